@@ -1,0 +1,41 @@
+#include "platform/ui/Operator.h"
+
+#include "platform/ui/QtOperator.h"
+
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+Operator* installed = nullptr;
+}
+
+Operator& currentOperator() {
+    static QtOperator qtOperator;
+    return installed ? *installed : qtOperator;
+}
+
+void setOperator(Operator* op) { installed = op; }
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    return currentOperator().msgBox(prompt, buttons, title);
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return currentOperator().inputBox(prompt, title, defaultText);
+}
+
+QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir) {
+    return currentOperator().openFile(title, filter, initialDir);
+}
+
+int ShowModal(QWidget& form) { return currentOperator().showModal(form); }
+
+void DoEvents() { currentOperator().doEvents(); }
+
+void EndProgram(int code) {
+    currentOperator().endProgram(code);
+    std::_Exit(code);  // an operator that returned: end all the same
+}
+
+}  // namespace ui

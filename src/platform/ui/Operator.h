@@ -1,0 +1,61 @@
+#pragma once
+// The operator seam: every message box, input box, file dialog, modal form and "end of program" passes here,
+// so the program shows Qt dialogs and tests answer from a script.
+#include <QString>
+#include <exception>
+
+class QWidget;
+
+namespace ui {
+
+// Button and icon flags of the original MsgBox.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbApplicationModal = 0, vbSystemModal = 4096
+};
+
+// Answer codes of the original MsgBox.
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Thrown by EndProgram under a scripted operator: the program would have ended at once.
+struct ProgramEnded : std::exception {
+    explicit ProgramEnded(int code) : code(code) {}
+    const char* what() const noexcept override { return "program ended"; }
+    int code;
+};
+
+class Operator {
+public:
+    virtual ~Operator() = default;
+    virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
+    // Empty text when the operator cancels, as the original InputBox.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // Empty text when cancelled. `filter` in Qt form ("Informes (*.rpt)").
+    virtual QString openFile(const QString& title, const QString& filter, const QString& initialDir) = 0;
+    // Shows a form modally and returns its result (QDialog::Accepted / Rejected for dialogs).
+    virtual int showModal(QWidget& form) = 0;
+    virtual void doEvents() = 0;
+    [[noreturn]] virtual void endProgram(int code) = 0;
+};
+
+// The operator in force: the Qt one unless a test installed another.
+Operator& currentOperator();
+// Installs an operator (nullptr: back to the Qt one). The caller keeps ownership.
+void setOperator(Operator* op);
+
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+QString OpenFileDialog(const QString& title, const QString& filter = QString(), const QString& initialDir = QString());
+int ShowModal(QWidget& form);
+// Lets pending window messages run; long loops call it between steps.
+void DoEvents();
+// Ends the program at once, with no clean-up, as the original End statement.
+[[noreturn]] void EndProgram(int code = 0);
+
+// Twips of the original geometry to pixels at 96 dpi (15 twips a pixel).
+constexpr int TwipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / 15; }
+constexpr int PixelsToTwips(int pixels) { return pixels * 15; }
+
+}  // namespace ui

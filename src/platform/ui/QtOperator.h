@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/ui/Operator.h"
+
+namespace ui {
+
+// The production operator: real Qt dialogs.
+class QtOperator : public Operator {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFile(const QString& title, const QString& filter, const QString& initialDir) override;
+    int showModal(QWidget& form) override;
+    void doEvents() override;
+    [[noreturn]] void endProgram(int code) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#include "platform/vb/App.h"
+
+#include "platform/vb/Error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace vb::App {
+
+namespace {
+QString overridden;
+QString resolved;
+}  // namespace
+
+QString resourcesPath() {
+    const QString env = qEnvironmentVariable("UNIDARIOS_RESOURCES");
+    if (!env.isEmpty()) return QDir::cleanPath(env);
+    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (!exeDir.isEmpty()) {
+        for (const QString& c : {exeDir + "/../share/unidarios/resources", exeDir + "/../resources"})
+            if (QFileInfo(c + "/schema").isDir()) return QDir::cleanPath(c);
+    }
+    return QDir::cleanPath(QStringLiteral(UNIDARIOS_SOURCE_RESOURCES));
+}
+
+void seedProgramFolder(const QString& folder) {
+    const QString from = resourcesPath();
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = folder + '/' + QDir(from).relativeFilePath(source);
+        if (QFileInfo::exists(target)) continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (QFile::copy(source, target))
+            QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    }
+}
+
+void setPath(const QString& folder) {
+    overridden = folder;
+    resolved.clear();
+}
+
+QString path() {
+    if (!resolved.isEmpty()) return resolved;
+    QString folder = overridden;
+    if (folder.isEmpty()) folder = qEnvironmentVariable("UNIDARIOS_HOME");
+    if (folder.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
+        folder = data + "/unidarios";
+    }
+    folder = QDir::cleanPath(folder);
+    if (!QDir().mkpath(folder)) raise(err::PathNotFound, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+    seedProgramFolder(folder);
+    resolved = folder;
+    return resolved;
+}
+
+QString tempPath() { return QDir::tempPath(); }
+
+QString createTempFile(const QString& prefix, const QString& suffix) {
+    QTemporaryFile f(QDir::tempPath() + '/' + prefix + "XXXXXXXX" + suffix);
+    f.setAutoRemove(false);
+    if (!f.open()) raise(err::PermissionDenied, QStringLiteral("No se puede crear un archivo temporal"));
+    return f.fileName();  // QTemporaryFile creates it 0600
+}
+
+}  // namespace vb::App

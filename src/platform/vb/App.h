@@ -1,0 +1,23 @@
+#pragma once
+// The program folder and the temporary folder.
+// The original's program folder is a per-user data folder ($XDG_DATA_HOME/unidarios, or UNIDARIOS_HOME),
+// seeded from the shipped resources on first use; nothing is written next to the executable.
+#include <QString>
+
+namespace vb::App {
+
+// The program folder, without a trailing separator; created and seeded on first call.
+QString path();
+// Overrides the program folder (tests); an empty text goes back to the environment's choice.
+void setPath(const QString& folder);
+// The folder of shipped resources: UNIDARIOS_RESOURCES, else the installed or source-tree copy.
+QString resourcesPath();
+// Copies every shipped resource that the program folder lacks (an operator's changed file is kept).
+void seedProgramFolder(const QString& folder);
+
+// The system's temporary folder.
+QString tempPath();
+// A new, empty, private (0600) file with an unpredictable name in the temporary folder; returns its path.
+QString createTempFile(const QString& prefix, const QString& suffix);
+
+}  // namespace vb::App

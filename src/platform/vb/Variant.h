@@ -1,0 +1,67 @@
+#pragma once
+// Variant of the original language. Empty and Null are distinct from 0 and "".
+#include "platform/vb/Currency.h"
+#include "platform/vb/Decimal.h"
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace vb {
+
+// VarType codes of the original language.
+enum class VarType : int {
+    Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5, Currency = 6, Date = 7,
+    String = 8, Object = 9, Error = 10, Boolean = 11, Variant = 12, Decimal = 14, Byte = 17
+};
+
+class Variant {
+public:
+    Variant() = default;                                     // Empty
+    static Variant null() { Variant v; v.v_ = NullTag{}; return v; }
+    static Variant integer(int16_t i) { Variant v; v.v_ = i; return v; }
+    static Variant byte(uint8_t b) { Variant v; v.v_ = b; return v; }
+    static Variant single(float f) { Variant v; v.v_ = f; return v; }
+
+    Variant(bool b) : v_(b) {}
+    Variant(int32_t l) : v_(l) {}                            // Long
+    Variant(double d) : v_(d) {}
+    Variant(Currency c) : v_(c) {}
+    Variant(Decimal d) : v_(d) {}
+    Variant(const QDateTime& d) : v_(d) {}                   // Date
+    Variant(const QDate& d) : v_(QDateTime(d, QTime(0, 0))) {}
+    Variant(const QString& s) : v_(s) {}
+    Variant(const char* s) : v_(QString::fromUtf8(s)) {}
+    Variant(const char16_t* s) : v_(QString::fromUtf16(s)) {}
+
+    VarType type() const;
+    bool isEmpty() const { return std::holds_alternative<std::monostate>(v_); }
+    bool isNull() const { return std::holds_alternative<NullTag>(v_); }
+    bool isString() const { return std::holds_alternative<QString>(v_); }
+    bool isDate() const { return std::holds_alternative<QDateTime>(v_); }
+    bool isBoolean() const { return std::holds_alternative<bool>(v_); }
+    // Integer, Long, Single, Double, Currency, Decimal, Byte (not Boolean, not Date).
+    bool isNumber() const;
+
+    // Stored values, no conversion; the caller checks type() first.
+    bool boolValue() const { return std::get<bool>(v_); }
+    int16_t integerValue() const { return std::get<int16_t>(v_); }
+    int32_t longValue() const { return std::get<int32_t>(v_); }
+    uint8_t byteValue() const { return std::get<uint8_t>(v_); }
+    float singleValue() const { return std::get<float>(v_); }
+    double doubleValue() const { return std::get<double>(v_); }
+    Currency currencyValue() const { return std::get<Currency>(v_); }
+    Decimal decimalValue() const { return std::get<Decimal>(v_); }
+    const QDateTime& dateValue() const { return std::get<QDateTime>(v_); }
+    const QString& stringValue() const { return std::get<QString>(v_); }
+
+private:
+    struct NullTag {
+        bool operator==(const NullTag&) const = default;
+    };
+    std::variant<std::monostate, NullTag, int16_t, int32_t, float, double, Currency, QDateTime, QString, bool, Decimal,
+                 uint8_t>
+        v_;
+};
+
+}  // namespace vb

@@ -1,0 +1,24 @@
+#include "TestEnv.h"
+
+#include "platform/vb/App.h"
+
+#include <QDir>
+
+void UnidariosTest::SetUp() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    QDir().mkpath(dir_->path() + "/home");
+    vb::App::setPath(dir_->path() + "/home");
+    scope_ = std::make_unique<ui::ScopedOperator>(op);
+}
+
+void UnidariosTest::TearDown() {
+    scope_.reset();
+    for (const QString& u : op.unexpected()) ADD_FAILURE() << "operator: " << u.toStdString();
+    vb::App::setPath(QString());
+    dir_.reset();
+}
+
+QString UnidariosTest::programFolder() const { return vb::App::path(); }
+
+QString UnidariosTest::tempFile(const QString& name) const { return dir_->path() + '/' + name; }
