@@ -1,0 +1,47 @@
+#include "platform/suite/UtilControles.h"
+
+#include "platform/vb/Regional.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace suite {
+
+QString UtilControles::dataField(const QWidget* w) { return w->property("DataField").toString().trimmed(); }
+
+bool UtilControles::EsTeclaAvance(int codigoTecla) const { return codigoTecla == 13 || codigoTecla == 9; }
+
+void UtilControles::AvanzaControl(int codigoTecla) const {
+    if (!EsTeclaAvance(codigoTecla)) return;
+    if (QWidget* w = QApplication::focusWidget()) {
+        QWidget* next = w->nextInFocusChain();
+        while (next && next != w && !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        if (next) next->setFocus(Qt::TabFocusReason);
+    }
+}
+
+int UtilControles::FiltraTecla(QWidget* control, int caracter) const {
+    if (!control || caracter < 32) return caracter;
+    if (control->property("TipoDato").toString().compare(QStringLiteral("N"), Qt::CaseInsensitive) != 0)
+        return caracter;
+    const QChar c(caracter);
+    if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+')) return caracter;
+    if (c == QLatin1Char('.') || c == QLatin1Char(',')) return CaracterDecimal().unicode();
+    return 0;
+}
+
+void UtilControles::LimpiaFormulario(QWidget* form) const {
+    if (!form) return;
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) e->clear();
+}
+
+QChar UtilControles::CaracterDecimal() const { return vb::Regional::current().decimalSeparator; }
+
+UtilControles& gUtilControles() {
+    static UtilControles instance;
+    return instance;
+}
+
+}  // namespace suite

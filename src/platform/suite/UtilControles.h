@@ -1,0 +1,38 @@
+#pragma once
+// Data-entry helpers of the suite library. Entry boxes carry the original's DataField and Tag as the dynamic
+// properties "DataField" and "Tag".
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class QWidget;
+class QLineEdit;
+
+namespace suite {
+
+class UtilControles {
+public:
+    // Index, within a control array, of the control whose DataField equals the name (case ignored); -1 when none.
+    template <typename W>
+    int IndiceCampo(const QString& nombre, const QList<W*>& controles) const {
+        for (int i = 0; i < controles.size(); ++i)
+            if (controles[i] && dataField(controles[i]).compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // Keys that end a field's entry: Enter (13) and Tab (9).
+    bool EsTeclaAvance(int codigoTecla) const;
+    // Moves the focus on to the next control of the focused window for such a key.
+    void AvanzaControl(int codigoTecla) const;
+    // A typed character for a box: 0 refuses it. Boxes whose property "TipoDato" is "N" take digits, sign and the
+    // decimal separator only (a point typed becomes the workstation's decimal character).
+    int FiltraTecla(QWidget* control, int caracter) const;
+    // Empties the entry boxes of a form.
+    void LimpiaFormulario(QWidget* form) const;
+    QChar CaracterDecimal() const;
+
+    static QString dataField(const QWidget* w);
+};
+
+UtilControles& gUtilControles();
+
+}  // namespace suite

@@ -1,0 +1,233 @@
+#include "platform/suite/UtilTextos.h"
+
+#include "platform/suite/ErrorLog.h"
+#include "platform/suite/InfoSistema.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/Conversions.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace suite {
+
+namespace {
+
+// Normalises an amount text to "-1234.56". With both comma and point present the later one is the decimal
+// separator; a single kind appearing once is the decimal separator, appearing more often the thousands one.
+QString normalisedNumber(const QString& texto, bool* ok) {
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char(' '));
+    t.remove(QLatin1Char('$'));
+    *ok = false;
+    if (t.isEmpty()) return QString();
+    const int lastComma = t.lastIndexOf(QLatin1Char(','));
+    const int lastPoint = t.lastIndexOf(QLatin1Char('.'));
+    if (lastComma >= 0 && lastPoint >= 0) {
+        const QChar dec = lastComma > lastPoint ? QLatin1Char(',') : QLatin1Char('.');
+        const QChar thou = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        t.remove(thou);
+        t.replace(dec, QLatin1Char('.'));
+    } else if (lastComma >= 0) {
+        if (t.count(QLatin1Char(',')) > 1) t.remove(QLatin1Char(','));
+        else t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else if (t.count(QLatin1Char('.')) > 1) {
+        t.remove(QLatin1Char('.'));
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    *ok = number.match(t).hasMatch();
+    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+    return t;
+}
+
+QByteArray keystream(const QByteArray& key, int length) {
+    QByteArray out;
+    for (quint32 block = 0; out.size() < length; ++block) {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        h.addData(key);
+        h.addData(QByteArray::number(block));
+        out += h.result();
+    }
+    return out.left(length);
+}
+
+const QString kMarca = QStringLiteral("~1");
+
+}  // namespace
+
+QString UtilTextos::JustificaDerecha(const QString& texto, int ancho) const {
+    return texto.size() >= ancho ? texto : QString(ancho - texto.size(), QLatin1Char(' ')) + texto;
+}
+
+QString UtilTextos::JustificaIzquierda(const QString& texto, int ancho) const {
+    if (ancho <= 0) return QString();
+    return texto.size() >= ancho ? texto.left(ancho) : texto + QString(ancho - texto.size(), QLatin1Char(' '));
+}
+
+QString UtilTextos::FormatoCodigo(const QString& texto, int ancho) const {
+    const QString t = texto.trimmed();
+    return ancho < 0 ? t : JustificaDerecha(t, ancho);
+}
+
+QString UtilTextos::FormatoCodigo(const QString& texto, const QString& ancho) const {
+    bool ok = false;
+    const int n = ancho.trimmed().toInt(&ok);
+    return FormatoCodigo(texto, ok ? n : -1);
+}
+
+vb::Currency UtilTextos::TextoAMoneda(const QString& texto) const {
+    bool ok = false;
+    const QString n = normalisedNumber(texto, &ok);
+    if (!ok) return vb::Currency();
+    try {
+        return vb::Currency::parse(n);
+    } catch (const vb::Error&) {
+        return vb::Currency();
+    }
+}
+
+double UtilTextos::TextoADoble(const QString& texto) const {
+    bool ok = false;
+    const QString n = normalisedNumber(texto, &ok);
+    return ok ? n.toDouble() : 0.0;
+}
+
+long long UtilTextos::TextoAEntero(const QString& texto) const {
+    return static_cast<long long>(TextoADoble(texto));
+}
+
+bool UtilTextos::EsNumero(const QString& texto, double* resultado) const {
+    bool ok = false;
+    const QString n = normalisedNumber(texto, &ok);
+    if (resultado) *resultado = ok ? n.toDouble() : 0.0;
+    return ok;
+}
+
+QString UtilTextos::ValorTexto(const vb::Variant& valor) const {
+    if (valor.isNull() || valor.isEmpty()) return QString();
+    return vb::CStr(valor);
+}
+
+int UtilTextos::CantidadPalabras(const QString& texto) const {
+    return int(texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+QString UtilTextos::QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2,
+                                    const QString& c3) const {
+    QString t = texto;
+    for (const QString& c : {c1, c2, c3})
+        if (!c.isEmpty()) t.remove(c);
+    return t;
+}
+
+QString UtilTextos::Reemplaza(const QString& texto, const QString& buscar, const QString& reemplazo) const {
+    if (buscar.isEmpty()) return texto;
+    QString t = texto;
+    return t.replace(buscar, reemplazo);
+}
+
+QString UtilTextos::ReemplazaTabla(const QString& sentencia, const QString& nombre, const QString& nuevo) const {
+    if (nombre.trimmed().isEmpty()) return sentencia;
+    const QRegularExpression re(QStringLiteral("(?<![\\w@#$.])") + QRegularExpression::escape(nombre.trimmed()) +
+                                    QStringLiteral("(?![\\w@#$])"),
+                                QRegularExpression::CaseInsensitiveOption);
+    QString t = sentencia;
+    return t.replace(re, nuevo);
+}
+
+QString UtilTextos::LimpiaComillas(const QString& texto) const {
+    QString t = texto;
+    t.remove(QLatin1Char('\''));
+    t.remove(QLatin1Char('"'));
+    return t;
+}
+
+bool UtilTextos::EstaEnLista(const QString& valor, const QStringList& lista) const {
+    for (const QString& e : lista)
+        if (e.trimmed().compare(valor.trimmed(), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool UtilTextos::EstaEnLista(const QString& valor, const QString& listaSeparadaPorComas) const {
+    return EstaEnLista(valor, listaSeparadaPorComas.split(QLatin1Char(',')));
+}
+
+QString UtilTextos::CarpetaConBarra(const QString& carpeta) const {
+    return carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/');
+}
+
+QString UtilTextos::Encripta(const QString& texto) const {
+    if (texto.isEmpty()) return texto;
+    const QByteArray plain = texto.toUtf8();
+    const QByteArray ks = keystream(ClaveCifrado().toUtf8(), plain.size());
+    QByteArray out(plain.size(), '\0');
+    for (int i = 0; i < plain.size(); ++i) out[i] = char(plain[i] ^ ks[i]);
+    return kMarca + QString::fromLatin1(out.toBase64());
+}
+
+QString UtilTextos::Desencripta(const QString& texto) const {
+    if (!texto.startsWith(kMarca)) return texto;
+    const QByteArray data = QByteArray::fromBase64(texto.mid(kMarca.size()).toLatin1());
+    const QByteArray ks = keystream(ClaveCifrado().toUtf8(), data.size());
+    QByteArray out(data.size(), '\0');
+    for (int i = 0; i < data.size(); ++i) out[i] = char(data[i] ^ ks[i]);
+    return QString::fromUtf8(out);
+}
+
+QString UtilTextos::PideFecha(const QString& texto) const {
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("PideFecha"));
+    dialog.setWindowTitle(QStringLiteral("Fecha"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* calendar = new QCalendarWidget(&dialog);
+    calendar->setObjectName(QStringLiteral("calendario"));
+    const QDate start = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    calendar->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    if (ui::ShowModal(dialog) != QDialog::Accepted) return QString();
+    return calendar->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void UtilTextos::AjustaFormulario(QWidget*, bool) const {}
+
+void UtilTextos::RelojArena(bool activo) const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (activo) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+int UtilTextos::ManejaError(const vb::Error& error, const QString& rutina) const {
+    if (error.number == 0) return 0;
+    const QString mensaje = MensajeError(error.number, error.description);
+    const QString titulo = error.source + (rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina) +
+                           QStringLiteral(" Aviso al operador!!!");
+    const int respuesta = ui::MsgBox(mensaje, ui::vbAbortRetryIgnore + ui::vbCritical, titulo);
+    QString carpeta = qEnvironmentVariable("TEMP").trimmed();
+    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP").trimmed();
+    if (carpeta.isEmpty()) carpeta = gInfoSistema().CarpetaSistema();
+    AgregaLineaLog(CarpetaConBarra(carpeta) + QStringLiteral("QMERR.LOG"),
+                   LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
+    return respuesta;
+}
+
+UtilTextos& gUtilTextos() {
+    static UtilTextos instance;
+    return instance;
+}
+
+QString ClaveCifrado() {
+    const QString configured = qEnvironmentVariable("UNIDARIOS_CLAVE_CIFRADO");
+    return configured.isEmpty() ? QStringLiteral("unidarios-flota") : configured;
+}
+
+}  // namespace suite

@@ -1,0 +1,131 @@
+#include "TestEnv.h"
+
+#include "platform/suite/ArchivoIni.h"
+#include "platform/suite/DialogoArchivo.h"
+#include "platform/suite/ErrorLog.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/vb/Cp1252.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFile>
+
+using namespace suite;
+
+using SuiteTest = UnidariosTest;
+
+TEST_F(SuiteTest, IniSectionsAndKeysIgnoreCaseAndHoldBars) {
+    QFile f(programFolder() + "/QZ000pr.INI");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(vb::cp1252::encode("[General]\r\nSkin=3\r\n[PC01|Operador]\r\nServidor = srv\\SQL\r\nDbName=EMPRESA\r\n"
+                               "; comentario\r\n[Otra]\r\nServidor=otro\r\n"));
+    f.close();
+    ArchivoIni ini;
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "pc01|OPERADOR", "servidor"), "srv\\SQL");
+    EXPECT_EQ(ini.LeeIni("qz000pr.ini", "PC01|Operador", "DbName"), "EMPRESA");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "PC01|Operador", "Falta", "def"), "def");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "NoExiste", "Skin", "x"), "x");
+
+    ini.GrabaIni("QZ000pr.INI", "pc01|operador", "DBNAME", "NUEVA");
+    ini.GrabaIni("QZ000pr.INI", "PC01|Operador", "Usuario", "ñandú");
+    ini.GrabaIni("QZ000pr.INI", "Nueva", "Clave", "1");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "PC01|Operador", "DbName"), "NUEVA");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "PC01|Operador", "Usuario"), "ñandú");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "Otra", "Servidor"), "otro");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "Nueva", "Clave"), "1");
+    EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "General", "Skin"), "3");
+}
+
+TEST(UtilTextosTest, JustificationAndCodes) {
+    const UtilTextos t;
+    struct Case { QString got, want; } cases[] = {
+        {t.FormatoCodigo("1", 4), "   1"},       {t.FormatoCodigo(" 7 ", 3), "  7"},
+        {t.FormatoCodigo("12345", 3), "12345"},  {t.FormatoCodigo(" FC ", -1), "FC"},
+        {t.FormatoCodigo("42", "3"), " 42"},      {t.JustificaIzquierda("ABC", 5), "ABC  "},
+        {t.JustificaIzquierda("ABCDEF", 4), "ABCD"}, {t.JustificaDerecha("ab", 4), "  ab"},
+        {t.QuitaCaracteres("O'Brien|x", "'", "|"), "OBrienx"}, {t.LimpiaComillas("a'b\"c"), "abc"},
+        {t.ReemplazaTabla("SELECT * FROM V_UNI u JOIN V_UNIDAD d", "v_uni", "SS_X"), "SELECT * FROM SS_X u JOIN V_UNIDAD d"},
+        {t.CarpetaConBarra("/tmp"), "/tmp/"},     {t.CarpetaConBarra("/tmp/"), "/tmp/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    EXPECT_EQ(t.CantidadPalabras("  uno dos\ttres "), 3);
+    EXPECT_TRUE(t.EstaEnLista(" fc ", QStringList{"FA", "FC"}));
+    EXPECT_FALSE(t.EstaEnLista("ND", "FA,FC"));
+}
+
+TEST(UtilTextosTest, AmountsAcceptCommaOrPoint) {
+    const UtilTextos t;
+    struct Case { const char* text; int64_t raw; } cases[] = {
+        {"12,5", 125000}, {"12.5", 125000}, {"1.234,56", 12345600}, {"1,234.56", 12345600},
+        {"-0,0001", -1}, {"", 0}, {"abc", 0}, {"1.234.567", 12345670000}, {" $ 10 ", 100000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(t.TextoAMoneda(c.text).raw(), c.raw) << c.text;
+    double d = 0;
+    EXPECT_TRUE(t.EsNumero("3,25", &d));
+    EXPECT_DOUBLE_EQ(d, 3.25);
+    EXPECT_FALSE(t.EsNumero("3,2x"));
+    EXPECT_EQ(t.ValorTexto(vb::Variant::null()), "");
+    EXPECT_EQ(t.ValorTexto(vb::Variant(QString("PATENTE"))), "PATENTE");
+}
+
+TEST(UtilTextosTest, EncryptionRoundTripsAndHidesTheText) {
+    const UtilTextos t;
+    for (const QString& s : {QString("secreto"), QString("contraseña con ñ"), QString("a")}) {
+        const QString enc = t.Encripta(s);
+        EXPECT_NE(enc, s);
+        EXPECT_FALSE(enc.contains(s));
+        EXPECT_EQ(t.Desencripta(enc), s);
+    }
+    EXPECT_EQ(t.Encripta(""), "");
+    EXPECT_EQ(t.Desencripta("texto plano"), "texto plano");
+}
+
+TEST_F(SuiteTest, ManejaErrorShowsTheBoxAndLogsTheAnswer) {
+    qputenv("TEMP", tempFile("").toLocal8Bit());
+    op.answer(ui::vbRetry, "Ha ocurrido el Siguiente Error (-2147467259) Falla");
+    const UtilTextos t;
+    EXPECT_EQ(t.ManejaError(vb::Error(-2147467259, " Falla ", "Proveedor"), "Abrir Recordset"), ui::vbRetry);
+    EXPECT_EQ(op.prompts().back().title, "Proveedor - Abrir Recordset Aviso al operador!!!");
+    EXPECT_EQ(op.prompts().back().buttons, ui::vbAbortRetryIgnore + ui::vbCritical);
+    QFile log(tempFile("QMERR.LOG"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray line = log.readAll();
+    EXPECT_TRUE(line.endsWith(" Rutina: - Abrir Recordset Mensaje Ha ocurrido el Siguiente Error (-2147467259) Falla"
+                              " Respondi\xf3 : Reintentar\r\n"))
+        << line.toStdString();
+    EXPECT_EQ(t.ManejaError(vb::Error()), 0);
+    qunsetenv("TEMP");
+}
+
+TEST(ErrorLogTest, LineFormatIsMonthFirstAndNamesTheAnswer) {
+    const QDateTime when(QDate(2026, 3, 4), QTime(17, 5, 9));
+    EXPECT_EQ(LineaLogError(when, "", "  msg ", ui::vbIgnore), "03-04-2026 17:05:09 Rutina:  Mensaje msg Respondió : Ignorar");
+    EXPECT_EQ(LineaLogError(when, "Cfg", "m", ui::vbAbort), "03-04-2026 17:05:09 Rutina: - Cfg Mensaje m Respondió : Abortar");
+    EXPECT_EQ(LineaLogError(when, "X", "m", 0), "03-04-2026 17:05:09 Rutina: - X Mensaje m Respondió : ");
+    EXPECT_EQ(MensajeError(5, ""), "Ha ocurrido el Siguiente Error (5) ");
+}
+
+TEST_F(SuiteTest, FileDialogUsesTheOperatorAndConvertsTheFilter) {
+    EXPECT_EQ(DialogoArchivo::FiltroQt("Base de Datos de Microsoft Access |*.MDB"),
+              "Base de Datos de Microsoft Access (*.MDB *.mdb)");
+    DialogoArchivo d;
+    d.TituloDialogo = "Buscar Base de Datos";
+    op.file("/datos/empresa.mdb").file("");
+    d.MuestraAbrir();
+    EXPECT_EQ(d.ArchivoElegido(), "/datos/empresa.mdb");
+    EXPECT_EQ(d.DialogoCancelado(), 0);
+    d.MuestraAbrir();
+    EXPECT_NE(d.DialogoCancelado(), 0);
+    EXPECT_EQ(op.prompts().front().text, "Buscar Base de Datos");
+}
+
+TEST_F(SuiteTest, PideFechaReturnsTheChosenDateOrNothing) {
+    op.modal([](QWidget& w) {
+        w.findChild<QCalendarWidget*>("calendario")->setSelectedDate(QDate(2026, 12, 24));
+        return int(QDialog::Accepted);
+    });
+    op.modal([](QWidget&) { return int(QDialog::Rejected); });
+    const UtilTextos t;
+    EXPECT_EQ(t.PideFecha("01/12/2026"), "24/12/2026");
+    EXPECT_EQ(t.PideFecha(""), "");
+}
