@@ -352,6 +352,10 @@ QString CStr(const Variant& v) {
         case VarType::Decimal: return v.decimalValue().toString().replace(u'.', dec);
         case VarType::Date: return Format(v, QString());
         case VarType::String: return v.stringValue();
+        // As the language does: the bytes are read as UTF-16 text.
+        case VarType::ByteArray:
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(v.bytesValue().constData()),
+                                      v.bytesValue().size() / 2);
         default: mismatch();
     }
 }
@@ -507,6 +511,7 @@ QString TypeName(const Variant& v) {
         case VarType::Currency: return QStringLiteral("Currency");
         case VarType::Date: return QStringLiteral("Date");
         case VarType::String: return QStringLiteral("String");
+        case VarType::ByteArray: return QStringLiteral("Byte()");
         case VarType::Boolean: return QStringLiteral("Boolean");
         case VarType::Decimal: return QStringLiteral("Decimal");
         case VarType::Byte: return QStringLiteral("Byte");

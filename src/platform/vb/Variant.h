@@ -2,6 +2,7 @@
 // Variant of the original language. Empty and Null are distinct from 0 and "".
 #include "platform/vb/Currency.h"
 #include "platform/vb/Decimal.h"
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace vb {
 // VarType codes of the original language.
 enum class VarType : int {
     Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5, Currency = 6, Date = 7,
-    String = 8, Object = 9, Error = 10, Boolean = 11, Variant = 12, Decimal = 14, Byte = 17
+    String = 8, Object = 9, Error = 10, Boolean = 11, Variant = 12, Decimal = 14, Byte = 17,
+    ByteArray = 8209   // vbArray + vbByte: the bytes of binary columns and files
 };
 
 class Variant {
@@ -22,6 +24,7 @@ public:
     static Variant integer(int16_t i) { Variant v; v.v_ = i; return v; }
     static Variant byte(uint8_t b) { Variant v; v.v_ = b; return v; }
     static Variant single(float f) { Variant v; v.v_ = f; return v; }
+    static Variant bytes(const QByteArray& b) { Variant v; v.v_ = b; return v; }
 
     Variant(bool b) : v_(b) {}
     Variant(int32_t l) : v_(l) {}                            // Long
@@ -40,6 +43,7 @@ public:
     bool isString() const { return std::holds_alternative<QString>(v_); }
     bool isDate() const { return std::holds_alternative<QDateTime>(v_); }
     bool isBoolean() const { return std::holds_alternative<bool>(v_); }
+    bool isBytes() const { return std::holds_alternative<QByteArray>(v_); }
     // Integer, Long, Single, Double, Currency, Decimal, Byte (not Boolean, not Date).
     bool isNumber() const;
 
@@ -54,13 +58,14 @@ public:
     Decimal decimalValue() const { return std::get<Decimal>(v_); }
     const QDateTime& dateValue() const { return std::get<QDateTime>(v_); }
     const QString& stringValue() const { return std::get<QString>(v_); }
+    const QByteArray& bytesValue() const { return std::get<QByteArray>(v_); }
 
 private:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
     std::variant<std::monostate, NullTag, int16_t, int32_t, float, double, Currency, QDateTime, QString, bool, Decimal,
-                 uint8_t>
+                 uint8_t, QByteArray>
         v_;
 };
 

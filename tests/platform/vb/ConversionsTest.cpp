@@ -243,3 +243,14 @@ TEST_F(ConversionsTest, ComparisonAndRounding) {
     EXPECT_EQ(Str(12.5), " 12.5");
     EXPECT_EQ(Str(-3), "-3");
 }
+
+TEST_F(ConversionsTest, ByteArraysKeepEveryByteAndReadAsUtf16Text) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(char(i));
+    const Variant v = Variant::bytes(all);
+    EXPECT_EQ(v.type(), VarType::ByteArray);
+    EXPECT_EQ(v.bytesValue(), all);
+    EXPECT_EQ(TypeName(v), "Byte()");
+    EXPECT_EQ(CStr(Variant::bytes(QByteArray("A\0\xf1\0", 4))), QString::fromUtf8("Añ"));
+    EXPECT_THROW(CDbl(v), Error);
+}

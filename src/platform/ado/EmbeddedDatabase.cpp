@@ -1,0 +1,136 @@
+#include "platform/ado/EmbeddedDatabase.h"
+
+#include "platform/vb/App.h"
+#include "platform/vb/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace ado::embedded {
+
+namespace {
+
+// An entry of `folder` named `name` in any letter case; empty when there is none.
+QString findIgnoringCase(const QString& folder, const QString& name, QDir::Filters filters) {
+    const QDir dir(folder);
+    if (dir.exists(name)) return dir.filePath(name);
+    for (const QString& entry : dir.entryList(filters))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return QString();
+}
+
+QString readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
+QString fileFor(const QString& name, QString* problem) {
+    const QString n = name.trimmed();
+    QString why;
+    if (n.isEmpty()) why = QStringLiteral("no se indicó el nombre de la base de datos");
+    else if (n.contains(u'/') || n.contains(u'\\') || n.startsWith(u'.') || n.size() > 120)
+        why = QStringLiteral("el nombre de base de datos \"%1\" no es válido").arg(n);
+    for (QChar c : n)
+        if (c.category() == QChar::Other_Control) why = QStringLiteral("el nombre de base de datos no es válido");
+    if (!why.isEmpty()) {
+        if (problem) *problem = why;
+        return QString();
+    }
+    const QString folder = vb::App::path();
+    const QString existing = findIgnoringCase(folder, n + QStringLiteral(".db"), QDir::Files);
+    return existing.isEmpty() ? folder + u'/' + n + QStringLiteral(".db") : existing;
+}
+
+QStringList schemaScripts(const QString& name) {
+    const QString root = vb::App::resourcesPath() + QStringLiteral("/schema");
+    QString folder = findIgnoringCase(root, name.trimmed(), QDir::Dirs | QDir::NoDotAndDotDot);
+    if (folder.isEmpty()) folder = root;
+    QStringList scripts;
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        scripts << dir.filePath(f);
+    return scripts;
+}
+
+QStringList scriptBatches(const QString& script) {
+    static const QRegularExpression go(QStringLiteral("^[ \\t]*GO[ \\t]*;?[ \\t]*\\r?$"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::MultilineOption);
+    QStringList batches;
+    for (const QString& b : script.split(go))
+        if (!b.trimmed().isEmpty()) batches << b;
+    return batches;
+}
+
+bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* failure) {
+    if (QFileInfo::exists(file)) return true;
+    const auto fail = [&](int native, const QString& message) {
+        if (failure) *failure = {native, QStringLiteral("08004"), message};
+        return false;
+    };
+
+    QTemporaryFile tmp(QFileInfo(file).absolutePath() + QStringLiteral("/.nueva-XXXXXX.db"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open())
+        return fail(0, QStringLiteral("No se puede crear la base de datos %1 en %2").arg(name, tmp.fileTemplate()));
+    const QString tmpName = tmp.fileName();
+    tmp.close();
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(tmpName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        QFile::remove(tmpName);
+        return fail(0, QStringLiteral("No se puede crear la base de datos %1: %2").arg(name, why));
+    }
+    // A half-made file is thrown away, so it is built without waiting for the disk.
+    sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    tsql::Diagnostic problem;
+    QString failedScript;
+    {
+        tsql::Session session(db);
+        for (const QString& script : schemaScripts(name)) {
+            for (const QString& batch : scriptBatches(readText(script))) {
+                tsql::BatchResult r;
+                try {
+                    r = session.execute(batch);
+                } catch (const vb::Error& e) {
+                    r.errors.append({0, QStringLiteral("42000"), e.description});
+                }
+                if (!r.errors.isEmpty()) {
+                    problem = r.errors.front();
+                    failedScript = QFileInfo(script).fileName();
+                    break;
+                }
+            }
+            if (!failedScript.isEmpty()) break;
+        }
+    }
+    sqlite3_close_v2(db);
+    if (!failedScript.isEmpty()) {
+        QFile::remove(tmpName);
+        return fail(problem.nativeError, QStringLiteral("No se pudo crear la base de datos %1: el script %2 falló: %3")
+                                             .arg(name, failedScript, problem.message));
+    }
+    {   // on disk before it takes its name: the file was built without syncing
+        QFile f(tmpName);
+        if (f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+    }
+    // Another workstation may have made it meanwhile: its file wins and ours goes.
+    if (!QFile::rename(tmpName, file)) QFile::remove(tmpName);
+    if (!QFileInfo::exists(file))
+        return fail(0, QStringLiteral("No se puede crear la base de datos %1 en %2").arg(name, file));
+    return true;
+}
+
+}  // namespace ado::embedded

@@ -1,0 +1,26 @@
+#pragma once
+// The embedded databases: one SQLite file per database name in the program folder, made on first use by running
+// the shipped T-SQL schema scripts: resources/schema/<NAME>/*.sql when that folder exists, else
+// resources/schema/*.sql (the company schema), each file in name order, batches separated by GO lines.
+#include "platform/tsql/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ado::embedded {
+
+// <program folder>/<name>.db; an existing file whose name differs only in letter case is the same database.
+// Empty when the name cannot be a file name (a folder separator, "..", a control character); *problem says why.
+QString fileFor(const QString& name, QString* problem = nullptr);
+
+// The scripts a new database of that name is made from, in the order they run.
+QStringList schemaScripts(const QString& name);
+
+// Creates the database file from the scripts when it does not exist yet. The file appears complete or not at all:
+// it is built under a temporary name and renamed into place. False with *failure filled when a script fails.
+bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* failure);
+
+// A script's batches: the text split at lines holding only GO.
+QStringList scriptBatches(const QString& script);
+
+}  // namespace ado::embedded

@@ -1,0 +1,121 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/Internals.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+
+namespace ado {
+
+namespace {
+
+bool isText(int t) {
+    return t == adBSTR || t == adChar || t == adWChar || t == adVarChar || t == adLongVarChar || t == adVarWChar ||
+           t == adLongVarWChar || t == adGUID;
+}
+
+bool isWide(int t) { return t == adBSTR || t == adWChar || t == adVarWChar || t == adLongVarWChar; }
+
+// The value as the field's type holds it, as ADO converts on assignment.
+vb::Variant coerce(const vb::Variant& v, int adoType) {
+    if (v.isNull() || v.isEmpty()) return vb::Variant::null();
+    try {
+        switch (adoType) {
+        case adSmallInt: case adTinyInt: return vb::Variant::integer(vb::CInt(v));
+        case adInteger: return vb::Variant(vb::CLng(v));
+        case adUnsignedTinyInt: return vb::Variant::byte(vb::CByte(v));
+        case adSingle: return vb::Variant::single(vb::CSng(v));
+        case adDouble: return vb::Variant(vb::CDbl(v));
+        case adCurrency: return vb::Variant(vb::CCur(v));
+        case adBigInt: case adDecimal: case adNumeric: return vb::Variant(vb::CDec(v));
+        case adBoolean: return vb::Variant(vb::CBool(v));
+        case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::Variant(vb::CDate(v));
+        default: return isText(adoType) && !v.isString() ? vb::Variant(vb::CStr(v)) : v;
+        }
+    } catch (const vb::Error&) {
+        ado::raise(err::WrongType);
+    }
+}
+
+}  // namespace
+
+int Fields::Count() const { return d_->state == adStateOpen ? int(d_->columns.size()) : 0; }
+
+Field Fields::Item(int index) const {
+    if (index < 0 || index >= Count()) ado::raise(err::ItemNotFound);
+    return Field(d_, index);
+}
+
+Field Fields::Item(const QString& name) const {
+    const int i = d_->state == adStateOpen ? d_->indexOf(name) : -1;
+    if (i < 0) ado::raise(err::ItemNotFound);
+    return Field(d_, i);
+}
+
+namespace {
+const tsql::Column& columnOf(const detail::RecordsetData& d, int index) {
+    if (d.state != adStateOpen || index >= d.columns.size()) ado::raise(err::ItemNotFound);
+    return d.columns[index];
+}
+}  // namespace
+
+QString Field::Name() const { return columnOf(*d_, index_).name; }
+int Field::Type() const { return columnOf(*d_, index_).adoType; }
+int Field::DefinedSize() const { return columnOf(*d_, index_).definedSize; }
+int Field::Precision() const { return columnOf(*d_, index_).precision; }
+int Field::NumericScale() const { return columnOf(*d_, index_).numericScale; }
+bool Field::Nullable() const { return columnOf(*d_, index_).nullable; }
+QString Field::BaseTable() const { return columnOf(*d_, index_).baseTable; }
+
+vb::Variant Field::Value() const {
+    columnOf(*d_, index_);
+    return d_->value(index_);
+}
+
+void Field::setValue(const vb::Variant& v) {
+    const tsql::Column& c = columnOf(*d_, index_);
+    if (d_->lockType == adLockReadOnly) ado::raise(err::NotUpdatable);
+    const vb::Variant stored = coerce(v, c.adoType);
+    if (d_->editMode == adEditNone) {
+        d_->requireCurrent();
+        d_->buffer = d_->rows[d_->pos];
+        d_->changed = QList<bool>(d_->columns.size(), false);
+        d_->editMode = adEditInProgress;
+    }
+    d_->buffer[index_] = stored;
+    d_->changed[index_] = true;
+}
+
+vb::Variant Field::OriginalValue() const {
+    columnOf(*d_, index_);
+    if (d_->editMode == adEditAdd) return vb::Variant::null();
+    d_->requireCurrent();
+    return d_->rows[d_->pos][index_];
+}
+
+int Field::ActualSize() const {
+    const tsql::Column& c = columnOf(*d_, index_);
+    const vb::Variant v = d_->value(index_);
+    if (v.isNull() || v.isEmpty()) return 0;
+    if (v.isString()) return int(v.stringValue().size()) * (isWide(c.adoType) ? 2 : 1);
+    return c.definedSize;
+}
+
+void Field::AppendChunk(const vb::Variant& piece) {
+    const vb::Variant current = Value();
+    const QString before = current.isNull() || current.isEmpty() ? QString() : vb::CStr(current);
+    const QString add = piece.isNull() || piece.isEmpty() ? QString() : vb::CStr(piece);
+    setValue(vb::Variant(before + add));
+}
+
+vb::Variant Field::GetChunk(int length) {
+    const vb::Variant v = Value();
+    if (v.isNull() || v.isEmpty()) return vb::Variant::null();
+    const QString text = vb::CStr(v);
+    qsizetype& offset = d_->chunkOffset[index_];
+    if (offset >= text.size()) return vb::Variant::null();
+    const QString piece = text.mid(offset, std::max(0, length));
+    offset += piece.size();
+    return vb::Variant(piece);
+}
+
+}  // namespace ado

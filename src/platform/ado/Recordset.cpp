@@ -1,0 +1,407 @@
+#include "platform/ado/Recordset.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Internals.h"
+#include "platform/vb/Error.h"
+
+#include <QRegularExpression>
+
+namespace ado {
+
+using detail::Outcome;
+using detail::RowWrite;
+
+namespace detail {
+
+void RecordsetData::requireOpen() const {
+    if (state != adStateOpen) ado::raise(err::ObjectClosed);
+}
+
+bool RecordsetData::bof() const {
+    return !deleted && editMode != adEditAdd && (rows.isEmpty() || pos < 0);
+}
+
+bool RecordsetData::eof() const {
+    return !deleted && editMode != adEditAdd && (rows.isEmpty() || pos >= rows.size());
+}
+
+void RecordsetData::requireCurrent() const {
+    if (deleted || bof() || eof()) ado::raise(err::NoCurrentRecord);
+}
+
+int RecordsetData::indexOf(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+vb::Variant RecordsetData::value(int column) const {
+    requireOpen();
+    if (editMode != adEditNone) return buffer[column];
+    requireCurrent();
+    return rows[pos][column];
+}
+
+}  // namespace detail
+
+namespace {
+
+bool isLong(int adoType) {
+    return adoType == adLongVarChar || adoType == adLongVarWChar || adoType == adLongVarBinary;
+}
+
+QString baseColumn(const tsql::Column& c) { return c.baseColumn.isEmpty() ? c.name : c.baseColumn; }
+
+// A bare table name opens the whole table, as ADO's unspecified command type tries.
+QString commandText(const QString& source) {
+    static const QRegularExpression bare(
+        QStringLiteral("^\\s*((\\[[^\\]]+\\]|[\\w@#$]+)(\\.(\\[[^\\]]+\\]|[\\w@#$]+))*)\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = bare.match(source);
+    return m.hasMatch() ? QStringLiteral("SELECT * FROM ") + m.captured(1) : source;
+}
+
+// Drivers that do not tell a column's table: a SELECT from one table gives it to every column.
+void guessBaseTable(QList<tsql::Column>& columns, const QString& source) {
+    for (const tsql::Column& c : columns)
+        if (!c.baseTable.isEmpty()) return;
+    static const QRegularExpression from(
+        QStringLiteral("^\\s*SELECT\\b.*?\\bFROM\\s+((\\[[^\\]]+\\]|[\\w@#$]+)(\\.(\\[[^\\]]+\\]|[\\w@#$]+))*)"
+                       "([^,]*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression join(QStringLiteral("\\bJOIN\\b|\\bUNION\\b|\\(\\s*SELECT\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = commandText(source);
+    const auto m = from.match(text);
+    if (!m.hasMatch() || join.match(text).hasMatch()) return;
+    for (tsql::Column& c : columns) {
+        c.baseTable = m.captured(1);
+        c.baseColumn = c.name;
+    }
+}
+
+[[noreturn]] void rowNotFound(detail::ConnectionData& conn) {
+    const QString text = QStringLiteral("No se encuentra la fila para actualizarla: sus valores cambiaron desde que "
+                                        "se leyó o fue borrada.");
+    conn.errors.Append({err::DB_E_ROWNOTFOUND, text, conn.engine->source(), QString(), 0});
+    throw vb::Error(err::DB_E_ROWNOTFOUND, text, conn.engine->source());
+}
+
+// How the database finds the row: its primary key when the recordset holds it, otherwise all its readable values.
+void identify(const detail::RecordsetData& d, RowWrite& w, const QList<vb::Variant>& original) {
+    const QStringList pk = d.connection->engine->primaryKey(w.table);
+    const auto sameTable = [&](const tsql::Column& c) {
+        return c.baseTable.compare(w.table, Qt::CaseInsensitive) == 0;
+    };
+    for (const QString& k : pk) {
+        for (int i = 0; i < d.columns.size(); ++i)
+            if (sameTable(d.columns[i]) && baseColumn(d.columns[i]).compare(k, Qt::CaseInsensitive) == 0) {
+                w.keyColumns << baseColumn(d.columns[i]);
+                w.keyValues << original[i];
+                break;
+            }
+    }
+    if (!pk.isEmpty() && w.keyColumns.size() == pk.size()) return;
+    w.keyColumns.clear();
+    w.keyValues.clear();
+    w.wholeRowKey = true;
+    for (int i = 0; i < d.columns.size(); ++i)
+        if (sameTable(d.columns[i]) && !isLong(d.columns[i].adoType)) {
+            w.keyColumns << baseColumn(d.columns[i]);
+            w.keyValues << original[i];
+        }
+    if (w.keyColumns.isEmpty())
+        ado::raise(err::NotUpdatable, QStringLiteral("No se puede identificar la fila de %1 a escribir.").arg(w.table));
+}
+
+detail::ConnectionData& liveConnection(const detail::RecordsetData& d) {
+    if (!d.connection || !d.connection->isOpen()) ado::raise(err::ConnectionInvalid);
+    return *d.connection;
+}
+
+void requireUpdatable(const detail::RecordsetData& d) {
+    d.requireOpen();
+    if (d.lockType == adLockReadOnly) ado::raise(err::NotUpdatable);
+}
+
+}  // namespace
+
+Recordset::Recordset() : d(std::make_shared<detail::RecordsetData>()) {}
+
+void Recordset::Open(const QString& source, const Connection& activeConnection, int cursorType, int lockType, int) {
+    if (d->state == adStateOpen) ado::raise(err::ObjectOpen);
+    const auto& conn = activeConnection.d;
+    if (!conn || !conn->isOpen()) ado::raise(err::ConnectionInvalid);
+    conn->errors.Clear();
+    Outcome out = conn->engine->execute(commandText(source));
+    conn->take(out);
+    if (out.resultSets.isEmpty()) return;   // a statement without rows leaves the recordset closed
+    openResult(conn, source, std::move(out.resultSets.front()), cursorType, lockType);
+}
+
+void Recordset::openResult(const std::shared_ptr<detail::ConnectionData>& connection, const QString& source,
+                           tsql::ResultSet&& result, int cursorType, int lockType) {
+    d->connection = connection;
+    d->source = source;
+    if (!d->cursorLocationSet) d->cursorLocation = connection->cursorLocation;
+    if (cursorType >= 0) d->cursorType = cursorType;
+    if (lockType > 0) d->lockType = lockType;
+    if (d->cursorLocation == adUseClient) d->cursorType = adOpenStatic;   // client cursors are static, as in ADO
+    d->columns = std::move(result.columns);
+    d->rows = std::move(result.rows);
+    guessBaseTable(d->columns, source);
+    d->pos = 0;
+    d->deleted = false;
+    d->editMode = adEditNone;
+    d->buffer.clear();
+    d->chunkOffset = QList<qsizetype>(d->columns.size(), 0);
+    d->state = adStateOpen;
+}
+
+void Recordset::Close() {
+    d->requireOpen();
+    if (d->editMode != adEditNone) ado::raise(err::OperationNotAllowed);
+    d->state = adStateClosed;
+    d->columns.clear();
+    d->rows.clear();
+    d->pos = -1;
+    d->deleted = false;
+}
+
+int Recordset::State() const { return d->state; }
+
+bool Recordset::Bof() const {
+    d->requireOpen();
+    return d->bof();
+}
+
+bool Recordset::Eof() const {
+    d->requireOpen();
+    return d->eof();
+}
+
+void Recordset::leaveEdit() {
+    if (d->editMode != adEditNone) Update();
+    d->chunkOffset.fill(0);
+}
+
+void Recordset::MoveFirst() {
+    d->requireOpen();
+    leaveEdit();
+    d->deleted = false;
+    d->pos = 0;
+}
+
+void Recordset::MoveLast() {
+    d->requireOpen();
+    leaveEdit();
+    d->deleted = false;
+    d->pos = int(d->rows.size()) - 1;
+}
+
+void Recordset::MoveNext() {
+    d->requireOpen();
+    leaveEdit();
+    if (d->deleted) {   // the row after a deleted one has already taken its place
+        d->deleted = false;
+        return;
+    }
+    if (d->eof()) ado::raise(err::NoCurrentRecord);
+    ++d->pos;
+}
+
+void Recordset::MovePrevious() {
+    d->requireOpen();
+    leaveEdit();
+    if (d->deleted) {
+        d->deleted = false;
+        --d->pos;
+        return;
+    }
+    if (d->bof()) ado::raise(err::NoCurrentRecord);
+    --d->pos;
+}
+
+void Recordset::Move(int numRecords) {
+    d->requireOpen();
+    leaveEdit();
+    if (numRecords == 0) return;
+    if (d->rows.isEmpty() || (d->bof() && numRecords < 0) || (d->eof() && numRecords > 0))
+        ado::raise(err::NoCurrentRecord);
+    int target = d->pos + numRecords;
+    if (d->deleted && numRecords > 0) --target;   // counted from the deleted row, not the one after it
+    d->deleted = false;
+    d->pos = std::clamp(target, -1, int(d->rows.size()));
+}
+
+int Recordset::AbsolutePosition() const {
+    d->requireOpen();
+    if (d->editMode == adEditAdd || d->deleted) return adPosUnknown;
+    if (d->bof()) return adPosBOF;
+    if (d->eof()) return adPosEOF;
+    return d->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    d->requireOpen();
+    if (position < 1 || position > d->rows.size())
+        ado::raise(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
+                                        "conflict with one another."));
+    leaveEdit();
+    d->deleted = false;
+    d->pos = position - 1;
+}
+
+int Recordset::RecordCount() const {
+    d->requireOpen();
+    if (d->cursorLocation == adUseServer && (d->cursorType == adOpenForwardOnly || d->cursorType == adOpenDynamic))
+        return -1;
+    return int(d->rows.size());
+}
+
+ado::Fields Recordset::Fields() const { return ado::Fields(d); }
+Field Recordset::Fields(int index) const { return Fields().Item(index); }
+Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
+
+void Recordset::AddNew() {
+    requireUpdatable(*d);
+    leaveEdit();
+    d->posBeforeAdd = d->pos;
+    d->buffer = QList<vb::Variant>(d->columns.size(), vb::Variant::null());
+    d->changed = QList<bool>(d->columns.size(), false);
+    d->deleted = false;
+    d->editMode = adEditAdd;
+}
+
+void Recordset::Update() {
+    d->requireOpen();
+    if (d->editMode == adEditNone) return;
+    requireUpdatable(*d);
+    detail::ConnectionData& conn = liveConnection(*d);
+
+    RowWrite w;
+    for (int i = 0; i < d->columns.size(); ++i) {
+        if (!d->changed[i]) continue;
+        const tsql::Column& c = d->columns[i];
+        if (c.baseTable.isEmpty())
+            ado::raise(err::NotUpdatable,
+                       QStringLiteral("El campo %1 no se puede actualizar: no proviene de una tabla.").arg(c.name));
+        if (w.table.isEmpty()) w.table = c.baseTable;
+        else if (w.table.compare(c.baseTable, Qt::CaseInsensitive) != 0)
+            ado::raise(err::NotUpdatable, QStringLiteral("Los cambios de una fila deben ser de una sola tabla."));
+        w.columns << baseColumn(c);
+        w.values << d->buffer[i];
+    }
+    if (w.table.isEmpty()) {
+        if (d->editMode == adEditInProgress) {   // nothing was changed
+            d->editMode = adEditNone;
+            d->buffer.clear();
+            return;
+        }
+        for (const tsql::Column& c : d->columns)
+            if (!c.baseTable.isEmpty()) {
+                w.table = c.baseTable;
+                break;
+            }
+        if (w.table.isEmpty()) ado::raise(err::NotUpdatable);
+    }
+    if (d->editMode == adEditAdd) {
+        w.kind = RowWrite::Insert;
+    } else {
+        w.kind = RowWrite::Update;
+        identify(*d, w, d->rows[d->pos]);
+    }
+
+    conn.errors.Clear();
+    Outcome out = conn.engine->write(w);
+    conn.take(out);   // a refused write raises here and the edit stays pending
+    if (w.kind != RowWrite::Insert && out.recordsAffected == 0) rowNotFound(conn);
+
+    if (w.kind == RowWrite::Insert) {
+        QList<vb::Variant> row = d->buffer;
+        if (!out.resultSets.isEmpty() && out.resultSets.front().rows.size() == 1) {
+            // Defaults and identities as stored.
+            const tsql::ResultSet& back = out.resultSets.front();
+            for (int i = 0; i < d->columns.size(); ++i) {
+                if (d->columns[i].baseTable.compare(w.table, Qt::CaseInsensitive) != 0) continue;
+                for (int j = 0; j < back.columns.size(); ++j)
+                    if (back.columns[j].name.compare(baseColumn(d->columns[i]), Qt::CaseInsensitive) == 0) {
+                        row[i] = back.rows.front()[j];
+                        break;
+                    }
+            }
+        }
+        d->rows.append(row);
+        d->pos = int(d->rows.size()) - 1;
+    } else {
+        d->rows[d->pos] = d->buffer;
+    }
+    d->editMode = adEditNone;
+    d->buffer.clear();
+}
+
+void Recordset::CancelUpdate() {
+    d->requireOpen();
+    if (d->editMode == adEditAdd) d->pos = d->posBeforeAdd;
+    d->editMode = adEditNone;
+    d->buffer.clear();
+}
+
+void Recordset::Delete() {
+    requireUpdatable(*d);
+    if (d->editMode == adEditAdd) {   // the row being added was never stored
+        CancelUpdate();
+        return;
+    }
+    d->requireCurrent();
+    detail::ConnectionData& conn = liveConnection(*d);
+    d->editMode = adEditNone;
+    d->buffer.clear();
+
+    RowWrite w;
+    w.kind = RowWrite::Delete;
+    for (const tsql::Column& c : d->columns)
+        if (!c.baseTable.isEmpty()) {
+            w.table = c.baseTable;
+            break;
+        }
+    if (w.table.isEmpty()) ado::raise(err::NotUpdatable);
+    identify(*d, w, d->rows[d->pos]);
+
+    conn.errors.Clear();
+    const Outcome out = conn.engine->write(w);
+    conn.take(out);
+    if (out.recordsAffected == 0) rowNotFound(conn);
+    d->rows.removeAt(d->pos);
+    d->deleted = true;
+}
+
+int Recordset::EditMode() const {
+    d->requireOpen();
+    return d->editMode;
+}
+
+int Recordset::CursorType() const { return d->cursorType; }
+int Recordset::LockType() const { return d->lockType; }
+int Recordset::CursorLocation() const { return d->cursorLocation; }
+
+void Recordset::setCursorLocation(int location) {
+    if (d->state == adStateOpen) ado::raise(err::ObjectOpen);
+    d->cursorLocation = location;
+    d->cursorLocationSet = true;
+}
+
+void Recordset::setCursorType(int cursorType) {
+    if (d->state == adStateOpen) ado::raise(err::ObjectOpen);
+    d->cursorType = cursorType;
+}
+
+void Recordset::setLockType(int lockType) {
+    if (d->state == adStateOpen) ado::raise(err::ObjectOpen);
+    d->lockType = lockType;
+}
+
+QString Recordset::Source() const { return d->source; }
+
+}  // namespace ado

@@ -1,0 +1,43 @@
+#pragma once
+// The embedded engine: one SQLite file in WAL mode, statements in T-SQL run through tsql::Session.
+#include "platform/ado/Engine.h"
+
+#include <memory>
+
+struct sqlite3;
+
+namespace ado::detail {
+
+class SqliteEngine final : public Engine {
+public:
+    // Opens (creating it from the schema scripts when missing) the embedded database `name`.
+    static std::unique_ptr<SqliteEngine> open(const QString& name, int commandTimeout, Outcome& out);
+    ~SqliteEngine() override;
+
+    QString source() const override { return QStringLiteral("SQLite"); }
+    QString databaseName() const override { return name_; }
+    QString fileName() const { return file_; }
+    Outcome execute(const QString& text) override;
+    Outcome beginTrans() override;
+    Outcome commitTrans() override;
+    Outcome rollbackTrans() override;
+    bool inTransaction() const override;
+    void setCommandTimeout(int seconds) override;
+    Outcome setIsolationLevel(int adoLevel) override;
+    Outcome setDatabase(const QString& name) override;
+    QList<TableEntry> tables(Outcome& out) override;
+    QList<tsql::Column> columnsOf(const QString& table, Outcome& out) override;
+    QStringList primaryKey(const QString& table) override;
+    Outcome write(const RowWrite& w) override;
+
+private:
+    SqliteEngine() = default;
+    Outcome run(const QString& tsqlText);
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<tsql::Session> session_;
+    QString name_;
+    QString file_;
+};
+
+}  // namespace ado::detail

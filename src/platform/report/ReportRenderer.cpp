@@ -1,0 +1,481 @@
+#include "platform/report/ReportRenderer.h"
+
+#include "platform/report/RichText.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace report {
+
+namespace {
+
+struct Ctx {
+    int row = -1;               // the row whose fields the section shows
+    int first = -1, last = -1;  // the rows its totals cover, inclusive; first < 0: none
+    int page = 1, pages = 1;
+};
+
+struct Band {
+    const Section* section = nullptr;
+    Ctx ctx;
+    double y = 0, h = 0;  // millimetres
+};
+
+struct Page {
+    QList<Band> bands;
+    int first = -1, last = -1;  // detail rows on the page
+    int row = -1;               // the row its header and footer show
+};
+
+struct Layout {
+    QList<Page> pages;
+    double headerHeight = 0, footerHeight = 0;
+    double content = 0;  // tallest page content (a roll's whole content)
+};
+
+// ---- values
+
+QString defaultText(const vb::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return {};
+    if (v.isString()) return v.stringValue();
+    return vb::CStr(v);
+}
+
+QString shown(const vb::Variant& v, const QString& format) {
+    if (v.isNull() || v.isEmpty()) return {};
+    return format.isEmpty() ? defaultText(v) : vb::Format(v, format);
+}
+
+vb::Decimal asDecimal(const vb::Variant& v, const FieldRef& f) {
+    if (v.isString() && !vb::IsNumeric(v))
+        vb::raise(vb::err::TypeMismatch,
+                  QStringLiteral("El campo %1 tiene el valor «%2», que no es un número").arg(f.text(), v.stringValue()),
+                  errorSource());
+    return vb::CDec(v);
+}
+
+// Orders two values of one column: numbers by value, dates by time, texts without regard to case.
+int compareValues(const vb::Variant& a, const vb::Variant& b) {
+    if (a.isNumber() && b.isNumber()) {
+        const auto c = vb::CDec(a) <=> vb::CDec(b);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (a.isDate() && b.isDate()) return a.dateValue() < b.dateValue() ? -1 : a.dateValue() > b.dateValue() ? 1 : 0;
+    return groupKey(a).compare(groupKey(b));
+}
+
+vb::Variant aggregate(const PreparedReport& r, const Placeholder& p, const Ctx& c) {
+    const bool count = p.text == u"COUNT", sum = p.text == u"SUM";
+    int n = 0;
+    vb::Decimal total;
+    vb::Variant best;
+    bool anyDouble = false, anyCurrency = false, anyDecimal = false;
+    for (int row = c.first; c.first >= 0 && row <= c.last; ++row) {
+        const vb::Variant v = r.data.value(row, p.field);
+        if (v.isNull() || v.isEmpty()) continue;
+        ++n;
+        if (sum) {
+            total = total + asDecimal(v, p.field);
+            anyDouble |= v.type() == vb::VarType::Double || v.type() == vb::VarType::Single || v.isString();
+            anyCurrency |= v.type() == vb::VarType::Currency;
+            anyDecimal |= v.type() == vb::VarType::Decimal;
+        } else if (!count) {
+            const int cmp = best.isEmpty() ? 0 : compareValues(v, best);
+            if (best.isEmpty() || (p.text == u"MIN" ? cmp < 0 : cmp > 0)) best = v;
+        }
+    }
+    if (count) return vb::Variant(int32_t(n));
+    if (!sum) return best;
+    if (anyDouble) return vb::Variant(total.toDouble());
+    if (anyCurrency && !anyDecimal) return vb::Variant(vb::Currency::parse(total.toString()));
+    if (!anyDecimal && total.scale() == 0 && total.mantissa() >= INT32_MIN && total.mantissa() <= INT32_MAX)
+        return vb::Variant(int32_t(total.mantissa()));
+    return vb::Variant(total);
+}
+
+QString evaluate(const PreparedReport& r, const Template& t, const Ctx& c) {
+    QString out;
+    for (const Placeholder& p : t) {
+        switch (p.kind) {
+            case Placeholder::Literal: out += p.text; break;
+            case Placeholder::Field: out += shown(r.data.value(c.row, p.field), p.format); break;
+            case Placeholder::Formula: {
+                const QString v = r.formula(p.text);
+                out += p.format.isEmpty() ? v : vb::Format(vb::Variant(v), p.format);
+                break;
+            }
+            case Placeholder::Aggregate: out += shown(aggregate(r, p, c), p.format); break;
+            case Placeholder::Special:
+                if (p.text == u"PageNumber")
+                    out += shown(vb::Variant(int32_t(c.page)), p.format);
+                else if (p.text == u"TotalPages")
+                    out += shown(vb::Variant(int32_t(c.pages)), p.format);
+                else if (p.text == u"RecordNumber")
+                    out += c.row < 0 ? QString() : shown(vb::Variant(int32_t(c.row + 1)), p.format);
+                else if (p.text == u"PrintDate")
+                    out += p.format.isEmpty() ? r.printed.toString(QStringLiteral("dd/MM/yyyy"))
+                                              : vb::Format(vb::Variant(r.printed), p.format);
+                else if (p.text == u"PrintTime")
+                    out +=
+                        vb::Format(vb::Variant(r.printed), p.format.isEmpty() ? QStringLiteral("hh:nn:ss") : p.format);
+                break;
+        }
+    }
+    return out;
+}
+
+// Image bytes kept in a binary column.
+QByteArray bytesOf(const vb::Variant& v) {
+    if (!v.isString()) return {};
+    return v.stringValue().toLatin1();
+}
+
+// ---- geometry
+
+struct Units {
+    double kx = 1, ky = 1;  // device units per millimetre
+    explicit Units(const QPaintDevice& d) : kx(d.logicalDpiX() / 25.4), ky(d.logicalDpiY() / 25.4) {}
+    QRectF rect(double x, double y, double w, double h) const { return QRectF(x * kx, y * ky, w * kx, h * ky); }
+};
+
+QFont fontOf(const FontSpec& base, const FontSpec& e) {
+    QFont f(e.family.isEmpty() ? base.family : e.family);
+    f.setPointSizeF(e.size > 0 ? e.size : base.size);
+    f.setBold(e.bold || base.bold);
+    f.setItalic(e.italic || base.italic);
+    f.setUnderline(e.underline || base.underline);
+    return f;
+}
+
+int textFlags(const Element& e) {
+    return int(e.align) | (e.wrap ? int(Qt::AlignTop | Qt::TextWordWrap) : int(Qt::AlignVCenter | Qt::TextSingleLine));
+}
+
+std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QFont& font, double width,
+                                            const QString& text) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(&device));
+    doc->setDefaultFont(font);
+    doc->setDocumentMargin(0);
+    doc->setHtml(richTextToHtml(text));
+    doc->setTextWidth(width);
+    return doc;
+}
+
+}  // namespace
+
+struct ReportRenderer::Impl {
+    std::shared_ptr<const PreparedReport> report;
+
+    // ---- the sequence of sections, without page headers and footers
+
+    QList<Band> sequence(const PreparedReport& r) const {
+        const ReportDefinition& def = r.def;
+        const int n = int(r.data.rows.size());
+        const int groups = int(def.groups.size());
+        QList<Band> out;
+        auto add = [&](Section::Kind kind, int level, const Ctx& c) {
+            if (const Section* s = def.section(kind, level)) out.append(Band{s, c, 0, 0});
+        };
+        Ctx all;
+        all.first = n > 0 ? 0 : -1;
+        all.last = n - 1;
+        Ctx head = all;
+        head.row = n > 0 ? 0 : -1;
+        add(Section::ReportHeader, 0, head);
+
+        // keys[l][row]: the group key of level l+1 and those outside it.
+        QList<QStringList> keys(groups);
+        for (int l = 0; l < groups; ++l)
+            for (int row = 0; row < n; ++row)
+                keys[l] << (l > 0 ? keys[l - 1][row] + QChar(0x1f) : QString()) +
+                               groupKey(r.data.value(row, def.groups[l]));
+        QList<QList<int>> end(groups, QList<int>(n, 0));
+        for (int l = 0; l < groups; ++l)
+            for (int row = n - 1; row >= 0; --row)
+                end[l][row] = row + 1 < n && keys[l][row] == keys[l][row + 1] ? end[l][row + 1] : row;
+        QList<int> start(groups, 0);
+        for (int row = 0; row < n; ++row) {
+            int changed = groups;
+            for (int l = 0; l < groups; ++l)
+                if (row == 0 || keys[l][row] != keys[l][row - 1]) {
+                    changed = l;
+                    break;
+                }
+            for (int l = changed; l < groups; ++l) {
+                start[l] = row;
+                add(Section::GroupHeader, l + 1, Ctx{row, row, end[l][row], 1, 1});
+            }
+            Ctx detail = all;
+            detail.row = row;
+            add(Section::Detail, 0, detail);
+            for (int l = groups - 1; l >= 0; --l)
+                if (end[l][row] == row) add(Section::GroupFooter, l + 1, Ctx{row, start[l], row, 1, 1});
+        }
+        Ctx foot = all;
+        foot.row = n - 1;
+        add(Section::ReportFooter, 0, foot);
+        return out;
+    }
+
+    std::shared_ptr<const PreparedReport> subreportFor(const PreparedReport& r, const Element& e, int row) const {
+        auto sub = r.subreports.value(e.subreport.toCaseFolded());
+        if (!sub) return nullptr;
+        return sub->byLink.value(r.linkKey(e, row));
+    }
+
+    // ---- measuring
+
+    double textHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e,
+                      const QString& text) const {
+        const Units u(device);
+        const QFontMetricsF fm(fontOf(r.def.font, e.font), &device);
+        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e), text).height() / u.ky;
+    }
+
+    double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
+        const Units u(device);
+        auto doc =
+            richDocument(device, fontOf(r.def.font, e.font), e.w * u.kx, defaultText(r.data.value(row, e.field)));
+        return doc->size().height() / u.ky;
+    }
+
+    // The height of a section for its row; evaluates every text, so a value that cannot be shown fails here,
+    // before anything is drawn.
+    double measure(const QPaintDevice& device, const PreparedReport& r, const Band& b) const {
+        double h = b.section->height;
+        for (const Element& e : b.section->elements) {
+            if (e.kind == Element::Text) {
+                const QString text = evaluate(r, e.text, b.ctx);
+                if (e.grow) h = std::max(h, e.y + std::max(e.h, textHeight(device, r, e, text)));
+            } else if (e.kind == Element::RichText && e.grow) {
+                h = std::max(h, e.y + std::max(e.h, richHeight(device, r, e, b.ctx.row)));
+            } else if (e.kind == Element::Subreport) {
+                if (auto sub = subreportFor(r, e, b.ctx.row))
+                    h = std::max(h, e.y + std::max(e.h, flowHeight(device, *sub)));
+            }
+        }
+        return h;
+    }
+
+    double flowHeight(const QPaintDevice& device, const PreparedReport& r) const {
+        double h = 0;
+        for (const Band& b : sequence(r)) h += measure(device, r, b);
+        return h;
+    }
+
+    // ---- pages
+
+    Layout layout(const QPaintDevice& device) const {
+        const PreparedReport& r = *report;
+        const ReportDefinition& def = r.def;
+        Layout out;
+        const Section* header = def.section(Section::PageHeader);
+        const Section* footer = def.section(Section::PageFooter);
+        out.headerHeight = header ? header->height : 0;
+        out.footerHeight = footer ? footer->height : 0;
+        const double pageHeight = def.landscape ? def.pageSize.width() : def.pageSize.height();
+        const double available =
+            pageHeight - def.margins.top() - def.margins.bottom() - out.headerHeight - out.footerHeight;
+        if (!def.roll && available <= 0)
+            vb::raise(err::InvalidFormat,
+                      QStringLiteral("Informe «%1»: el encabezado y el pie de página no dejan lugar en la página")
+                          .arg(def.path),
+                      errorSource());
+
+        out.pages.append(Page());
+        double cursor = 0;
+        bool breakNext = false, bodyOnPage = false;
+        int lastRow = -1;
+        for (Band b : sequence(r)) {
+            b.h = measure(device, r, b);
+            Page& page = out.pages.back();
+            const bool wantBreak =
+                breakNext || (b.section->newPageBefore && bodyOnPage) || (cursor + b.h > available + 1e-6);
+            if (!def.roll && !page.bands.isEmpty() && wantBreak) {
+                out.pages.append(Page());
+                cursor = 0;
+                bodyOnPage = false;
+            }
+            Page& target = out.pages.back();
+            b.y = cursor;
+            cursor += b.h;
+            out.content = std::max(out.content, cursor);
+            breakNext = b.section->newPageAfter;
+            bodyOnPage |= b.section->kind != Section::ReportHeader;
+            if (b.section->kind == Section::Detail) {
+                if (target.first < 0) target.first = b.ctx.row;
+                target.last = b.ctx.row;
+            }
+            target.bands.append(b);
+        }
+        const int pages = int(out.pages.size());
+        for (int i = 0; i < pages; ++i) {
+            Page& page = out.pages[i];
+            page.row = page.first >= 0 ? page.first : lastRow;
+            if (page.last >= 0) lastRow = page.last;
+            for (Band& b : page.bands) b.ctx.page = i + 1, b.ctx.pages = pages;
+            // Headers and footers are evaluated now too, so drawing cannot fail half way.
+            for (const Section* s : {header, footer})
+                if (s)
+                    for (const Element& e : s->elements)
+                        if (e.kind == Element::Text) evaluate(r, e.text, pageCtx(page, i, pages));
+        }
+        return out;
+    }
+
+    static Ctx pageCtx(const Page& page, int index, int pages) {
+        return Ctx{page.row, page.first, page.last, index + 1, pages};
+    }
+
+    QPageLayout pageLayoutFor(const Layout& l) const {
+        const ReportDefinition& def = report->def;
+        QSizeF size = def.pageSize;
+        if (def.roll)
+            size.setHeight(
+                std::max(20.0, def.margins.top() + l.headerHeight + l.content + l.footerHeight + def.margins.bottom()));
+        const QPageSize pageSize(size, QPageSize::Millimeter, def.name, QPageSize::ExactMatch);
+        return QPageLayout(pageSize, def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, def.margins,
+                           QPageLayout::Millimeter, QMarginsF());
+    }
+
+    // ---- drawing
+
+    void drawBand(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Section& s, const Ctx& c,
+                  QPointF origin) const {
+        for (const Element& e : s.elements) drawElement(p, device, r, e, c, origin);
+    }
+
+    void drawElement(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Element& e, const Ctx& c,
+                     QPointF o) const {
+        const Units u(device);
+        const QRectF box = u.rect(o.x() + e.x, o.y() + e.y, e.w, e.h);
+        QPen pen(Qt::black);
+        pen.setWidthF(e.lineWidth * u.kx);
+        p.save();
+        switch (e.kind) {
+            case Element::Text: {
+                const QString text = evaluate(r, e.text, c);
+                QRectF rect = box;
+                if (e.grow) rect.setHeight(std::max(e.h, textHeight(device, r, e, text)) * u.ky);
+                p.setFont(fontOf(r.def.font, e.font));
+                p.setPen(Qt::black);
+                p.setClipRect(rect);
+                p.drawText(rect, textFlags(e), text);
+                p.setClipping(false);
+                if (e.border) {
+                    p.setPen(pen);
+                    p.drawRect(rect);
+                }
+                break;
+            }
+            case Element::Line:
+                p.setPen(pen);
+                p.drawLine(QPointF((o.x() + e.x) * u.kx, (o.y() + e.y) * u.ky),
+                           QPointF((o.x() + e.w) * u.kx, (o.y() + e.h) * u.ky));
+                break;
+            case Element::Box:
+                p.setPen(pen);
+                p.setBrush(e.fill.isValid() ? QBrush(e.fill) : QBrush(Qt::NoBrush));
+                p.drawRect(box);
+                break;
+            case Element::Image: {
+                QImage img;
+                if (img.loadFromData(bytesOf(r.data.value(c.row, e.field))) && !img.isNull()) {
+                    // A QR code must stay sharp to be read: no lossy compression of images.
+                    p.setRenderHint(QPainter::LosslessImageRendering);
+                    const QSizeF s = QSizeF(img.size()).scaled(box.size(), Qt::KeepAspectRatio);
+                    p.drawImage(QRectF(box.center() - QPointF(s.width() / 2, s.height() / 2), s), img);
+                }
+                break;
+            }
+            case Element::RichText: {
+                auto doc = richDocument(device, fontOf(r.def.font, e.font), box.width(),
+                                        defaultText(r.data.value(c.row, e.field)));
+                const double h = e.grow ? std::max(box.height(), doc->size().height()) : box.height();
+                p.translate(box.topLeft());
+                doc->drawContents(&p, QRectF(0, 0, box.width(), h));
+                break;
+            }
+            case Element::Subreport:
+                if (auto sub = subreportFor(r, e, c.row)) {
+                    double y = o.y() + e.y;
+                    for (const Band& b : sequence(*sub)) {
+                        const double h = measure(device, *sub, b);
+                        drawBand(p, device, *sub, *b.section, b.ctx, QPointF(o.x() + e.x, y));
+                        y += h;
+                    }
+                }
+                break;
+        }
+        p.restore();
+    }
+};
+
+ReportRenderer::ReportRenderer(std::shared_ptr<const PreparedReport> report) : d(std::make_unique<Impl>()) {
+    d->report = std::move(report);
+}
+
+ReportRenderer::~ReportRenderer() = default;
+
+QPageLayout ReportRenderer::pageLayout(const QPaintDevice& device) const { return d->pageLayoutFor(d->layout(device)); }
+
+int ReportRenderer::render(QPagedPaintDevice& device) const {
+    const Layout l = d->layout(device);
+    const QPageLayout page = d->pageLayoutFor(l);
+    if (!device.setPageLayout(page)) {
+        // A printer that refuses these margins keeps its own; the page size and orientation still apply.
+        device.setPageSize(page.pageSize());
+        device.setPageOrientation(page.orientation());
+    }
+    const PreparedReport& r = *d->report;
+    const double bodyHeight = device.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    QPainter p;
+    if (!p.begin(&device))
+        vb::raise(err::FileAccess, QStringLiteral("No se puede imprimir el informe «%1»").arg(r.def.name),
+                  errorSource());
+    const int pages = int(l.pages.size());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0) device.newPage();
+        const Page& page = l.pages[i];
+        const Ctx pc = Impl::pageCtx(page, i, pages);
+        if (const Section* s = r.def.section(Section::PageHeader)) d->drawBand(p, device, r, *s, pc, QPointF(0, 0));
+        for (const Band& b : page.bands) d->drawBand(p, device, r, *b.section, b.ctx, QPointF(0, l.headerHeight + b.y));
+        if (const Section* s = r.def.section(Section::PageFooter)) {
+            const double y = r.def.roll ? l.headerHeight + l.content : bodyHeight - l.footerHeight;
+            d->drawBand(p, device, r, *s, pc, QPointF(0, y));
+        }
+    }
+    p.end();
+    return pages;
+}
+
+void writePdf(const std::shared_ptr<const PreparedReport>& report, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        vb::raise(err::FileAccess,
+                  QStringLiteral("No se puede escribir el archivo «%1»: %2").arg(path, file.errorString()),
+                  errorSource());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(600);
+        pdf.setTitle(report->def.name);
+        pdf.setCreator(QStringLiteral("unidarios"));
+        ReportRenderer(report).render(pdf);
+    }
+    if (!file.commit())
+        vb::raise(err::FileAccess,
+                  QStringLiteral("No se puede escribir el archivo «%1»: %2").arg(path, file.errorString()),
+                  errorSource());
+}
+
+}  // namespace report

@@ -1,0 +1,184 @@
+#include "platform/tsql/Lexer.h"
+
+#include "platform/tsql/Errors.h"
+
+#include <QSet>
+
+namespace tsql::detail {
+
+bool Token::isWord(const char* kw) const {
+    if (kind != Tok::Ident) return false;
+    const int n = int(qstrlen(kw));
+    if (text.size() != n) return false;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+        if (u != char16_t(kw[i])) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
+bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
+
+[[noreturn]] void unclosedQuote(const QString& text, int at) {
+    throwSql(105, QStringLiteral("42000"),
+             QStringLiteral("Falta la comilla de cierre después de la cadena de caracteres '%1'.").arg(text.mid(at + 1, 30)));
+}
+
+}  // namespace
+
+QSet<QString> wordSet(const char* words) {
+    QSet<QString> out;
+    for (const QString& w : QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts)) out.insert(w);
+    return out;
+}
+
+bool keyword(const QString& upper) {
+    static const QSet<QString> words = wordSet(
+        "SELECT FROM WHERE AND OR NOT IS IN LIKE BETWEEN EXISTS AS ON JOIN INNER LEFT RIGHT FULL OUTER "
+        "CROSS GROUP ORDER BY HAVING UNION ALL ANY SOME DISTINCT TOP WHEN THEN ELSE END SET VALUES INTO "
+        "INSERT UPDATE DELETE ASC DESC LIMIT OFFSET ESCAPE COLLATE WITH EXCEPT INTERSECT CREATE TABLE "
+        "VIEW DROP ALTER ADD CONSTRAINT PRIMARY KEY FOREIGN REFERENCES DEFAULT CHECK UNIQUE INDEX OVER "
+        "PARTITION FOR USING NATURAL GLOB MATCH REGEXP IF COLUMN ROWS RANGE NULLS FETCH NEXT ONLY "
+        "PERCENT TIES");
+    return words.contains(upper);
+}
+
+QList<Token> lex(const QString& s) {
+    QList<Token> out;
+    const int n = int(s.size());
+    int i = 0;
+    auto push = [&](Tok k, QString t, int b, int e, bool nat = false) {
+        Token tok;
+        tok.kind = k;
+        tok.text = std::move(t);
+        tok.pos = b;
+        tok.end = e;
+        tok.national = nat;
+        out.append(std::move(tok));
+    };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            // T-SQL block comments nest.
+            int depth = 0;
+            while (i < n) {
+                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') { ++depth; i += 2; continue; }
+                if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
+                    i += 2;
+                    if (--depth == 0) break;
+                    continue;
+                }
+                ++i;
+            }
+            if (depth > 0) throwSql(113, QStringLiteral("42000"), QStringLiteral("Falta la marca de fin de comentario '*/'."));
+            continue;
+        }
+        const bool national = (c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'';
+        if (c == u'\'' || national) {
+            const int b = i;
+            i += national ? 2 : 1;
+            QString v;
+            for (;;) {
+                if (i >= n) unclosedQuote(s, b);
+                if (s[i] == u'\'') {
+                    if (i + 1 < n && s[i + 1] == u'\'') { v += u'\''; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                v += s[i++];
+            }
+            push(Tok::String, v, b, i, national);
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            const int b = i++;
+            QString v;
+            for (;;) {
+                if (i >= n) unclosedQuote(s, b);
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) { v += close; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                v += s[i++];
+            }
+            push(Tok::QIdent, v, b, i);
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            const int b = i;
+            if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+                i += 2;
+                while (i < n && (s[i].isDigit() || (s[i].toLower() >= u'a' && s[i].toLower() <= u'f'))) ++i;
+            } else {
+                while (i < n && s[i].isDigit()) ++i;
+                if (i < n && s[i] == u'.') {
+                    ++i;
+                    while (i < n && s[i].isDigit()) ++i;
+                }
+                if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                    int j = i + 1;
+                    if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+                    if (j < n && s[j].isDigit()) {
+                        i = j;
+                        while (i < n && s[i].isDigit()) ++i;
+                    }
+                }
+            }
+            push(Tok::Number, s.mid(b, i - b), b, i);
+            continue;
+        }
+        if (c == u'@') {
+            const int b = i++;
+            if (i < n && s[i] == u'@') ++i;
+            while (i < n && isIdentPart(s[i])) ++i;
+            push(Tok::Variable, s.mid(b, i - b), b, i);
+            continue;
+        }
+        if (isIdentStart(c)) {
+            const int b = i++;
+            while (i < n && isIdentPart(s[i])) ++i;
+            push(Tok::Ident, s.mid(b, i - b), b, i);
+            continue;
+        }
+        const int b = i;
+        switch (c.unicode()) {
+        case '(': push(Tok::LParen, QStringLiteral("("), b, ++i); continue;
+        case ')': push(Tok::RParen, QStringLiteral(")"), b, ++i); continue;
+        case ',': push(Tok::Comma, QStringLiteral(","), b, ++i); continue;
+        case '.': push(Tok::Dot, QStringLiteral("."), b, ++i); continue;
+        case ';': push(Tok::Semi, QStringLiteral(";"), b, ++i); continue;
+        case '?': push(Tok::Param, QStringLiteral("?"), b, ++i); continue;
+        default: break;
+        }
+        static const char* const two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
+        bool done = false;
+        for (const char* t : two) {
+            if (i + 1 < n && s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
+                push(Tok::Op, QString::fromLatin1(t, 2), b, i + 2);
+                i += 2;
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        if (QStringLiteral("=<>+-*/%&|^~").contains(c)) {
+            push(Tok::Op, QString(c), b, ++i);
+            continue;
+        }
+        throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(c));
+    }
+    return out;
+}
+
+}  // namespace tsql::detail

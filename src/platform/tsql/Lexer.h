@@ -1,0 +1,46 @@
+#pragma once
+// Tokens of a T-SQL text: quotes, brackets and comments respected, comments and blanks dropped.
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace tsql::detail {
+
+enum class Tok {
+    Ident,      // bare name or keyword, as written
+    QIdent,     // [name] or "name", text unquoted
+    String,     // 'text' or N'text', text unescaped
+    Number,     // 12, 1.5, .5, 1e3, 0x1F
+    Variable,   // @name, @@name
+    Op,         // = <> != < > <= >= !< !> + - * / % & | ^ ~
+    LParen,
+    RParen,
+    Comma,
+    Dot,
+    Semi,
+    Param,      // ? (native statements only)
+};
+
+struct Token {
+    Tok kind = Tok::Ident;
+    QString text;
+    int pos = 0;      // first character in the source
+    int end = 0;      // one past the last character
+    bool national = false;   // N'...'
+
+    bool is(Tok k) const { return kind == k; }
+    // A bare word equal, without regard to case, to kw (upper case ASCII).
+    bool isWord(const char* kw) const;
+    bool isOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
+};
+
+// The words of a space-separated list.
+QSet<QString> wordSet(const char* words);
+
+// A word of the language (upper case): what ends an expression, and what a syntax error is "near the keyword".
+bool keyword(const QString& upper);
+
+// Throws vb::Error (syntax, 102) on an unterminated quote, bracket or comment.
+QList<Token> lex(const QString& text);
+
+}  // namespace tsql::detail

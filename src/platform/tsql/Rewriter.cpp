@@ -1,0 +1,1551 @@
+#include "platform/tsql/Rewriter.h"
+
+#include "platform/tsql/Errors.h"
+#include "platform/tsql/Lexer.h"
+#include "platform/tsql/Runtime.h"
+#include "platform/tsql/Session.h"
+#include "platform/tsql/Types.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+namespace tsql {
+namespace detail {
+
+namespace {
+
+// ---- token tree --------------------------------------------------------------------------------------------------
+
+struct Node {
+    Token t;
+    QList<Node> kids;
+    bool group = false;
+    bool assign = false;   // '=' of an UPDATE SET item
+    bool raw = false;      // text written as it stands
+
+    bool isWord(const char* w) const { return !group && !raw && t.isWord(w); }
+    bool isRawWord(const char* w) const { return !group && t.kind == Tok::Ident && t.isWord(w); }
+    bool isOp(const char* o) const { return !group && t.isOp(o); }
+    bool is(Tok k) const { return !group && t.kind == k; }
+    bool isName() const { return !group && (t.kind == Tok::Ident || t.kind == Tok::QIdent); }
+    QString upper() const { return t.text.toUpper(); }
+};
+using Seq = QList<Node>;
+
+Node tokenNode(Tok kind, const QString& text, bool raw = false) {
+    Node n;
+    n.t.kind = kind;
+    n.t.text = text;
+    n.raw = raw;
+    return n;
+}
+
+Node rawNode(const QString& text) { return tokenNode(Tok::Ident, text, true); }
+Node nameNode(const QString& name) { return tokenNode(Tok::QIdent, name); }
+Node stringNode(const QString& s) { return tokenNode(Tok::String, s); }
+Node opNode(const QString& op) { return tokenNode(Tok::Op, op); }
+Node commaNode() { return tokenNode(Tok::Comma, QStringLiteral(",")); }
+
+Node groupNode(Seq kids) {
+    Node n;
+    n.group = true;
+    n.t.kind = Tok::LParen;
+    n.kids = std::move(kids);
+    return n;
+}
+
+Seq joinArgs(const QList<Seq>& args) {
+    Seq out;
+    for (int i = 0; i < args.size(); ++i) {
+        if (i) out.append(commaNode());
+        out += args[i];
+    }
+    return out;
+}
+
+Seq callSeq(const QString& fn, const QList<Seq>& args) { return {rawNode(fn), groupNode(joinArgs(args))}; }
+
+Node collated(Seq expr, const char* collation) {
+    expr.append(rawNode(QStringLiteral("COLLATE")));
+    expr.append(rawNode(QString::fromLatin1(collation)));
+    return groupNode(std::move(expr));
+}
+
+QList<Seq> splitCommas(const Seq& s) {
+    QList<Seq> out;
+    Seq cur;
+    for (const Node& n : s) {
+        if (n.is(Tok::Comma)) {
+            out.append(cur);
+            cur.clear();
+        } else {
+            cur.append(n);
+        }
+    }
+    if (!cur.isEmpty() || !out.isEmpty()) out.append(cur);
+    return out;
+}
+
+[[noreturn]] void syntaxNear(const QString& what) {
+    throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(what));
+}
+
+Seq buildTree(const QList<Token>& toks, int& i, int end, bool nested) {
+    Seq out;
+    while (i < end) {
+        const Token& t = toks[i];
+        if (t.is(Tok::LParen)) {
+            ++i;
+            Node g = groupNode(buildTree(toks, i, end, true));
+            g.t = t;
+            out.append(std::move(g));
+            continue;
+        }
+        if (t.is(Tok::RParen)) {
+            if (!nested) syntaxNear(QStringLiteral(")"));
+            ++i;
+            return out;
+        }
+        Node n;
+        n.t = t;
+        out.append(std::move(n));
+        ++i;
+    }
+    if (nested) throwSql(102, QStringLiteral("42000"), QStringLiteral("Falta un ')' de cierre."));
+    return out;
+}
+
+Seq tree(const QList<Token>& toks, int from, int to) {
+    int i = from;
+    return buildTree(toks, i, to, false);
+}
+
+// ---- emission ----------------------------------------------------------------------------------------------------
+
+// Words SQLite reserves that T-SQL leaves free as names.
+bool sqliteOnlyKeyword(const QString& upper) {
+    static const QSet<QString> words = wordSet(
+        "LIMIT OFFSET ISNULL NOTNULL GLOB REGEXP MATCH INDEXED VACUUM PRAGMA ATTACH DETACH ANALYZE "
+        "REINDEX RAISE TEMP RETURNING WINDOW FILTER");
+    return words.contains(upper);
+}
+
+void emitSeq(const Seq& seq, QString& out);
+bool boundaryWord(const Node& n);
+
+void emitNode(const Node& n, QString& out) {
+    if (n.group) {
+        out += QLatin1Char('(');
+        emitSeq(n.kids, out);
+        out += QLatin1Char(')');
+        return;
+    }
+    switch (n.t.kind) {
+    case Tok::Ident:
+        if (!n.raw && sqliteOnlyKeyword(n.upper())) out += quoteName(n.t.text);
+        else out += n.t.text;
+        break;
+    case Tok::QIdent: out += quoteName(n.t.text); break;
+    case Tok::String: out += quoteLiteral(n.t.text); break;
+    default: out += n.t.text; break;
+    }
+}
+
+void emitSeq(const Seq& seq, QString& out) {
+    for (int i = 0; i < seq.size(); ++i) {
+        const Node& n = seq[i];
+        if (i > 0) {
+            const Node& p = seq[i - 1];
+            bool space = true;
+            if (n.is(Tok::Comma) || n.is(Tok::Dot) || p.is(Tok::Dot)) space = false;
+            if (n.group && (p.raw || p.is(Tok::QIdent) || (p.is(Tok::Ident) && !boundaryWord(p)))) space = false;
+            if (space) out += QLatin1Char(' ');
+        }
+        emitNode(n, out);
+    }
+}
+
+QString toSql(const Seq& seq) {
+    QString s;
+    emitSeq(seq, s);
+    return s;
+}
+
+// ---- statement boundaries ----------------------------------------------------------------------------------------
+
+bool statementWord(const Token& t) {
+    static const QSet<QString> words = wordSet(
+        "SELECT INSERT UPDATE DELETE CREATE ALTER DROP IF BEGIN COMMIT ROLLBACK SET DECLARE EXEC EXECUTE "
+        "TRUNCATE PRINT WHILE RETURN USE GRANT REVOKE DENY SAVE MERGE GO RAISERROR BREAK CONTINUE GOTO "
+        "WAITFOR DBCC OPEN CLOSE FETCH DEALLOCATE BULK CHECKPOINT THROW");
+    return t.kind == Tok::Ident && words.contains(t.text.toUpper());
+}
+
+class Splitter {
+public:
+    explicit Splitter(const QList<Token>& t) : t_(t) {}
+
+    // Index just past the statement that begins at i (its semicolon included).
+    int statement(int i, int end) const {
+        if (i >= end) return end;
+        const Token& a = t_[i];
+        if (a.is(Tok::Semi)) return i + 1;
+        if (a.isWord("IF")) {
+            int j = statement(conditionEnd(i + 1, end), end);
+            if (j < end && t_[j].isWord("ELSE")) j = statement(j + 1, end);
+            return j;
+        }
+        if (a.isWord("BEGIN")) {
+            if (i + 1 < end && (word(i + 1, "TRAN") || word(i + 1, "TRANSACTION") || word(i + 1, "DISTRIBUTED"))) {
+                int j = i + 2;
+                if (word(i + 1, "DISTRIBUTED") && j < end) ++j;
+                if (j < end && ((t_[j].is(Tok::Ident) && !statementWord(t_[j]) && !word(j, "END") && !word(j, "ELSE")) ||
+                                t_[j].is(Tok::Variable)))
+                    ++j;
+                return semi(j, end);
+            }
+            int j = i + 1;
+            if (j < end && (word(j, "TRY") || word(j, "CATCH"))) ++j;
+            while (j < end) {
+                if (t_[j].is(Tok::Semi)) { ++j; continue; }
+                if (word(j, "END")) {
+                    ++j;
+                    if (j < end && (word(j, "TRY") || word(j, "CATCH"))) ++j;
+                    return semi(j, end);
+                }
+                const int k = statement(j, end);
+                j = k > j ? k : j + 1;
+            }
+            return end;
+        }
+        if (a.isWord("COMMIT") || a.isWord("ROLLBACK") || a.isWord("SAVE")) {
+            int j = i + 1;
+            if (j < end && (word(j, "TRAN") || word(j, "TRANSACTION") || word(j, "WORK"))) ++j;
+            if (j < end && ((t_[j].is(Tok::Ident) && !statementWord(t_[j]) && !word(j, "END") && !word(j, "ELSE")) ||
+                            t_[j].is(Tok::Variable)))
+                ++j;
+            return semi(j, end);
+        }
+        if ((a.isWord("CREATE") || a.isWord("ALTER")) && i + 1 < end &&
+            (word(i + 1, "VIEW") || word(i + 1, "PROC") || word(i + 1, "PROCEDURE") || word(i + 1, "FUNCTION") ||
+             word(i + 1, "TRIGGER") || word(i + 1, "OR")))
+        {
+            // The body of a view or routine is the rest of its batch, up to a GO line.
+            int depth = 0;
+            for (int j = i + 2; j < end; ++j) {
+                if (t_[j].is(Tok::LParen)) ++depth;
+                else if (t_[j].is(Tok::RParen)) --depth;
+                else if (depth == 0 && t_[j].isWord("GO")) return j;
+            }
+            return end;
+        }
+        if (a.isWord("GO")) {
+            int j = i + 1;
+            if (j < end && t_[j].is(Tok::Number)) ++j;
+            return j;
+        }
+        const QString kind = a.is(Tok::Ident) ? a.text.toUpper() : QString();
+        bool sawSet = false, sawSource = false, sawMain = false;
+        const bool ddl = kind == QLatin1String("CREATE") || kind == QLatin1String("ALTER");
+        int depth = 0, cases = 0;
+        int j = i + 1;
+        for (; j < end; ++j) {
+            const Token& t = t_[j];
+            if (t.is(Tok::LParen)) { ++depth; continue; }
+            if (t.is(Tok::RParen)) { --depth; continue; }
+            if (depth > 0) continue;
+            if (t.is(Tok::Semi)) return j + 1;
+            if (!t.is(Tok::Ident)) continue;
+            if (t.isWord("CASE")) { ++cases; continue; }
+            if (t.isWord("END")) {
+                if (cases > 0) { --cases; continue; }
+                return j;
+            }
+            if (cases > 0) continue;
+            if (t.isWord("ELSE")) return j;
+            if (t.isWord("VALUES") && kind == QLatin1String("INSERT")) sawSource = true;
+            if (t.isWord("WITH")) {
+                if (j + 2 < end && (t_[j + 1].is(Tok::Ident) || t_[j + 1].is(Tok::QIdent)) &&
+                    (t_[j + 2].isWord("AS") || t_[j + 2].is(Tok::LParen)) && !word(j + 1, "CHECK"))
+                    return j;
+                continue;
+            }
+            if (!statementWord(t)) continue;
+            const QString w = t.text.toUpper();
+            const QString prev = t_[j - 1].is(Tok::Ident) ? t_[j - 1].text.toUpper() : QString();
+            bool goesOn = false;
+            if (w == QLatin1String("SELECT")) {
+                goesOn = prev == QLatin1String("UNION") || prev == QLatin1String("ALL") || prev == QLatin1String("EXCEPT") ||
+                         prev == QLatin1String("INTERSECT") || (kind == QLatin1String("INSERT") && !sawSource) ||
+                         (kind == QLatin1String("WITH") && !sawMain);
+            } else if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")) {
+                // ON DELETE / ON UPDATE of a foreign key in ALTER TABLE.
+                goesOn = (ddl && (prev == QLatin1String("ON") || prev == QLatin1String("OF") || prev == QLatin1String("FOR") ||
+                                  prev == QLatin1String("AFTER"))) ||
+                         (kind == QLatin1String("WITH") && !sawMain);
+            } else if (w == QLatin1String("SET")) {
+                goesOn = (kind == QLatin1String("UPDATE") && !sawSet) ||
+                         (ddl && (prev == QLatin1String("DELETE") || prev == QLatin1String("UPDATE")));
+            } else if (w == QLatin1String("DROP") || w == QLatin1String("ALTER")) {
+                goesOn = kind == QLatin1String("ALTER") && j + 1 < end &&
+                         (word(j + 1, "COLUMN") || word(j + 1, "CONSTRAINT"));
+            } else if (w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE")) {
+                goesOn = kind == QLatin1String("INSERT") && !sawSource;
+            }
+            if (!goesOn) return j;
+            if (w == QLatin1String("SET")) sawSet = true;
+            if (w == QLatin1String("SELECT") || w == QLatin1String("EXEC") || w == QLatin1String("EXECUTE")) sawSource = true;
+            if (kind == QLatin1String("WITH")) sawMain = true;
+        }
+        return j;
+    }
+
+    // The first statement word at depth 0 from i: where the statement of an IF begins.
+    int conditionEnd(int i, int end) const {
+        int depth = 0, cases = 0;
+        for (int j = i; j < end; ++j) {
+            const Token& t = t_[j];
+            if (t.is(Tok::LParen)) ++depth;
+            else if (t.is(Tok::RParen)) --depth;
+            else if (depth == 0 && t.isWord("CASE")) ++cases;
+            else if (depth == 0 && t.isWord("END") && cases > 0) --cases;
+            else if (depth == 0 && cases == 0 && statementWord(t)) return j;
+        }
+        return end;
+    }
+
+private:
+    bool word(int i, const char* w) const { return t_[i].isWord(w); }
+    int semi(int j, int end) const { return j < end && t_[j].is(Tok::Semi) ? j + 1 : j; }
+    const QList<Token>& t_;
+};
+
+// Source text of tokens [from, to).
+QString slice(const QString& text, const QList<Token>& toks, int from, int to) {
+    if (from >= to) return QString();
+    return text.mid(toks[from].pos, toks[to - 1].end - toks[from].pos);
+}
+
+// ---- pass 1: names, hints, variables -----------------------------------------------------------------------------
+
+bool isHint(const Node& n) {
+    static const QSet<QString> hints = wordSet(
+        "NOLOCK READUNCOMMITTED UPDLOCK ROWLOCK HOLDLOCK TABLOCK TABLOCKX PAGLOCK READPAST XLOCK "
+        "SERIALIZABLE REPEATABLEREAD READCOMMITTED READCOMMITTEDLOCK NOWAIT INDEX FORCESEEK FORCESCAN "
+        "NOEXPAND SNAPSHOT KEEPIDENTITY KEEPDEFAULTS FASTFIRSTROW");
+    return n.is(Tok::Ident) && hints.contains(n.upper());
+}
+
+bool hintGroup(const Seq& kids) { return !kids.isEmpty() && isHint(kids[0]); }
+
+QString collationFor(const QString& tsqlName) {
+    const QString u = tsqlName.toUpper();
+    if (u == QLatin1String(TextCollation) || u == QLatin1String(DateCollation) || u == QLatin1String(ExprCollation)) return u;
+    if (u.contains(QLatin1String("_CS")) || u.endsWith(QLatin1String("_BIN")) || u.endsWith(QLatin1String("_BIN2")))
+        return QStringLiteral("BINARY");
+    return QString::fromLatin1(TextCollation);
+}
+
+void cleanup(Seq& seq) {
+    for (int i = 0; i < seq.size();) {
+        Node& n = seq[i];
+        if (n.group) {
+            // Table hints in the old form: FROM T (NOLOCK).
+            if (i > 0 && seq[i - 1].isName() && hintGroup(n.kids)) { seq.removeAt(i); continue; }
+            cleanup(n.kids);
+            ++i;
+            continue;
+        }
+        if (n.isWord("WITH") && i + 1 < seq.size() && seq[i + 1].group && hintGroup(seq[i + 1].kids)) {
+            seq.remove(i, 2);
+            continue;
+        }
+        if (n.isWord("OPTION") && i + 1 < seq.size() && seq[i + 1].group) {
+            seq.remove(i, 2);
+            continue;
+        }
+        if (n.is(Tok::Variable)) {
+            const QString v = n.upper();
+            if (v == QLatin1String("@@IDENTITY")) { seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_identity"), {}))); ++i; continue; }
+            if (v == QLatin1String("@@ROWCOUNT")) { seq.replace(i, groupNode(callSeq(QStringLiteral("changes"), {}))); ++i; continue; }
+            if (v == QLatin1String("@@TRANCOUNT")) { seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_trancount"), {}))); ++i; continue; }
+            if (v == QLatin1String("@@ERROR")) { seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_error"), {}))); ++i; continue; }
+            if (v == QLatin1String("@@VERSION")) { seq.replace(i, stringNode(QStringLiteral("SQLite (T-SQL)"))); ++i; continue; }
+            unsupported(QStringLiteral("la variable %1").arg(n.t.text));
+        }
+        if (n.isName() && i + 1 < seq.size() && seq[i + 1].is(Tok::Dot)) {
+            // db.dbo.T, db..T and dbo.T name the table T of this database.
+            if (i + 3 < seq.size() && seq[i + 2].isName() && seq[i + 2].t.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
+                seq[i + 3].is(Tok::Dot)) {
+                seq.remove(i, 4);
+                continue;
+            }
+            if (i + 2 < seq.size() && seq[i + 2].is(Tok::Dot)) {
+                seq.remove(i, 3);
+                continue;
+            }
+            const QString u = n.upper();
+            if (u == QLatin1String("DBO") && i + 2 < seq.size() && seq[i + 2].isName()) {
+                seq.remove(i, 2);
+                continue;
+            }
+            if ((u == QLatin1String("SYS") || u == QLatin1String("INFORMATION_SCHEMA")) && i + 2 < seq.size() && seq[i + 2].isName()) {
+                const QString view = (u + QLatin1Char('_') + seq[i + 2].upper()).toLower();
+                seq.remove(i, 3);
+                seq.insert(i, rawNode(view));
+                ++i;
+                continue;
+            }
+        }
+        if (n.is(Tok::Ident) && n.t.text.startsWith(QLatin1Char('#'))) {
+            n.t.kind = Tok::QIdent;
+            ++i;
+            continue;
+        }
+        if (n.is(Tok::Op)) {
+            if (n.t.text == QLatin1String("!=")) n.t.text = QStringLiteral("<>");
+            else if (n.t.text == QLatin1String("!<")) n.t.text = QStringLiteral(">=");
+            else if (n.t.text == QLatin1String("!>")) n.t.text = QStringLiteral("<=");
+            else if (n.t.text == QLatin1String("*") && i + 1 < seq.size() && seq[i + 1].isOp("=") && i > 0 && seq[i - 1].isName())
+                unsupported(QStringLiteral("la combinación externa *="));
+            ++i;
+            continue;
+        }
+        if (n.is(Tok::Ident) && !(i + 1 < seq.size() && seq[i + 1].group)) {
+            const QString u = n.upper();
+            if (u == QLatin1String("SYSTEM_USER") || u == QLatin1String("CURRENT_USER") || u == QLatin1String("SESSION_USER") ||
+                (u == QLatin1String("USER") && !(i > 0 && seq[i - 1].is(Tok::Dot)))) {
+                seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_system_user"), {})));
+                ++i;
+                continue;
+            }
+            if (u == QLatin1String("CURRENT_TIMESTAMP")) {
+                seq.replace(i, collated(callSeq(QStringLiteral("tsql_getdate"), {}), DateCollation));
+                ++i;
+                continue;
+            }
+            if (u == QLatin1String("COLLATE") && i + 1 < seq.size() && seq[i + 1].isName()) {
+                n.raw = true;
+                seq.replace(i + 1, rawNode(collationFor(seq[i + 1].t.text)));
+                i += 2;
+                continue;
+            }
+        }
+        ++i;
+    }
+}
+
+// ---- pass 2: functions -------------------------------------------------------------------------------------------
+
+enum class Wrap { None, Text, Date };
+
+struct FnMap {
+    const char* tsql;
+    const char* sqlite;
+    Wrap wrap;
+};
+
+const FnMap functionMap[] = {
+    {"LEN", "tsql_len", Wrap::None}, {"DATALENGTH", "tsql_datalength", Wrap::None},
+    {"CHARINDEX", "tsql_charindex", Wrap::None}, {"LEFT", "tsql_left", Wrap::Text},
+    {"RIGHT", "tsql_right", Wrap::Text}, {"SUBSTRING", "tsql_substring", Wrap::Text},
+    {"REPLICATE", "tsql_replicate", Wrap::Text}, {"SPACE", "tsql_space", Wrap::Text}, {"STR", "tsql_str", Wrap::Text},
+    {"UPPER", "tsql_upper", Wrap::Text}, {"LOWER", "tsql_lower", Wrap::Text}, {"LTRIM", "tsql_ltrim", Wrap::Text},
+    {"RTRIM", "tsql_rtrim", Wrap::Text}, {"TRIM", "tsql_trim", Wrap::Text}, {"REPLACE", "tsql_replace", Wrap::Text},
+    {"REVERSE", "tsql_reverse", Wrap::Text}, {"STUFF", "tsql_stuff", Wrap::Text}, {"CHAR", "tsql_char", Wrap::Text},
+    {"NCHAR", "tsql_nchar", Wrap::Text}, {"ASCII", "tsql_ascii", Wrap::None}, {"UNICODE", "tsql_unicode", Wrap::None},
+    {"CONCAT", "tsql_concat", Wrap::Text}, {"NEWID", "tsql_newid", Wrap::Text}, {"ROUND", "tsql_round", Wrap::None},
+    {"SIGN", "tsql_sign", Wrap::None}, {"ISNUMERIC", "tsql_isnumeric", Wrap::None}, {"ISDATE", "tsql_isdate", Wrap::None},
+    {"OBJECT_ID", "tsql_object_id", Wrap::None}, {"OBJECTPROPERTY", "tsql_objectproperty", Wrap::None},
+    {"COL_LENGTH", "tsql_col_length", Wrap::None}, {"DB_NAME", "tsql_db_name", Wrap::Text},
+    {"HOST_NAME", "tsql_host_name", Wrap::Text}, {"YEAR", "tsql_year", Wrap::None}, {"MONTH", "tsql_month", Wrap::None},
+    {"DAY", "tsql_day", Wrap::None}, {"GETDATE", "tsql_getdate", Wrap::Date}, {"SYSDATETIME", "tsql_getdate", Wrap::Date},
+    {"GETUTCDATE", "tsql_getutcdate", Wrap::Date}, {"SYSUTCDATETIME", "tsql_getutcdate", Wrap::Date},
+    {"FN_SOLO_FECHA", "tsql_date_only", Wrap::Date}, {"EOMONTH", "tsql_eomonth", Wrap::Date},
+    {"DATEFROMPARTS", "tsql_datefromparts", Wrap::Date}, {"SCOPE_IDENTITY", "tsql_identity", Wrap::None},
+    {"SUM", "tsql_sum", Wrap::None}, {"AVG", "tsql_avg", Wrap::None}, {"ISNULL", "ifnull", Wrap::Text},
+    {"COALESCE", "coalesce", Wrap::Text}, {"USER_NAME", "tsql_system_user", Wrap::Text},
+    {"SUSER_SNAME", "tsql_system_user", Wrap::Text}, {"SUSER_NAME", "tsql_system_user", Wrap::Text},
+    {"COUNT_BIG", "count", Wrap::None},
+};
+
+QString typeText(const Seq& s) {
+    QString t;
+    for (const Node& n : s) {
+        if (n.group) {
+            QStringList parts;
+            for (const Node& k : n.kids) parts << k.t.text;
+            t += QLatin1Char('(') + parts.join(QString()) + QLatin1Char(')');
+        } else {
+            if (!t.isEmpty()) t += QLatin1Char(' ');
+            t += n.t.text;
+        }
+    }
+    return t;
+}
+
+Node conversion(const Seq& typeSeq, const Seq& expr, const Seq* style) {
+    const QString text = typeText(typeSeq);
+    const TypeSpec t = parseType(text, true);
+    if (t.kind == Kind::Unknown)
+        throwSql(243, QStringLiteral("42000"), QStringLiteral("El tipo %1 no es un tipo de sistema definido.").arg(text));
+    QList<Seq> args = {{stringNode(t.tsqlName())}, expr};
+    if (style) args.append(*style);
+    const Seq call = callSeq(QStringLiteral("tsql_convert"), args);
+    if (t.isDate()) return collated(call, DateCollation);
+    if (t.isText()) return collated(call, ExprCollation);
+    return groupNode(call);
+}
+
+Seq datePartArg(const Seq& a) {
+    if (a.size() == 1 && (a[0].isName() || a[0].is(Tok::String))) return {stringNode(a[0].t.text)};
+    syntaxNear(toSql(a));
+}
+
+void functions(Seq& seq) {
+    for (Node& n : seq)
+        if (n.group) functions(n.kids);
+    for (int i = 0; i + 1 < seq.size(); ++i) {
+        const Node& n = seq[i];
+        if (!n.is(Tok::Ident) || n.raw || !seq[i + 1].group || (i > 0 && seq[i - 1].is(Tok::Dot))) continue;
+        const QString name = n.upper();
+        const QList<Seq> args = splitCommas(seq[i + 1].kids);
+        auto replace = [&](Node with) {
+            seq.remove(i, 2);
+            seq.insert(i, std::move(with));
+        };
+        if (name == QLatin1String("CONVERT")) {
+            if (args.size() < 2 || args.size() > 3) syntaxNear(QStringLiteral("CONVERT"));
+            replace(conversion(args[0], args[1], args.size() > 2 ? &args[2] : nullptr));
+            continue;
+        }
+        if (name == QLatin1String("CAST")) {
+            const Seq& k = seq[i + 1].kids;
+            int as = -1;
+            for (int j = int(k.size()) - 1; j >= 0; --j)
+                if (k[j].isWord("AS")) { as = j; break; }
+            if (as <= 0) syntaxNear(QStringLiteral("CAST"));
+            replace(conversion(k.mid(as + 1), k.mid(0, as), nullptr));
+            continue;
+        }
+        if (name == QLatin1String("TRY_CONVERT") || name == QLatin1String("TRY_CAST") || name == QLatin1String("PARSE") ||
+            name == QLatin1String("FORMAT"))
+            unsupported(QStringLiteral("la función %1").arg(name));
+        if (name == QLatin1String("DATEADD") || name == QLatin1String("DATEDIFF") || name == QLatin1String("DATEPART") ||
+            name == QLatin1String("DATENAME")) {
+            if (args.isEmpty()) syntaxNear(name);
+            QList<Seq> a = args;
+            a[0] = datePartArg(args[0]);
+            const Seq call = callSeq(QStringLiteral("tsql_") + name.toLower(), a);
+            if (name == QLatin1String("DATEADD")) replace(collated(call, DateCollation));
+            else if (name == QLatin1String("DATENAME")) replace(collated(call, ExprCollation));
+            else replace(groupNode(call));
+            continue;
+        }
+        if (name == QLatin1String("IDENT_CURRENT")) {
+            Seq q = {rawNode(QStringLiteral("SELECT")), rawNode(QStringLiteral("last")), rawNode(QStringLiteral("FROM")),
+                     rawNode(QStringLiteral("__tsql_identity")), rawNode(QStringLiteral("WHERE")),
+                     rawNode(QStringLiteral("tbl")), opNode(QStringLiteral("="))};
+            q += args.value(0);
+            replace(groupNode(q));
+            continue;
+        }
+        for (const FnMap& f : functionMap) {
+            if (name != QLatin1String(f.tsql)) continue;
+            const Seq call = callSeq(QString::fromLatin1(f.sqlite), args.size() == 1 && args[0].isEmpty() ? QList<Seq>{} : args);
+            if (f.wrap == Wrap::Text) replace(collated(call, ExprCollation));
+            else if (f.wrap == Wrap::Date) replace(collated(call, DateCollation));
+            else replace(groupNode(call));
+            break;
+        }
+    }
+}
+
+// ---- pass 3: SELECT: TOP and alias = expression ------------------------------------------------------------------
+
+bool clauseWord(const Node& n) {
+    static const char* const words[] = {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT",
+                                        "INTERSECT", "FOR", "OPTION"};
+    for (const char* w : words)
+        if (n.isWord(w)) return true;
+    return false;
+}
+
+void selects(Seq& seq) {
+    for (Node& n : seq)
+        if (n.group) selects(n.kids);
+    for (int i = 0; i < seq.size(); ++i) {
+        if (!seq[i].isWord("SELECT")) continue;
+        int scopeEnd = int(seq.size());
+        for (int k = i + 1; k < seq.size(); ++k)
+            if (seq[k].isWord("UNION") || seq[k].isWord("EXCEPT") || seq[k].isWord("INTERSECT")) { scopeEnd = k; break; }
+        int j = i + 1;
+        if (j < seq.size() && (seq[j].isWord("ALL") || seq[j].isWord("DISTINCT"))) ++j;
+        if (j < seq.size() && seq[j].isWord("TOP")) {
+            if (j + 1 >= seq.size() || !(seq[j + 1].is(Tok::Number) || seq[j + 1].group))
+                unsupported(QStringLiteral("TOP con una expresión"));
+            Node count = seq[j + 1];
+            int k = j + 2;
+            bool percent = false;
+            if (k < seq.size() && seq[k].isWord("PERCENT")) { percent = true; ++k; }
+            if (k + 1 < seq.size() && seq[k].isWord("WITH") && seq[k + 1].isWord("TIES"))
+                unsupported(QStringLiteral("TOP ... WITH TIES"));
+            seq.remove(j, k - j);
+            scopeEnd -= k - j;
+            Seq limit;
+            if (percent) {
+                const bool all = count.is(Tok::Number) && count.t.text.toDouble() >= 100;
+                if (!all) {
+                    // The share of the rows, rounded up, counted on the same query without its order.
+                    int orderAt = scopeEnd;
+                    for (int m = i + 1; m < scopeEnd; ++m)
+                        if (seq[m].isWord("ORDER")) { orderAt = m; break; }
+                    Seq inner = seq.mid(i, orderAt - i);
+                    Seq q = {rawNode(QStringLiteral("SELECT")), rawNode(QStringLiteral("CAST")),
+                             groupNode({rawNode(QStringLiteral("ceil")),
+                                        groupNode({rawNode(QStringLiteral("COUNT(*)")), opNode(QStringLiteral("*")), count,
+                                                   opNode(QStringLiteral("/")), rawNode(QStringLiteral("100.0"))}),
+                                        rawNode(QStringLiteral("AS")), rawNode(QStringLiteral("INTEGER"))}),
+                             rawNode(QStringLiteral("FROM")), groupNode(inner)};
+                    limit = {rawNode(QStringLiteral("LIMIT")), groupNode(q)};
+                }
+            } else {
+                limit = {rawNode(QStringLiteral("LIMIT")), count};
+            }
+            if (!limit.isEmpty()) {
+                if (scopeEnd < seq.size()) unsupported(QStringLiteral("TOP en una consulta con UNION"));
+                for (int m = 0; m < limit.size(); ++m) seq.insert(scopeEnd + m, limit[m]);
+            }
+        }
+        // The select list: alias = expression becomes expression AS alias.
+        int listEnd = j;
+        while (listEnd < seq.size() && !clauseWord(seq[listEnd])) ++listEnd;
+        if (listEnd < seq.size() && seq[listEnd].isWord("INTO")) unsupported(QStringLiteral("SELECT ... INTO"));
+        if (listEnd < seq.size() && seq[listEnd].isWord("FOR")) unsupported(QStringLiteral("SELECT ... FOR"));
+        int itemStart = j;
+        for (int k = j; k <= listEnd; ++k) {
+            if (k < listEnd && !seq[k].is(Tok::Comma)) continue;
+            if (k - itemStart >= 3 && (seq[itemStart].isName() || seq[itemStart].is(Tok::String)) &&
+                seq[itemStart + 1].isOp("=")) {
+                const QString alias = seq[itemStart].t.text;
+                seq.remove(itemStart, 2);
+                k -= 2;
+                listEnd -= 2;
+                seq.insert(k, rawNode(QStringLiteral("AS")));
+                seq.insert(k + 1, nameNode(alias));
+                k += 2;
+                listEnd += 2;
+            }
+            itemStart = k + 1;
+        }
+    }
+}
+
+// ---- pass 4: expressions -----------------------------------------------------------------------------------------
+
+bool boundaryWord(const Node& n) { return n.is(Tok::Ident) && !n.raw && keyword(n.upper()); }
+
+int binaryPrecedence(const Node& n) {
+    if (!n.is(Tok::Op) || n.assign) return -1;
+    const QString& o = n.t.text;
+    if (o == QLatin1String("*") || o == QLatin1String("/") || o == QLatin1String("%")) return 3;
+    if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("&") || o == QLatin1String("|") ||
+        o == QLatin1String("^") || o == QLatin1String("||"))
+        return 2;
+    if (o == QLatin1String("=") || o == QLatin1String("<>") || o == QLatin1String("<") || o == QLatin1String(">") ||
+        o == QLatin1String("<=") || o == QLatin1String(">="))
+        return 1;
+    return -1;
+}
+
+struct Expr {
+    enum Type { Leaf, Unary, Binary } type = Leaf;
+    Seq leaf;
+    Node op;
+    std::shared_ptr<Expr> l, r;
+};
+using ExprP = std::shared_ptr<Expr>;
+
+Seq transformExprs(const Seq& in);
+
+class ExprParser {
+public:
+    ExprParser(const Seq& s, int& i) : s_(s), i_(i) {}
+
+    bool canStart(int i) const {
+        if (i >= s_.size()) return false;
+        const Node& n = s_[i];
+        if (n.group) return true;
+        switch (n.t.kind) {
+        case Tok::Number:
+        case Tok::String:
+        case Tok::QIdent:
+        case Tok::Param: return true;
+        case Tok::Ident: return n.raw || !boundaryWord(n) || n.isWord("CASE") || n.isWord("NULL");
+        case Tok::Op:
+            return (n.t.text == QLatin1String("-") || n.t.text == QLatin1String("+") || n.t.text == QLatin1String("~")) &&
+                   canStart(i + 1);
+        default: return false;
+        }
+    }
+
+    ExprP parse(int minPrec) {
+        ExprP lhs = primary();
+        for (;;) {
+            if (i_ >= s_.size()) break;
+            const int p = binaryPrecedence(s_[i_]);
+            if (p < 0 || p < minPrec || !canStart(i_ + 1)) break;
+            auto e = std::make_shared<Expr>();
+            e->type = Expr::Binary;
+            e->op = s_[i_++];
+            e->l = lhs;
+            e->r = parse(p + 1);
+            lhs = e;
+        }
+        return lhs;
+    }
+
+private:
+    ExprP primary() {
+        auto e = std::make_shared<Expr>();
+        const Node& n = s_[i_];
+        if (n.is(Tok::Op)) {
+            e->type = Expr::Unary;
+            e->op = n;
+            ++i_;
+            e->l = primary();
+            return e;
+        }
+        if (n.isWord("CASE")) {
+            int depth = 0;
+            int j = i_;
+            for (; j < s_.size(); ++j) {
+                if (s_[j].isWord("CASE")) ++depth;
+                else if (s_[j].isWord("END") && --depth == 0) break;
+            }
+            if (j >= s_.size()) syntaxNear(QStringLiteral("CASE"));
+            e->leaf = s_.mid(i_, j - i_ + 1);
+            i_ = j + 1;
+        } else {
+            e->leaf.append(n);
+            ++i_;
+            if (n.isName()) {
+                while (i_ + 1 < s_.size() && s_[i_].is(Tok::Dot) && (s_[i_ + 1].isName() || s_[i_ + 1].isOp("*"))) {
+                    e->leaf.append(s_[i_]);
+                    e->leaf.append(s_[i_ + 1]);
+                    i_ += 2;
+                }
+                if (i_ < s_.size() && s_[i_].group) e->leaf.append(s_[i_++]);
+            }
+        }
+        if (i_ + 1 < s_.size() && s_[i_].isRawWord("COLLATE") && s_[i_ + 1].is(Tok::Ident)) {
+            e->leaf.append(s_[i_]);
+            e->leaf.append(s_[i_ + 1]);
+            i_ += 2;
+        }
+        return e;
+    }
+
+    const Seq& s_;
+    int& i_;
+};
+
+bool isEmptyText(const ExprP& e) {
+    if (e->type != Expr::Leaf || e->leaf.size() != 1 || !e->leaf[0].is(Tok::String)) return false;
+    for (QChar c : e->leaf[0].t.text)
+        if (c != u' ') return false;
+    return true;
+}
+
+bool isNumberLiteral(const ExprP& e) {
+    if (e->type == Expr::Unary) return (e->op.isOp("-") || e->op.isOp("+")) && isNumberLiteral(e->l);
+    return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf[0].is(Tok::Number);
+}
+
+Seq emitExpr(const ExprP& e);
+
+Seq emitLeaf(const Seq& leaf) {
+    Seq out;
+    if (!leaf.isEmpty() && leaf[0].isWord("CASE")) {
+        out.append(leaf[0]);
+        out += transformExprs(leaf.mid(1, leaf.size() - 2));
+        out.append(leaf.last());
+        return out;
+    }
+    for (Node n : leaf) {
+        if (n.group) n.kids = transformExprs(n.kids);
+        out.append(std::move(n));
+    }
+    return out;
+}
+
+// A number compared with an expression gets numeric affinity, so a text meeting it is read as a number
+// ('0002' = 2, LTRIM(x) = 5), as SQL Server converts a text meeting a number.
+Seq numericLiteral(const Seq& lit) {
+    Seq inner = lit;
+    inner.append(rawNode(QStringLiteral("AS")));
+    inner.append(rawNode(QStringLiteral("NUMERIC")));
+    return {rawNode(QStringLiteral("CAST")), groupNode(inner)};
+}
+
+Seq operand(const ExprP& e) {
+    Seq s = emitExpr(e);
+    if (e->type == Expr::Binary) return {groupNode(s)};
+    return s;
+}
+
+Seq emitExpr(const ExprP& e) {
+    switch (e->type) {
+    case Expr::Leaf: return emitLeaf(e->leaf);
+    case Expr::Unary: {
+        Seq out = {e->op};
+        out += operand(e->l);
+        return out;
+    }
+    case Expr::Binary: break;
+    }
+    const QString op = e->op.t.text;
+    if (op == QLatin1String("+")) {
+        if (e->l->type == Expr::Leaf && e->r->type == Expr::Leaf && e->l->leaf.size() == 1 && e->r->leaf.size() == 1 &&
+            e->l->leaf[0].is(Tok::String) && e->r->leaf[0].is(Tok::String))
+            return {e->l->leaf[0], opNode(QStringLiteral("||")), e->r->leaf[0]};
+        return callSeq(QStringLiteral("tsql_add"), {emitExpr(e->l), emitExpr(e->r)});
+    }
+    if (op == QLatin1String("-")) return callSeq(QStringLiteral("tsql_sub"), {emitExpr(e->l), emitExpr(e->r)});
+    if (op == QLatin1String("/")) return callSeq(QStringLiteral("tsql_div"), {emitExpr(e->l), emitExpr(e->r)});
+    if (op == QLatin1String("%")) return callSeq(QStringLiteral("tsql_mod"), {emitExpr(e->l), emitExpr(e->r)});
+    if (op == QLatin1String("^")) unsupported(QStringLiteral("el operador ^"));
+    if (binaryPrecedence(e->op) == 1) {
+        const bool eq = op == QLatin1String("="), ne = op == QLatin1String("<>");
+        if ((eq || ne) && (isEmptyText(e->r) || isEmptyText(e->l))) {
+            const ExprP other = isEmptyText(e->r) ? e->l : e->r;
+            return callSeq(eq ? QStringLiteral("tsql_eq_empty") : QStringLiteral("tsql_ne_empty"), {emitExpr(other)});
+        }
+        Seq l = operand(e->l), r = operand(e->r);
+        const bool ln = isNumberLiteral(e->l), rn = isNumberLiteral(e->r);
+        if (ln && !rn) l = numericLiteral(l);
+        if (rn && !ln) r = numericLiteral(r);
+        Seq out = l;
+        out.append(e->op);
+        out += r;
+        return out;
+    }
+    Seq out = operand(e->l);
+    out.append(e->op);
+    out += operand(e->r);
+    return out;
+}
+
+Seq transformExprs(const Seq& in) {
+    Seq out;
+    int i = 0;
+    int between = 0;   // 1: after BETWEEN, 2: after its AND
+    while (i < in.size()) {
+        ExprParser p(in, i);
+        if (p.canStart(i)) {
+            ExprP e = p.parse(0);
+            Seq s = emitExpr(e);
+            if (between && isNumberLiteral(e)) s = numericLiteral(s);
+            out += s;
+            if (between == 2) between = 0;
+            continue;
+        }
+        Node n = in[i++];
+        if (n.isWord("BETWEEN")) between = 1;
+        else if (n.isWord("AND") && between == 1) between = 2;
+        else if (!n.isWord("NOT")) between = between == 1 ? 1 : 0;
+        if (n.group) n.kids = transformExprs(n.kids);
+        out.append(std::move(n));
+    }
+    return out;
+}
+
+// ---- statements --------------------------------------------------------------------------------------------------
+
+QString nameOf(const Node& n) {
+    if (!n.isName()) syntaxNear(n.t.text);
+    return n.t.text;
+}
+
+Seq dmlPasses(Seq seq) {
+    cleanup(seq);
+    functions(seq);
+    selects(seq);
+    return seq;
+}
+
+int findWord(const Seq& seq, const char* w, int from = 0) {
+    for (int i = from; i < seq.size(); ++i)
+        if (seq[i].isWord(w)) return i;
+    return -1;
+}
+
+Plan dmlPlan(const QList<Token>& toks) {
+    Seq seq = dmlPasses(tree(toks, 0, int(toks.size())));
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    const QString head = seq.value(0).upper();
+    if (head == QLatin1String("INSERT")) {
+        p.counts = true;
+        if (seq.size() > 1 && !seq[1].isWord("INTO")) seq.insert(1, rawNode(QStringLiteral("INTO")));
+        if (seq.size() < 3) syntaxNear(QStringLiteral("INSERT"));
+        p.table = nameOf(seq[2]);
+        if (seq.size() > 3 && (seq[3].isWord("EXEC") || seq[3].isWord("EXECUTE")))
+            unsupported(QStringLiteral("INSERT ... EXEC"));
+        const bool hasList = seq.size() > 3 && seq[3].group && !(seq[3].kids.value(0).isWord("SELECT"));
+        const bool defaults = seq.size() > 3 && seq[3].isWord("DEFAULT");
+        if (!hasList && !defaults) seq.insert(3, rawNode(QStringLiteral("/*columns*/")));
+    } else if (head == QLatin1String("UPDATE")) {
+        p.counts = true;
+        if (seq.size() > 1 && seq[1].isWord("TOP")) unsupported(QStringLiteral("UPDATE TOP"));
+        const int set = findWord(seq, "SET");
+        if (set < 0) syntaxNear(QStringLiteral("UPDATE"));
+        p.table = nameOf(seq[1]);
+        if (set != 2) unsupported(QStringLiteral("UPDATE con alias"));
+        int i = set + 1;
+        bool itemStart = true;
+        for (; i < seq.size(); ++i) {
+            if (seq[i].isWord("WHERE")) break;
+            if (seq[i].isWord("FROM")) unsupported(QStringLiteral("UPDATE ... FROM"));
+            if (seq[i].is(Tok::Comma)) { itemStart = true; continue; }
+            if (itemStart) {
+                // SET T.col = ...: SQLite takes the column alone.
+                if (i + 2 < seq.size() && seq[i].isName() && seq[i + 1].is(Tok::Dot) && seq[i + 2].isName()) seq.remove(i, 2);
+                if (i + 1 < seq.size() && seq[i + 1].isOp("=")) seq[i + 1].assign = true;
+                else if (i + 2 < seq.size() && seq[i + 1].is(Tok::Op) && seq[i + 2].isOp("="))
+                    unsupported(QStringLiteral("la asignación compuesta %1=").arg(seq[i + 1].t.text));
+                itemStart = false;
+            }
+        }
+    } else if (head == QLatin1String("DELETE")) {
+        p.counts = true;
+        if (seq.size() > 1 && seq[1].isWord("TOP")) unsupported(QStringLiteral("DELETE TOP"));
+        if (seq.size() > 1 && !seq[1].isWord("FROM")) seq.insert(1, rawNode(QStringLiteral("FROM")));
+        if (seq.size() < 3) syntaxNear(QStringLiteral("DELETE"));
+        p.table = nameOf(seq[2]);
+        if (findWord(seq, "FROM", 3) >= 0 && findWord(seq, "FROM", 3) < (findWord(seq, "WHERE") < 0 ? int(seq.size()) : findWord(seq, "WHERE")))
+            unsupported(QStringLiteral("DELETE ... FROM con varias tablas"));
+    } else {
+        p.rows = true;
+    }
+    QString sql = toSql(transformExprs(seq));
+    const int marker = int(sql.indexOf(QLatin1String("/*columns*/")));
+    if (marker >= 0) {
+        sql.remove(marker, 11);
+        p.columnListAt = marker;
+    }
+    p.sql << sql;
+    return p;
+}
+
+QString expressionSql(Seq seq) {
+    cleanup(seq);
+    functions(seq);
+    selects(seq);
+    return toSql(transformExprs(seq));
+}
+
+// ---- CREATE TABLE and columns ------------------------------------------------------------------------------------
+
+struct ColumnDef {
+    QString sql;
+    bool identity = false;
+    qint64 seed = 1, increment = 1;
+    bool nullable = true;
+    bool hasDefault = false;
+    bool withValues = false;
+    bool keyOrUnique = false;
+};
+
+QString namesList(const Seq& kids) {
+    QStringList names;
+    for (const Seq& item : splitCommas(kids)) {
+        if (item.isEmpty()) syntaxNear(QStringLiteral(","));
+        QString n = quoteName(nameOf(item[0]));
+        if (item.size() > 1 && item[1].isWord("DESC")) n += QStringLiteral(" DESC");
+        names << n;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// "REFERENCES T (c) [ON DELETE ...]" from position i of item; returns the SQL and moves i past it.
+QString referencesClause(const Seq& item, int& i) {
+    QString out = QStringLiteral("REFERENCES ") + quoteName(nameOf(item.value(i + 1)));
+    i += 2;
+    if (i < item.size() && item[i].group) {
+        out += QStringLiteral(" (") + namesList(item[i].kids) + QLatin1Char(')');
+        ++i;
+    }
+    // ON DELETE / ON UPDATE followed by CASCADE, NO ACTION, SET NULL or SET DEFAULT.
+    while (i + 1 < item.size() && item[i].isWord("ON")) {
+        out += QStringLiteral(" ON ") + item[i + 1].upper();
+        i += 2;
+        if (i + 1 < item.size() && (item[i].isWord("NO") || item[i].isWord("SET"))) {
+            out += QLatin1Char(' ') + item[i].upper() + QLatin1Char(' ') + item[i + 1].upper();
+            i += 2;
+        } else if (i < item.size() && item[i].isWord("CASCADE")) {
+            out += QStringLiteral(" CASCADE");
+            ++i;
+        }
+    }
+    if (i < item.size() && item[i].isWord("NOT")) i += 3;   // NOT FOR REPLICATION
+    return out;
+}
+
+QString defaultExpr(const Seq& item, int& i) {
+    Seq expr;
+    const Node& n = item.value(i);
+    if (n.group || n.is(Tok::String) || n.is(Tok::Number) || n.isWord("NULL")) {
+        expr.append(n);
+        ++i;
+    } else if (n.is(Tok::Op) && i + 1 < item.size()) {
+        expr.append(n);
+        expr.append(item[i + 1]);
+        i += 2;
+    } else if (n.is(Tok::Ident)) {
+        expr.append(n);
+        ++i;
+        if (i < item.size() && item[i].group) expr.append(item[i++]);
+    } else {
+        syntaxNear(QStringLiteral("DEFAULT"));
+    }
+    return QLatin1Char('(') + expressionSql(expr) + QLatin1Char(')');
+}
+
+ColumnDef columnDef(const Seq& item) {
+    ColumnDef c;
+    const QString name = nameOf(item.value(0));
+    int i = 1;
+    if (i < item.size() && item[i].isWord("AS")) {
+        Seq expr;
+        for (++i; i < item.size() && !item[i].isWord("PERSISTED"); ++i) expr.append(item[i]);
+        c.sql = quoteName(name) + QStringLiteral(" AS (") + expressionSql(expr) + QLatin1Char(')');
+        return c;
+    }
+    if (i >= item.size() || !item[i].isName()) syntaxNear(name);
+    Seq typeSeq = {item[i++]};
+    if (i < item.size() && item[i].group) typeSeq.append(item[i++]);
+    const QString typeName = typeText(typeSeq);
+    const TypeSpec t = parseType(typeName, false);
+    if (t.kind == Kind::Unknown) unsupported(QStringLiteral("el tipo de datos %1").arg(typeName));
+    QString collation = t.isText() ? QString::fromLatin1(TextCollation) : t.isDate() ? QString::fromLatin1(DateCollation) : QString();
+    QStringList parts;
+    QString constraintName;
+    auto named = [&]() {
+        QString s = constraintName.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + quoteName(constraintName) + QLatin1Char(' ');
+        constraintName.clear();
+        return s;
+    };
+    while (i < item.size()) {
+        const Node& n = item[i];
+        if (n.isWord("IDENTITY")) {
+            c.identity = true;
+            ++i;
+            if (i < item.size() && item[i].group) {
+                const QList<Seq> a = splitCommas(item[i].kids);
+                c.seed = a.value(0).value(0).t.text.toLongLong();
+                if (a.size() > 1) c.increment = a[1].value(0).t.text.toLongLong();
+                if (a.value(0).size() == 2 && a[0][0].isOp("-")) c.seed = -a[0][1].t.text.toLongLong();
+                ++i;
+            }
+        } else if (n.isWord("NULL")) {
+            ++i;
+        } else if (n.isWord("NOT") && i + 1 < item.size() && item[i + 1].isWord("NULL")) {
+            c.nullable = false;
+            i += 2;
+        } else if (n.isWord("NOT") && i + 2 < item.size() && item[i + 1].isWord("FOR")) {
+            i += 3;
+        } else if (n.isWord("CONSTRAINT")) {
+            constraintName = nameOf(item.value(i + 1));
+            i += 2;
+        } else if (n.isWord("PRIMARY") && i + 1 < item.size() && item[i + 1].isWord("KEY")) {
+            parts << named() + QStringLiteral("PRIMARY KEY");
+            c.keyOrUnique = true;
+            i += 2;
+            while (i < item.size() && (item[i].isWord("CLUSTERED") || item[i].isWord("NONCLUSTERED") ||
+                                       item[i].isWord("ASC") || item[i].isWord("DESC")))
+                ++i;
+        } else if (n.isWord("UNIQUE")) {
+            parts << named() + QStringLiteral("UNIQUE");
+            c.keyOrUnique = true;
+            ++i;
+            while (i < item.size() && (item[i].isWord("CLUSTERED") || item[i].isWord("NONCLUSTERED"))) ++i;
+        } else if (n.isWord("DEFAULT")) {
+            ++i;
+            constraintName.clear();
+            parts << QStringLiteral("DEFAULT ") + defaultExpr(item, i);
+            c.hasDefault = true;
+        } else if (n.isWord("WITH") && i + 1 < item.size() && item[i + 1].isWord("VALUES")) {
+            c.withValues = true;
+            i += 2;
+        } else if (n.isWord("CHECK") && i + 1 < item.size() && item[i + 1].group) {
+            parts << named() + QStringLiteral("CHECK (") + expressionSql(item[i + 1].kids) + QLatin1Char(')');
+            i += 2;
+        } else if (n.isWord("FOREIGN") && i + 1 < item.size() && item[i + 1].isWord("KEY")) {
+            i += 2;
+        } else if (n.isWord("REFERENCES")) {
+            const QString pre = named();
+            parts << pre + referencesClause(item, i);
+        } else if (n.isWord("COLLATE") && i + 1 < item.size()) {
+            collation = collationFor(item[i + 1].t.text);
+            if (t.isDate()) collation = QString::fromLatin1(DateCollation);
+            i += 2;
+        } else if (n.isWord("ROWGUIDCOL") || n.isWord("SPARSE") || n.isWord("CLUSTERED") || n.isWord("NONCLUSTERED")) {
+            ++i;
+        } else {
+            syntaxNear(n.t.text);
+        }
+    }
+    QString sql = quoteName(name) + QLatin1Char(' ') + t.sqliteDecl();
+    if (!collation.isEmpty()) sql += QStringLiteral(" COLLATE ") + collation;
+    // An identity column is filled after the row is in, so SQLite must accept it empty for a moment.
+    if (!c.nullable && !c.identity) sql += QStringLiteral(" NOT NULL");
+    for (const QString& part : parts) sql += QLatin1Char(' ') + part;
+    c.sql = sql;
+    return c;
+}
+
+// Table constraint at item position i (after an optional CONSTRAINT name); empty for INDEX (added to extra).
+QString tableConstraint(const Seq& item, int i, const QString& name, const QString& table, QStringList& extra) {
+    const QString pre = name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + quoteName(name) + QLatin1Char(' ');
+    auto columnsAt = [&](int& k) {
+        while (k < item.size() && !item[k].group) ++k;
+        if (k >= item.size()) syntaxNear(QStringLiteral("("));
+        return namesList(item[k++].kids);
+    };
+    if (item.value(i).isWord("PRIMARY") || item.value(i).isWord("UNIQUE")) {
+        const QString kind = item[i].isWord("PRIMARY") ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE");
+        int k = i + 1;
+        return pre + kind + QStringLiteral(" (") + columnsAt(k) + QLatin1Char(')');
+    }
+    if (item.value(i).isWord("FOREIGN")) {
+        int k = i + 2;
+        const QString cols = columnsAt(k);
+        return pre + QStringLiteral("FOREIGN KEY (") + cols + QStringLiteral(") ") + referencesClause(item, k);
+    }
+    if (item.value(i).isWord("CHECK") && i + 1 < item.size() && item[i + 1].group)
+        return pre + QStringLiteral("CHECK (") + expressionSql(item[i + 1].kids) + QLatin1Char(')');
+    if (item.value(i).isWord("INDEX")) {
+        const QString index = nameOf(item.value(i + 1));
+        int k = i + 2;
+        const bool unique = findWord(item, "UNIQUE", i) >= 0;
+        extra << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index), quoteName(table), columnsAt(k));
+        return QString();
+    }
+    syntaxNear(item.value(i).t.text);
+}
+
+bool constraintStart(const Node& n) {
+    return n.isWord("CONSTRAINT") || n.isWord("PRIMARY") || n.isWord("UNIQUE") || n.isWord("FOREIGN") ||
+           n.isWord("CHECK") || n.isWord("INDEX");
+}
+
+void trailingOptionsOnly(const Seq& seq, int from) {
+    for (int i = from; i < seq.size(); ++i) {
+        if (seq[i].isWord("ON") || seq[i].isWord("TEXTIMAGE_ON") || seq[i].isWord("FILESTREAM_ON")) { ++i; continue; }
+        if (seq[i].isWord("WITH") && i + 1 < seq.size() && seq[i + 1].group) { ++i; continue; }
+        if (seq[i].is(Tok::Semi)) continue;
+        syntaxNear(seq[i].t.text);
+    }
+}
+
+Plan createTable(Seq seq) {
+    cleanup(seq);
+    if (seq.size() < 4 || !seq[3].group) syntaxNear(QStringLiteral("CREATE TABLE"));
+    const QString table = nameOf(seq[2]);
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    p.table = table;
+    p.after = Plan::After::RefreshTable;
+    QStringList defs, extra;
+    for (const Seq& item : splitCommas(seq[3].kids)) {
+        if (item.isEmpty()) continue;
+        if (constraintStart(item[0])) {
+            const bool named = item[0].isWord("CONSTRAINT");
+            const QString c = tableConstraint(item, named ? 2 : 0, named ? nameOf(item.value(1)) : QString(), table, extra);
+            if (!c.isEmpty()) defs << c;
+            continue;
+        }
+        const ColumnDef c = columnDef(item);
+        if (c.identity) {
+            if (p.identity) unsupported(QStringLiteral("dos columnas IDENTITY en una tabla"));
+            p.identity = Plan::Identity{nameOf(item[0]), c.seed, c.increment};
+        }
+        defs << c.sql;
+    }
+    trailingOptionsOnly(seq, 4);
+    const bool temp = table.startsWith(QLatin1Char('#'));
+    p.sql << QStringLiteral("CREATE %1TABLE %2 (%3)").arg(temp ? QStringLiteral("TEMP ") : QString(), quoteName(table), defs.join(QStringLiteral(", ")));
+    p.sql += extra;
+    return p;
+}
+
+Plan createIndex(Seq seq) {
+    cleanup(seq);
+    int i = 1;
+    bool unique = false;
+    for (; i < seq.size() && !seq[i].isWord("INDEX"); ++i) {
+        if (seq[i].isWord("UNIQUE")) unique = true;
+        else if (!seq[i].isWord("CLUSTERED") && !seq[i].isWord("NONCLUSTERED")) syntaxNear(seq[i].t.text);
+    }
+    const QString index = nameOf(seq.value(i + 1));
+    if (!seq.value(i + 2).isWord("ON")) syntaxNear(index);
+    const QString table = nameOf(seq.value(i + 3));
+    if (!seq.value(i + 4).group) syntaxNear(table);
+    QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                      .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index), quoteName(table),
+                           namesList(seq[i + 4].kids));
+    int k = i + 5;
+    if (k < seq.size() && seq[k].isWord("INCLUDE") && k + 1 < seq.size() && seq[k + 1].group) k += 2;
+    if (k < seq.size() && seq[k].isWord("WHERE")) {
+        Seq filter;
+        for (++k; k < seq.size() && !seq[k].isWord("WITH") && !seq[k].isWord("ON"); ++k) filter.append(seq[k]);
+        sql += QStringLiteral(" WHERE ") + expressionSql(filter);
+    }
+    trailingOptionsOnly(seq, k);
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    p.sql << sql;
+    return p;
+}
+
+// CREATE VIEW name [(columns)] [WITH options] AS body; the view's statements (ALTER VIEW replaces it).
+Plan createView(Seq seq, int nameAt, bool replace) {
+    cleanup(seq);
+    const QString view = nameOf(seq.value(nameAt));
+    int i = nameAt + 1;
+    QString columns;
+    if (i < seq.size() && seq[i].group) columns = QStringLiteral(" (") + namesList(seq[i++].kids) + QLatin1Char(')');
+    if (i < seq.size() && seq[i].isWord("WITH")) {
+        ++i;
+        while (i < seq.size() && !seq[i].isWord("AS")) ++i;
+    }
+    if (!seq.value(i).isWord("AS")) syntaxNear(view);
+    Seq body = seq.mid(i + 1);
+    // WITH CHECK OPTION only guards writes through the view, which the embedded database does not take.
+    if (body.size() >= 3 && body[body.size() - 3].isWord("WITH") && body[body.size() - 2].isWord("CHECK")) body.resize(body.size() - 3);
+    functions(body);
+    selects(body);
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    p.table = view;
+    p.after = Plan::After::WritableView;
+    if (replace) p.sql << QStringLiteral("DROP VIEW IF EXISTS ") + quoteName(view);
+    p.sql << QStringLiteral("CREATE VIEW ") + quoteName(view) + columns + QStringLiteral(" AS ") + toSql(transformExprs(body));
+    return p;
+}
+
+Plan alterTable(Seq seq) {
+    cleanup(seq);
+    const QString table = nameOf(seq.value(2));
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    p.table = table;
+    p.after = Plan::After::RefreshTable;
+    const Node& verb = seq.value(3);
+    const Seq rest = seq.mid(4);
+    if (verb.isWord("ADD")) {
+        for (const Seq& item : splitCommas(rest)) {
+            if (item.isEmpty()) syntaxNear(QStringLiteral(","));
+            if (constraintStart(item[0])) {
+                const bool named = item[0].isWord("CONSTRAINT");
+                const int at = named ? 2 : 0;
+                const QString name = named ? nameOf(item.value(1)) : QString();
+                if (item.value(at).isWord("PRIMARY") || item.value(at).isWord("UNIQUE")) {
+                    int k = at + 1;
+                    while (k < item.size() && !item[k].group) ++k;
+                    if (k >= item.size()) syntaxNear(name);
+                    const QString index = name.isEmpty() ? QStringLiteral("UQ_") + table : name;
+                    p.sql << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(quoteName(index), quoteName(table), namesList(item[k].kids));
+                    continue;
+                }
+                unsupported(QStringLiteral("ALTER TABLE ADD CONSTRAINT %1").arg(item.value(at).upper()));
+            }
+            const ColumnDef c = columnDef(item);
+            if (c.identity) unsupported(QStringLiteral("ALTER TABLE ADD de una columna IDENTITY"));
+            if (c.keyOrUnique) unsupported(QStringLiteral("ALTER TABLE ADD de una columna PRIMARY KEY o UNIQUE"));
+            p.sql << QStringLiteral("ALTER TABLE ") + quoteName(table) + QStringLiteral(" ADD COLUMN ") + c.sql;
+            // SQL Server leaves the rows already there empty in a nullable column unless WITH VALUES is given.
+            if (c.hasDefault && c.nullable && !c.withValues)
+                p.sql << QStringLiteral("UPDATE ") + quoteName(table) + QStringLiteral(" SET ") + quoteName(nameOf(item[0])) + QStringLiteral(" = NULL");
+        }
+        return p;
+    }
+    if (verb.isWord("DROP")) {
+        p.dropsRowTriggers = true;
+        if (rest.value(0).isWord("CONSTRAINT")) {
+            for (const Seq& item : splitCommas(rest.mid(1)))
+                p.sql << QStringLiteral("DROP INDEX ") + quoteName(nameOf(item.value(0)));
+            return p;
+        }
+        const Seq cols = rest.value(0).isWord("COLUMN") ? rest.mid(1) : rest;
+        for (const Seq& item : splitCommas(cols))
+            p.sql << QStringLiteral("ALTER TABLE ") + quoteName(table) + QStringLiteral(" DROP COLUMN ") + quoteName(nameOf(item.value(0)));
+        return p;
+    }
+    unsupported(QStringLiteral("ALTER TABLE %1").arg(verb.upper()));
+}
+
+Plan dropPlan(Seq seq) {
+    cleanup(seq);
+    const QString what = seq.value(1).upper();
+    int i = 2;
+    bool ifExists = false;
+    if (seq.value(2).isWord("IF") && seq.value(3).isWord("EXISTS")) {
+        ifExists = true;
+        i = 4;
+    }
+    Plan p;
+    p.kind = Plan::Kind::Sql;
+    const QList<Seq> items = splitCommas(seq.mid(i));
+    const QString guard = ifExists ? QStringLiteral("IF EXISTS ") : QString();
+    if (what == QLatin1String("TABLE")) {
+        if (items.size() != 1) unsupported(QStringLiteral("DROP TABLE de varias tablas"));
+        p.table = nameOf(items[0].value(0));
+        p.after = Plan::After::DropTable;
+        p.sql << QStringLiteral("DROP TABLE ") + guard + quoteName(p.table);
+        return p;
+    }
+    if (what == QLatin1String("VIEW")) {
+        for (const Seq& item : items) p.sql << QStringLiteral("DROP VIEW ") + guard + quoteName(nameOf(item.value(0)));
+        return p;
+    }
+    if (what == QLatin1String("INDEX")) {
+        for (const Seq& item : items) {
+            // T.index, or index ON T.
+            const QString index = item.size() >= 3 && item[1].is(Tok::Dot) ? nameOf(item[2]) : nameOf(item.value(0));
+            p.sql << QStringLiteral("DROP INDEX ") + guard + quoteName(index);
+        }
+        return p;
+    }
+    unsupported(QStringLiteral("DROP %1").arg(what));
+}
+
+Plan setPlan(const QList<Token>& toks) {
+    Plan p;
+    const QString option = toks.value(1).text.toUpper();
+    auto value = [&](int i) { return toks.value(i).text.toUpper(); };
+    static const QSet<QString> noops = wordSet(
+        "NOCOUNT QUOTED_IDENTIFIER ANSI_NULLS ANSI_WARNINGS ANSI_PADDING ARITHABORT "
+        "CONCAT_NULL_YIELDS_NULL NUMERIC_ROUNDABORT ANSI_NULL_DFLT_ON ANSI_NULL_DFLT_OFF DATEFIRST "
+        "LANGUAGE LOCK_TIMEOUT DEADLOCK_PRIORITY TRANSACTION TEXTSIZE STATISTICS SHOWPLAN_TEXT "
+        "SHOWPLAN_ALL CURSOR_CLOSE_ON_COMMIT ANSI_DEFAULTS");
+    if (toks.value(1).is(Tok::Variable)) unsupported(QStringLiteral("la variable %1").arg(toks[1].text));
+    if (noops.contains(option)) return p;
+    if (option == QLatin1String("DATEFORMAT")) {
+        // The embedded database reads day/month/year texts; any other order would read them wrongly.
+        if (value(2) != QLatin1String("DMY")) unsupported(QStringLiteral("SET DATEFORMAT %1").arg(toks.value(2).text));
+        return p;
+    }
+    if (option == QLatin1String("XACT_ABORT") || option == QLatin1String("IMPLICIT_TRANSACTIONS")) {
+        if (value(2) != QLatin1String("OFF")) unsupported(QStringLiteral("SET %1 ON").arg(option));
+        return p;
+    }
+    if (option == QLatin1String("ROWCOUNT")) {
+        if (toks.value(2).text != QLatin1String("0")) unsupported(QStringLiteral("SET ROWCOUNT"));
+        return p;
+    }
+    if (option == QLatin1String("IDENTITY_INSERT")) {
+        int i = 2;
+        QString table;
+        for (; i < toks.size() && !toks[i].isWord("ON") && !toks[i].isWord("OFF"); ++i)
+            if (toks[i].is(Tok::Ident) || toks[i].is(Tok::QIdent)) table = toks[i].text;
+        p.kind = Plan::Kind::IdentityInsert;
+        p.table = table;
+        p.on = toks.value(i).isWord("ON");
+        if (table.isEmpty() || i + 1 != toks.size()) syntaxNear(QStringLiteral("IDENTITY_INSERT"));
+        return p;
+    }
+    unsupported(QStringLiteral("SET %1").arg(toks.value(1).text));
+}
+
+Plan makePlan(const QString& text);
+
+Plan ifPlan(const QString& text, const QList<Token>& toks) {
+    const Splitter sp(toks);
+    const int end = int(toks.size());
+    const int condEnd = sp.conditionEnd(1, end);
+    if (condEnd <= 1 || condEnd >= end) syntaxNear(QStringLiteral("IF"));
+    Plan p;
+    p.kind = Plan::Kind::If;
+    p.condition = QStringLiteral("SELECT CASE WHEN ") + expressionSql(tree(toks, 1, condEnd)) + QStringLiteral(" THEN 1 ELSE 0 END");
+    const int bodyEnd = sp.statement(condEnd, end);
+    p.body << makePlan(slice(text, toks, condEnd, bodyEnd));
+    if (bodyEnd < end && toks[bodyEnd].isWord("ELSE")) {
+        const int elseEnd = sp.statement(bodyEnd + 1, end);
+        p.otherwise << makePlan(slice(text, toks, bodyEnd + 1, elseEnd));
+        if (elseEnd < end && !toks[elseEnd].is(Tok::Semi)) syntaxNear(toks[elseEnd].text);
+    } else if (bodyEnd < end && !toks[bodyEnd].is(Tok::Semi)) {
+        syntaxNear(toks[bodyEnd].text);
+    }
+    return p;
+}
+
+Plan blockPlan(const QString& text, const QList<Token>& toks) {
+    if (toks.value(1).isWord("TRY") || toks.value(1).isWord("CATCH")) unsupported(QStringLiteral("BEGIN TRY"));
+    const Splitter sp(toks);
+    Plan p;
+    p.kind = Plan::Kind::Block;
+    int end = int(toks.size());
+    while (end > 1 && toks[end - 1].is(Tok::Semi)) --end;
+    if (!toks[end - 1].isWord("END")) syntaxNear(QStringLiteral("BEGIN"));
+    --end;
+    for (int i = 1; i < end;) {
+        if (toks[i].is(Tok::Semi)) { ++i; continue; }
+        const int j = std::max(sp.statement(i, end), i + 1);
+        p.body << makePlan(slice(text, toks, i, j));
+        i = j;
+    }
+    return p;
+}
+
+Plan makePlan(const QString& text) {
+    const QList<Token> toks = lex(text);
+    Plan p;
+    if (toks.isEmpty()) return p;
+    const Token& first = toks[0];
+    const QString w = first.is(Tok::Ident) ? first.text.toUpper() : QString();
+    if (w == QLatin1String("SELECT") || w == QLatin1String("WITH") || first.is(Tok::LParen) || w == QLatin1String("INSERT") ||
+        w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
+        return dmlPlan(toks);
+    if (w == QLatin1String("IF")) return ifPlan(text, toks);
+    if (w == QLatin1String("BEGIN")) {
+        if (toks.value(1).isWord("TRAN") || toks.value(1).isWord("TRANSACTION") || toks.value(1).isWord("DISTRIBUTED")) {
+            p.kind = Plan::Kind::Begin;
+            return p;
+        }
+        return blockPlan(text, toks);
+    }
+    if (w == QLatin1String("COMMIT")) { p.kind = Plan::Kind::Commit; return p; }
+    if (w == QLatin1String("ROLLBACK")) { p.kind = Plan::Kind::Rollback; return p; }
+    if (w == QLatin1String("SET")) return setPlan(toks);
+    if (w == QLatin1String("GO") || w == QLatin1String("PRINT") || w == QLatin1String("GRANT") || w == QLatin1String("REVOKE") ||
+        w == QLatin1String("DENY"))
+        return p;
+    if (w == QLatin1String("TRUNCATE")) {
+        Seq seq = tree(toks, 0, int(toks.size()));
+        cleanup(seq);
+        if (!seq.value(1).isWord("TABLE")) syntaxNear(QStringLiteral("TRUNCATE"));
+        const QString table = nameOf(seq.value(2));
+        p.kind = Plan::Kind::Sql;
+        p.table = table;
+        p.sql << QStringLiteral("DELETE FROM ") + quoteName(table)
+              << QStringLiteral("UPDATE __tsql_identity SET last = seed - increment WHERE tbl = ") + quoteLiteral(table);
+        return p;
+    }
+    const QString second = toks.value(1).text.toUpper();
+    if (w == QLatin1String("CREATE")) {
+        Seq seq = tree(toks, 0, int(toks.size()));
+        if (second == QLatin1String("TABLE")) return createTable(seq);
+        if (second == QLatin1String("VIEW")) return createView(seq, 2, false);
+        if (second == QLatin1String("OR") && toks.value(2).isWord("ALTER") && toks.value(3).isWord("VIEW")) return createView(seq, 4, true);
+        for (int i = 1; i < toks.size() && i < 4; ++i)
+            if (toks[i].isWord("INDEX")) return createIndex(seq);
+        unsupported(QStringLiteral("CREATE %1").arg(second));
+    }
+    if (w == QLatin1String("ALTER")) {
+        Seq seq = tree(toks, 0, int(toks.size()));
+        if (second == QLatin1String("TABLE")) return alterTable(seq);
+        if (second == QLatin1String("VIEW")) return createView(seq, 2, true);
+        unsupported(QStringLiteral("ALTER %1").arg(second));
+    }
+    if (w == QLatin1String("DROP")) return dropPlan(tree(toks, 0, int(toks.size())));
+    unsupported(first.text.isEmpty() ? QStringLiteral("esta instrucción") : QStringLiteral("la instrucción %1").arg(first.text.toUpper()));
+}
+
+struct Cache {
+    QMutex lock;
+    QHash<QString, std::shared_ptr<const Plan>> plans;
+    QHash<QString, QStringList> batches;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+void renderInto(const Plan& p, QStringList& out, const QString& indent) {
+    switch (p.kind) {
+    case Plan::Kind::Sql:
+        for (int i = 0; i < p.sql.size(); ++i) {
+            QString s = p.sql[i];
+            if (i == 0 && p.columnListAt >= 0) s.insert(p.columnListAt, QStringLiteral("(<columnas>) "));
+            out << indent + s;
+        }
+        break;
+    case Plan::Kind::Begin: out << indent + QStringLiteral("BEGIN"); break;
+    case Plan::Kind::Commit: out << indent + QStringLiteral("COMMIT"); break;
+    case Plan::Kind::Rollback: out << indent + QStringLiteral("ROLLBACK"); break;
+    case Plan::Kind::Nop: break;
+    case Plan::Kind::IdentityInsert:
+        out << indent + QStringLiteral("-- IDENTITY_INSERT %1 %2").arg(p.table, p.on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+        break;
+    case Plan::Kind::If:
+        out << indent + QStringLiteral("-- IF ") + p.condition;
+        for (const Plan& b : p.body) renderInto(b, out, indent + QStringLiteral("  "));
+        if (!p.otherwise.isEmpty()) {
+            out << indent + QStringLiteral("-- ELSE");
+            for (const Plan& b : p.otherwise) renderInto(b, out, indent + QStringLiteral("  "));
+        }
+        break;
+    case Plan::Kind::Block:
+        for (const Plan& b : p.body) renderInto(b, out, indent);
+        break;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const Plan> planFor(const QString& statement) {
+    Cache& c = cache();
+    {
+        QMutexLocker l(&c.lock);
+        auto it = c.plans.constFind(statement);
+        if (it != c.plans.constEnd()) return it.value();
+    }
+    auto p = std::make_shared<const Plan>(makePlan(statement));
+    QMutexLocker l(&c.lock);
+    if (c.plans.size() >= 4096) c.plans.clear();
+    c.plans.insert(statement, p);
+    return p;
+}
+
+QString render(const Plan& p) {
+    QStringList out;
+    renderInto(p, out, QString());
+    return out.join(QLatin1Char('\n'));
+}
+
+}  // namespace detail
+
+QString rewrite(const QString& tsqlStatement) { return detail::render(*detail::planFor(tsqlStatement)); }
+
+QStringList splitBatch(const QString& batch) {
+    using namespace detail;
+    Cache& c = cache();
+    {
+        QMutexLocker l(&c.lock);
+        auto it = c.batches.constFind(batch);
+        if (it != c.batches.constEnd()) return it.value();
+    }
+    const QList<Token> toks = lex(batch);
+    const Splitter sp(toks);
+    QStringList out;
+    const int end = int(toks.size());
+    for (int i = 0; i < end;) {
+        if (toks[i].is(Tok::Semi)) { ++i; continue; }
+        int j = std::max(sp.statement(i, end), i + 1);
+        int last = j;
+        while (last > i && toks[last - 1].is(Tok::Semi)) --last;
+        if (!toks[i].isWord("GO")) out << slice(batch, toks, i, last);
+        i = j;
+    }
+    QMutexLocker l(&c.lock);
+    if (c.batches.size() >= 1024) c.batches.clear();
+    c.batches.insert(batch, out);
+    return out;
+}
+
+}  // namespace tsql

@@ -1,0 +1,441 @@
+#include "platform/tsql/Session.h"
+
+#include "platform/tsql/Dates.h"
+#include "platform/tsql/Errors.h"
+#include "platform/tsql/Rewriter.h"
+#include "platform/tsql/Runtime.h"
+#include "platform/tsql/Schema.h"
+#include "platform/tsql/Types.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace tsql {
+
+using namespace detail;
+
+namespace {
+
+// Catalog views of SQL Server answered from SQLite's schema.
+const char* const catalogViews[] = {
+    "CREATE TEMP VIEW IF NOT EXISTS sysobjects AS SELECT rowid AS id, name COLLATE CI_AS AS name, "
+    "(CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' ELSE 'TR' END) COLLATE CI_AS AS xtype, "
+    "(CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' ELSE 'TR' END) COLLATE CI_AS AS type, "
+    "1 AS uid, 0 AS parent_obj FROM main.sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+    "AND substr(name, 1, 7) <> 'sqlite_' AND substr(name, 1, 7) <> '__tsql_'",
+    "CREATE TEMP VIEW IF NOT EXISTS syscolumns AS SELECT m.rowid AS id, p.name COLLATE CI_AS AS name, p.cid + 1 AS colid "
+    "FROM main.sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN ('table', 'view') "
+    "AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 7) <> '__tsql_'",
+    "CREATE TEMP VIEW IF NOT EXISTS sys_objects AS SELECT id AS object_id, name, xtype AS type FROM sysobjects",
+    "CREATE TEMP VIEW IF NOT EXISTS sys_tables AS SELECT id AS object_id, name FROM sysobjects WHERE xtype = 'U'",
+    "CREATE TEMP VIEW IF NOT EXISTS sys_views AS SELECT id AS object_id, name FROM sysobjects WHERE xtype = 'V'",
+    "CREATE TEMP VIEW IF NOT EXISTS sys_columns AS SELECT id AS object_id, name, colid AS column_id FROM syscolumns",
+    "CREATE TEMP VIEW IF NOT EXISTS information_schema_tables AS SELECT 'dbo' AS TABLE_SCHEMA, name AS TABLE_NAME, "
+    "(CASE xtype WHEN 'U' THEN 'BASE TABLE' ELSE 'VIEW' END) AS TABLE_TYPE FROM sysobjects WHERE xtype IN ('U', 'V')",
+    "CREATE TEMP VIEW IF NOT EXISTS information_schema_columns AS SELECT 'dbo' AS TABLE_SCHEMA, "
+    "m.name COLLATE CI_AS AS TABLE_NAME, p.name COLLATE CI_AS AS COLUMN_NAME, p.cid + 1 AS ORDINAL_POSITION, "
+    "p.dflt_value AS COLUMN_DEFAULT, (CASE WHEN p.\"notnull\" THEN 'NO' ELSE 'YES' END) AS IS_NULLABLE, "
+    "lower(rtrim(substr(p.type, 1, instr(p.type || '(', '(') - 1), ' TEXT')) AS DATA_TYPE "
+    "FROM main.sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type IN ('table', 'view') "
+    "AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 7) <> '__tsql_'",
+};
+
+QString columnText(sqlite3_stmt* st, int i) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+}  // namespace
+
+struct Session::Impl {
+    sqlite3* db = nullptr;
+    SessionState state;
+    QHash<QString, sqlite3_stmt*> statements;   // prepared statements by SQL text
+    QHash<QString, QString> identities;         // identity column by table, as far as asked
+
+    ~Impl() {
+        for (sqlite3_stmt* st : std::as_const(statements)) sqlite3_finalize(st);
+    }
+
+    void forgetStatements() {
+        for (sqlite3_stmt* st : std::as_const(statements)) sqlite3_finalize(st);
+        statements.clear();
+        identities.clear();
+    }
+
+    QString identityOf(const QString& table) {
+        auto it = identities.constFind(table);
+        if (it == identities.constEnd()) it = identities.insert(table, identityColumn(db, table));
+        return it.value();
+    }
+
+    sqlite3_stmt* prepare(const QString& sql, int& rc) {
+        auto it = statements.constFind(sql);
+        if (it != statements.constEnd()) {
+            rc = SQLITE_OK;
+            return it.value();
+        }
+        sqlite3_stmt* st = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr);
+        if (rc != SQLITE_OK || !st) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        if (statements.size() >= 256) forgetStatements();
+        statements.insert(sql, st);
+        return st;
+    }
+
+    void fail(BatchResult& r, const Diagnostic& d) {
+        r.errors << d;
+        state.lastError = d.nativeError;
+        // A failure SQLite answers by ending the transaction (disk full, I/O) ends ours too.
+        if (state.tranCount > 0 && sqlite3_get_autocommit(db)) state.tranCount = 0;
+    }
+
+    ResultSet readColumns(sqlite3_stmt* st) {
+        ResultSet rs;
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            const char* decl = sqlite3_column_decltype(st, i);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            if (table) c.baseTable = QString::fromUtf8(table);
+            if (origin) c.baseColumn = QString::fromUtf8(origin);
+            if (decl) {
+                const TypeSpec t = parseType(QString::fromUtf8(decl));
+                if (t.kind != Kind::Unknown) describe(t, c);
+            }
+            if (table && origin) {
+                int notNull = 0, pk = 0, autoinc = 0;
+                const char* dbName = sqlite3_column_database_name(st, i);
+                if (sqlite3_table_column_metadata(db, dbName, table, origin, nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK)
+                    c.nullable = !notNull && c.baseColumn.compare(identityOf(c.baseTable), Qt::CaseInsensitive) != 0;
+            }
+            rs.columns << c;
+        }
+        return rs;
+    }
+
+    // Steps st to its end; rows go into rs when it has columns. SQLITE_DONE or the failing code.
+    int run(sqlite3_stmt* st, ResultSet* rs) {
+        QList<TypeSpec> types;
+        if (rs) {
+            for (const Column& c : std::as_const(rs->columns)) types << parseType(c.declaredType);
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (!rs) continue;
+            QList<vb::Variant> row;
+            row.reserve(types.size());
+            for (int i = 0; i < types.size(); ++i) row << toVariant(Value::from(sqlite3_column_value(st, i)), types[i]);
+            rs->rows << row;
+        }
+        return rc;
+    }
+
+    // Expression columns take their type from the first value they hold.
+    static void typeExpressionColumns(ResultSet& rs) {
+        for (int i = 0; i < rs.columns.size(); ++i) {
+            Column& c = rs.columns[i];
+            if (!c.declaredType.isEmpty()) continue;
+            const vb::Variant* first = nullptr;
+            int longest = 0;
+            for (const auto& row : std::as_const(rs.rows)) {
+                const vb::Variant& v = row[i];
+                if (!first && !v.isNull()) first = &v;
+                if (v.isString()) longest = std::max(longest, int(v.stringValue().size()));
+            }
+            c.adoType = 200;
+            c.definedSize = std::max(longest, 1);
+            if (!first) continue;
+            switch (first->type()) {
+            case vb::VarType::Long: c.adoType = 3; c.definedSize = 4; c.precision = 10; break;
+            case vb::VarType::Decimal: c.adoType = 20; c.definedSize = 8; c.precision = 19; break;
+            case vb::VarType::Double: c.adoType = 5; c.definedSize = 8; c.precision = 15; break;
+            case vb::VarType::Date: c.adoType = 135; c.definedSize = 16; c.precision = 23; c.numericScale = 3; break;
+            default: break;
+            }
+        }
+    }
+
+    void runSql(const Plan& p, BatchResult& r) {
+        const bool guardedDdl = p.sql.size() > 1 || p.after != Plan::After::None || p.dropsRowTriggers;
+        if (guardedDdl && sqlite3_exec(db, "SAVEPOINT tsql_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(r, fromSqlite(db, sqlite3_errcode(db), QStringLiteral("SAVEPOINT")));
+        auto undo = [&](const Diagnostic& d) {
+            if (guardedDdl) {
+                sqlite3_exec(db, "ROLLBACK TO tsql_statement", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
+            }
+            fail(r, d);
+        };
+        long long affected = 0;
+        try {
+            if (p.dropsRowTriggers) dropRowTriggers(db, p.table);
+            for (int i = 0; i < p.sql.size(); ++i) {
+                QString sql = p.sql[i];
+                if (i == 0 && p.columnListAt >= 0) {
+                    const QStringList cols = insertColumns(db, p.table);
+                    if (cols.isEmpty()) throwSql(208, QStringLiteral("42S02"), QStringLiteral("El nombre de objeto '%1' no es válido.").arg(p.table));
+                    sql.insert(p.columnListAt, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") "));
+                }
+                int rc;
+                sqlite3_stmt* st = prepare(sql, rc);
+                if (!st && rc == SQLITE_OK) continue;   // nothing left to run once comments went
+                if (!st) return undo(fromSqlite(db, rc, sql));
+                state.viewRows = 0;
+                const bool hasColumns = sqlite3_column_count(st) > 0;
+                ResultSet rs;
+                if (hasColumns) rs = readColumns(st);
+                rc = run(st, hasColumns ? &rs : nullptr);
+                sqlite3_reset(st);
+                if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
+                if (hasColumns && p.rows) {
+                    typeExpressionColumns(rs);
+                    r.resultSets << rs;
+                }
+                // Rows written through a view's INSTEAD OF triggers are the view's rows, as the server counts them.
+                if (p.counts && i == 0) affected += sqlite3_changes64(db) + state.viewRows;
+            }
+            if (p.identity) registerIdentity(db, p.table, *p.identity);
+            if (p.after == Plan::After::RefreshTable) refreshRowTriggers(db, p.table);
+            if (p.after == Plan::After::DropTable) forgetIdentity(db, p.table);
+            if (p.after == Plan::After::WritableView) makeViewWritable(db, p.table);
+        } catch (const vb::Error& e) {
+            return undo(fromError(e));
+        }
+        if (guardedDdl) sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
+        if (p.after != Plan::After::None || p.dropsRowTriggers) forgetStatements();
+        if (p.counts) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
+        state.lastError = 0;
+    }
+
+    void exec(const char* sql, BatchResult& r) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) fail(r, fromSqlite(db, rc, QString::fromLatin1(sql)));
+    }
+
+    void begin(BatchResult& r) {
+        if (state.tranCount == 0) {
+            // Taking the write lock at BEGIN makes a second workstation wait here (busy time-out) rather than fail
+            // half way; when it cannot be had, the transaction still opens, as BEGIN TRAN never fails on SQL Server.
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const int before = int(r.errors.size());
+                exec("BEGIN", r);
+                if (r.errors.size() > before) return;
+            }
+        }
+        ++state.tranCount;
+        state.lastError = 0;
+    }
+
+    void commit(BatchResult& r) {
+        if (state.tranCount == 0) {
+            return fail(r, {3902, QStringLiteral("25000"),
+                            QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")});
+        }
+        if (state.tranCount == 1) {
+            const int before = int(r.errors.size());
+            exec("COMMIT", r);
+            if (r.errors.size() > before) return;   // still open: the caller may ROLLBACK
+        }
+        --state.tranCount;
+        state.lastError = 0;
+    }
+
+    void rollback(BatchResult& r) {
+        if (state.tranCount == 0 && sqlite3_get_autocommit(db)) {
+            return fail(r, {3903, QStringLiteral("25000"),
+                            QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")});
+        }
+        // Pending reads would keep SQLite from undoing; every statement here has been run to its end and reset.
+        if (!sqlite3_get_autocommit(db)) exec("ROLLBACK", r);
+        state.tranCount = 0;
+    }
+
+    void runPlan(const Plan& p, BatchResult& r) {
+        switch (p.kind) {
+        case Plan::Kind::Sql: return runSql(p, r);
+        case Plan::Kind::Begin: return begin(r);
+        case Plan::Kind::Commit: return commit(r);
+        case Plan::Kind::Rollback: return rollback(r);
+        case Plan::Kind::Nop: return;
+        case Plan::Kind::IdentityInsert:
+            state.identityInsertTable = p.on ? p.table : QString();
+            return;
+        case Plan::Kind::Block:
+            for (const Plan& b : p.body) runPlan(b, r);
+            return;
+        case Plan::Kind::If: {
+            int rc;
+            sqlite3_stmt* st = prepare(p.condition, rc);
+            if (!st) return fail(r, fromSqlite(db, rc == SQLITE_OK ? SQLITE_ERROR : rc, p.condition));
+            bool truth = false;
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                truth = sqlite3_column_int(st, 0) != 0;
+                rc = sqlite3_step(st);
+            }
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE) return fail(r, fromSqlite(db, rc, p.condition));
+            for (const Plan& b : truth ? p.body : p.otherwise) runPlan(b, r);
+            return;
+        }
+        }
+    }
+
+    void runStatement(const QString& statement, BatchResult& r) {
+        std::shared_ptr<const Plan> plan;
+        try {
+            plan = planFor(statement);
+        } catch (const vb::Error& e) {
+            return fail(r, fromError(e));
+        }
+        runPlan(*plan, r);
+    }
+};
+
+Session::Session(sqlite3* db) : d(std::make_unique<Impl>()) {
+    d->db = db;
+    d->state.db = db;
+    d->state.login = QString::fromLocal8Bit(qgetenv("USER"));
+    sqlite3_extended_result_codes(db, 1);
+    registerRuntime(db, &d->state);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = OFF", nullptr, nullptr, nullptr);
+    ensureCatalog(db);
+    for (const char* v : catalogViews) sqlite3_exec(db, v, nullptr, nullptr, nullptr);
+}
+
+Session::~Session() {
+    d->forgetStatements();
+    unregisterRuntime(d->db);
+}
+
+BatchResult Session::execute(const QString& batch) {
+    BatchResult r;
+    QStringList statements;
+    try {
+        statements = splitBatch(batch);
+    } catch (const vb::Error& e) {
+        d->fail(r, fromError(e));
+        return r;
+    }
+    for (const QString& s : std::as_const(statements)) d->runStatement(s, r);
+    return r;
+}
+
+namespace {
+
+void bind(sqlite3_stmt* st, int i, const vb::Variant& v) {
+    switch (v.type()) {
+    case vb::VarType::Empty:
+    case vb::VarType::Null: sqlite3_bind_null(st, i); break;
+    case vb::VarType::Integer: sqlite3_bind_int(st, i, v.integerValue()); break;
+    case vb::VarType::Long: sqlite3_bind_int(st, i, v.longValue()); break;
+    case vb::VarType::Byte: sqlite3_bind_int(st, i, v.byteValue()); break;
+    case vb::VarType::Boolean: sqlite3_bind_int(st, i, v.boolValue() ? 1 : 0); break;
+    case vb::VarType::Single: sqlite3_bind_double(st, i, v.singleValue()); break;
+    case vb::VarType::Double: sqlite3_bind_double(st, i, v.doubleValue()); break;
+    case vb::VarType::Currency: sqlite3_bind_double(st, i, v.currencyValue().toDouble()); break;
+    case vb::VarType::Decimal: {
+        const vb::Decimal& x = v.decimalValue();
+        if (x.scale() == 0 && x.mantissa() >= INT64_MIN && x.mantissa() <= INT64_MAX) sqlite3_bind_int64(st, i, int64_t(x.mantissa()));
+        else sqlite3_bind_double(st, i, x.toDouble());
+        break;
+    }
+    case vb::VarType::Date: {
+        const QByteArray s = DateTime::fromQt(v.dateValue()).canonical();
+        sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case vb::VarType::String: {
+        const QByteArray s = v.stringValue().toUtf8();
+        sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_null(st, i); break;
+    }
+}
+
+}  // namespace
+
+BatchResult Session::executeNative(const QString& sql, const QList<vb::Variant>& params) {
+    BatchResult r;
+    int rc;
+    sqlite3_stmt* st = d->prepare(sql, rc);
+    if (!st) {
+        if (rc != SQLITE_OK) d->fail(r, fromSqlite(d->db, rc, sql));
+        return r;
+    }
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i) bind(st, i + 1, params[i]);
+    const bool hasColumns = sqlite3_column_count(st) > 0;
+    ResultSet rs;
+    if (hasColumns) rs = d->readColumns(st);
+    d->state.viewRows = 0;
+    rc = d->run(st, hasColumns ? &rs : nullptr);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        d->fail(r, fromSqlite(d->db, rc, sql));
+        return r;
+    }
+    if (hasColumns) {
+        Impl::typeExpressionColumns(rs);
+        r.resultSets << rs;
+    } else if (!sqlite3_stmt_readonly(st)) {
+        r.recordsAffected = sqlite3_changes64(d->db) + d->state.viewRows;
+    }
+    d->state.lastError = 0;
+    return r;
+}
+
+bool Session::inTransaction() const { return d->state.tranCount > 0 || !sqlite3_get_autocommit(d->db); }
+
+long long Session::lastIdentity() const { return d->state.hasIdentity ? d->state.lastIdentity : 0; }
+
+QStringList Session::tables(bool includeViews) const {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = includeViews
+                          ? "SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' "
+                            "AND substr(name, 1, 7) <> '__tsql_' ORDER BY name COLLATE NOCASE"
+                          : "SELECT name FROM main.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                            "AND substr(name, 1, 7) <> '__tsql_' ORDER BY name COLLATE NOCASE";
+    if (sqlite3_prepare_v2(d->db, sql, -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out << columnText(st, 0);
+    sqlite3_finalize(st);
+    return out;
+}
+
+QList<Column> Session::columnsOf(const QString& table) const {
+    QList<Column> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(d->db, "SELECT name, type, \"notnull\", hidden FROM pragma_table_xinfo(?1)", -1, &st, nullptr) != SQLITE_OK)
+        return out;
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    const QString identity = identityColumn(d->db, table);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_int(st, 3) == 1) continue;
+        Column c;
+        c.name = columnText(st, 0);
+        const TypeSpec ts = parseType(columnText(st, 1));
+        if (ts.kind != Kind::Unknown) describe(ts, c);
+        c.nullable = sqlite3_column_int(st, 2) == 0 && c.name.compare(identity, Qt::CaseInsensitive) != 0;
+        c.baseTable = table;
+        c.baseColumn = c.name;
+        out << c;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+void Session::setLoginName(const QString& login) { d->state.login = login; }
+
+}  // namespace tsql

@@ -1,0 +1,81 @@
+#pragma once
+// T-SQL on SQLite: the statements the system writes for SQL Server, rewritten and run on an embedded database
+// with SQL Server's comparisons, conversions, error numbers and transaction behaviour.
+//
+// Values read back (vb::Variant by the column's declared T-SQL type): NULL -> Null; int -> Long; smallint -> Integer;
+// tinyint -> Byte; bigint -> Long, or Decimal beyond 32 bits (exact); bit -> Boolean; money, smallmoney and
+// decimal(p,4) -> Currency; other decimal/numeric -> Decimal; float and real -> Double; datetime,
+// smalldatetime, date -> Date; the text types -> String. A column that is an expression takes its type from its
+// first value that is not Null (a text in the stored date form is a Date).
+//
+// The database keeps the declared T-SQL types in SQLite's declared types ("varchar(30)", "datetime TEXT", "money")
+// and holds every column to them with row triggers (lengths, conversions, stored forms), so the file is meant to be
+// written only through a Session: the triggers call functions that only a Session registers.
+#include "platform/vb/Variant.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+namespace tsql {
+
+// One failure, with SQL Server's native error number and SQLSTATE.
+struct Diagnostic {
+    int nativeError = 0;
+    QString sqlState;
+    QString message;
+};
+
+struct Column {
+    QString name;
+    int adoType = 200;
+    int definedSize = 0;
+    int precision = 0;
+    int numericScale = 0;
+    bool nullable = true;
+    QString baseTable;
+    QString baseColumn;
+    QString declaredType;   // T-SQL type as declared ("varchar(30)", "money", ...)
+};
+
+struct ResultSet {
+    QList<Column> columns;
+    QList<QList<vb::Variant>> rows;
+};
+
+struct BatchResult {
+    QList<ResultSet> resultSets;      // every SELECT of the batch, in order
+    long long recordsAffected = -1;   // sum over INSERT/UPDATE/DELETE of the batch; -1 when none ran
+    QList<Diagnostic> errors;         // one per failed statement; the batch went on after each
+};
+
+class Session {
+public:
+    explicit Session(sqlite3* db);              // registers functions and collations on db; does not own it
+    ~Session();                                 // goes before db is closed: it finalizes its prepared statements
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    BatchResult execute(const QString& batch);  // T-SQL batch: statements split, rewritten (cached), run in turn
+    // A statement already in SQLite form with ? parameters (recordset write-back by key).
+    BatchResult executeNative(const QString& sql, const QList<vb::Variant>& params);
+    bool inTransaction() const;
+    long long lastIdentity() const;             // @@IDENTITY / SCOPE_IDENTITY()
+    // Tables and views, and the columns of one table, for the ADO schema rowsets.
+    QStringList tables(bool includeViews) const;
+    QList<Column> columnsOf(const QString& table) const;
+    // The login SYSTEM_USER answers (the connection's user); the operating-system user until set.
+    void setLoginName(const QString& login);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The rewrite alone (pure; cached by statement text); throws vb::Error naming a construct it does not know.
+QString rewrite(const QString& tsqlStatement);
+QStringList splitBatch(const QString& batch);
+
+}  // namespace tsql

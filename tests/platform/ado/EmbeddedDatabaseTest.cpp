@@ -1,0 +1,320 @@
+// The embedded engine: databases made from schema scripts, recordsets read and written back, batches, and two
+// workstations on one file. The fixture's scripts are under tests/fixtures/ado/schema.
+#include "RaisedNumber.h"
+#include "TestEnv.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/vb/Conversions.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <thread>
+
+using namespace ado;
+
+namespace {
+
+QString embedded(const QString& db) {
+    return "PROVIDER=SQLOLEDB;Server=(embebido);Database =" + db + ";UId=" + db + ";Pwd=" + db + ";";
+}
+
+class EmbeddedDatabaseTest : public UnidariosTest {
+protected:
+    void SetUp() override {
+        savedResources_ = qgetenv("UNIDARIOS_RESOURCES");
+        qputenv("UNIDARIOS_RESOURCES", ADO_FIXTURES);
+        UnidariosTest::SetUp();
+    }
+    void TearDown() override {
+        UnidariosTest::TearDown();
+        qputenv("UNIDARIOS_RESOURCES", savedResources_);
+    }
+    Connection open(const QString& db = "FLOTA", int cursorLocation = adUseClient) {
+        Connection cn;
+        cn.setCursorLocation(cursorLocation);
+        cn.Open(embedded(db));
+        return cn;
+    }
+    static int scalar(Connection& cn, const QString& sql) { return vb::CLng(cn.Execute(sql).Fields(0).Value()); }
+    QStringList databaseFiles() const {
+        return QDir(programFolder()).entryList({"*.db", ".*.db"}, QDir::Files | QDir::Hidden);
+    }
+
+private:
+    QByteArray savedResources_;
+};
+
+}  // namespace
+
+TEST_F(EmbeddedDatabaseTest, MadeOnFirstOpenFromItsOwnScriptsOrTheCompanySchema) {
+    Connection cn = open("Flota");
+    EXPECT_TRUE(QFileInfo::exists(programFolder() + "/Flota.db"));
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 3);
+    EXPECT_NE(errorOf([&] { cn.Execute("SELECT * FROM TA_PARAMETROS"); }), 0);   // not the company schema
+    EXPECT_FALSE(cn.ConnectionString().contains("Pwd", Qt::CaseInsensitive));
+    EXPECT_EQ(cn.DefaultDatabase(), "Flota");
+    cn.setDefaultDatabase("FLOTA");
+    EXPECT_NE(errorOf([&] { cn.setDefaultDatabase("OTRA"); }), 0);
+    EXPECT_EQ(cn.Errors()[0].NativeError, 911);
+    cn.Execute("INSERT INTO MA_MOVILES (PATENTE) VALUES ('AE000AA')");
+    cn.Close();
+
+    // The same database in another letter case: the file is opened, not made again.
+    Connection again = open("FLOTA");
+    EXPECT_EQ(scalar(again, "SELECT COUNT(*) FROM MA_MOVILES"), 4);
+
+    Connection company = open("Sucursal2");
+    Recordset company_name = company.Execute("SELECT VALOR FROM TA_PARAMETROS WHERE CLAVE = 'EMPRESA'");
+    EXPECT_EQ(company_name.Fields(0).Value().stringValue(), "Transportes del Sur");
+    EXPECT_EQ(databaseFiles(), QStringList({"Flota.db", "Sucursal2.db"}));
+}
+
+TEST_F(EmbeddedDatabaseTest, BadNamesAndBrokenScriptsOpenNothing) {
+    for (const char* name : {"../fuera", "a/b", " ", ".oculta"}) {
+        SCOPED_TRACE(name);
+        Connection cn;
+        EXPECT_EQ(errorOf([&] { cn.Open(embedded(name)); }), err::E_FAIL_);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError, 4060);
+        EXPECT_EQ(cn.State(), adStateClosed);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(programFolder()).absolutePath() + "/fuera.db"));
+
+    Connection cn;
+    EXPECT_NE(errorOf([&] { cn.Open(embedded("ROTA")); }), 0);
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_TRUE(cn.Errors()[0].Description.contains("020_mal.sql")) << cn.Errors()[0].Description.toStdString();
+    EXPECT_EQ(databaseFiles(), QStringList());   // neither the half-made database nor its temporary file
+}
+
+TEST_F(EmbeddedDatabaseTest, RecordsetNavigatesAndDescribesItsFields) {
+    Connection cn = open();
+    Recordset rs;
+    rs.Open("SELECT ID, PATENTE, MARCA, KILOS, IMPORTE, ALTA FROM MA_MOVILES ORDER BY ID", cn);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.CursorType(), adOpenStatic);
+    const struct {
+        const char* name;
+        int type;
+        int size;
+    } fields[] = {{"ID", adInteger, 4}, {"patente", adVarChar, 7}, {"Marca", adVarChar, 30},
+                  {"KILOS", adDouble, 8}, {"IMPORTE", adCurrency, 8}, {"ALTA", adDBTimeStamp, 0}};
+    ASSERT_EQ(rs.Fields().Count(), 6);
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(rs.Fields(f.name).Type(), f.type);
+        if (f.size) {
+            EXPECT_EQ(rs.Fields(f.name).DefinedSize(), f.size);
+        }
+    }
+    EXPECT_EQ(rs.Fields(1).Name(), "PATENTE");
+    EXPECT_EQ(rs.Fields("IMPORTE").Value().currencyValue().raw(), 15002500);
+    EXPECT_EQ(rs.Fields("ALTA").Value().dateValue().date(), QDate(2024, 1, 31));
+    EXPECT_EQ(errorOf([&] { rs.Fields(6); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.Fields("NO_HAY"); }), err::ItemNotFound);
+
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), adPosBOF);
+    EXPECT_EQ(errorOf([&] { rs.MovePrevious(); }), err::NoCurrentRecord);
+    rs.MoveLast();
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+    EXPECT_TRUE(rs.Fields("KILOS").Value().isNull());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(errorOf([&] { rs.Fields("PATENTE").Value(); }), err::NoCurrentRecord);
+    rs.Move(-2);
+    EXPECT_EQ(rs.Fields("PATENTE").Value().stringValue(), "AC456EF");
+    rs.Close();
+    EXPECT_EQ(errorOf([&] { rs.Eof(); }), err::ObjectClosed);
+    EXPECT_EQ(errorOf([&] { rs.Close(); }), err::ObjectClosed);
+
+    rs.Open("SELECT * FROM MA_MOVILES WHERE 1 = 0", cn);
+    EXPECT_TRUE(rs.Bof() && rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+
+    Connection server = open("FLOTA", adUseServer);   // a server-side forward-only cursor does not count
+    Recordset fwd;
+    fwd.Open("MA_MOVILES", server);
+    EXPECT_EQ(fwd.RecordCount(), -1);
+    EXPECT_EQ(fwd.Fields().Count(), 7);
+}
+
+TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults) {
+    Connection cn = open();
+    Recordset rs;
+    rs.Open("SELECT * FROM MA_MOVILES ORDER BY ID", cn, adOpenDynamic, adLockOptimistic);
+    rs.AddNew();
+    rs.Fields("PATENTE").setValue("AF000ZZ");
+    rs.Fields("MARCA").AppendChunk("Mer");
+    rs.Fields("MARCA").AppendChunk("cedes");
+    rs.Fields("IMPORTE").setValue("1.234,5");
+    rs.Update();
+    EXPECT_EQ(rs.Fields("ID").Value().longValue(), 4);              // identity as stored
+    EXPECT_EQ(rs.Fields("ESTADO").Value().stringValue(), "ACTIVO");  // default as stored
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.Fields("MARCA").GetChunk(4).stringValue(), "Merc");
+    EXPECT_EQ(rs.Fields("MARCA").GetChunk(100).stringValue(), "edes");
+    EXPECT_TRUE(rs.Fields("MARCA").GetChunk(1).isNull());
+
+    rs.MoveFirst();
+    rs.Fields("MARCA").setValue("Scania R450");
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    rs.MoveNext();   // leaving an edited row stores it
+    rs.Delete();
+    EXPECT_EQ(errorOf([&] { rs.Fields("PATENTE").Value(); }), err::NoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields("PATENTE").Value().stringValue(), "AD789GH");
+
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE MARCA = 'Scania R450'"), 1);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE PATENTE = 'AC456EF'"), 0);
+    EXPECT_EQ(cn.Execute("SELECT IMPORTE FROM MA_MOVILES WHERE PATENTE = 'AF000ZZ'").Fields(0).Value()
+                  .currencyValue().raw(), 12345000);
+
+    EXPECT_EQ(errorOf([&] { rs.Fields("KILOS").setValue("mucho"); }), err::WrongType);
+    rs.CancelUpdate();
+    rs.AddNew();
+    rs.Fields("PATENTE").setValue("AB123CD");   // already there
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), err::DB_E_INTEGRITYVIOLATION);
+    EXPECT_EQ(cn.Errors()[0].SQLState, "23000");
+    EXPECT_EQ(rs.EditMode(), adEditAdd);   // the refused row stays pending for the caller to cancel
+    EXPECT_EQ(errorOf([&] { rs.Close(); }), err::OperationNotAllowed);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Fields("PATENTE").Value().stringValue(), "AD789GH");
+    rs.Close();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 3);
+
+    Recordset ro;
+    ro.Open("SELECT * FROM MA_MOVILES", cn);
+    EXPECT_EQ(errorOf([&] { ro.AddNew(); }), err::NotUpdatable);
+}
+
+TEST_F(EmbeddedDatabaseTest, RowsWithoutAKeyAreFoundByTheirValuesOneAtATime) {
+    Connection cn = open();
+    Recordset rs;
+    rs.Open("SELECT * FROM AUX_NOTAS", cn, adOpenDynamic, adLockOptimistic);
+    rs.Fields("TEXTO").setValue("cambiada");
+    rs.Update();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM AUX_NOTAS WHERE TEXTO = 'cambiada'"), 1);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM AUX_NOTAS WHERE TEXTO = 'igual'"), 1);
+
+    // Another workstation changes the row meanwhile: it is no longer found, and nothing is overwritten.
+    Connection other = open();
+    other.Execute("UPDATE AUX_NOTAS SET TEXTO = 'ajena' WHERE TEXTO = 'igual'");
+    rs.MoveNext();
+    rs.Fields("TEXTO").setValue("mía");
+    EXPECT_EQ(errorOf([&] { rs.Update(); }), err::DB_E_ROWNOTFOUND);
+    EXPECT_EQ(cn.Errors().Count(), 1);
+    rs.CancelUpdate();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM AUX_NOTAS WHERE TEXTO = 'ajena'"), 1);
+}
+
+TEST_F(EmbeddedDatabaseTest, BatchesGoOnAfterAFailureAndRaiseOnlyForTheFirstStatement) {
+    Connection cn = open();
+    int32_t affected = 0;
+    cn.Execute("UPDATE MA_MOVILES SET KILOS = 1", &affected);
+    EXPECT_EQ(affected, 3);
+
+    cn.Execute("BEGIN TRANSACTION");
+    cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 1)\r\n"
+               "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('FA', 1)\r\n"
+               "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('NC', 1)");
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError, 2627);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), 3);   // first and third applied, still open
+    cn.Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), 1);
+
+    EXPECT_EQ(errorOf([&] {
+                  cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('FA', 1)\n"
+                             "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('ND', 1)");
+              }),
+              err::DB_E_INTEGRITYVIOLATION);
+    EXPECT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'ND'"), 1);
+
+    cn.BeginTrans();
+    cn.Execute("DELETE FROM TA_TALONARIOS");
+    cn.RollbackTrans();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), 2);
+}
+
+TEST_F(EmbeddedDatabaseTest, SecondWorkstationMeetsTheDuplicateKeyInsideItsTransaction) {
+    Connection first = open();
+    first.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 7)");
+    Connection second = open();
+    second.Execute("BEGIN TRANSACTION\n"
+                   "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('NC', 1)\n"
+                   "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 8)");
+    ASSERT_EQ(second.Errors().Count(), 1);
+    EXPECT_EQ(second.Errors()[0].NativeError, 2627);
+    EXPECT_EQ(second.Errors()[0].SQLState, "23000");
+    EXPECT_EQ(second.Errors()[0].Number, err::DB_E_INTEGRITYVIOLATION);
+    second.Execute("ROLLBACK TRANSACTION");
+
+    EXPECT_EQ(scalar(first, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'NC'"), 0);
+    EXPECT_EQ(scalar(first, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'RC'"), 7);
+    EXPECT_EQ(scalar(first, "SELECT COUNT(*) FROM TA_TALONARIOS"), 2);
+}
+
+TEST_F(EmbeddedDatabaseTest, SecondWorkstationWaitsForTheFirstsWriteTransaction) {
+    Connection first = open();
+    Connection second = open();
+    second.setCommandTimeout(10);
+
+    first.Execute("BEGIN TRANSACTION");
+    first.Execute("UPDATE TA_TALONARIOS SET ULTIMO = 5 WHERE CODIGO = 'FA'");
+    std::thread committer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        first.Execute("COMMIT TRANSACTION");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    second.Execute("UPDATE TA_TALONARIOS SET ULTIMO = ULTIMO + 1 WHERE CODIGO = 'FA'");
+    const qint64 waited = clock.elapsed();
+    committer.join();
+    EXPECT_GE(waited, 300);
+    EXPECT_EQ(scalar(second, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'FA'"), 6);
+
+    // Held past the command time-out: the second gives up with an error after waiting, not at once.
+    first.Execute("BEGIN TRANSACTION");
+    first.Execute("UPDATE TA_TALONARIOS SET ULTIMO = 9 WHERE CODIGO = 'FA'");
+    second.setCommandTimeout(1);
+    clock.restart();
+    EXPECT_NE(errorOf([&] { second.Execute("UPDATE TA_TALONARIOS SET ULTIMO = 0 WHERE CODIGO = 'FA'"); }), 0);
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_EQ(second.Errors().Count(), 1);
+    first.Execute("ROLLBACK TRANSACTION");
+    EXPECT_EQ(scalar(second, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'FA'"), 6);
+}
+
+TEST_F(EmbeddedDatabaseTest, SchemaRowsetsListTablesAndColumns) {
+    Connection cn = open();
+    Recordset tables = cn.OpenSchema(adSchemaTables);
+    QStringList names;
+    for (; !tables.Eof(); tables.MoveNext()) {
+        names << tables.Fields("TABLE_NAME").Value().stringValue();
+        EXPECT_EQ(tables.Fields("TABLE_TYPE").Value().stringValue(), "TABLE");
+    }
+    EXPECT_TRUE(names.contains("MA_MOVILES") && names.contains("AUX_NOTAS") && names.contains("TA_TALONARIOS"));
+    EXPECT_EQ(cn.OpenSchema(adSchemaTables, {vb::Variant(), vb::Variant(), "ma_moviles"}).RecordCount(), 1);
+    EXPECT_EQ(cn.OpenSchema(adSchemaTables, {"OTRA"}).RecordCount(), 0);
+
+    Recordset cols = cn.OpenSchema(adSchemaColumns, {"flota", vb::Variant(), "MA_MOVILES", "patente"});
+    ASSERT_EQ(cols.RecordCount(), 1);
+    EXPECT_EQ(cols.Fields("COLUMN_NAME").Value().stringValue(), "PATENTE");
+    EXPECT_EQ(cols.Fields("DATA_TYPE").Value().longValue(), adVarChar);
+    EXPECT_EQ(cols.Fields("CHARACTER_MAXIMUM_LENGTH").Value().longValue(), 7);
+    EXPECT_EQ(cn.OpenSchema(adSchemaColumns, {"flota", vb::Variant(), "MA_MOVILES"}).RecordCount(), 7);
+}
+
+using ShippedSchemaTest = UnidariosTest;
+
+TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
+    qputenv("UNIDARIOS_RESOURCES", ADO_RESOURCES);
+    Connection cn;
+    cn.Open(embedded("EMPRESA"));
+    EXPECT_TRUE(QFileInfo::exists(programFolder() + "/EMPRESA.db"));
+    EXPECT_EQ(cn.Errors().Count(), 0);
+}

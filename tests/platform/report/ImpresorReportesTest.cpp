@@ -1,0 +1,381 @@
+// The report object end to end: rows staged in an embedded database, report files of tests/fixtures/report,
+// PDFs read back with pdftotext, preview windows, the printer and the mail program.
+#include "TestEnv.h"
+
+#include "ReportTesting.h"
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/EmbeddedDatabase.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/ImpresorReportes.h"
+#include "platform/vb/Error.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <sqlite3.h>
+
+using namespace report;
+using namespace report::testing;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf) { return run("pdftotext", {"-layout", pdf, "-"}); }
+
+// The pages of a PDF as text, and the size of its first page in points.
+QStringList pdfPages(const QString& pdf) {
+    QStringList pages = pdfText(pdf).split(u'\f');
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+QSizeF pdfPageSize(const QString& pdf) {
+    const auto m = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QByteArray pngBytes() {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// Image bytes as the database holds them: a blob, written straight into the database file.
+void storeBlob(const QString& table, const QString& column, int id, const QByteArray& bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ado::embedded::fileFor("INFORMES").toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(table, column).toUtf8();
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_bind_blob(st, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, id);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+class ImpresorReportesTest : public UnidariosTest {
+protected:
+    void SetUp() override {
+        UnidariosTest::SetUp();
+        cn.Open("Provider=SQLOLEDB;Server=(embebido);Database =INFORMES");
+        cn.Execute(
+            "CREATE TABLE RPT_MOVIMIENTOS (ID int NOT NULL PRIMARY KEY, TC varchar(4) NULL, NUMERO int NULL, "
+            "DETALLE varchar(60) NULL, IMPORTE money NULL, CUENTA varchar(10) NULL, NOTA text NULL, "
+            "IMAGEN image NULL)");
+        cn.Execute("CREATE TABLE RPT_CUENTAS (CODIGO varchar(10) NOT NULL PRIMARY KEY, DESCRIPCION varchar(40) NULL)");
+        cn.Execute("CREATE TABLE RPT_OBS (ID_MOV int NOT NULL, LINEA int NOT NULL, TEXTO varchar(100) NULL)");
+        cn.Execute(
+            "INSERT INTO RPT_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1.1', 'Caja')\n"
+            "INSERT INTO RPT_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1.2', 'Banco')");
+        setDataSource(std::make_shared<AdoDataSource>(cn));
+        impresor.setCarpetaReportes(kFixtures);
+        impresor.setDestino(impresor.DestinoArchivo());
+        impresor.setArchivoDestino(tempFile("salida.pdf"));
+    }
+
+    void TearDown() override {
+        for (QWidget* w : impresor.VentanasVistaPrevia()) delete w;
+        setDataSource(nullptr);
+        cn.Close();
+        UnidariosTest::TearDown();
+    }
+
+    void movement(int id, const QString& tc, int numero, const QString& detalle, const QString& importe,
+                  const QString& cuenta = "NULL") {
+        cn.Execute(QString("INSERT INTO RPT_MOVIMIENTOS (ID, TC, NUMERO, DETALLE, IMPORTE, CUENTA) "
+                           "VALUES (%1, '%2', %3, '%4', %5, %6)")
+                       .arg(id)
+                       .arg(tc)
+                       .arg(numero)
+                       .arg(detalle, importe, cuenta));
+    }
+
+    QString pdf() const { return impresor.ArchivoDestino(); }
+
+    ado::Connection cn;
+    ImpresorReportes impresor;
+};
+
+TEST_F(ImpresorReportesTest, SelectionFormulasSortFieldsAndTotalsReachThePdf) {
+    movement(1, "FC", 101, "Gasoil", "1500.5", "'1.1'");
+    movement(2, "fc  ", 102, "Peaje", "250", "'1.2'");
+    movement(3, "FC", 103, "Lavado", "800");
+    movement(4, "NC", 104, "Devolucion", "-100", "'1.1'");
+    movement(5, "FCX", 105, "Otro", "1");
+
+    QStringList lista{"EMPRESA = 'Transportes O'Higgins'", "Encabezado = 'de la lista'", ""};
+    short desde = 0;
+    impresor.Formulas(lista, desde);
+    impresor.Imprimir("MOVIMIENTOS", {"-{RPT_MOVIMIENTOS.NUMERO}"}, "{RPT_MOVIMIENTOS.TC} = 'FC'", "DSN=x; PWD=y",
+                      std::nullopt, std::nullopt, std::nullopt, QString("Encabezado = 'ORIGINAL'"));
+
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages[0];
+    EXPECT_TRUE(text.contains("Empresa: Transportes O'Higgins")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Leyenda: ORIGINAL")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pagina 1 de 1"));
+    EXPECT_TRUE(text.contains("Pie de Transportes O'Higgins"));
+    // "FC" and "fc  " are one type, as SQL Server compares them; "FCX" and "NC" are not chosen.
+    EXPECT_EQ(text.count("Tipo "), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains("Mov 104"));
+    EXPECT_FALSE(text.contains("Mov 105"));
+    const qsizetype m103 = text.indexOf("Mov 103"), m102 = text.indexOf("Mov 102"), m101 = text.indexOf("Mov 101");
+    ASSERT_GE(m103, 0);
+    EXPECT_LT(m103, m102);
+    EXPECT_LT(m102, m101);
+    EXPECT_TRUE(QRegularExpression(R"(Mov 101\s+Gasoil\s+Caja\s+1\.500,50)").match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(R"(Mov 103\s+Lavado\s+800,00)").match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(text.contains("Total general 2.550,50 en 3 movimientos")) << text.toStdString();
+}
+
+TEST_F(ImpresorReportesTest, LongReportsRepeatTheirPageHeaderOnEveryPage) {
+    cn.BeginTrans();
+    for (int i = 1; i <= 70; ++i) movement(i, i <= 35 ? "FC" : "ND", 1000 + i, QString("Linea %1").arg(i), "10");
+    cn.CommitTrans();
+    QStringList lista{"EMPRESA = 'Flota SA'"};
+    short desde = 0;
+    impresor.Formulas(lista, desde);
+    impresor.Imprimir(kFixtures + "/movimientos.rpt", {""}, "", "");
+
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains("Empresa: Flota SA")) << "page " << i + 1;
+        EXPECT_TRUE(pages[i].contains(QString("Pagina %1 de %2").arg(i + 1).arg(pages.size()))) << "page " << i + 1;
+        EXPECT_TRUE(pages[i].contains("Pie de Flota SA")) << "page " << i + 1;
+    }
+    // Every row once, none lost at a page break; the list's formula default shows where no formula was given.
+    const QString all = pages.join(u'\f');
+    for (int i = 1; i <= 70; ++i) EXPECT_EQ(all.count(QString("Mov %1 ").arg(1000 + i)), 1) << i;
+    EXPECT_TRUE(all.contains("Total FC: 350,00"));
+    EXPECT_TRUE(all.contains("Total ND: 350,00"));
+    EXPECT_TRUE(pages.back().contains("Total general 700,00 en 70 movimientos"));
+}
+
+TEST_F(ImpresorReportesTest, RollTicketIsOnePageAsLongAsItsContentWithImageAndRichText) {
+    cn.Execute(
+        "INSERT INTO RPT_MOVIMIENTOS (ID, TC, NUMERO, DETALLE, IMPORTE, NOTA) VALUES (1, 'TK', 1, "
+        "'Cambio de aceite', 12000, '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Filtro \\b nuevo\\b0\\par "
+        "Revisi\\''f3n de frenos}')");
+    storeBlob("RPT_MOVIMIENTOS", "IMAGEN", 1, pngBytes());
+    movement(2, "TK", 2, "Lavado", "3500.25");
+
+    impresor.Imprimir("ticket", {}, "", "");
+
+    const QSizeF size = pdfPageSize(pdf());
+    EXPECT_NEAR(size.width(), 80 / 25.4 * 72, 0.5);
+    EXPECT_GT(size.height(), 40 / 25.4 * 72);
+    EXPECT_LT(size.height(), 120 / 25.4 * 72);
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(Cambio de aceite\s+12\.000,00)").match(pages[0]).hasMatch())
+        << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Filtro nuevo")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Revisión de frenos")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("TOTAL 15.500,25"));
+    // The logo of the first row, drawn once and without lossy compression, as a QR code needs
+    // (pdfimages lists two header lines, then one line per image).
+    const QStringList images = run("pdfimages", {"-list", pdf()}).trimmed().split(u'\n');
+    ASSERT_EQ(images.size(), 3) << images.join(u'\n').toStdString();
+    EXPECT_FALSE(images[2].contains("jpeg")) << images[2].toStdString();
+}
+
+TEST_F(ImpresorReportesTest, SubreportRowsFollowTheirLinkAndShowOnlyWhenNamed) {
+    movement(1, "FC", 501, "a", "1");
+    movement(2, "FC", 502, "b", "1");
+    cn.Execute(
+        "INSERT INTO RPT_OBS (ID_MOV, LINEA, TEXTO) VALUES (1, 2, 'segunda de 501')\n"
+        "INSERT INTO RPT_OBS (ID_MOV, LINEA, TEXTO) VALUES (1, 1, 'primera de 501')\n"
+        "INSERT INTO RPT_OBS (ID_MOV, LINEA, TEXTO) VALUES (2, 1, 'unica de 502')");
+
+    impresor.Imprimir("comprobante", {""}, "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                      "", "OBSERVACIONES", "");
+    const QString text = pdfText(pdf());
+    const QList<qsizetype> at = {text.indexOf("Comprobante 501"), text.indexOf("Obs 1: primera de 501"),
+                                 text.indexOf("Obs 2: segunda de 501"), text.indexOf("Comprobante 502"),
+                                 text.indexOf("Obs 1: unica de 502")};
+    for (int i = 0; i < at.size(); ++i) {
+        ASSERT_GE(at[i], 0) << i << text.toStdString();
+        if (i > 0) {
+            EXPECT_LT(at[i - 1], at[i]) << i;
+        }
+    }
+
+    impresor.Imprimir("comprobante", {""}, "", "");
+    const QString plain = pdfText(pdf());
+    EXPECT_TRUE(plain.contains("Comprobante 502"));
+    EXPECT_FALSE(plain.contains("Obs ")) << plain.toStdString();
+}
+
+TEST_F(ImpresorReportesTest, FormulasDestinationAndPrinterStayUntilSetAgain) {
+    movement(1, "FC", 1, "x", "1");
+    QStringList lista{"EMPRESA = 'Primera'", "Encabezado = 'lista'"};
+    short desde = 0;
+    impresor.Formulas(lista, desde);
+    impresor.setNombreImpresora("Laser");
+    impresor.setOpcionAsientos(true);
+    impresor.Imprimir("movimientos", {}, "", "", QString("encabezado = 'de la llamada'"));
+    EXPECT_TRUE(pdfText(pdf()).contains("Leyenda: de la llamada"));
+    short cierre = 30;
+    impresor.CierreImpresion(cierre);
+
+    // After closing the print: same destination, same list, and the call's own formula is gone.
+    EXPECT_EQ(impresor.Destino(), impresor.DestinoArchivo());
+    EXPECT_EQ(impresor.NombreImpresora(), "Laser");
+    impresor.Imprimir("movimientos", {}, "", "");
+    QString text = pdfText(pdf());
+    EXPECT_TRUE(text.contains("Empresa: Primera"));
+    EXPECT_TRUE(text.contains("Leyenda: lista"));
+
+    QStringList otra{"", "EMPRESA = 'Segunda'"};
+    desde = 1;
+    impresor.Formulas(otra, desde);
+    impresor.Imprimir("movimientos", {}, "", "");
+    text = pdfText(pdf());
+    EXPECT_TRUE(text.contains("Empresa: Segunda"));
+    EXPECT_TRUE(text.contains("Leyenda:"));
+    EXPECT_FALSE(text.contains("Leyenda: lista"));
+    EXPECT_EQ(impresor.DestinoPantalla(), 0);
+}
+
+TEST_F(ImpresorReportesTest, EachPrintToTheScreenOpensItsOwnWindowWithoutWaiting) {
+    movement(1, "FC", 7, "x", "1");
+    impresor.setDestino(impresor.DestinoPantalla());
+    impresor.Imprimir("movimientos", {}, "", "");
+    impresor.Imprimir("ticket", {}, "", "");
+
+    const QList<QWidget*> windows = impresor.VentanasVistaPrevia();
+    ASSERT_EQ(windows.size(), 2);
+    for (QWidget* w : windows) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowModality(), Qt::NonModal);
+        auto* preview = w->findChild<QPrintPreviewWidget*>();
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->pageCount(), 1);
+    }
+    EXPECT_EQ(windows[0]->windowTitle(), "Vista previa - Movimientos");
+    windows[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(impresor.VentanasVistaPrevia().size(), 1);
+}
+
+TEST_F(ImpresorReportesTest, MailHandsThePdfToTheMailProgramAsArguments) {
+    movement(1, "FC", 9, "Service", "100");
+    const QString script = tempFile("correo.sh"), args = tempFile("argumentos.txt");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(args).toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    impresor.setDestino(impresor.DestinoCorreo());
+    impresor.setProgramaCorreo(script);
+    impresor.Imprimir("movimientos", {}, "", "");
+
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(args) && t.elapsed() < 10000) QThread::msleep(20);
+    QFile a(args);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QStringList got = QString::fromUtf8(a.readAll()).trimmed().split(u'\n');
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[0], "--subject");
+    EXPECT_EQ(got[1], "Movimientos");
+    EXPECT_EQ(got[2], "--attach");
+    EXPECT_TRUE(got[3].endsWith(".pdf"));
+    EXPECT_EQ(QFile(got[3]).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_TRUE(pdfText(got[3]).contains("Mov 9"));
+    QFile::remove(got[3]);
+
+    impresor.setProgramaCorreo(tempFile("no-hay-correo"));
+    const vb::Error e = errorOf([&] { impresor.Imprimir("movimientos", {}, "", ""); });
+    EXPECT_TRUE(e.description.startsWith("No se pudo abrir el programa de correo")) << e.what();
+}
+
+TEST_F(ImpresorReportesTest, FailuresAreErrorsForTheCallerAndWriteNothing) {
+    movement(1, "FC", 1, "x", "1");
+    QFile foreign(tempFile("Asientos.rpt"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray::fromHex("D0CF11E0A1B11AE10000000000000000"));
+    foreign.close();
+    impresor.setCarpetaReportes(tempFile(""));
+
+    struct Case {
+        std::function<void()> call;
+        int number;
+        QString message;
+    };
+    const Case cases[] = {
+        {[&] { impresor.Imprimir("asientos", {}, "", ""); }, 321, "es un archivo binario de otro programa"},
+        {[&] { impresor.Imprimir("NoHay", {}, "", ""); }, 53, "No se encuentra el informe «NoHay»"},
+        {[&] { impresor.Imprimir(kFixtures + "/movimientos.rpt", {}, "{V_MV_CPTE.TC} = 'FC'", ""); }, 5,
+         "La fórmula de selección nombra el campo {V_MV_CPTE.TC}, pero el informe «Movimientos» no usa la tabla "
+         "V_MV_CPTE"},
+        {[&] { impresor.Imprimir(kFixtures + "/movimientos.rpt", {"+{RPT_MOVIMIENTOS.TC"}, "", ""); }, 5,
+         "El campo de orden no es válido"},
+        {[&] { impresor.Imprimir(kFixtures + "/movimientos.rpt", {}, "{RPT_MOVIMIENTOS.TC} = 'FC' OR", ""); }, 5,
+         "La fórmula de selección no es válida"},
+    };
+    for (const Case& c : cases) {
+        const vb::Error e = errorOf(c.call);
+        EXPECT_EQ(e.number, c.number) << c.message.toStdString();
+        EXPECT_TRUE(e.description.contains(c.message)) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    // A column the table lacks is the database's error.
+    const QString broken = tempFile("roto.rpt");
+    QFile b(broken);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("report Roto\ntable RPT_MOVIMIENTOS\nsection detail 5\ntext 0 0 10 5 \"{RPT_MOVIMIENTOS.NO_EXISTE}\"\n");
+    b.close();
+    EXPECT_NE(errorOf([&] { impresor.Imprimir(broken, {}, "", ""); }).number, 0);
+    EXPECT_FALSE(QFile::exists(pdf()));
+
+    setDataSource(nullptr);
+    EXPECT_EQ(errorOf([&] { impresor.Imprimir(kFixtures + "/movimientos.rpt", {}, "", ""); }).description,
+              "No hay una conexión a la base de datos para leer los datos del informe");
+}
+
+TEST_F(ImpresorReportesTest, PrinterDestinationNeedsAnInstalledPrinter) {
+    movement(1, "FC", 1, "x", "1");
+    impresor.setDestino(impresor.DestinoImpresora());
+    impresor.setDriverImpresora("NoExiste");
+    impresor.setNombreImpresora("NoExiste");
+    impresor.setPuertoImpresora("LPT1:");
+    vb::Error e = errorOf([&] { impresor.Imprimir("movimientos", {}, "", ""); });
+    EXPECT_EQ(e.number, 482);
+    EXPECT_EQ(e.description, "No se encuentra la impresora «NoExiste»");
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        impresor.setNombreImpresora("");
+        e = errorOf([&] { impresor.Imprimir("movimientos", {}, "", ""); });
+        EXPECT_EQ(e.number, 482);
+        EXPECT_EQ(e.description, "No hay una impresora predeterminada para imprimir el informe «Movimientos»");
+    }
+}

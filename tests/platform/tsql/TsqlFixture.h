@@ -1,0 +1,28 @@
+#pragma once
+// A fresh embedded database file made from the fleet fixture script, with a session on it.
+#include "TestEnv.h"
+#include "platform/tsql/Session.h"
+
+#include <memory>
+
+struct sqlite3;
+
+class TsqlTest : public UnidariosTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a batch that must succeed.
+    tsql::BatchResult run(const QString& batch);
+    // The first value of the first result set of a query that must succeed.
+    vb::Variant scalar(const QString& query);
+    // Opens a second connection (with its own session) on the same file.
+    sqlite3* openSecond(int busyMs);
+
+    QString file;
+    sqlite3* db = nullptr;
+    std::unique_ptr<tsql::Session> session;
+};
+
+// "2024-01-31 00:00:00", "12.5", "Verdadero"-free plain texts of a value, for tables of expected results.
+QString show(const vb::Variant& v);
