@@ -1,0 +1,86 @@
+#include "data/Auditoria.h"
+
+#include "data/DB_Dll.h"
+#include "data/Formatos.h"
+#include "data/Globales.h"
+#include "data/ListaCampos.h"
+#include "data/Utilidades.h"
+#include "platform/ado/Recordset.h"
+#include "platform/suite/InfoSistema.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/vb/DateTime.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+namespace {
+
+QString texto(const QString& valor) { return vb::CStr(gDB().SQLValue(valor)); }
+
+}  // namespace
+
+void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante, QString& IdComplemento, bool EsAlta,
+                                bool EsModificacion, bool, const QString& Texto, const QString& Cuenta, bool EsError) {
+    const suite::UtilTextos& util = suite::gUtilTextos();
+    QList<CampoValor>& pares = gCamposValores();
+    QString sentencia = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+    vb::runSteps(
+        {[&] {
+             if (IdComplemento.isEmpty()) IdComplemento = QStringLiteral("0");
+         },
+         [&] { pares = QList<CampoValor>(11); },
+         [&] { pares[0] = {QStringLiteral("TC"), texto(util.FormatoCodigo(TC, 4))}; },
+         [&] { pares[1] = {QStringLiteral("IdComprobante"), texto(IdComprobante)}; },
+         [&] { pares[2] = {QStringLiteral("IdComplemento"), vb::CStr(gDB().SQLValue(IdComplemento, QStringLiteral("@")))}; },
+         [&] {
+             const char* accion = EsError ? "ER" : EsAlta ? "A" : EsModificacion ? "M" : "B";
+             pares[3] = {QStringLiteral("Tipo_accion"), texto(QString::fromLatin1(accion))};
+         },
+         [&] { pares[4] = {QStringLiteral("FECHAHORA"), LiteralFecha(FechaServidor())}; },
+         [&] { pares[5] = {QStringLiteral("Usuario"), texto(gGlobales().gUsuarioLogeado)}; },
+         [&] { pares[6] = {QStringLiteral("PC"), texto(suite::gInfoSistema().NombreMaquina())}; },
+         [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(util.JustificaIzquierda(Texto, 255)))}; },
+         [&] {
+             const QString proceso = vb::Trim(NombrePrograma()) + QLatin1Char(' ') + gGlobales().gParametroAdicional;
+             pares[8] = {QStringLiteral("Proceso"), texto(util.JustificaIzquierda(proceso, 255))};
+         },
+         [&] { pares[9] = {QStringLiteral("ProcesoLote"), QStringLiteral("''")}; },
+         [&] {
+             pares[10] = {QStringLiteral("Cuenta"), texto(vb::Trim(util.JustificaIzquierda(vb::Trim(Cuenta), 15)))};
+         },
+         [&] { ArmaValoresInsert(sentencia, pares, true); },
+         [&] { gDB().EjecutaConsultaSQL(sentencia); }},
+        vb::ignoreErrors);
+}
+
+void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante, const QString& IdComplemento,
+                                bool EsAlta, bool EsModificacion, bool sexto, const QString& Texto,
+                                const QString& Cuenta, bool EsError) {
+    QString complemento = IdComplemento;
+    RegistrarAccionComprobante(TC, IdComprobante, complemento, EsAlta, EsModificacion, sexto, Texto, Cuenta, EsError);
+}
+
+void RegistrarError(const QString& Sql, QString& Proceso, int32_t ErrorNumber, const QString& Descripcion) {
+    ado::Recordset rs;
+    const auto campo = [&rs](const char* nombre, const vb::Variant& valor) {
+        return [&rs, nombre, valor] { rs.Fields(QString::fromLatin1(nombre)).setValue(valor); };
+    };
+    vb::runSteps({[&] {
+                      if (Proceso.isEmpty()) Proceso = NombrePrograma();
+                  },
+                  [&] {
+                      QString sql = QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) ");
+                      gDB().AbrirRecordset(sql, rs, nullptr, 2, 3, -1, true);
+                  },
+                  [&] { rs.AddNew(); },
+                  [&] { rs.Fields(QStringLiteral("Proceso")).setValue(Proceso); },
+                  // A date value, not the "dd/mm/yy hh:mm" text, so no server can read it in another order.
+                  campo("fecha", vb::Now()),
+                  campo("Error", ErrorNumber),
+                  campo("Descripcion", suite::gUtilTextos().JustificaIzquierda(Descripcion, 250)),
+                  campo("sql", Sql),
+                  campo("PC", suite::gInfoSistema().NombreMaquina()),
+                  campo("Usuario", gGlobales().gUsuarioLogeado),
+                  [&] { rs.Update(); },
+                  [&] { gDB().CierraRecordset(rs); }},
+                 vb::ignoreErrors);
+}

@@ -1,0 +1,225 @@
+// DB_Dll: recordsets and action statements, with the recovery from a lost connection.
+#include "data/DB_Dll.h"
+
+#include "data/DialectoOracle.h"
+#include "data/Globales.h"
+#include "data/VistasRestringidas.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+namespace {
+
+constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
+constexpr int kNativaConexionPerdida = 11;
+constexpr int kNativaTruncado = 8152;
+
+bool EsLote(const QString& sentencia) { return sentencia.contains(QStringLiteral("TRANS"), CI); }
+
+}  // namespace
+
+// ---- Lost connection
+
+void DB_Dll::PreguntaConexionPerdida() {
+    const QString l = QStringLiteral("\r\n");
+    const QString texto = l + l + l + QStringLiteral("Se perdio la conexion con la base de datos ") + gDBName + l +
+                          QStringLiteral(" Servidor ") + gServidor + l + l +
+                          QStringLiteral("Elija SI para reintentar conectarse") + l +
+                          QStringLiteral("Elija NO para cerrar la aplicacion") + l + l + l;
+    if (ui::MsgBox(texto, ui::vbYesNo + ui::vbCritical, QStringLiteral("AVISO AL OPERADOR")) != ui::vbYes)
+        ui::EndProgram(0);
+}
+
+DB_Dll::Recuperacion DB_Dll::RecuperaConexion(int16_t& contador, int16_t& restauradas) {
+    ReintentaConectar();
+    if (gOpenFlag) return ++restauradas < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
+    for (;;) {
+        ReintentaConectar();
+        if (gOpenFlag) return Recuperacion::Reejecutar;
+        if (++contador < 3) continue;
+        PreguntaConexionPerdida();
+    }
+}
+
+DB_Dll::Recuperacion DB_Dll::RecuperaConexionExistencia(int16_t& contador) {
+    ReintentaConectar();
+    if (gOpenFlag) return ++contador < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
+    for (;;) {
+        ReintentaConectar();
+        if (gOpenFlag) return ++contador < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
+        PreguntaConexionPerdida();
+    }
+}
+
+// ---- Recordsets
+
+void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp) {
+    vb::runSteps({[&] {
+                     if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+                 }},
+                 [&](const vb::Error& e) -> int {
+                     if (e.number != ado::err::OperationNotAllowed)
+                         return TratamientoErrores(e, 18, QStringLiteral("CierraRecordset"));
+                     // A row in the middle of an edit: the edit is dropped and the recordset closed, silently.
+                     vb::runSteps({[&] { LrcsTemp.CancelUpdate(); },
+                                   [&] {
+                                       if (LrcsTemp.State() != ado::adStateClosed) LrcsTemp.Close();
+                                   }},
+                                  vb::ignoreErrors);
+                     return vb::step::Next;
+                 });
+}
+
+void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, const ado::Connection* Conexionactiva,
+                            int32_t CursorType, int32_t LockType, int32_t Options, bool ConvOracle) {
+    int16_t contador = 2;
+    // A connection restored at once re-runs the open, so the caller gets its rows and not a closed recordset.
+    int16_t restauradas = 0;
+    QString fuente;
+    const std::vector<vb::Step> pasos = {
+        [&] { CierraRecordset(Lrcs); },
+        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+        [&] {
+            fuente = ConvOracle && vb::InStr(gCnn.ConnectionString(), QStringLiteral("ORACLE"), vb::vbTextCompare) > 1
+                         ? ORACLE_Dicc(SentenciaSQL)
+                         : SentenciaSQL;
+        },
+        [&] { Lrcs.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
+    };
+    const int salida = vb::runSteps(pasos, [&](const vb::Error& e) -> int {
+        if ((e.number == ado::err::E_FAIL_ || e.number == ado::err::ConnectionInvalid) && gCnn.Errors().Count() > 0 &&
+            RecuperaConexion(contador, restauradas) == Recuperacion::Reejecutar)
+            return vb::step::Retry;
+        return TratamientoErrores(e, 18, QStringLiteral("AbrirRecordset"));
+    });
+    if (salida == 0) ui::DoEvents();
+}
+
+void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, const ado::Connection* Conexionactiva,
+                            int32_t CursorType, int32_t LockType, int32_t Options, bool ConvOracle) {
+    QString texto = SentenciaSQL;
+    AbrirRecordset(texto, Lrcs, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
+
+// ---- Action statements
+
+void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs, bool informa) {
+    int16_t contador = 0;
+    const std::vector<vb::Step> pasos = {
+        [&] {
+            // The views are redirected only in texts that drop and create an object (a view re-made from the
+            // tables); every other statement keeps its table names.
+            const bool crea = SentenciaSQL.contains(QStringLiteral("CREATE"), CI) &&
+                              SentenciaSQL.contains(QStringLiteral("DROP"), CI);
+            if (!crea || SentenciaSQL.contains(QStringLiteral("DELETE"), CI) ||
+                SentenciaSQL.contains(QStringLiteral("@ADMIN_"), CI))
+                SentenciaSQL = QuitaPrefijoAdmin(SentenciaSQL);
+            else
+                SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+        },
+        [&] {
+            if (gCnn.ConnectionString().contains(QStringLiteral("ORACLE"), CI)) {
+                EjecutaLoteOracle(SentenciaSQL, RecordsAffected);
+            } else if (!Lrcs) {
+                gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
+            } else {
+                *Lrcs = gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
+            }
+        },
+        [&] {
+            const ado::Errors& errores = gCnn.Errors();
+            if (errores.Count() >= 1 && errores.Count() <= 2 && !EsLote(SentenciaSQL) &&
+                errores[0].NativeError == kNativaTruncado)
+                gCnn.Errors().Clear();
+        },
+    };
+    vb::runSteps(pasos, [&](const vb::Error& e) -> int {
+        const ado::Errors& errores = gCnn.Errors();
+        if (informa) {
+            if (errores.Count() > 0 && !EsLote(SentenciaSQL) && errores[0].NativeError == kNativaTruncado) {
+                gCnn.Errors().Clear();
+                return kSalir;
+            }
+            const bool delProveedor = e.number == ado::err::E_FAIL_ || e.number == ado::err::DB_E_ERRORSINCOMMAND ||
+                                      e.number == ado::err::DB_E_NOTABLE ||
+                                      e.number == ado::err::DB_E_INTEGRITYVIOLATION;
+            if (!delProveedor && !EsLote(SentenciaSQL))
+                ui::MsgBox(e.description, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Aviso al operador!!!"));
+            return kSalir;
+        }
+        // Transaction batches are never retried: their caller reads the error list and decides.
+        if (errores.Count() == 0 || EsLote(SentenciaSQL)) return kSalir;
+        if (errores[0].NativeError == kNativaConexionPerdida)
+            return RecuperaConexion(contador, contador) == Recuperacion::Reejecutar ? vb::step::Retry : kSalir;
+        if (errores[0].NativeError == kNativaTruncado) gCnn.Errors().Clear();
+        return kSalir;
+    });
+}
+
+void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs) {
+    EjecutaSentencia(SentenciaSQL, RecordsAffected, Lrcs, false);
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs) {
+    QString texto = SentenciaSQL;
+    EjecutaSentencia(texto, RecordsAffected, Lrcs, false);
+}
+
+void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {
+    QString texto = SentenciaSQL;
+    int32_t filas = 0;
+    EjecutaSentencia(texto, filas, nullptr, false);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs) {
+    EjecutaSentencia(SentenciaSQL, RecordsAffected, Lrcs, true);
+}
+
+void DB_Dll::EjecutaConsultaRSQL(const QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs) {
+    QString texto = SentenciaSQL;
+    EjecutaSentencia(texto, RecordsAffected, Lrcs, true);
+}
+
+// ---- Restricted views and the Oracle dialect
+
+QString DB_Dll::SS_TSinonimos(const QString& sql) {
+    return SinonimosRestringidos(sql, gEsAdmin, gGlobales().gConfidencialidad);
+}
+
+QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
+    if (!gConnString.contains(QStringLiteral("ORACLE"), CI)) return Valor;
+    return DialectoOracle(Valor);
+}
+
+QString DB_Dll::FiltraSentenciaOracle(QString& sentencia) {
+    sentencia = FiltroSentenciaOracle(sentencia);
+    return sentencia;
+}
+
+void DB_Dll::EjecutaLoteOracle(QString& lote, int32_t& RecordsAffected) {
+    lote = PreparaLoteOracle(lote);
+    int inicio = 0, fin = 0;
+    while (LimitesSentenciaOracle(lote, &inicio, &fin)) {
+        const QString sentencia = vb::Trim(lote.mid(inicio, fin - inicio));
+        if (sentencia.compare(QStringLiteral("SET TRANSACTION"), CI) == 0) {
+            gCnn.BeginTrans();
+        } else if (sentencia.compare(QStringLiteral("COMMIT"), CI) == 0) {
+            gCnn.CommitTrans();
+        } else if (sentencia.compare(QStringLiteral("ROLLBACK"), CI) == 0) {
+            gCnn.RollbackTrans();
+        } else {
+            QString texto = ORACLE_Dicc(sentencia);
+            FiltraSentenciaOracle(texto);
+            if (!vb::Trim(texto).isEmpty()) {
+                int32_t filas = 0;
+                gCnn.Execute(texto, &filas, -1);
+                if (filas > 0) RecordsAffected += filas;
+            }
+        }
+        lote = vb::Trim(lote.mid(fin));
+    }
+    // The provider's notice that a statement returned no rows is no error.
+    const ado::Errors& errores = gCnn.Errors();
+    if (errores.Count() == 1 && errores[0].Number == 265929) gCnn.Errors().Clear();
+}

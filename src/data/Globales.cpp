@@ -1,0 +1,10 @@
+#include "data/Globales.h"
+
+Globales& gGlobales() {
+    static Globales valores;
+    return valores;
+}
+
+void ReiniciaGlobales() {
+    gGlobales() = Globales();
+}

@@ -1,0 +1,302 @@
+#include "data/ScriptsDatos.h"
+
+#include "data/Auditoria.h"
+#include "data/AvisoError.h"
+#include "data/DB_Dll.h"
+#include "data/Formatos.h"
+#include "data/Utilidades.h"
+#include "platform/ado/Connection.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+#include <optional>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+
+vb::Reporter avisoError(const QString& rutina) {
+    return [rutina](const vb::Error& e) { return int(AvisoError(e, 18, rutina)); };
+}
+
+// ADO's own error of that number, with its standard text.
+vb::Error errorDeAdo(int numero) {
+    try {
+        ado::raise(numero);
+    } catch (const vb::Error& e) {
+        return e;
+    }
+}
+
+QString lineaDeError(int numero, const QString& descripcion) {
+    return QString::number(numero) + QStringLiteral(" : ") + descripcion + CRLF;
+}
+
+}  // namespace
+
+void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& ErrorNativo, bool IgnoraDuplicado,
+                           bool IgnoraFK, QString& Sentencia, QString& Descripcion, bool MostrarMensaje) {
+    DB_Dll& db = gDB();
+    QString script;
+    bool vacio = true;
+    bool terminado = false;
+    // Raised by a script or COMMIT that never reached the provider (no connection, ...): a failure as well.
+    std::optional<vb::Error> errorSinProveedor;
+    int32_t numero = 0;
+    QString mensaje;
+
+    // EjecutaConsultaSQL passes over what fails before the provider: a closed connection leaves no error in the
+    // list, and is a failure all the same.
+    const auto ejecuta = [&](const QString& sentencia) {
+        try {
+            QString texto = sentencia;
+            int32_t afectados = 0;
+            db.EjecutaConsultaSQL(texto, afectados);
+        } catch (const vb::Error& e) {
+            if (db.gCnn.Errors().Count() == 0) errorSinProveedor = e;
+        }
+        if (!errorSinProveedor && db.gCnn.Errors().Count() == 0 && db.gCnn.State() != ado::adStateOpen)
+            errorSinProveedor = errorDeAdo(ado::err::ConnectionInvalid);
+    };
+    const auto falla = [&] { return db.gCnn.Errors().Count() > 0 || errorSinProveedor.has_value(); };
+
+    vb::runSteps(
+        {[&] {
+             HayError = false;
+             script = QStringLiteral("BEGIN TRANSACTION ") + CR + CR;
+             for (const QString& entrada : Lote) {
+                 if (vb::Trim(entrada).isEmpty()) continue;
+                 script += CR + entrada;
+                 vacio = false;
+             }
+             script += CR;
+             terminado = vacio;
+         },
+         [&] {
+             if (!terminado) Sentencia = script;
+         },
+         [&] {
+             if (!terminado) ejecuta(script);
+         },
+         [&] {
+             if (terminado || falla()) return;
+             ejecuta(QStringLiteral("COMMIT TRANSACTION"));
+             if (falla()) return;
+             ErrorNativo = 0;
+             terminado = true;
+         },
+         [&] {
+             if (terminado) return;
+             const ado::Errors& errores = db.gCnn.Errors();
+             HayError = true;
+             mensaje.clear();
+             if (errores.Count() == 0) {
+                 numero = errorSinProveedor->number;
+                 mensaje = lineaDeError(numero, errorSinProveedor->description);
+             } else {
+                 numero = errores[0].NativeError;
+                 const int ultimo = errores.Count() == 1 ? 0 : errores.Count() - 2;
+                 for (int i = 0; i <= ultimo; ++i) mensaje += lineaDeError(errores[i].NativeError, errores[i].Description);
+             }
+             Descripcion = mensaje;
+             const bool silenciado = errores.Count() > 0 && ((IgnoraDuplicado && numero == 2627) || (IgnoraFK && numero == 547));
+             if (silenciado) {
+                 Descripcion = errores[0].Description;
+                 mensaje.clear();
+             }
+         },
+         [&] {
+             if (terminado) return;
+             db.gCnn.Errors().Clear();
+             try {
+                 db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+             } catch (const vb::Error&) {
+             }
+         },
+         [&] {
+             if (terminado) return;
+             QString proceso = NombrePrograma();
+             RegistrarError(script, proceso, numero, mensaje);
+         },
+         [&] {
+             if (!terminado && !vb::Trim(mensaje).isEmpty() && MostrarMensaje)
+                 ui::MsgBox(mensaje, ui::vbCritical, QStringLiteral("Aviso al Operador!"));
+         },
+         [&] {
+             if (!terminado) ErrorNativo = numero;
+         }},
+        avisoError(QStringLiteral("GActualizarDatoScript")));
+}
+
+void AsignarValorCampo(ado::Recordset& Recordset, QString& Campo, const QString& Texto) {
+    Campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    ado::Field campo = Recordset.Fields(Campo);
+    const DB_Dll& db = gDB();
+    const suite::UtilTextos& util = suite::gUtilTextos();
+    const vb::Variant tipo = campo.Type();
+    if (db.ADOText(tipo)) {
+        const int largo = campo.DefinedSize();
+        const QString valor = largo >= 30 ? vb::Trim(Texto) : util.FormatoCodigo(Texto, largo);
+        campo.setValue(vb::Trim(valor).isEmpty() ? vb::Variant::null() : vb::Variant(valor));
+    } else if (db.ADONumeric(tipo) || db.ADOCurrency(tipo)) {
+        // The amount itself, not its literal text, which the field would read with the regional separators.
+        campo.setValue(util.TextoAMoneda(Texto));
+    } else if (db.ADOBoolean(tipo)) {
+        campo.setValue(TextoABooleano(Texto, true));
+    } else if (!db.adodate(tipo)) {
+        campo.setValue(Texto);
+    } else {
+        campo.setValue(vb::IsDate(Texto) ? vb::Variant(vb::CDate(Texto)) : vb::Variant::null());
+    }
+}
+
+int16_t ErrorActualizarDatos(const vb::Error& ErrObj, const QString& Campo) {
+    const QString dosLineas = CRLF + CRLF;
+    const QString conversion = QStringLiteral("Verifique las siguientes opciones: ") + dosLineas +
+                               QStringLiteral("1) Ha ingresado letras donde debe ingresar numeros") + dosLineas +
+                               QStringLiteral("2) Debe ingresar una fecha y el formato es incorrecto") + dosLineas +
+                               QStringLiteral("En el campo: ") + Campo;
+    const int critico = ui::vbCritical;
+    if (ErrObj.number == 3421) {
+        ui::MsgBox(conversion, critico, QStringLiteral("Error en conversion de datos"));
+        return 0;
+    }
+    ado::Errors& errores = gDB().gCnn.Errors();
+    if (errores.Count() > 0) {
+        const ado::Error primero = errores[0];
+        const QString detalle = QStringLiteral("Descripcion del Error: ") + QString::number(primero.NativeError) +
+                                QStringLiteral(" - ") + primero.Description;
+        bool mostrado = true;
+        switch (primero.NativeError) {
+        case 1010:
+            ui::MsgBox(conversion, critico, QStringLiteral("Error en conversion de datos "));
+            break;
+        case 515:
+            ui::MsgBox(detalle, critico, QStringLiteral("Error en conversion de datos - NULOS NO PERMITIDO"));
+            break;
+        case 2627:
+            ui::MsgBox(detalle + dosLineas +
+                           QStringLiteral("La grabacion se ha cancelado... Cambie el campo principal e intente "
+                                          "grabar nuevamente"),
+                       critico, QStringLiteral("Clave Duplicada"));
+            break;
+        default:
+            mostrado = false;
+        }
+        if (mostrado) {
+            errores.Clear();
+            return 0;
+        }
+    }
+    const int16_t respuesta = AvisoError(ErrObj, 18, QStringLiteral("Actualizar Datos"));
+    return respuesta >= 3 && respuesta <= 5 ? respuesta : int16_t(0);
+}
+
+namespace {
+
+// The value of AbrirRegistro's comparison as a literal of its kind.
+QString literalDeRegistro(const QString& valor, int tipo) {
+    DB_Dll& db = gDB();
+    switch (tipo) {
+    case 8:
+        return vb::CStr(db.SQLValue(valor));
+    case 7: {
+        // The caller gives a date, possibly already between apostrophes.
+        QString fecha = vb::Trim(valor);
+        if (fecha.size() >= 2 && fecha.startsWith(QLatin1Char('\'')) && fecha.endsWith(QLatin1Char('\'')))
+            fecha = fecha.mid(1, fecha.size() - 2);
+        if (!vb::IsDate(fecha)) vb::raise(vb::err::TypeMismatch);
+        return LiteralFecha(vb::CDate(fecha)) + QLatin1Char(' ');
+    }
+    case 3: case 4: case 5:
+        return vb::Trim(vb::Str(vb::Variant(vb::Val(valor))));
+    default:
+        return suite::gUtilTextos().EsNumero(valor) ? vb::CStr(db.SQLValue(valor, QStringLiteral("@")))
+                                                    : vb::CStr(db.SQLValue(valor));
+    }
+}
+
+}  // namespace
+
+bool AbrirRegistro(const QString& Tabla, const QString& Valor, const QString& Campo, ado::Recordset* Recordset,
+                   int Tipo, const QString& Where, bool SoloLectura) {
+    DB_Dll& db = gDB();
+    bool encontrado = false;
+    QString sql;
+    vb::runSteps(
+        {[&] {
+             if (Where.isEmpty()) {
+                 const QString cabeza = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral("  with(nolock)  WHERE ");
+                 sql = Tipo == 8 ? cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") +
+                                       literalDeRegistro(Valor, Tipo)
+                                 : cabeza + Campo + QStringLiteral(" = ") + literalDeRegistro(Valor, Tipo);
+             } else {
+                 sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") +
+                       (Where.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                                                                                       : QStringLiteral(" WHERE ")) +
+                       Where;
+             }
+         },
+         [&] { sql = db.SS_TSinonimos(sql); },
+         [&] {
+             if (Recordset) {
+                 if (Recordset->State() != ado::adStateClosed) Recordset->Close();
+                 const int cursor = SoloLectura ? ado::adOpenForwardOnly : Recordset->CursorType();
+                 const int bloqueo = SoloLectura ? ado::adLockReadOnly : Recordset->LockType();
+                 Recordset->Open(sql, db.gCnn, cursor, bloqueo);
+                 encontrado = !Recordset->Bof();
+             } else {
+                 ado::Recordset propio;
+                 propio.Open(sql, db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+                 encontrado = !propio.Bof();
+                 propio.Close();
+             }
+         }},
+        [](const vb::Error& e) {
+            return ui::MsgBox(e.description, ui::vbCritical + ui::vbAbortRetryIgnore,
+                              QStringLiteral("Aviso al Operador"));
+        });
+    return encontrado;
+}
+
+bool ExisteCuenta(QString& Codigo, ado::Recordset* Recordset, bool SoloLectura, bool& PorCodigoOpcional) {
+    DB_Dll& db = gDB();
+    ado::Recordset propio;
+    ado::Recordset& rs = Recordset ? *Recordset : propio;
+    const int cursor = SoloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
+    const int bloqueo = SoloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
+    const auto busca = [&](const char* columna) {
+        QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + QLatin1String(columna) +
+                      QStringLiteral(" =  ") + vb::CStr(db.SQLValue(Codigo));
+        db.AbrirRecordset(sql, rs, nullptr, cursor, bloqueo, -1, true);
+        return !rs.Eof();
+    };
+    const auto codigoDeLaFila = [&] { return suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Codigo")).Value()); };
+
+    bool existe = false;
+    bool resuelto = false;
+    vb::runSteps({[&] {
+                      if (busca(PorCodigoOpcional ? "CodigoOpcional" : "Codigo")) {
+                          existe = true;
+                          Codigo = codigoDeLaFila();
+                          resuelto = true;
+                      }
+                  },
+                  [&] {
+                      if (resuelto) return;
+                      if (PorCodigoOpcional) {
+                          existe = busca("Codigo");
+                      } else if (busca("CodigoOpcional")) {
+                          existe = true;
+                          PorCodigoOpcional = true;
+                          Codigo = codigoDeLaFila();
+                      }
+                  }},
+                 avisoError(QStringLiteral("ExisteCuenta")));
+    if (!Recordset) db.CierraRecordset(propio);
+    return existe;
+}
