@@ -1,18 +1,13 @@
 #include "data/AvisoError.h"
 
 #include "platform/suite/ErrorLog.h"
-#include "platform/suite/InfoSistema.h"
-#include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 
 #include <QDateTime>
 #include <QFile>
 
 int16_t AvisoError(const vb::Error& ErrObj, int botones, const QString& rutina) {
-    QString carpeta = qEnvironmentVariable("TEMP").trimmed();
-    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP").trimmed();
-    if (carpeta.isEmpty()) carpeta = suite::gInfoSistema().CarpetaSistema();
-    const QString log = suite::gUtilTextos().CarpetaConBarra(carpeta) + QStringLiteral("QMERR.LOG");
+    const QString log = suite::RutaLogTemporal();
     {
         // The log is opened before the box, so it exists (perhaps empty) after every report.
         QFile f(log);

@@ -1,5 +1,7 @@
 #include "platform/suite/ErrorLog.h"
 
+#include "platform/suite/InfoSistema.h"
+#include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Cp1252.h"
 
@@ -31,6 +33,13 @@ bool AgregaLineaLog(const QString& ruta, const QString& linea) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray bytes = vb::cp1252::encode(linea + QStringLiteral("\r\n"));
     return f.write(bytes) == bytes.size();
+}
+
+QString RutaLogTemporal() {
+    QString carpeta = qEnvironmentVariable("TEMP").trimmed();
+    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP").trimmed();
+    if (carpeta.isEmpty()) carpeta = gInfoSistema().CarpetaSistema();
+    return gUtilTextos().CarpetaConBarra(carpeta) + QStringLiteral("QMERR.LOG");
 }
 
 QString MensajeError(int numero, const QString& descripcion) {

@@ -12,6 +12,8 @@ QString PalabraRespuesta(int respuesta);
 QString LineaLogError(const QDateTime& cuando, const QString& rutina, const QString& mensaje, int respuesta);
 // Appends the line and CR LF; a log that cannot be opened costs only the line. Returns whether it was written.
 bool AgregaLineaLog(const QString& ruta, const QString& linea);
+// The common error log of the workstation: QMERR.LOG in TEMP, else TMP (each trimmed), else the system folder.
+QString RutaLogTemporal();
 // The message of the error boxes: "Ha ocurrido el Siguiente Error (<n>) <description>".
 QString MensajeError(int numero, const QString& descripcion);
 

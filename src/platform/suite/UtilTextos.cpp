@@ -212,11 +212,7 @@ int UtilTextos::ManejaError(const vb::Error& error, const QString& rutina) const
     const QString titulo = error.source + (rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina) +
                            QStringLiteral(" Aviso al operador!!!");
     const int respuesta = ui::MsgBox(mensaje, ui::vbAbortRetryIgnore + ui::vbCritical, titulo);
-    QString carpeta = qEnvironmentVariable("TEMP").trimmed();
-    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP").trimmed();
-    if (carpeta.isEmpty()) carpeta = gInfoSistema().CarpetaSistema();
-    AgregaLineaLog(CarpetaConBarra(carpeta) + QStringLiteral("QMERR.LOG"),
-                   LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
+    AgregaLineaLog(RutaLogTemporal(), LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
     return respuesta;
 }
 
