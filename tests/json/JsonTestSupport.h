@@ -3,19 +3,11 @@
 #include "platform/vb/Collection.h"
 #include "platform/vb/Dictionary.h"
 #include "platform/vb/Error.h"
+#include "Raised.h"
 
 #include <QStringList>
 #include <functional>
 
-// The number of the vb::Error that f raises, 0 when it raises none.
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // {"key":value,...}, [value,...], "text", decimals as digits, true, false, null, and the Empty value as empty.
 inline QString dump(const vb::Item& item) {

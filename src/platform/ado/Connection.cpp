@@ -91,7 +91,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     switch (target.kind) {
     case ConnectionTarget::Unavailable: ado::raise(err::ProviderNotFound, target.message);
     case ConnectionTarget::Embedded:
-        engine = detail::SqliteEngine::open(target.database, d->commandTimeout, out);
+        engine = detail::SqliteEngine::open(target.database, d->commandTimeout, out, target.user);
         d->take(out, QStringLiteral("SQLite"));
         break;
     default:

@@ -154,6 +154,7 @@ ConnectionTarget resolveConnectionString(const QString& text, const QString& use
     }
     if (provider.isEmpty() || startsWith("SQLOLEDB") || startsWith("SQLNCLI") || startsWith("MSOLEDBSQL")) {
         t.database = database;
+        t.user = user;
         if (server.compare(embeddedServer(), Qt::CaseInsensitive) == 0) {
             t.kind = ConnectionTarget::Embedded;
             return t;

@@ -26,6 +26,7 @@ struct ConnectionTarget {
     enum Kind { Embedded, SqlServer, Oracle, Access, Odbc, Unavailable };
     Kind kind = Unavailable;
     QString database;   // the database (embedded: its name; Access: the file)
+    QString user;       // the login, for SYSTEM_USER of the embedded engine
     QString odbc;       // the ODBC connection string, password included
     QString message;    // Unavailable: why, for the operator
 };

@@ -15,6 +15,19 @@ bool isText(int t) {
 
 bool isWide(int t) { return t == adBSTR || t == adWChar || t == adVarWChar || t == adLongVarWChar; }
 
+bool isBinary(int t) { return t == adBinary || t == adVarBinary || t == adLongVarBinary; }
+
+// The bytes a binary field takes: a byte array as it is; a text as its UTF-16 bytes, as the language turns a String
+// into a Byte() array (and CStr turns them back), not as code-page bytes. Anything else is refused (3421).
+QByteArray bytesFor(const vb::Variant& v) {
+    if (v.isBytes()) return v.bytesValue();
+    if (v.isString()) {
+        const QString& s = v.stringValue();
+        return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * qsizetype(sizeof(char16_t)));
+    }
+    ado::raise(err::WrongType);
+}
+
 // The value as the field's type holds it, as ADO converts on assignment.
 vb::Variant coerce(const vb::Variant& v, int adoType) {
     if (v.isNull() || v.isEmpty()) return vb::Variant::null();
@@ -29,6 +42,7 @@ vb::Variant coerce(const vb::Variant& v, int adoType) {
         case adBigInt: case adDecimal: case adNumeric: return vb::Variant(vb::CDec(v));
         case adBoolean: return vb::Variant(vb::CBool(v));
         case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: return vb::Variant(vb::CDate(v));
+        case adBinary: case adVarBinary: case adLongVarBinary: return vb::Variant::bytes(bytesFor(v));
         default: return isText(adoType) && !v.isString() ? vb::Variant(vb::CStr(v)) : v;
         }
     } catch (const vb::Error&) {
@@ -97,11 +111,17 @@ int Field::ActualSize() const {
     const vb::Variant v = d_->value(index_);
     if (v.isNull() || v.isEmpty()) return 0;
     if (v.isString()) return int(v.stringValue().size()) * (isWide(c.adoType) ? 2 : 1);
+    if (v.isBytes()) return int(v.bytesValue().size());
     return c.definedSize;
 }
 
 void Field::AppendChunk(const vb::Variant& piece) {
     const vb::Variant current = Value();
+    if (isBinary(Type())) {
+        const auto bytes = [](const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QByteArray() : bytesFor(v); };
+        setValue(vb::Variant::bytes(bytes(current) + bytes(piece)));
+        return;
+    }
     const QString before = current.isNull() || current.isEmpty() ? QString() : vb::CStr(current);
     const QString add = piece.isNull() || piece.isEmpty() ? QString() : vb::CStr(piece);
     setValue(vb::Variant(before + add));
@@ -110,8 +130,15 @@ void Field::AppendChunk(const vb::Variant& piece) {
 vb::Variant Field::GetChunk(int length) {
     const vb::Variant v = Value();
     if (v.isNull() || v.isEmpty()) return vb::Variant::null();
-    const QString text = vb::CStr(v);
     qsizetype& offset = d_->chunkOffset[index_];
+    if (v.isBytes()) {   // a binary field gives its bytes, `length` at a time
+        const QByteArray& all = v.bytesValue();
+        if (offset >= all.size()) return vb::Variant::null();
+        const QByteArray piece = all.mid(offset, std::max(0, length));
+        offset += piece.size();
+        return vb::Variant::bytes(piece);
+    }
+    const QString text = vb::CStr(v);
     if (offset >= text.size()) return vb::Variant::null();
     const QString piece = text.mid(offset, std::max(0, length));
     offset += piece.size();

@@ -28,7 +28,8 @@ public:
     vb::Variant OriginalValue() const;   // as read, before the pending edit
     int ActualSize() const;              // characters of a text, bytes of a fixed-size value, 0 for Null
 
-    // Long values piece by piece: AppendChunk adds to the value, GetChunk reads the next `length` characters.
+    // Long values piece by piece: AppendChunk adds to the value, GetChunk reads the next `length` characters (bytes
+    // of a binary field, whose values are byte arrays; a text given to one is taken as its UTF-16 bytes).
     void AppendChunk(const vb::Variant& piece);
     vb::Variant GetChunk(int length);
 

@@ -195,8 +195,7 @@ vb::Variant readValue(SQLHSTMT h, SQLUSMALLINT col, int adoType, QList<tsql::Dia
     } catch (const vb::Error&) {
         return vb::Variant(QString::fromLatin1(data));
     }
-    // Bytes are kept one character each until the runtime has a byte array.
-    return vb::Variant(binary ? QString::fromLatin1(data) : QString::fromUtf8(data));
+    return binary ? vb::Variant::bytes(data) : vb::Variant(QString::fromUtf8(data));
 }
 
 tsql::ResultSet readResult(SQLHSTMT h, SQLSMALLINT columns, QList<tsql::Diagnostic>& errors) {
@@ -304,6 +303,14 @@ SQLRETURN bind(SQLHSTMT h, SQLUSMALLINT n, const vb::Variant& v, ParamBuffer& b)
         const SQLULEN chars = std::max<SQLULEN>(1, SQLULEN(v.stringValue().size()));
         return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_CHAR, chars > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
                                 chars, 0, b.bytes.data(), b.bytes.size(), &b.indicator);
+    }
+    case VarType::ByteArray: {
+        b.bytes = v.bytesValue();
+        b.indicator = b.bytes.size();
+        if (b.bytes.isEmpty()) b.bytes = QByteArray(1, '\0');   // a buffer to point at; the length says 0
+        const SQLULEN size = std::max<SQLULEN>(1, SQLULEN(b.indicator));
+        return SQLBindParameter(h, n, SQL_PARAM_INPUT, SQL_C_BINARY, size > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY,
+                                size, 0, b.bytes.data(), b.indicator, &b.indicator);
     }
     default:   // Empty and Null
         b.bytes = QByteArray(1, '\0');

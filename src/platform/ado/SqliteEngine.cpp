@@ -4,16 +4,83 @@
 #include "platform/vb/Error.h"
 
 #include <QFile>
+#include <QHash>
 #include <climits>
+#include <cstdint>
 #include <sqlite3.h>
 
 namespace ado::detail {
 
 namespace {
 constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open database requested by the login"
+
+QString quoted(const QString& name) { return quoteIdentifier(name, u'"', u'"'); }
+
+// The primary key of a table as declared; nothing for a view.
+QStringList declaredKey(tsql::Session& s, const QString& table) {
+    const tsql::BatchResult r = s.executeNative(
+        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {vb::Variant(table)});
+    QStringList key;
+    if (!r.resultSets.isEmpty())
+        for (const auto& row : r.resultSets.front().rows)
+            if (!row.isEmpty() && row.front().isString()) key << row.front().stringValue();
+    return key;
 }
 
-std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int commandTimeout, Outcome& out) {
+// A view written through (its INSTEAD OF triggers pass the row on to one table): that table, and the view's name
+// for each of the table's columns it shows.
+struct ViewOrigin {
+    bool view = false;
+    QString table;                    // empty when the view shows several tables or none
+    QHash<QString, QString> columns;  // table column, lower case -> view column
+
+    QString viewColumn(const QString& tableColumn) const { return columns.value(tableColumn.toLower()); }
+};
+
+ViewOrigin viewOrigin(tsql::Session& s, const QString& name) {
+    ViewOrigin o;
+    const tsql::BatchResult type = s.executeNative(
+        QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {vb::Variant(name)});
+    o.view = !type.resultSets.isEmpty() && !type.resultSets.front().rows.isEmpty() &&
+             type.resultSets.front().rows.front().value(0).isString() &&
+             type.resultSets.front().rows.front().value(0).stringValue() == u"view";
+    if (!o.view) return o;
+    const tsql::BatchResult shape = s.executeNative(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quoted(name)), {});
+    if (shape.resultSets.isEmpty()) return o;
+    for (const tsql::Column& c : shape.resultSets.front().columns) {
+        if (c.baseTable.isEmpty()) continue;
+        if (o.table.isEmpty()) o.table = c.baseTable;
+        if (o.table.compare(c.baseTable, Qt::CaseInsensitive) != 0) return ViewOrigin{true, {}, {}};
+        o.columns.insert(c.baseColumn.toLower(), c.name);
+    }
+    return o;
+}
+
+// An integer of SQLite (a rowid, an identity) as a Long, or a Decimal beyond it.
+vb::Variant integerValue(long long v) {
+    if (v >= INT32_MIN && v <= INT32_MAX) return vb::Variant(int32_t(v));
+    return vb::Variant(vb::Decimal::fromInt(v));
+}
+
+// The key values of the row an insert stored: the values given, and the identity drawn for a key column left out.
+// False when some key value is not known (a default of the table).
+bool insertedKey(tsql::Session& s, const RowWrite& w, const QStringList& key, const ViewOrigin& origin,
+                 QList<vb::Variant>& values) {
+    QString identity = s.identityColumn(origin.view ? origin.table : w.table);
+    if (origin.view && !identity.isEmpty()) identity = origin.viewColumn(identity);
+    for (const QString& k : key) {
+        const qsizetype i = w.columns.indexOf(k, Qt::CaseInsensitive);
+        if (i >= 0 && !w.values[i].isNull() && !w.values[i].isEmpty()) values << w.values[i];
+        else if (!identity.isEmpty() && k.compare(identity, Qt::CaseInsensitive) == 0) values << integerValue(s.lastIdentity());
+        else return false;
+    }
+    return !key.isEmpty();
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int commandTimeout, Outcome& out,
+                                                 const QString& login) {
     QString problem;
     const QString file = embedded::fileFor(name, &problem);
     if (file.isEmpty()) {
@@ -41,6 +108,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     e->setCommandTimeout(commandTimeout);
     sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     e->session_ = std::make_unique<tsql::Session>(e->db_);
+    if (!login.isEmpty()) e->session_->setLoginName(login);
     return e;
 }
 
@@ -111,28 +179,45 @@ QList<TableEntry> SqliteEngine::tables(Outcome&) {
 
 QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome&) { return session_->columnsOf(table); }
 
+// A view's key is the key of the table it shows, under the view's names, when the view shows all of it.
 QStringList SqliteEngine::primaryKey(const QString& table) {
-    const tsql::BatchResult r = session_->executeNative(
-        QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"), {vb::Variant(table)});
-    QStringList key;
-    if (!r.resultSets.isEmpty())
-        for (const auto& row : r.resultSets.front().rows)
-            if (!row.isEmpty() && row.front().isString()) key << row.front().stringValue();
-    return key;
+    const QStringList key = declaredKey(*session_, table);
+    const ViewOrigin origin = key.isEmpty() ? viewOrigin(*session_, table) : ViewOrigin{};
+    if (origin.table.isEmpty()) return key;
+    QStringList viewKey;
+    for (const QString& k : declaredKey(*session_, origin.table)) {
+        const QString column = origin.viewColumn(k);
+        if (column.isEmpty()) return {};
+        viewKey << column;
+    }
+    return viewKey;
 }
 
 Outcome SqliteEngine::write(const RowWrite& w) {
+    const ViewOrigin origin = viewOrigin(*session_, w.table);
     QList<vb::Variant> params;
-    const QString sql = writeStatement(w, u'"', u'"', true, params);
+    // A view has no rowid of its own to single out one of several equal rows.
+    const QString sql = writeStatement(w, u'"', u'"', !origin.view, params);
     Outcome out;
     out.add(session_->executeNative(sql, params));
     out.firstFailed = !out.errors.isEmpty();
     if (w.kind == RowWrite::Insert && !out.firstFailed) {
-        // Read the stored row back: defaults and identity values show in the recordset, as the server's do.
-        tsql::BatchResult back = session_->executeNative(
-            QStringLiteral("SELECT * FROM %1 WHERE rowid = last_insert_rowid()")
-                .arg(quoteIdentifier(w.table, u'"', u'"')),
-            {});
+        // Read the stored row back: defaults and identity values show in the recordset, as the server's do. By its
+        // key: after an insert through a view's trigger SQLite's last rowid is the one from before it.
+        const long long rowid = sqlite3_last_insert_rowid(db_);
+        const QString table = quoted(w.table);
+        QList<vb::Variant> key;
+        tsql::BatchResult back;
+        const QStringList keyColumns = primaryKey(w.table);
+        if (insertedKey(*session_, w, keyColumns, origin, key)) {
+            QStringList where;
+            for (const QString& k : keyColumns) where << quoted(k) + QStringLiteral(" = ?");
+            back = session_->executeNative(
+                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), key);
+        }
+        if (!origin.view && (back.resultSets.isEmpty() || back.resultSets.front().rows.size() != 1))
+            back = session_->executeNative(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(table),
+                                           {integerValue(rowid)});
         if (back.errors.isEmpty()) out.resultSets = std::move(back.resultSets);
     }
     return out;

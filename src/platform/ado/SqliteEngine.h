@@ -11,7 +11,8 @@ namespace ado::detail {
 class SqliteEngine final : public Engine {
 public:
     // Opens (creating it from the schema scripts when missing) the embedded database `name`.
-    static std::unique_ptr<SqliteEngine> open(const QString& name, int commandTimeout, Outcome& out);
+    static std::unique_ptr<SqliteEngine> open(const QString& name, int commandTimeout, Outcome& out,
+                                              const QString& login = QString());
     ~SqliteEngine() override;
 
     QString source() const override { return QStringLiteral("SQLite"); }

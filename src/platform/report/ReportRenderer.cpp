@@ -133,10 +133,11 @@ QString evaluate(const PreparedReport& r, const Template& t, const Ctx& c) {
     return out;
 }
 
-// Image bytes kept in a binary column.
+// Image bytes kept in a binary column; a text column holding them one character a byte is read as well.
 QByteArray bytesOf(const vb::Variant& v) {
-    if (!v.isString()) return {};
-    return v.stringValue().toLatin1();
+    if (v.isBytes()) return v.bytesValue();
+    if (v.isString()) return v.stringValue().toLatin1();
+    return {};
 }
 
 // ---- geometry

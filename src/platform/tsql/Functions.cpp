@@ -193,7 +193,7 @@ void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (isCanonicalDate(a, d) && b.isNumber()) return dateShift(d, b.toDouble()).result(ctx);
         if (isCanonicalDate(b, d) && a.isNumber()) return dateShift(d, a.toDouble()).result(ctx);
         if (a.type == Value::Text && b.type == Value::Text) return Value::ofText(a.s + b.s).result(ctx);
-        if (a.type == Value::Blob || b.type == Value::Blob) {
+        if ((a.type == Value::Blob && !b.isNumber()) || (b.type == Value::Blob && !a.isNumber())) {
             Value x;
             x.type = Value::Blob;
             x.s = a.s + b.s;
@@ -941,14 +941,15 @@ void fnHostName(sqlite3_context* ctx, int, sqlite3_value**) {
 
 // ---- row triggers: what a column of a declared type accepts and keeps --------------------------------------------
 
-bool storesAsIs(Kind k) {
-    return k == Kind::VarChar || k == Kind::NVarChar || k == Kind::Text || k == Kind::NText || k == Kind::Binary ||
-           k == Kind::VarBinary || k == Kind::Image || k == Kind::Unknown;
-}
-
-// Raises 8152 for a text longer than the column (blanks at the end do not count, as SQL Server drops them).
+// Raises 8152 for a text longer than the column (blanks at the end do not count, as SQL Server drops them) and
+// for more bytes than a binary column holds.
 void checkLength(const Value& v, const TypeSpec& t) {
-    if (!t.isText() || t.length <= 0 || v.type == Value::Null) return;
+    if (t.length <= 0 || v.type == Value::Null) return;
+    if (t.isBinary()) {
+        if (convert(v, TypeSpec{Kind::VarBinary, -1}).s.size() > t.length) throwSql(8152, QStringLiteral("22001"), msg::truncated());
+        return;
+    }
+    if (!t.isText()) return;
     const QByteArray bytes = textOf(v);
     int n = int(bytes.size());
     while (n > 0 && bytes[n - 1] == ' ') --n;
@@ -971,7 +972,7 @@ void fnDirty(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             const Value v = arg(argv, i + 1);
             if (v.type == Value::Null) continue;
             checkLength(v, t);
-            if (storesAsIs(t.kind)) continue;
+            if (t.storedAsGiven()) continue;
             if (!sameValue(convert(v, t), v)) dirty = true;
         }
         sqlite3_result_int(ctx, dirty);

@@ -22,6 +22,7 @@ namespace {
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 [[noreturn]] void unclosedQuote(const QString& text, int at) {
     throwSql(105, QStringLiteral("42000"),
@@ -119,20 +120,23 @@ QList<Token> lex(const QString& s) {
             const int b = i;
             if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
                 i += 2;
-                while (i < n && (s[i].isDigit() || (s[i].toLower() >= u'a' && s[i].toLower() <= u'f'))) ++i;
-            } else {
+                while (i < n && isHexDigit(s[i])) ++i;
+                QString digits = s.mid(b + 2, i - b - 2);
+                if (digits.size() % 2) digits.prepend(u'0');
+                push(Tok::Binary, digits, b, i);
+                continue;
+            }
+            while (i < n && s[i].isDigit()) ++i;
+            if (i < n && s[i] == u'.') {
+                ++i;
                 while (i < n && s[i].isDigit()) ++i;
-                if (i < n && s[i] == u'.') {
-                    ++i;
+            }
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
                     while (i < n && s[i].isDigit()) ++i;
-                }
-                if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-                    int j = i + 1;
-                    if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-                    if (j < n && s[j].isDigit()) {
-                        i = j;
-                        while (i < n && s[i].isDigit()) ++i;
-                    }
                 }
             }
             push(Tok::Number, s.mid(b, i - b), b, i);

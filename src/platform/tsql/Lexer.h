@@ -10,7 +10,8 @@ enum class Tok {
     Ident,      // bare name or keyword, as written
     QIdent,     // [name] or "name", text unquoted
     String,     // 'text' or N'text', text unescaped
-    Number,     // 12, 1.5, .5, 1e3, 0x1F
+    Number,     // 12, 1.5, .5, 1e3
+    Binary,     // 0x1F: text is the hex digits, an even count (0xABC is 0x0ABC, 0x alone is empty)
     Variable,   // @name, @@name
     Op,         // = <> != < > <= >= !< !> + - * / % & | ^ ~
     LParen,

@@ -148,6 +148,7 @@ void emitNode(const Node& n, QString& out) {
         break;
     case Tok::QIdent: out += quoteName(n.t.text); break;
     case Tok::String: out += quoteLiteral(n.t.text); break;
+    case Tok::Binary: out += QStringLiteral("X'") + n.t.text + QLatin1Char('\''); break;
     default: out += n.t.text; break;
     }
 }
@@ -679,6 +680,7 @@ public:
         if (n.group) return true;
         switch (n.t.kind) {
         case Tok::Number:
+        case Tok::Binary:
         case Tok::String:
         case Tok::QIdent:
         case Tok::Param: return true;
@@ -996,7 +998,7 @@ QString referencesClause(const Seq& item, int& i) {
 QString defaultExpr(const Seq& item, int& i) {
     Seq expr;
     const Node& n = item.value(i);
-    if (n.group || n.is(Tok::String) || n.is(Tok::Number) || n.isWord("NULL")) {
+    if (n.group || n.is(Tok::String) || n.is(Tok::Number) || n.is(Tok::Binary) || n.isWord("NULL")) {
         expr.append(n);
         ++i;
     } else if (n.is(Tok::Op) && i + 1 < item.size()) {

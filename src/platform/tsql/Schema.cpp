@@ -58,11 +58,6 @@ QList<ColumnInfo> columnsOf(sqlite3* db, const QString& schema, const QString& t
     return out;
 }
 
-bool keptAsGiven(Kind k) {
-    return k == Kind::VarChar || k == Kind::NVarChar || k == Kind::Text || k == Kind::NText || k == Kind::Binary ||
-           k == Kind::VarBinary || k == Kind::Image || k == Kind::Unknown;
-}
-
 }  // namespace
 
 QString identityColumn(sqlite3* db, const QString& table) {
@@ -121,11 +116,11 @@ void refreshRowTriggers(sqlite3* db, const QString& table) {
         if (c.hidden) continue;
         const TypeSpec t = parseType(c.decl);
         const bool lengthChecked = t.isText() && t.length > 0;
-        if (!lengthChecked && keptAsGiven(t.kind)) continue;
+        if (!lengthChecked && t.storedAsGiven()) continue;
         const QString code = QString::number(t.code());
         dirtyArgs << code + QStringLiteral(", NEW.") + q(c.name);
         watched << q(c.name);
-        if (!keptAsGiven(t.kind))
+        if (!t.storedAsGiven())
             assignments << q(c.name) + QStringLiteral(" = tsql_store(") + code + QStringLiteral(", ") + q(c.name) + QLatin1Char(')');
     }
     const QString tbl = q(exact);

@@ -65,7 +65,7 @@ struct Session::Impl {
 
     QString identityOf(const QString& table) {
         auto it = identities.constFind(table);
-        if (it == identities.constEnd()) it = identities.insert(table, identityColumn(db, table));
+        if (it == identities.constEnd()) it = identities.insert(table, detail::identityColumn(db, table));
         return it.value();
     }
 
@@ -148,6 +148,7 @@ struct Session::Impl {
                 const vb::Variant& v = row[i];
                 if (!first && !v.isNull()) first = &v;
                 if (v.isString()) longest = std::max(longest, int(v.stringValue().size()));
+                if (v.isBytes()) longest = std::max(longest, int(v.bytesValue().size()));
             }
             c.adoType = 200;
             c.definedSize = std::max(longest, 1);
@@ -157,6 +158,10 @@ struct Session::Impl {
             case vb::VarType::Decimal: c.adoType = 20; c.definedSize = 8; c.precision = 19; break;
             case vb::VarType::Double: c.adoType = 5; c.definedSize = 8; c.precision = 15; break;
             case vb::VarType::Date: c.adoType = 135; c.definedSize = 16; c.precision = 23; c.numericScale = 3; break;
+            case vb::VarType::ByteArray:   // varbinary up to 8000 bytes, image beyond, as the server describes them
+                if (longest > 8000) { c.adoType = 205; c.definedSize = 2147483647; }
+                else c.adoType = 204;
+                break;
             default: break;
             }
         }
@@ -359,6 +364,13 @@ void bind(sqlite3_stmt* st, int i, const vb::Variant& v) {
         sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         break;
     }
+    case vb::VarType::ByteArray: {
+        // An empty array is an empty blob, not Null (a null pointer would bind Null).
+        const QByteArray& b = v.bytesValue();
+        if (b.isEmpty()) sqlite3_bind_zeroblob(st, i, 0);
+        else sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
     default: sqlite3_bind_null(st, i); break;
     }
 }
@@ -420,7 +432,7 @@ QList<Column> Session::columnsOf(const QString& table) const {
         return out;
     const QByteArray t = table.toUtf8();
     sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    const QString identity = identityColumn(d->db, table);
+    const QString identity = detail::identityColumn(d->db, table);
     while (sqlite3_step(st) == SQLITE_ROW) {
         if (sqlite3_column_int(st, 3) == 1) continue;
         Column c;
@@ -437,5 +449,7 @@ QList<Column> Session::columnsOf(const QString& table) const {
 }
 
 void Session::setLoginName(const QString& login) { d->state.login = login; }
+
+QString Session::identityColumn(const QString& table) const { return detail::identityColumn(d->db, table); }
 
 }  // namespace tsql

@@ -5,8 +5,9 @@
 // Values read back (vb::Variant by the column's declared T-SQL type): NULL -> Null; int -> Long; smallint -> Integer;
 // tinyint -> Byte; bigint -> Long, or Decimal beyond 32 bits (exact); bit -> Boolean; money, smallmoney and
 // decimal(p,4) -> Currency; other decimal/numeric -> Decimal; float and real -> Double; datetime,
-// smalldatetime, date -> Date; the text types -> String. A column that is an expression takes its type from its
-// first value that is not Null (a text in the stored date form is a Date).
+// smalldatetime, date -> Date; the text types -> String; binary, varbinary and image -> ByteArray (the exact
+// bytes). A column that is an expression takes its type from its first value that is not Null (a text in the
+// stored date form is a Date, a blob a ByteArray).
 //
 // The database keeps the declared T-SQL types in SQLite's declared types ("varchar(30)", "datetime TEXT", "money")
 // and holds every column to them with row triggers (lengths, conversions, stored forms), so the file is meant to be
@@ -68,6 +69,8 @@ public:
     QList<Column> columnsOf(const QString& table) const;
     // The login SYSTEM_USER answers (the connection's user); the operating-system user until set.
     void setLoginName(const QString& login);
+    // The IDENTITY column of a table (as created); empty when it has none or is no table.
+    QString identityColumn(const QString& table) const;
 
 private:
     struct Impl;

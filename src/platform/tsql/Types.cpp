@@ -2,6 +2,7 @@
 
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Errors.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/Currency.h"
 #include "platform/vb/Decimal.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -361,7 +363,7 @@ Value toText(const Value& v, const TypeSpec& t, int style) {
         else s = v.s;
         break;
     }
-    case Value::Blob: s = v.s; break;
+    case Value::Blob: s = vb::cp1252::decode(v.s).toUtf8(); break;   // bytes read in the code page, as varchar
     case Value::Null: return v;
     }
     if (t.length > 0) {
@@ -372,6 +374,32 @@ Value toText(const Value& v, const TypeSpec& t, int style) {
         s = q.toUtf8();
     }
     return Value::ofText(s);
+}
+
+// A text gives its bytes in the Windows code page (the texts here are varchar), an integer its 4 bytes (8 beyond
+// int) and a float its 8, most significant first, as SQL Server converts them. binary(n) is padded with zeros
+// and a longer value is cut, as CONVERT does; storing a longer one is refused before (checkLength).
+Value toBinary(const Value& v, const TypeSpec& t) {
+    Value x;
+    x.type = Value::Blob;
+    switch (v.type) {
+    case Value::Blob: x.s = v.s; break;
+    case Value::Text: x.s = vb::cp1252::encode(QString::fromUtf8(v.s)); break;
+    case Value::Int:
+    case Value::Real: {
+        uint64_t bits = 0;
+        int size = 8;
+        if (v.type == Value::Real) std::memcpy(&bits, &v.r, sizeof bits);
+        else bits = uint64_t(v.i);
+        if (v.type == Value::Int && v.i >= std::numeric_limits<int32_t>::min() && v.i <= std::numeric_limits<int32_t>::max()) size = 4;
+        for (int i = size - 1; i >= 0; --i) x.s.append(char((bits >> (8 * i)) & 0xff));
+        break;
+    }
+    case Value::Null: return v;
+    }
+    if (t.length > 0 && x.s.size() > t.length) x.s.truncate(t.length);
+    if (t.kind == Kind::Binary && t.length > 0 && x.s.size() < t.length) x.s.append(QByteArray(t.length - x.s.size(), '\0'));
+    return x;
 }
 
 QString quoted(const QString& text, QChar quote) {
@@ -552,7 +580,7 @@ Value convert(const Value& v, const TypeSpec& t, int style) {
     }
     case Kind::Binary:
     case Kind::VarBinary:
-    case Kind::Image:
+    case Kind::Image: return toBinary(v, t);
     case Kind::Unknown: break;
     }
     return v;
@@ -570,6 +598,11 @@ QByteArray textOf(const Value& v) {
 }
 
 Value numberOf(const Value& v, const char* target) {
+    if (v.type == Value::Blob) {   // binary meeting a number is the integer of its last 8 bytes, first byte highest
+        uint64_t x = 0;
+        for (qsizetype i = std::max<qsizetype>(0, v.s.size() - 8); i < v.s.size(); ++i) x = x << 8 | uint8_t(v.s[i]);
+        return Value::ofInt(int64_t(x));
+    }
     if (v.type != Value::Text) return v;
     const QByteArray s = trimBlanks(v.s);
     if (s.isEmpty()) return Value::ofInt(0);
@@ -603,7 +636,7 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t) {
                 if (parseCanonical(v.s.constData(), int(v.s.size()), d)) return d.toQt();
                 return v.text();
             }
-            default: return QString::fromLatin1(v.s);
+            default: return vb::Variant::bytes(v.s);
             }
         case Kind::Bit: return toBit(v, t).i != 0;
         case Kind::TinyInt: return vb::Variant::byte(uint8_t(toInteger(v, t).i));
@@ -626,7 +659,7 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t) {
         case Kind::Date: return asDate();
         case Kind::Binary:
         case Kind::VarBinary:
-        case Kind::Image: return QString::fromLatin1(v.s);
+        case Kind::Image: return vb::Variant::bytes(toBinary(v, TypeSpec{Kind::VarBinary, -1}).s);
         default: return QString::fromUtf8(textOf(v));
         }
     } catch (const vb::Error&) {

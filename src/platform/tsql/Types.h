@@ -23,6 +23,12 @@ struct TypeSpec {
     int scale = 0;
 
     bool isText() const { return kind >= Kind::Char && kind <= Kind::NText; }
+    // Stored as written (the row triggers only check the length): texts of varying length and unknown types.
+    // Every other type is converted to its stored form, binary ones to the bytes a text or number converts to.
+    bool storedAsGiven() const {
+        return kind == Kind::VarChar || kind == Kind::NVarChar || kind == Kind::Text || kind == Kind::NText || kind == Kind::Unknown;
+    }
+    bool isBinary() const { return kind == Kind::Binary || kind == Kind::VarBinary || kind == Kind::Image; }
     bool isDate() const { return kind == Kind::DateTime || kind == Kind::SmallDateTime || kind == Kind::Date; }
     bool isInteger() const { return kind >= Kind::Bit && kind <= Kind::BigInt; }
     bool isExactNumber() const { return isInteger() || kind == Kind::Money || kind == Kind::SmallMoney || kind == Kind::Decimal; }
@@ -74,9 +80,11 @@ Value convert(const Value& v, const TypeSpec& t, int style = -1);
 // Text of a value as SQL Server writes it when a number or date meets a text (LTRIM, LEN, '+' with a text).
 QByteArray textOf(const Value& v);
 // A number from a value as SQL Server converts a text meeting a number; throws 245 naming target when it is not one.
+// A blob gives the integer its bytes make.
 Value numberOf(const Value& v, const char* target = "int");
 
-// The value read back for the client: Variant by column type (Unknown: by the value itself).
+// The value read back for the client: Variant by column type (Unknown: by the value itself); binary columns and
+// blobs give byte arrays.
 vb::Variant toVariant(const Value& v, const TypeSpec& t);
 
 }  // namespace tsql::detail

@@ -1,9 +1,10 @@
 // The embedded engine: databases made from schema scripts, recordsets read and written back, batches, and two
 // workstations on one file. The fixture's scripts are under tests/fixtures/ado/schema.
-#include "RaisedNumber.h"
+#include "Raised.h"
 #include "TestEnv.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/SqliteEngine.h"
 #include "platform/vb/Conversions.h"
 
 #include <QDir>
@@ -53,6 +54,7 @@ TEST_F(EmbeddedDatabaseTest, MadeOnFirstOpenFromItsOwnScriptsOrTheCompanySchema)
     EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 3);
     EXPECT_NE(errorOf([&] { cn.Execute("SELECT * FROM TA_PARAMETROS"); }), 0);   // not the company schema
     EXPECT_FALSE(cn.ConnectionString().contains("Pwd", Qt::CaseInsensitive));
+    EXPECT_EQ(cn.Execute("SELECT SYSTEM_USER").Fields(0).Value().stringValue(), "Flota");   // the login
     EXPECT_EQ(cn.DefaultDatabase(), "Flota");
     cn.setDefaultDatabase("FLOTA");
     EXPECT_NE(errorOf([&] { cn.setDefaultDatabase("OTRA"); }), 0);
@@ -190,6 +192,48 @@ TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults)
     EXPECT_EQ(errorOf([&] { ro.AddNew(); }), err::NotUpdatable);
 }
 
+TEST_F(EmbeddedDatabaseTest, RowsWrittenThroughAWritableViewAreReadBackByTheirKey) {
+    Connection cn = open();
+    cn.Execute("CREATE VIEW V_MOVILES AS SELECT ID, PATENTE AS DOMINIO, MARCA, ESTADO FROM MA_MOVILES");
+    Recordset rs;
+    rs.Open("SELECT * FROM V_MOVILES ORDER BY ID", cn, adOpenDynamic, adLockOptimistic);
+    rs.AddNew();
+    rs.Fields("DOMINIO").setValue("AF000ZZ");
+    rs.Update();
+    EXPECT_EQ(rs.Fields("ID").Value().longValue(), 4);
+    EXPECT_EQ(rs.Fields("ESTADO").Value().stringValue(), "ACTIVO");
+
+    // The view named as the table written: its INSTEAD OF triggers take the row, which has no rowid of its own and
+    // is read back by the view's key, the identity its table drew.
+    detail::Outcome opened;
+    const auto engine = detail::SqliteEngine::open("FLOTA", 5, opened);
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->primaryKey("v_moviles"), QStringList{"ID"});
+    detail::RowWrite insert;
+    insert.table = "V_MOVILES";
+    insert.columns = {"DOMINIO", "MARCA"};
+    insert.values = {"AG111AA", "Fiat"};
+    const detail::Outcome added = engine->write(insert);
+    ASSERT_TRUE(added.errors.isEmpty()) << added.errors[0].message.toStdString();
+    ASSERT_EQ(added.resultSets.value(0).rows.size(), 1);
+    const QList<vb::Variant>& row = added.resultSets[0].rows[0];
+    EXPECT_EQ(row[0].longValue(), 5);
+    EXPECT_EQ(row[1].stringValue(), "AG111AA");
+    EXPECT_EQ(row[3].stringValue(), "ACTIVO");
+
+    // A row written by all its values (no key at hand) is found through the view too.
+    detail::RowWrite update;
+    update.kind = detail::RowWrite::Update;
+    update.table = "V_MOVILES";
+    update.columns = {"MARCA"};
+    update.values = {"Fiat Iveco"};
+    update.keyColumns = {"DOMINIO", "MARCA"};
+    update.keyValues = {"AG111AA", "Fiat"};
+    update.wholeRowKey = true;
+    EXPECT_EQ(engine->write(update).recordsAffected, 1);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE MARCA = 'Fiat Iveco' AND ID = 5"), 1);
+}
+
 TEST_F(EmbeddedDatabaseTest, RowsWithoutAKeyAreFoundByTheirValuesOneAtATime) {
     Connection cn = open();
     Recordset rs;
@@ -318,3 +362,4 @@ TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
     EXPECT_TRUE(QFileInfo::exists(programFolder() + "/EMPRESA.db"));
     EXPECT_EQ(cn.Errors().Count(), 0);
 }
+

@@ -1,5 +1,5 @@
 // The ODBC engine against real drivers: the SQLite ODBC driver for the working paths, FreeTDS for a refused server.
-#include "RaisedNumber.h"
+#include "Raised.h"
 #include "TestEnv.h"
 
 #include "platform/ado/Connection.h"

@@ -5,7 +5,6 @@
 #include "ReportTesting.h"
 
 #include "platform/ado/Connection.h"
-#include "platform/ado/EmbeddedDatabase.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/vb/Error.h"
@@ -22,7 +21,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <sqlite3.h>
 
 using namespace report;
 using namespace report::testing;
@@ -59,20 +57,6 @@ QByteArray pngBytes() {
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return bytes;
-}
-
-// Image bytes as the database holds them: a blob, written straight into the database file.
-void storeBlob(const QString& table, const QString& column, int id, const QByteArray& bytes) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(ado::embedded::fileFor("INFORMES").toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QString("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(table, column).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_bind_blob(st, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 2, id);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 }  // namespace
@@ -179,11 +163,20 @@ TEST_F(ImpresorReportesTest, LongReportsRepeatTheirPageHeaderOnEveryPage) {
 }
 
 TEST_F(ImpresorReportesTest, RollTicketIsOnePageAsLongAsItsContentWithImageAndRichText) {
-    cn.Execute(
-        "INSERT INTO RPT_MOVIMIENTOS (ID, TC, NUMERO, DETALLE, IMPORTE, NOTA) VALUES (1, 'TK', 1, "
-        "'Cambio de aceite', 12000, '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Filtro \\b nuevo\\b0\\par "
-        "Revisi\\''f3n de frenos}')");
-    storeBlob("RPT_MOVIMIENTOS", "IMAGEN", 1, pngBytes());
+    // The logo goes in as the system stores images: through a recordset, a piece at a time.
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM RPT_MOVIMIENTOS", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs.AddNew();
+    rs.Fields("ID").setValue(1);
+    rs.Fields("TC").setValue("TK");
+    rs.Fields("NUMERO").setValue(1);
+    rs.Fields("DETALLE").setValue("Cambio de aceite");
+    rs.Fields("IMPORTE").setValue(12000);
+    rs.Fields("NOTA").setValue("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Filtro \\b nuevo\\b0\\par Revisi\\'f3n de frenos}");
+    const QByteArray png = pngBytes();
+    for (qsizetype at = 0; at < png.size(); at += 64) rs.Fields("IMAGEN").AppendChunk(vb::Variant::bytes(png.mid(at, 64)));
+    rs.Update();
+    rs.Close();
     movement(2, "TK", 2, "Lavado", "3500.25");
 
     impresor.Imprimir("ticket", {}, "", "");

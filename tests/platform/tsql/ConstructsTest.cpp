@@ -1,8 +1,7 @@
 // Each construct the system's statements use, run on the fixture database and compared with the result SQL Server
 // documents for it.
+#include "CaseName.h"
 #include "TsqlFixture.h"
-
-
 
 namespace {
 
@@ -82,7 +81,17 @@ const Case cases[] = {
     {"date column against a date text of CONVERT", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE VTO_SEGURO = CONVERT(varchar(10), '31/01/2024', 103)", "1"},
     {"grid search on a date converted to text", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE CONVERT(NVARCHAR, VTO_SEGURO, 103) LIKE '%/01/2024%'", "2"},
     {"MAX of a text column uses the collation", "SELECT MAX(PATENTE) FROM MA_UNIDARIOS", "ccc333 "},
+    {"0x binary literal", "SELECT 0x0a1B", "0x0A1B"},
+    {"0x with an odd count of digits", "SELECT 0xABC", "0x0ABC"},
+    {"binary + binary joins", "SELECT 0x01 + 0x02FF", "0x0102FF"},
+    {"binary + number adds", "SELECT 0x0102 + 1", "259"},
+    {"0x alone is an empty binary", "SELECT DATALENGTH(0x) * 10 + DATALENGTH(0x00FF)", "2"},
+    {"CONVERT of a text to binary(n) pads with zeros", "SELECT CONVERT(binary(4), 'añ')", "0x61F10000"},
+    {"CONVERT of a number to varbinary", "SELECT CONVERT(varbinary(8), 258)", "0x00000102"},
+    {"CONVERT of binary to a text reads the code page", "SELECT CONVERT(varchar(10), 0x41F1)", "Añ"},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.construct; }
 
 class Constructs : public TsqlTest, public ::testing::WithParamInterface<Case> {};
 
@@ -91,6 +100,7 @@ TEST_P(Constructs, GivesSqlServersResult) {
     EXPECT_EQ(show(scalar(QString::fromUtf8(c.query))).toStdString(), c.expected) << c.construct << "\n" << c.query;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tsql, Constructs, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Tsql, Constructs, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return caseName(info.index, info.param.construct); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Failures carry SQL Server's native numbers and SQLSTATEs; a batch goes on after a failed statement and a
 // transaction stays open across calls until COMMIT or ROLLBACK.
+#include "CaseName.h"
 #include "TsqlFixture.h"
 
 #include "platform/vb/Error.h"
@@ -38,6 +39,8 @@ const ErrorCase errorCases[] = {
     {"a construct the embedded database lacks", "EXEC sp_who", 50000, "42000"},
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.what; }
+
 class Errors : public TsqlTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(Errors, CarrySqlServersNumbers) {
@@ -49,7 +52,8 @@ TEST_P(Errors, CarrySqlServersNumbers) {
     EXPECT_FALSE(r.errors[0].message.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tsql, Errors, ::testing::ValuesIn(errorCases));
+INSTANTIATE_TEST_SUITE_P(Tsql, Errors, ::testing::ValuesIn(errorCases),
+                         [](const auto& info) { return caseName(info.index, info.param.what); });
 
 TEST_F(TsqlTest, FailedWritesLeaveNothingBehind) {
     session->execute(QStringLiteral("UPDATE MA_UNIDARIOS SET VTO_SEGURO = 'nunca' WHERE PATENTE = 'AAA111'"));

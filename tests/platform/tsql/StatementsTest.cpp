@@ -220,6 +220,43 @@ TEST_F(TsqlTest, NativeStatementsBindVariants) {
                                      {vb::Variant("BBB222")}).errors.value(0).nativeError, 2627);
 }
 
+TEST_F(TsqlTest, BinaryColumnsKeepEveryByte) {
+    run(QStringLiteral("CREATE TABLE AUX_FOTOS (ID int NOT NULL PRIMARY KEY, FOTO image NULL, HUELLA binary(4) NULL, "
+                       "CLAVE varbinary(3) NULL)"));
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(char(i));
+    const QString insert = QStringLiteral("INSERT INTO AUX_FOTOS (ID, FOTO, HUELLA, CLAVE) VALUES (?, ?, ?, ?)");
+    ASSERT_TRUE(session->executeNative(insert, {vb::Variant(int32_t(1)), vb::Variant::bytes(all), vb::Variant::bytes("\x01"),
+                                                vb::Variant::bytes(QByteArray())}).errors.isEmpty());
+    run(QStringLiteral("INSERT INTO AUX_FOTOS (ID, FOTO, CLAVE) VALUES (2, 0x00FF, 'añ')"));
+
+    const tsql::BatchResult r = run(QStringLiteral("SELECT FOTO, HUELLA, CLAVE, ISNULL(FOTO, 0x) AS COPIA FROM AUX_FOTOS ORDER BY ID"));
+    ASSERT_EQ(r.resultSets.value(0).rows.size(), 2);
+    const auto& cols = r.resultSets[0].columns;
+    EXPECT_EQ(cols[0].adoType, 205);
+    EXPECT_EQ(cols[1].adoType, 128);
+    EXPECT_EQ(cols[1].definedSize, 4);
+    EXPECT_EQ(cols[2].adoType, 204);
+    EXPECT_EQ(cols[3].adoType, 204);   // an expression holding blobs
+    const auto& first = r.resultSets[0].rows[0];
+    ASSERT_TRUE(first[0].isBytes());
+    EXPECT_EQ(first[0].bytesValue(), all);
+    EXPECT_EQ(show(first[1]), QStringLiteral("0x01000000"));   // binary(n) is padded as the server pads it
+    ASSERT_TRUE(first[2].isBytes());                            // an empty array is kept, not made Null
+    EXPECT_TRUE(first[2].bytesValue().isEmpty());
+    EXPECT_EQ(first[3].bytesValue(), all);
+    const auto& second = r.resultSets[0].rows[1];
+    EXPECT_EQ(show(second[0]), QStringLiteral("0x00FF"));
+    EXPECT_TRUE(second[1].isNull());
+    EXPECT_EQ(show(second[2]), QStringLiteral("0x61F1"));   // a text is stored as its bytes in the code page
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT COUNT(*) FROM AUX_FOTOS WHERE CLAVE = 0x61F1"))), QStringLiteral("1"));
+
+    EXPECT_EQ(session->execute(QStringLiteral("UPDATE AUX_FOTOS SET CLAVE = 0x01020304 WHERE ID = 2")).errors.value(0).nativeError, 8152);
+    EXPECT_EQ(session->executeNative(QStringLiteral("UPDATE AUX_FOTOS SET HUELLA = ? WHERE ID = 2"), {vb::Variant::bytes("12345")})
+                  .errors.value(0).nativeError, 8152);
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT CLAVE FROM AUX_FOTOS WHERE ID = 2"))), QStringLiteral("0x61F1"));
+}
+
 TEST_F(TsqlTest, OneCollationForEveryTextComparison) {
     run(QStringLiteral("SET NOCOUNT ON\nSET DATEFORMAT dmy\n"
                        "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('X1', 'abc')\n"

@@ -57,6 +57,7 @@ QString show(const vb::Variant& v) {
     case vb::VarType::Boolean: return v.boolValue() ? QStringLiteral("true") : QStringLiteral("false");
     case vb::VarType::Date: return v.dateValue().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case vb::VarType::String: return v.stringValue();
+    case vb::VarType::ByteArray: return QStringLiteral("0x") + QString::fromLatin1(v.bytesValue().toHex().toUpper());
     default: return QStringLiteral("?");
     }
 }

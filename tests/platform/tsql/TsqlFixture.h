@@ -24,5 +24,5 @@ protected:
     std::unique_ptr<tsql::Session> session;
 };
 
-// "2024-01-31 00:00:00", "12.5", "Verdadero"-free plain texts of a value, for tables of expected results.
+// "2024-01-31 00:00:00", "12.5", "0x0A1B", "Verdadero"-free plain texts of a value, for tables of expected results.
 QString show(const vb::Variant& v);

@@ -95,7 +95,7 @@ TEST_F(ConversionsTest, ConversionTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.error != 0) {
-            EXPECT_EQ(raisedBy(c.run), c.error);
+            EXPECT_EQ(errorOf(c.run), c.error);
             continue;
         }
         const Variant got = c.run();
@@ -114,7 +114,7 @@ TEST_F(ConversionsTest, ValReadsTheLeadingNumberWithAPoint) {
         SCOPED_TRACE(text);
         EXPECT_DOUBLE_EQ(Val(text), expected);
     }
-    EXPECT_EQ(raisedBy([] { Val("1e999"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { Val("1e999"); }), err::Overflow);
 }
 
 TEST_F(ConversionsTest, IsNumericAndIsDateFollowTheRegionalSettings) {
@@ -213,11 +213,11 @@ TEST_F(ConversionsTest, ArithmeticResultTypes) {
         EXPECT_EQ(k.got.type(), k.type);
         EXPECT_TRUE(Compare(k.got, k.value) == 0) << CStr(k.got).toStdString();
     }
-    EXPECT_EQ(raisedBy([] { Variant(1) / Variant(0); }), err::DivisionByZero);
-    EXPECT_EQ(raisedBy([] { Variant(0) / Variant(0); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { IntDiv(1, 0); }), err::DivisionByZero);
-    EXPECT_EQ(raisedBy([] { Variant("abc") + 1; }), err::TypeMismatch);
-    EXPECT_EQ(raisedBy([] { Variant(Currency::fromRaw(INT64_MAX)) + Variant(Currency::fromRaw(1)); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { Variant(1) / Variant(0); }), err::DivisionByZero);
+    EXPECT_EQ(errorOf([] { Variant(0) / Variant(0); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { IntDiv(1, 0); }), err::DivisionByZero);
+    EXPECT_EQ(errorOf([] { Variant("abc") + 1; }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant(Currency::fromRaw(INT64_MAX)) + Variant(Currency::fromRaw(1)); }), err::Overflow);
 }
 
 TEST_F(ConversionsTest, ComparisonAndRounding) {
@@ -229,7 +229,7 @@ TEST_F(ConversionsTest, ComparisonAndRounding) {
     EXPECT_TRUE(Variant(Currency::fromRaw(1)) > 0.00001);
     EXPECT_TRUE(Variant(Decimal::parse("0.3")) == Variant(Currency::fromRaw(3000)));
     EXPECT_TRUE(Variant(kJan31) == "31/01/2026");
-    EXPECT_EQ(raisedBy([] { (void)(Variant("abc") == 1); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { (void)(Variant("abc") == 1); }), err::TypeMismatch);
 
     EXPECT_TRUE(Round(2.5) == 2);
     EXPECT_TRUE(Round(3.5) == 4);

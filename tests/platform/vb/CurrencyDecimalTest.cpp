@@ -36,10 +36,10 @@ TEST_F(CurrencyTest, ParsesExactlyAndRoundsHalfToEvenAtTheFourthDecimal) {
     }
     for (const char* bad : {"", "abc", "1,5", "1.2.3", "-", "1E", "12 3"}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(raisedBy([&] { cur(bad); }), err::TypeMismatch);
+        EXPECT_EQ(errorOf([&] { cur(bad); }), err::TypeMismatch);
     }
-    EXPECT_EQ(raisedBy([] { cur("922337203685477.5808"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { cur("1E30"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { cur("922337203685477.5808"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { cur("1E30"); }), err::Overflow);
 }
 
 TEST_F(CurrencyTest, WritesPlainTextWithAPoint) {
@@ -76,12 +76,12 @@ TEST_F(CurrencyTest, ArithmeticIsExactAndRoundsLikeTheLanguage) {
     EXPECT_EQ(cur("1.23456").rounded(4), cur("1.2346"));
 
     const Currency max = Currency::fromRaw(INT64_MAX);
-    EXPECT_EQ(raisedBy([&] { max + cur("0.0001"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([&] { -Currency::fromRaw(INT64_MIN); }), err::Overflow);
-    EXPECT_EQ(raisedBy([&] { max* cur("2"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([&] { cur("1") / Currency(); }), err::DivisionByZero);
-    EXPECT_EQ(raisedBy([] { Currency::fromDouble(1e15); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { Currency::fromInt(922337203685478); }), err::Overflow);
+    EXPECT_EQ(errorOf([&] { max + cur("0.0001"); }), err::Overflow);
+    EXPECT_EQ(errorOf([&] { -Currency::fromRaw(INT64_MIN); }), err::Overflow);
+    EXPECT_EQ(errorOf([&] { max* cur("2"); }), err::Overflow);
+    EXPECT_EQ(errorOf([&] { cur("1") / Currency(); }), err::DivisionByZero);
+    EXPECT_EQ(errorOf([] { Currency::fromDouble(1e15); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { Currency::fromInt(922337203685478); }), err::Overflow);
     EXPECT_LT(cur("-0.0001"), Currency());
 }
 
@@ -109,12 +109,12 @@ TEST_F(DecimalTest, KeepsTwentyEightDigitsExactly) {
     EXPECT_EQ((dec("1E14") * dec("1E14")).toString(), "10000000000000000000000000000");
     EXPECT_EQ(dec("-0.0").toString(), "0");
 
-    EXPECT_EQ(raisedBy([&] { dec(max) + dec("1"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { dec("1E15") * dec("1E14"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { dec("1E29"); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { dec("1") / Decimal(); }), err::DivisionByZero);
-    EXPECT_EQ(raisedBy([] { dec("1.2.3"); }), err::TypeMismatch);
-    EXPECT_EQ(raisedBy([] { dec("."); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { dec(max) + dec("1"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { dec("1E15") * dec("1E14"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { dec("1E29"); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { dec("1") / Decimal(); }), err::DivisionByZero);
+    EXPECT_EQ(errorOf([] { dec("1.2.3"); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { dec("."); }), err::TypeMismatch);
 
     EXPECT_EQ(dec("2.5").rounded(0), dec("2"));
     EXPECT_EQ(dec("-2.675").rounded(2), dec("-2.68"));

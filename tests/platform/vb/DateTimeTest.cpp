@@ -22,9 +22,9 @@ TEST_F(DateTimeTest, DateAddKeepsTheDayOrTakesTheMonthsLast) {
     EXPECT_EQ(DateAdd("n", -90, at(2026, 1, 1, 0, 30)), at(2025, 12, 31, 23));
     EXPECT_EQ(DateAdd("s", 61, at(2026, 1, 1)), at(2026, 1, 1, 0, 1, 1));
     EXPECT_EQ(DateAdd("d", 2.5, at(2026, 1, 1)), at(2026, 1, 3));  // rounded half to even
-    EXPECT_EQ(raisedBy([] { DateAdd("x", 1, at(2026, 1, 1)); }), err::InvalidProcedureCall);
-    EXPECT_EQ(raisedBy([] { DateAdd("yyyy", 8000, at(2026, 1, 1)); }), err::InvalidProcedureCall);
-    EXPECT_EQ(raisedBy([] { DateAdd("d", -1, at(100, 1, 1)); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { DateAdd("x", 1, at(2026, 1, 1)); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { DateAdd("yyyy", 8000, at(2026, 1, 1)); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { DateAdd("d", -1, at(100, 1, 1)); }), err::InvalidProcedureCall);
 }
 
 TEST_F(DateTimeTest, DateDiffCountsBoundaries) {
@@ -73,7 +73,7 @@ TEST_F(DateTimeTest, PartsSerialsAndSerialNumbers) {
     EXPECT_EQ(DateSerial(26, 1, 31), at(2026, 1, 31));
     EXPECT_EQ(DateSerial(99, 1, 1), at(1999, 1, 1));
     EXPECT_EQ(TimeSerial(25, 0, 0), at(1899, 12, 31, 1));
-    EXPECT_EQ(raisedBy([] { DateSerial(10000, 1, 1); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { DateSerial(10000, 1, 1); }), err::InvalidProcedureCall);
 
     EXPECT_DOUBLE_EQ(toSerial(at(1899, 12, 30)), 0);
     EXPECT_DOUBLE_EQ(toSerial(at(2023, 3, 15, 18)), 45000.75);
@@ -82,8 +82,8 @@ TEST_F(DateTimeTest, PartsSerialsAndSerialNumbers) {
         SCOPED_TRACE(s);
         EXPECT_NEAR(toSerial(fromSerial(s)), s, 1.0 / 86400);
     }
-    EXPECT_EQ(raisedBy([] { fromSerial(2958466.0); }), err::Overflow);
-    EXPECT_EQ(raisedBy([] { fromSerial(-657435.0); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { fromSerial(2958466.0); }), err::Overflow);
+    EXPECT_EQ(errorOf([] { fromSerial(-657435.0); }), err::Overflow);
 
     EXPECT_EQ(Now().time().msec(), 0);
     EXPECT_EQ(Date().time(), QTime(0, 0));

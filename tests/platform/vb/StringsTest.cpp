@@ -21,14 +21,14 @@ TEST_F(StringsTest, PositionsCountFromOneAndPastTheEndIsEmpty) {
              [] { Left("abc", -1); }, [] { Right("abc", -1); }, [] { Mid("abc", 0); }, [] { Mid("abc", 1, -2); },
              [] { InStr(0, "abc", "a"); }, [] { InStrRev("abc", "a", 0); }, [] { Space(-1); },
              [] { String(2, QString()); }, [] { Replace("abc", "a", "b", 0); }})
-        EXPECT_EQ(raisedBy(bad), err::InvalidProcedureCall);
+        EXPECT_EQ(errorOf(bad), err::InvalidProcedureCall);
 
     QString s = "abcdef";
     MidAssign(s, 3, "XYZW", 2);
     EXPECT_EQ(s, "abXYef");
     MidAssign(s, 5, "1234");  // never grows the text
     EXPECT_EQ(s, "abXY12");
-    EXPECT_EQ(raisedBy([&] { MidAssign(s, 7, "x"); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { MidAssign(s, 7, "x"); }), err::InvalidProcedureCall);
 }
 
 TEST_F(StringsTest, SearchAndReplace) {
@@ -114,7 +114,7 @@ TEST_F(StringsTest, StrCompAndLike) {
         EXPECT_EQ(Like(c.text, c.pattern), c.binary);
         EXPECT_EQ(Like(c.text, c.pattern, vbTextCompare), c.text_);
     }
-    EXPECT_EQ(raisedBy([] { Like("ab", "a["); }), 93);
+    EXPECT_EQ(errorOf([] { Like("ab", "a["); }), 93);
 }
 
 TEST_F(StringsTest, ChrAndAscUseTheWindowsCodePage) {
@@ -126,7 +126,7 @@ TEST_F(StringsTest, ChrAndAscUseTheWindowsCodePage) {
     EXPECT_EQ(Asc("Ω"), 63);
     EXPECT_EQ(AscW("Ω"), 0x3A9);
     for (int code = 0; code < 256; ++code) EXPECT_EQ(Asc(QString(Chr(code))), code) << code;
-    EXPECT_EQ(raisedBy([] { Chr(256); }), err::InvalidProcedureCall);
-    EXPECT_EQ(raisedBy([] { Chr(-1); }), err::InvalidProcedureCall);
-    EXPECT_EQ(raisedBy([] { Asc(""); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { Chr(256); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { Chr(-1); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { Asc(""); }), err::InvalidProcedureCall);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Shared pieces of the runtime tests: regional settings pinned to the Argentine workstation, and a check that a
-// call raises a given error number.
+// Shared pieces of the runtime tests: regional settings pinned to the Argentine workstation, and errorOf, the number of
+// the error a call raises.
 #include "platform/vb/Error.h"
 #include "platform/vb/Regional.h"
+#include "Raised.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -16,13 +17,3 @@ protected:
     vb::Regional::Scope regional{vb::Regional::argentina()};
 };
 
-// The error number a call raised; 0 when it raised nothing.
-template <typename F>
-int raisedBy(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number;
-    }
-    return 0;
-}

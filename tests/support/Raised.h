@@ -1,10 +1,9 @@
 #pragma once
+// The number of the vb::Error a call raises; 0 when it raises none.
 #include "platform/vb/Error.h"
 
-#include <functional>
-
-// The number of the vb::Error the call raises, 0 when it raises none.
-inline int errorOf(const std::function<void()>& f) {
+template <typename F>
+int errorOf(F&& f) {
     try {
         f();
     } catch (const vb::Error& e) {
