@@ -237,6 +237,21 @@ TEST_F(ConexionTest, ReconnectionPassesOverAClosedConnectionAndIsSilentOnEFail) 
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TA_USUARIOS"), 2);
 }
 
+TEST_F(ConexionTest, StatisticsObjectReconnectsWithItsOwnLogin) {
+    DB_Dll& principal = gDB();
+    datos(principal, "(embebido)", "EMPRESA");
+    principal.OpenServerADODB(false, 3, QString(), false, false);
+    DB_Dll& estadisticas = gDBEstadisticas();
+    datos(estadisticas, "(embebido)", "QM_ESTADISTICAS");
+    estadisticas.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(estadisticas.gOpenFlag);
+
+    estadisticas.ReintentaConectar();
+    ASSERT_TRUE(estadisticas.gOpenFlag);
+    EXPECT_EQ(consulta("SELECT SYSTEM_USER", estadisticas.gCnn).stringValue(), "QM_ESTADISTICAS");
+    EXPECT_EQ(consulta("SELECT SYSTEM_USER", principal.gCnn).stringValue(), "EMPRESA");
+}
+
 TEST_F(ConexionTest, ReconnectionFailingOtherwiseIsReportedAsAbrirRecordset) {
     op.answer(ui::vbAbort);
     gDB().gCnn.setConnectionString("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =/x/empresa.mdb;");
