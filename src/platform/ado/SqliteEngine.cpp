@@ -3,8 +3,10 @@
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/vb/Error.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@ namespace ado::detail {
 
 namespace {
 constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open database requested by the login"
+constexpr int kLockTimeout = 1222;
 
 QString quoted(const QString& name) { return quoteIdentifier(name, u'"', u'"'); }
 
@@ -105,7 +108,9 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
         return nullptr;
     }
     // The busy time-out first: switching to WAL already needs the file's lock.
+    sqlite3_busy_handler(e->db_, &SqliteEngine::waitForBusyFile, e.get());
     e->setCommandTimeout(commandTimeout);
+    e->startCall();
     sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     e->session_ = std::make_unique<tsql::Session>(e->db_);
     if (!login.isEmpty()) e->session_->setLoginName(login);
@@ -128,7 +133,22 @@ Outcome SqliteEngine::run(const QString& tsqlText) {
     return out;
 }
 
+void SqliteEngine::startCall() {
+    deadline_ = timeoutMs_ > 0 ? QDeadlineTimer::current().deadline() + timeoutMs_ : LLONG_MAX;
+}
+
+int SqliteEngine::waitForBusyFile(void* engine, int attempt) {
+    const auto* e = static_cast<const SqliteEngine*>(engine);
+    const long long left = e->deadline_ - QDeadlineTimer::current().deadline();
+    if (left <= 0) return 0;
+    // Short naps first, as SQLite's own busy time-out does, so a lock held for a moment costs little.
+    const long long nap = std::min<long long>({left, attempt < 10 ? 2LL * (attempt + 1) : 50LL, 50LL});
+    sqlite3_sleep(int(std::max<long long>(nap, 1)));
+    return 1;
+}
+
 Outcome SqliteEngine::execute(const QString& text) {
+    startCall();
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.
     QStringList statements;
     try {
@@ -140,20 +160,36 @@ Outcome SqliteEngine::execute(const QString& text) {
     for (int i = 0; i < statements.size(); ++i) {
         Outcome one = run(statements[i]);
         if (i == 0) out.firstFailed = one.firstFailed;
+        // The command's time ran out waiting for the file: the rest of the batch is cancelled, as the server's
+        // command time-out cancels it; it would otherwise run outside the transaction it was written for.
+        const bool timedOut = std::any_of(one.errors.cbegin(), one.errors.cend(),
+                                          [](const tsql::Diagnostic& d) { return d.nativeError == kLockTimeout; });
         out.add(std::move(one));
+        if (timedOut) break;
     }
     return out;
 }
 
-Outcome SqliteEngine::beginTrans() { return run(QStringLiteral("BEGIN TRANSACTION")); }
-Outcome SqliteEngine::commitTrans() { return run(QStringLiteral("COMMIT TRANSACTION")); }
-Outcome SqliteEngine::rollbackTrans() { return run(QStringLiteral("ROLLBACK TRANSACTION")); }
+Outcome SqliteEngine::beginTrans() {
+    startCall();
+    return run(QStringLiteral("BEGIN TRANSACTION"));
+}
+
+Outcome SqliteEngine::commitTrans() {
+    startCall();
+    return run(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+Outcome SqliteEngine::rollbackTrans() {
+    startCall();
+    return run(QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
 bool SqliteEngine::inTransaction() const { return session_->inTransaction(); }
 
 void SqliteEngine::setCommandTimeout(int seconds) {
     // A time-out of 0 waits for ever, as on the server; a busy file is waited for instead of failing at once.
-    const long long ms = seconds <= 0 ? INT_MAX : std::min<long long>(seconds * 1000LL, INT_MAX);
-    sqlite3_busy_timeout(db_, int(ms));
+    timeoutMs_ = seconds <= 0 ? 0 : seconds * 1000LL;
 }
 
 Outcome SqliteEngine::setIsolationLevel(int) {
@@ -170,6 +206,7 @@ Outcome SqliteEngine::setDatabase(const QString& name) {
 }
 
 QList<TableEntry> SqliteEngine::tables(Outcome&) {
+    startCall();
     const QStringList all = session_->tables(true);
     const QStringList base = session_->tables(false);
     QList<TableEntry> out;
@@ -177,7 +214,10 @@ QList<TableEntry> SqliteEngine::tables(Outcome&) {
     return out;
 }
 
-QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome&) { return session_->columnsOf(table); }
+QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome&) {
+    startCall();
+    return session_->columnsOf(table);
+}
 
 // A view's key is the key of the table it shows, under the view's names, when the view shows all of it.
 QStringList SqliteEngine::primaryKey(const QString& table) {
@@ -194,6 +234,7 @@ QStringList SqliteEngine::primaryKey(const QString& table) {
 }
 
 Outcome SqliteEngine::write(const RowWrite& w) {
+    startCall();
     const ViewOrigin origin = viewOrigin(*session_, w.table);
     QList<vb::Variant> params;
     // A view has no rowid of its own to single out one of several equal rows.

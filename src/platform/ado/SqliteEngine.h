@@ -34,8 +34,13 @@ public:
 private:
     SqliteEngine() = default;
     Outcome run(const QString& tsqlText);
+    // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
+    void startCall();
+    static int waitForBusyFile(void* engine, int attempt);
 
     sqlite3* db_ = nullptr;
+    long long timeoutMs_ = 0;    // 0 waits for ever
+    long long deadline_ = 0;     // milliseconds of a monotonic clock
     std::unique_ptr<tsql::Session> session_;
     QString name_;
     QString file_;

@@ -146,6 +146,23 @@ Diagnostic fromSqlite(sqlite3* db, int rc, const QString& sqlText) {
         return {0, QStringLiteral("HY008"), QStringLiteral("Operación cancelada.")};
     case SQLITE_CONSTRAINT:
         return {547, QStringLiteral("23000"), message};
+    // Failures of the database file itself: SQL Server's numbers for the same conditions, in the operator's words.
+    case SQLITE_FULL:
+        return {1105, QStringLiteral("42000"),
+                QStringLiteral("No se pudo asignar espacio en la base de datos: el disco está lleno.")};
+    case SQLITE_IOERR:
+        return {823, QStringLiteral("HY000"),
+                QStringLiteral("Error de entrada/salida al leer o escribir el archivo de la base de datos.")};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {824, QStringLiteral("HY000"),
+                QStringLiteral("El archivo de la base de datos está dañado o no es una base de datos.")};
+    case SQLITE_READONLY:
+        return {3906, QStringLiteral("42000"),
+                QStringLiteral("No se puede actualizar la base de datos porque es de solo lectura.")};
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return {5120, QStringLiteral("HY000"), QStringLiteral("No se puede abrir el archivo de la base de datos.")};
     default: break;
     }
     struct Pattern { const char* re; int native; const char* state; const char* text; };

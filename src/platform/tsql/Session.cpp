@@ -87,11 +87,21 @@ struct Session::Impl {
         return st;
     }
 
+    // SQLite ended the open transaction on its own (disk full, I/O error): as SQL Server's uncommittable
+    // transaction, nothing runs until the caller's ROLLBACK, so no later statement of the batch lands in autocommit.
+    bool doomed = false;
+
     void fail(BatchResult& r, const Diagnostic& d) {
         r.errors << d;
         state.lastError = d.nativeError;
-        // A failure SQLite answers by ending the transaction (disk full, I/O) ends ours too.
-        if (state.tranCount > 0 && sqlite3_get_autocommit(db)) state.tranCount = 0;
+        if (state.tranCount > 0 && sqlite3_get_autocommit(db)) doomed = true;
+    }
+
+    void refuseDoomed(BatchResult& r) {
+        r.errors << Diagnostic{3930, QStringLiteral("25000"),
+                               QStringLiteral("La transacción actual no se puede confirmar y no admite operaciones que "
+                                              "escriban en el archivo de registro. Revierta la transacción.")};
+        state.lastError = 3930;
     }
 
     ResultSet readColumns(sqlite3_stmt* st) {
@@ -229,8 +239,12 @@ struct Session::Impl {
     void begin(BatchResult& r) {
         if (state.tranCount == 0) {
             // Taking the write lock at BEGIN makes a second workstation wait here (busy time-out) rather than fail
-            // half way; when it cannot be had, the transaction still opens, as BEGIN TRAN never fails on SQL Server.
-            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            // half way. A busy file fails the BEGIN (1222): a deferred transaction would wait again at every write.
+            // Any other refusal (a read-only file) still opens a transaction for reading.
+            const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                return fail(r, fromSqlite(db, rc, QStringLiteral("BEGIN TRANSACTION")));
+            if (rc != SQLITE_OK) {
                 const int before = int(r.errors.size());
                 exec("BEGIN", r);
                 if (r.errors.size() > before) return;
@@ -262,6 +276,7 @@ struct Session::Impl {
         // Pending reads would keep SQLite from undoing; every statement here has been run to its end and reset.
         if (!sqlite3_get_autocommit(db)) exec("ROLLBACK", r);
         state.tranCount = 0;
+        doomed = false;
     }
 
     void runPlan(const Plan& p, BatchResult& r) {
@@ -302,6 +317,7 @@ struct Session::Impl {
         } catch (const vb::Error& e) {
             return fail(r, fromError(e));
         }
+        if (doomed && plan->kind != Plan::Kind::Rollback && plan->kind != Plan::Kind::Nop) return refuseDoomed(r);
         runPlan(*plan, r);
     }
 };
@@ -383,6 +399,10 @@ BatchResult Session::executeNative(const QString& sql, const QList<vb::Variant>&
     sqlite3_stmt* st = d->prepare(sql, rc);
     if (!st) {
         if (rc != SQLITE_OK) d->fail(r, fromSqlite(d->db, rc, sql));
+        return r;
+    }
+    if (d->doomed && !sqlite3_stmt_readonly(st)) {
+        d->refuseDoomed(r);
         return r;
     }
     sqlite3_clear_bindings(st);

@@ -156,11 +156,12 @@ TEST_F(TsqlTest, SecondConnectionGivesUpWithLockTimeout) {
     sqlite3* other = openSecond(100);
     {
         tsql::Session second(other);
-        const tsql::BatchResult r = second.execute(QStringLiteral("BEGIN TRANSACTION\nUPDATE TA_CCOSTO SET DESCRIPCION = 'x'"));
+        const tsql::BatchResult r = second.execute(QStringLiteral("BEGIN TRANSACTION"));
         ASSERT_EQ(r.errors.size(), 1);
         EXPECT_EQ(r.errors[0].nativeError, 1222);
-        EXPECT_TRUE(second.inTransaction());
-        EXPECT_TRUE(second.execute(QStringLiteral("ROLLBACK")).errors.isEmpty());
+        EXPECT_FALSE(second.inTransaction());   // no deferred transaction that waits again at every write
+        EXPECT_EQ(second.execute(QStringLiteral("UPDATE TA_CCOSTO SET DESCRIPCION = 'x'")).errors.value(0).nativeError, 1222);
+        EXPECT_EQ(second.execute(QStringLiteral("ROLLBACK")).errors.value(0).nativeError, 3903);
     }
     sqlite3_close(other);
     run(QStringLiteral("COMMIT"));
