@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace ado::embedded {
@@ -72,14 +74,59 @@ QStringList scriptBatches(const QString& script) {
     return batches;
 }
 
+namespace {
+
+// An empty file is no database (SQLite would open it as one without tables), unless its log holds the pages.
+bool isMissing(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists()) return true;
+    return info.size() == 0 && QFileInfo(file + QStringLiteral("-wal")).size() == 0;
+}
+
+// Held while a database of the folder is being made: a second workstation waits, and a temporary file found
+// while holding it was left by a run that died half way (the lock goes with its process).
+class CreationLock {
+public:
+    explicit CreationLock(const QString& folder) : file_(folder + QStringLiteral("/.creando.lock")) {
+        if (file_.open(QIODevice::ReadWrite))
+            while (::flock(file_.handle(), LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~CreationLock() {
+        if (file_.isOpen()) ::flock(file_.handle(), LOCK_UN);
+    }
+    CreationLock(const CreationLock&) = delete;
+    CreationLock& operator=(const CreationLock&) = delete;
+
+private:
+    QFile file_;
+};
+
+const QString kTemporaryPrefix = QStringLiteral(".nueva-");
+
+void removeLeftovers(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList({kTemporaryPrefix + QStringLiteral("*.db")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(f));
+}
+
+}  // namespace
+
 bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* failure) {
-    if (QFileInfo::exists(file)) return true;
+    if (!isMissing(file)) return true;
     const auto fail = [&](int native, const QString& message) {
         if (failure) *failure = {native, QStringLiteral("08004"), message};
         return false;
     };
+    const QString folder = QFileInfo(file).absolutePath();
+    CreationLock lock(folder);
+    removeLeftovers(folder);
+    if (!isMissing(file)) return true;   // made by another workstation meanwhile
+    if (QFileInfo::exists(file)) {
+        for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) QFile::remove(f);
+    }
 
-    QTemporaryFile tmp(QFileInfo(file).absolutePath() + QStringLiteral("/.nueva-XXXXXX.db"));
+    QTemporaryFile tmp(folder + u'/' + kTemporaryPrefix + QStringLiteral("XXXXXX.db"));
     tmp.setAutoRemove(false);
     if (!tmp.open())
         return fail(0, QStringLiteral("No se puede crear la base de datos %1 en %2").arg(name, tmp.fileTemplate()));
@@ -126,7 +173,6 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
         QFile f(tmpName);
         if (f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
     }
-    // Another workstation may have made it meanwhile: its file wins and ours goes.
     if (!QFile::rename(tmpName, file)) QFile::remove(tmpName);
     if (!QFileInfo::exists(file))
         return fail(0, QStringLiteral("No se puede crear la base de datos %1 en %2").arg(name, file));

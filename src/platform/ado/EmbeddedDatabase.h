@@ -16,8 +16,9 @@ QString fileFor(const QString& name, QString* problem = nullptr);
 // The scripts a new database of that name is made from, in the order they run.
 QStringList schemaScripts(const QString& name);
 
-// Creates the database file from the scripts when it does not exist yet. The file appears complete or not at all:
-// it is built under a temporary name and renamed into place. False with *failure filled when a script fails.
+// Creates the database file from the scripts when it does not exist yet or is empty. The file appears complete or
+// not at all: it is built under a temporary name and renamed into place, one workstation at a time; temporary files
+// of a run killed half way are removed. False with *failure filled when a script fails.
 bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* failure);
 
 // A script's batches: the text split at lines holding only GO.

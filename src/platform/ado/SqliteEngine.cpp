@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteEngine.h"
 
 #include "platform/ado/EmbeddedDatabase.h"
+#include "platform/tsql/Errors.h"
 #include "platform/vb/Error.h"
 
 #include <QDeadlineTimer>
@@ -111,7 +112,13 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     sqlite3_busy_handler(e->db_, &SqliteEngine::waitForBusyFile, e.get());
     e->setCommandTimeout(commandTimeout);
     e->startCall();
-    sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {   // told at the open, not at first use
+        const tsql::Diagnostic d = tsql::detail::fromSqlite(e->db_, rc, QString());
+        out = Outcome::failure(d.nativeError, d.sqlState,
+                               QStringLiteral("No se puede abrir la base de datos %1: %2").arg(e->name_, d.message));
+        return nullptr;
+    }
     e->session_ = std::make_unique<tsql::Session>(e->db_);
     if (!login.isEmpty()) e->session_->setLoginName(login);
     return e;

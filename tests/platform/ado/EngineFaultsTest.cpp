@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/tsql/Session.h"
 #include "platform/vb/Conversions.h"
 
 #include <QDir>
@@ -156,4 +157,43 @@ TEST_F(EngineFaultsTest, ABusyFileFailsTheWholeBatchAfterOneCommandTimeOut) {
     cn.Execute("BEGIN TRANSACTION" + updates + "\nCOMMIT TRANSACTION");
     EXPECT_EQ(cn.Errors().Count(), 0);
     EXPECT_EQ(scalar(cn, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'FA'"), 20);
+}
+
+TEST_F(EngineFaultsTest, AnEmptyFileIsMadeAgainAndALeftOverOfAKilledRunGoes) {
+    const QString leftover = programFolder() + "/.nueva-a1B2c3.db";
+    for (const QString& f : {file(), leftover}) {
+        QFile touched(f);
+        ASSERT_TRUE(touched.open(QIODevice::WriteOnly));
+        if (f == leftover) touched.write("half made");
+    }
+    Connection cn = open();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 3);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+TEST_F(EngineFaultsTest, FailuresOfTheFileItselfAreToldInSpanishWithTheServersNumbers) {
+    {   // not a database at all
+        QFile junk(file());
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(8192, 'x'));
+    }
+    Connection cn;
+    EXPECT_NE(errorOf([&] { cn.Open(embedded("FLOTA")); }), 0);
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError, 824);
+    EXPECT_TRUE(cn.Errors()[0].Description.contains("dañado")) << cn.Errors()[0].Description.toStdString();
+    QFile::remove(file());
+
+    // A file SQLite can only read (as for a user without write permission on it).
+    open().Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file()).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    {
+        tsql::Session session(db);
+        const tsql::BatchResult r = session.execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 1)");
+        ASSERT_EQ(r.errors.size(), 1);
+        EXPECT_EQ(r.errors[0].nativeError, 3906);
+        EXPECT_EQ(r.errors[0].message, "No se puede actualizar la base de datos porque es de solo lectura.");
+    }
+    sqlite3_close(db);
 }
