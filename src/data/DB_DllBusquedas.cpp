@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kNativaConexionPerdida = 11;
-
 QString TextoCampo(const ado::Recordset& rs, const QString& campo) {
     return suite::gUtilTextos().ValorTexto(rs.Fields(campo).Value());
 }
@@ -59,7 +57,7 @@ bool DB_Dll::Existe(DB_Dll& duenio, const QString& sentencia, bool oracle, ado::
     }
     vb::runSteps(pasos, [&](const vb::Error& e) -> int {
         const ado::Errors& errores = duenio.gCnn.Errors();
-        if (errores.Count() > 0 && errores[0].NativeError == kNativaConexionPerdida &&
+        if (errores.Count() > 0 && ado::isLostConnection(errores[0]) &&
             duenio.RecuperaConexionExistencia(contador) == Recuperacion::Reejecutar)
             return vb::step::Retry;
         return ErrorBusqueda(e);
@@ -109,7 +107,7 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
             return ui::vbAbort;
         }
         const ado::Errors& errores = gCnn.Errors();
-        if (errores.Count() > 0 && errores[0].NativeError == kNativaConexionPerdida &&
+        if (errores.Count() > 0 && ado::isLostConnection(errores[0]) &&
             RecuperaConexion(contador, contador) == Recuperacion::Reejecutar)
             return vb::step::Retry;
         return ErrorBusqueda(e);

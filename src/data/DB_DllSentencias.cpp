@@ -12,7 +12,6 @@ namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
-constexpr int kNativaConexionPerdida = 11;
 constexpr int kNativaTruncado = 8152;
 
 bool EsLote(const QString& sentencia) { return sentencia.contains(QStringLiteral("TRANS"), CI); }
@@ -31,7 +30,11 @@ void DB_Dll::PreguntaConexionPerdida() {
         ui::EndProgram(0);
 }
 
+// A connection lost inside a transaction is not replaced under the caller: the step re-run on a new connection
+// would commit on its own what the transaction held back. The caller gets the failure and ends its transaction;
+// the next failure after that reconnects.
 DB_Dll::Recuperacion DB_Dll::RecuperaConexion(int16_t& contador, int16_t& restauradas) {
+    if (gCnn.InTransaction()) return Recuperacion::Abandonar;
     ReintentaConectar();
     if (gOpenFlag) return ++restauradas < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
     for (;;) {
@@ -43,6 +46,7 @@ DB_Dll::Recuperacion DB_Dll::RecuperaConexion(int16_t& contador, int16_t& restau
 }
 
 DB_Dll::Recuperacion DB_Dll::RecuperaConexionExistencia(int16_t& contador) {
+    if (gCnn.InTransaction()) return Recuperacion::Abandonar;
     ReintentaConectar();
     if (gOpenFlag) return ++contador < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
     for (;;) {
@@ -150,7 +154,7 @@ void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, int32_t& RecordsAffected, a
         }
         // Transaction batches are never retried: their caller reads the error list and decides.
         if (errores.Count() == 0 || EsLote(SentenciaSQL)) return kSalir;
-        if (errores[0].NativeError == kNativaConexionPerdida)
+        if (ado::isLostConnection(errores[0]))
             return RecuperaConexion(contador, contador) == Recuperacion::Reejecutar ? vb::step::Retry : kSalir;
         if (errores[0].NativeError == kNativaTruncado) gCnn.Errors().Clear();
         return kSalir;

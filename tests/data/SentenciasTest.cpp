@@ -1,6 +1,7 @@
 // Recordsets and action statements of DB_Dll: restricted views on the way, transaction batches, truncation, the
 // Oracle path and the recovery from a lost connection.
 #include "BaseDemoTest.h"
+#include "Raised.h"
 
 #include "platform/ado/Constants.h"
 
@@ -210,3 +211,58 @@ TEST_F(SentenciasTest, OracleConnectionRewritesQueriesAndRunsBatchesStatementByS
 }
 
 }  // namespace
+
+// FreeTDS does not give a lost link the provider's number 11: its SQLSTATE and its own numbers tell it.
+TEST_F(SentenciasTest, ALinkLostOnARealServerIsRestoredByStatementsAndLookups) {
+    struct Perdida {
+        int nativo;
+        const char* estado;
+        const char* texto;
+    };
+    const Perdida perdidas[] = {{20004, "08S01", "Read from the server failed"},
+                                {20047, "HY000", "DBPROCESS is dead or not enabled"},
+                                {0, "08003", "Connection not open"}};
+    int n = 0;
+    for (const Perdida& p : perdidas) {
+        SCOPED_TRACE(p.texto);
+        const QString valor = "Caja " + QString::number(++n);
+        gDB().gCnn.SimulateLostConnection(0, p.nativo, p.estado, p.texto);
+        gDB().EjecutaConsultaSQL("UPDATE MA_CUENTAS SET DESCRIPCION = '" + valor + "' WHERE CODIGO = '111001'");
+        EXPECT_EQ(gDB().gCnn.Errors().Count(), 0);
+        EXPECT_EQ(descripcion("111001"), valor);
+        gDB().gCnn.SimulateLostConnection(0, p.nativo, p.estado, p.texto);
+        EXPECT_EQ(gDB().DatosTabla("MA_CUENTAS", "111001", "DESCRIPCION").stringValue(), valor);
+        gDB().gCnn.SimulateLostConnection(0, p.nativo, p.estado, p.texto);
+        EXPECT_TRUE(gDB().ExisteEnTabla("MA_CUENTAS", "111001"));
+    }
+    EXPECT_EQ(preguntas(), 0);
+}
+
+// A connection lost inside the caller's transaction: the step is not run again on a new connection, where it
+// would be committed alone; the caller sees the failure, ends its transaction, and the next statement reconnects.
+TEST_F(SentenciasTest, AStepOfALostTransactionIsNeverRunAgainOnANewConnection) {
+    for (const bool porTexto : {false, true}) {
+        SCOPED_TRACE(porTexto ? "BEGIN TRANSACTION in a text" : "BeginTrans");
+        ejecuta("DELETE FROM MA_CUENTAS WHERE CODIGO IN ('9A', '9B', '9C')");
+        if (porTexto) gDB().EjecutaConsultaSQL("BEGIN TRANSACTION");
+        else gDB().gCnn.BeginTrans();
+        gDB().EjecutaConsultaSQL("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('9A', 'a', 0)");
+        gDB().gCnn.SimulateLostConnection();
+        gDB().EjecutaConsultaSQL("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('9B', 'b', 0)");
+        ASSERT_EQ(gDB().gCnn.Errors().Count(), 1);
+        EXPECT_EQ(gDB().gCnn.Errors()[0].SQLState, "08S01");
+
+        ado::Recordset rs;   // a read of the same transaction is not re-run either: the operator is told
+        op.answer(ui::vbAbort, "Communication link failure");
+        gDB().AbrirRecordset("SELECT * FROM MA_CUENTAS", rs);
+        EXPECT_EQ(rs.State(), ado::adStateClosed);
+
+        if (porTexto) gDB().EjecutaConsultaSQL("ROLLBACK TRANSACTION");
+        else EXPECT_NE(errorOf([] { gDB().gCnn.RollbackTrans(); }), 0);
+        gDB().EjecutaConsultaSQL("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('9C', 'c', 0)");
+        EXPECT_EQ(gDB().gCnn.Errors().Count(), 0);
+        EXPECT_EQ(consulta("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO IN ('9A', '9B')").longValue(), 0);
+        EXPECT_EQ(consulta("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '9C'").longValue(), 1);
+    }
+    for (const ui::Prompt& p : op.prompts()) EXPECT_NE(p.title, "AVISO AL OPERADOR");   // never asked to reconnect
+}

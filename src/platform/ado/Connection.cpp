@@ -45,17 +45,24 @@ bool isNumericType(int t) {
            t == adTinyInt || t == adUnsignedTinyInt || t == adBigInt || t == adSingle || t == adDouble;
 }
 
-// What a connection lost under the program answers to everything until it is closed.
+// What a connection lost under the program answers to everything until it is closed. The transaction it held
+// is gone with the server's session; it is still reported open until the program ends it.
 class LostEngine : public detail::Engine {
 public:
-    LostEngine(QString source, QString database) : source_(std::move(source)), database_(std::move(database)) {}
+    LostEngine(QString source, QString database, bool heldTransaction, tsql::Diagnostic diagnostic)
+        : source_(std::move(source)), database_(std::move(database)), held_(heldTransaction),
+          diagnostic_(std::move(diagnostic)) {}
     QString source() const override { return source_; }
     QString databaseName() const override { return database_; }
-    Outcome execute(const QString&) override { return lost(); }
+    Outcome execute(const QString& text) override {
+        if (text.contains(u"COMMIT", Qt::CaseInsensitive) || text.contains(u"ROLLBACK", Qt::CaseInsensitive))
+            held_ = false;
+        return lost();
+    }
     Outcome beginTrans() override { return lost(); }
-    Outcome commitTrans() override { return lost(); }
-    Outcome rollbackTrans() override { return lost(); }
-    bool inTransaction() const override { return false; }
+    Outcome commitTrans() override { held_ = false; return lost(); }
+    Outcome rollbackTrans() override { held_ = false; return lost(); }
+    bool inTransaction() const override { return held_; }
     void setCommandTimeout(int) override {}
     Outcome setIsolationLevel(int) override { return lost(); }
     Outcome setDatabase(const QString&) override { return lost(); }
@@ -65,10 +72,10 @@ public:
     Outcome write(const detail::RowWrite&) override { return lost(); }
 
 private:
-    static Outcome lost() {
-        return Outcome::failure(11, QStringLiteral("08S01"), QStringLiteral("Communication link failure"));
-    }
+    Outcome lost() const { return Outcome::failure(diagnostic_.nativeError, diagnostic_.sqlState, diagnostic_.message); }
     QString source_, database_;
+    bool held_;
+    tsql::Diagnostic diagnostic_;
 };
 
 }  // namespace
@@ -114,11 +121,16 @@ void Connection::Close() {
     d->engine.reset();
 }
 
-void Connection::SimulateLostConnection(int refusedOpens) {
+void Connection::SimulateLostConnection(int refusedOpens, int nativeError, const QString& sqlState,
+                                        const QString& description) {
     d->refusedOpens = refusedOpens;
     if (!d->isOpen()) return;
-    d->engine = std::make_unique<LostEngine>(d->engine->source(), d->engine->databaseName());
+    d->engine = std::make_unique<LostEngine>(d->engine->source(), d->engine->databaseName(),
+                                             d->engine->inTransaction(),
+                                             tsql::Diagnostic{nativeError, sqlState, description});
 }
+
+bool Connection::InTransaction() const { return d->isOpen() && d->engine->inTransaction(); }
 
 int Connection::State() const { return d->isOpen() ? adStateOpen : adStateClosed; }
 

@@ -32,6 +32,10 @@ public:
     int BeginTrans();   // the nesting level, 1
     void CommitTrans();
     void RollbackTrans();
+    // Whether the connection holds an open transaction (BeginTrans, or BEGIN TRANSACTION in a statement text).
+    // A connection lost under the program tells what it held until its transaction is ended or it is closed, so
+    // a recovery knows that re-running a step on a new connection would split the transaction.
+    bool InTransaction() const;
 
     // adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE) and adSchemaColumns (... COLUMN_NAME,
     // ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE),
@@ -56,9 +60,12 @@ public:
     void setIsolationLevel(int level);
 
     // Fault injection for tests: from now on every call fails as on a SQL Server connection lost under the
-    // program (E_FAIL, native error 11, SQLSTATE 08S01) until the connection is closed and opened again; the next
-    // `refusedOpens` opens fail as against a server that cannot be reached (E_FAIL, native error 17, 08001).
-    void SimulateLostConnection(int refusedOpens = 0);
+    // program (E_FAIL, by default native error 11, SQLSTATE 08S01, or the driver's diagnostic given) until the
+    // connection is closed and opened again; the next `refusedOpens` opens fail as against a server that cannot
+    // be reached (E_FAIL, native error 17, 08001).
+    void SimulateLostConnection(int refusedOpens = 0, int nativeError = 11,
+                                const QString& sqlState = QStringLiteral("08S01"),
+                                const QString& description = QStringLiteral("Communication link failure"));
 
     bool operator==(const Connection& other) const { return d == other.d; }
 

@@ -23,6 +23,20 @@ int hresultFor(const QString& sqlState) {
     return err::DB_E_ERRORSINCOMMAND;
 }
 
+bool isLostConnection(const QString& sqlState, int nativeError) {
+    const QString s = sqlState.toUpper();
+    if (s == u"08S01" || s == u"08003" || s == u"08007") return true;
+    switch (nativeError) {
+    case 11:      // general network error
+    case 20004:   // FreeTDS: read from the server failed
+    case 20006:   // FreeTDS: write to the server failed
+    case 20017:   // FreeTDS: unexpected end of file from the server
+    case 20047:   // FreeTDS: the connection is dead
+        return true;
+    default: return false;
+    }
+}
+
 namespace {
 QString adoDescription(int number) {
     switch (number) {

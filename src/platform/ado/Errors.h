@@ -32,6 +32,13 @@ private:
 // ADO's HRESULT for a diagnostic, chosen by its SQLSTATE class (23000 integrity, 42S02 no table, 08 connection...).
 int hresultFor(const QString& sqlState);
 
+// Whether a diagnostic says the link to the server is gone: by its SQLSTATE (08S01 link failure, 08003 not open,
+// 08007 failure during a transaction) or by the number a provider or driver gives it (11 of the suite's
+// provider; FreeTDS's read, write and end-of-file failures and dead connection), whatever SQLSTATE the driver
+// put with it. A time-out (HYT00) is no lost link: the connection still answers.
+bool isLostConnection(const QString& sqlState, int nativeError);
+inline bool isLostConnection(const Error& e) { return isLostConnection(e.SQLState, e.NativeError); }
+
 // Raises one of ADO's own errors (3021, 3265, 3704, ...) with its standard text.
 [[noreturn]] void raise(int number, const QString& description = QString());
 

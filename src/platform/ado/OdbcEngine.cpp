@@ -404,7 +404,27 @@ Outcome OdbcEngine::execute(const QString& text) {
     const SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size()));
     if (rc == SQL_ERROR) out.firstFailed = true;
     drain(st.h, rc, out);
+    if (text.contains(u"TRAN", Qt::CaseInsensitive)) noteServerTransaction(text);
     return out;
+}
+
+// After a text that may open or end a transaction the server is asked; a link that is gone cannot answer, and
+// then the text's last transaction statement tells.
+void OdbcEngine::noteServerTransaction(const QString& text) {
+    Statement st(hdbc(dbc_));
+    QByteArray sql("SELECT @@TRANCOUNT");
+    if (st.h && SQL_SUCCEEDED(SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())))) {
+        QList<tsql::Diagnostic> ignored;
+        const tsql::ResultSet rs = readResult(st.h, 1, ignored);
+        if (ignored.isEmpty() && rs.rows.size() == 1 && rs.rows.front().size() == 1) {
+            serverTransaction_ = toInt(rs.rows.front().front()) > 0;
+            return;
+        }
+    }
+    const auto last = [&](const char* word) { return text.lastIndexOf(QLatin1String(word), -1, Qt::CaseInsensitive); };
+    const qsizetype begin = last("BEGIN TRAN"), end = std::max(last("COMMIT"), last("ROLLBACK"));
+    if (begin > end) serverTransaction_ = true;
+    else if (end > begin) serverTransaction_ = false;
 }
 
 Outcome OdbcEngine::beginTrans() {

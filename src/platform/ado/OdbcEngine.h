@@ -19,7 +19,7 @@ public:
     Outcome beginTrans() override;
     Outcome commitTrans() override;
     Outcome rollbackTrans() override;
-    bool inTransaction() const override { return manualTransaction_; }
+    bool inTransaction() const override { return manualTransaction_ || serverTransaction_; }
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     Outcome setIsolationLevel(int adoLevel) override;
     Outcome setDatabase(const QString& name) override;
@@ -31,11 +31,13 @@ public:
 private:
     OdbcEngine() = default;
     Outcome endTransaction(bool commit);
+    void noteServerTransaction(const QString& text);
 
     void* env_ = nullptr;   // SQLHENV
     void* dbc_ = nullptr;   // SQLHDBC
     int commandTimeout_ = 30;
     bool manualTransaction_ = false;
+    bool serverTransaction_ = false;   // a BEGIN TRANSACTION of a statement text still open, as far as known
     QString database_;
     QChar quote_ = u'"';
 };

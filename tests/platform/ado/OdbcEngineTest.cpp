@@ -157,3 +157,46 @@ TEST_F(UnreachableServerTest, ClosedPortAndMissingProviderAreReportedWithoutCras
     EXPECT_EQ(cn.Errors().Count(), 0);
     EXPECT_EQ(errorOf([&] { cn.Execute("SELECT 1"); }), err::ObjectClosed);
 }
+
+// What FreeTDS reports when the server goes away under a session, and failures that are no lost link.
+TEST(LostConnectionTest, TheDriversDiagnosticsOfALostLinkAreRecognised) {
+    struct Case {
+        const char* state;
+        int native;
+        const char* text;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"08S01", 20004, "Read from the server failed", true},
+        {"08S01", 20006, "Write to the server failed", true},
+        {"08S01", 20017, "Unexpected EOF from the server", true},
+        {"HY000", 20047, "DBPROCESS is dead or not enabled", true},
+        {"08003", 0, "Connection not open", true},
+        {"08007", 0, "Connection failure during transaction", true},
+        {"08S01", 0, "Communication link failure", true},
+        {"", 11, "General network error", true},
+        {"HYT00", 20003, "Adaptive Server connection timed out", false},
+        {"08001", 20009, "Unable to connect: Adaptive Server is unavailable or does not exist", false},
+        {"23000", 2627, "Violation of PRIMARY KEY constraint", false},
+        {"42S02", 208, "Invalid object name 'X'", false},
+        {"HY000", 0, "General error", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isLostConnection(ado::Error{hresultFor(c.state), c.text, "ODBC", c.state, c.native}), c.lost);
+    }
+}
+
+TEST_F(OdbcEngineTest, ATransactionOpenedByAStatementTextIsKnownToTheConnection) {
+    EXPECT_FALSE(cn.InTransaction());
+    cn.Execute("BEGIN TRANSACTION");
+    EXPECT_TRUE(cn.InTransaction());
+    cn.Execute("INSERT INTO MOVIL (ID, PATENTE) VALUES (7, 'AA000AA')");
+    cn.Execute("ROLLBACK TRANSACTION");
+    EXPECT_FALSE(cn.InTransaction());
+    cn.BeginTrans();
+    EXPECT_TRUE(cn.InTransaction());
+    cn.RollbackTrans();
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(count(), 0);
+}
