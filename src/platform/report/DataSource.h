@@ -1,15 +1,12 @@
 #pragma once
 // Where the report object reads its rows. The process installs one source, so reports read through the same
 // connection, and the same restricted views, as the rest of the program.
+#include "platform/ado/Connection.h"
 #include "platform/vb/Variant.h"
 
 #include <QList>
 #include <QString>
 #include <memory>
-
-namespace ado {
-class Connection;
-}
 
 namespace report {
 
@@ -28,14 +25,15 @@ void setDataSource(std::shared_ptr<DataSource> source);
 // The source in force; throws vb::Error when none was installed.
 DataSource& dataSource();
 
-// A source on an open connection of the ADO stand-in (the connection must outlive the source).
+// A source on a connection of the ADO stand-in; it holds the connection (a shared handle) itself, so the
+// variable it was made from may go.
 class AdoDataSource : public DataSource {
 public:
-    explicit AdoDataSource(ado::Connection& connection) : connection_(connection) {}
+    explicit AdoDataSource(ado::Connection connection) : connection_(std::move(connection)) {}
     QList<Row> select(const QString& sql) override;
 
 private:
-    ado::Connection& connection_;
+    ado::Connection connection_;
 };
 
 }  // namespace report

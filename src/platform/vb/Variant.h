@@ -2,10 +2,13 @@
 // Variant of the original language. Empty and Null are distinct from 0 and "".
 #include "platform/vb/Currency.h"
 #include "platform/vb/Decimal.h"
+#include "platform/vb/Error.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace vb {
@@ -28,6 +31,20 @@ public:
 
     Variant(bool b) : v_(b) {}
     Variant(int32_t l) : v_(l) {}                            // Long
+    // The other integer types of C++: short as Integer; the wider ones (int64, qsizetype, size_t, unsigned) as
+    // Long, error 6 when the value does not fit. Smaller types promote to Long as before.
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> &&
+                 !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char32_t> &&
+                 (std::is_same_v<T, short> || sizeof(T) >= sizeof(int32_t)))
+    Variant(T i) {
+        if constexpr (std::is_same_v<T, short>) {
+            v_ = int16_t(i);
+        } else {
+            if (!std::in_range<int32_t>(i)) raise(err::Overflow);
+            v_ = int32_t(i);
+        }
+    }
     Variant(double d) : v_(d) {}
     Variant(Currency c) : v_(c) {}
     Variant(Decimal d) : v_(d) {}

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/Transaction.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/Conversions.h"
 
@@ -196,4 +197,37 @@ TEST_F(EngineFaultsTest, FailuresOfTheFileItselfAreToldInSpanishWithTheServersNu
         EXPECT_EQ(r.errors[0].message, "No se puede actualizar la base de datos porque es de solo lectura.");
     }
     sqlite3_close(db);
+}
+
+TEST_F(EngineFaultsTest, ATransactionOfCodeIsRolledBackOnEveryPathButItsCommit) {
+    Connection cn = open();
+    const auto talonarios = [&] { return scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"); };
+    {
+        Transaction t(cn);
+        cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 1)");
+        t.Commit();
+    }
+    EXPECT_EQ(talonarios(), 2);
+
+    // An error leaves the scope: undone, and the error is still in Errors for whoever reports it.
+    EXPECT_EQ(errorOf([&] {
+                  Transaction t(cn);
+                  cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('NC', 1)");
+                  cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 2)");
+                  t.Commit();
+              }),
+              err::DB_E_INTEGRITYVIOLATION);
+    EXPECT_FALSE(cn.InTransaction());
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError, 2627);
+    EXPECT_EQ(talonarios(), 2);
+
+    {   // the connection is lost inside: nothing to undo on this side, and nothing raised from the destructor
+        Transaction t(cn);
+        cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('ND', 1)");
+        cn.SimulateLostConnection();
+    }
+    cn.Close();
+    cn.Open(embedded("FLOTA"));
+    EXPECT_EQ(talonarios(), 2);
 }

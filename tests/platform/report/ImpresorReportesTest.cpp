@@ -104,6 +104,18 @@ protected:
     ImpresorReportes impresor;
 };
 
+TEST_F(ImpresorReportesTest, TheSourceKeepsItsConnectionWhenTheVariableItCameFromGoes) {
+    std::shared_ptr<AdoDataSource> source;
+    {
+        ado::Connection own;
+        own.Open("Provider=SQLOLEDB;Server=(embebido);Database =INFORMES");
+        source = std::make_shared<AdoDataSource>(own);
+    }
+    const QList<Row> rows = source->select("SELECT DESCRIPCION FROM RPT_CUENTAS ORDER BY CODIGO");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][0].stringValue(), "Banco");
+}
+
 TEST_F(ImpresorReportesTest, SelectionFormulasSortFieldsAndTotalsReachThePdf) {
     movement(1, "FC", 101, "Gasoil", "1500.5", "'1.1'");
     movement(2, "fc  ", 102, "Peaje", "250", "'1.2'");

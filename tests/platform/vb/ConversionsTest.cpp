@@ -91,6 +91,15 @@ TEST_F(ConversionsTest, ConversionTable) {
         {"CDate(45000.5)", [] { return Variant(CDate(45000.5)); },
          Variant(QDateTime(QDate(2023, 3, 15), QTime(12, 0)))},
         {"CDate(-1.25)", [] { return Variant(CDate(-1.25)); }, Variant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)))},
+        // C++ integer types: short is an Integer, the wider ones a Long while they fit
+        {"short", [] { return Variant(short(-7)); }, Variant::integer(-7)},
+        {"int64", [] { return Variant(int64_t(-2147483648LL)); }, Variant(int32_t(INT32_MIN))},
+        {"int64 too big", [] { return Variant(int64_t(2147483648LL)); }, {}, err::Overflow},
+        {"qsizetype", [] { return Variant(QString("abc").size()); }, Variant(3)},
+        {"size_t", [] { return Variant(size_t(2147483647)); }, Variant(INT32_MAX)},
+        {"size_t too big", [] { return Variant(size_t(-1)); }, {}, err::Overflow},
+        {"unsigned", [] { return Variant(4000000000u); }, {}, err::Overflow},
+        {"long long", [] { return Variant(12LL); }, Variant(12)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
