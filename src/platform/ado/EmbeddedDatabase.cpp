@@ -1,5 +1,6 @@
 #include "platform/ado/EmbeddedDatabase.h"
 
+#include "platform/tsql/Errors.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Error.h"
 
@@ -134,8 +135,9 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
     tmp.close();
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(tmpName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    const int opened = sqlite3_open_v2(QFile::encodeName(tmpName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK) {
+        const QString why = tsql::detail::fromSqlite(db, opened, QString()).message;
         sqlite3_close_v2(db);
         QFile::remove(tmpName);
         return fail(0, QStringLiteral("No se puede crear la base de datos %1: %2").arg(name, why));

@@ -101,11 +101,12 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     std::unique_ptr<SqliteEngine> e(new SqliteEngine);
     e->name_ = name.trimmed();
     e->file_ = file;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &e->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
+    const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &e->db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (opened != SQLITE_OK) {
         out = Outcome::failure(kCannotOpenDatabase, QStringLiteral("08004"),
                                QStringLiteral("No se puede abrir la base de datos %1: %2")
-                                   .arg(e->name_, QString::fromUtf8(sqlite3_errmsg(e->db_))));
+                                   .arg(e->name_, tsql::detail::fromSqlite(e->db_, opened, QString()).message));
         return nullptr;
     }
     // The busy time-out first: switching to WAL already needs the file's lock.
