@@ -168,12 +168,15 @@ Outcome SqliteEngine::execute(const QString& text) {
     for (int i = 0; i < statements.size(); ++i) {
         Outcome one = run(statements[i]);
         if (i == 0) out.firstFailed = one.firstFailed;
-        // The command's time ran out waiting for the file: the rest of the batch is cancelled, as the server's
-        // command time-out cancels it; it would otherwise run outside the transaction it was written for.
+        // The command's time ran out waiting for the file: the rest of the batch is cancelled and Execute raises,
+        // as with the server's command time-out; it would otherwise run outside the transaction it was written for.
         const bool timedOut = std::any_of(one.errors.cbegin(), one.errors.cend(),
                                           [](const tsql::Diagnostic& d) { return d.nativeError == kLockTimeout; });
         out.add(std::move(one));
-        if (timedOut) break;
+        if (timedOut) {
+            out.firstFailed = true;
+            break;
+        }
     }
     return out;
 }
