@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target of the JSON reader with clang (the main build uses g++ and leaves this out).
-#   bash fuzz/build.sh                      -> build-fuzz/json_reader_fuzz (the build folders are ignored by git)
+# Builds the libFuzzer targets with clang (the main build uses g++ and leaves them out).
+#   bash fuzz/build.sh [target...]          -> build-fuzz/<target> (the build folders are ignored by git)
 #   build-fuzz/json_reader_fuzz -max_total_time=600 -timeout=10 build-fuzz/corpus fuzz/corpus
+#   build-fuzz/selection_formula_fuzz -max_total_time=600 -timeout=10 build-fuzz/corpus_selection fuzz/corpus_selection
+#   build-fuzz/rich_text_fuzz -max_total_time=600 -timeout=10 build-fuzz/corpus_rtf fuzz/corpus_rtf
+#   build-fuzz/ini_reader_fuzz -max_total_time=600 -timeout=10 build-fuzz/corpus_ini fuzz/corpus_ini
+# With no target named, all are built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-fuzz
-mkdir -p "$out/corpus"
-# The reader and the whole language runtime it stands on (Qt Core only).
-sources=(fuzz/json_reader_fuzz.cpp src/json/JSON.cpp src/json/cStringBuilder.cpp src/platform/vb/*.cpp)
-# shellcheck disable=SC2046
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -DUNIDARIOS_SOURCE_RESOURCES="\"$PWD/resources\"" -Isrc $(pkg-config --cflags Qt6Core) "${sources[@]}" \
-    $(pkg-config --libs Qt6Core) -o "$out/json_reader_fuzz"
-echo "$out/json_reader_fuzz"
+mkdir -p "$out/corpus" "$out/corpus_selection" "$out/corpus_rtf" "$out/corpus_ini"
+# Each target with what it reads and the whole language runtime it stands on.
+declare -A sources=(
+    [json_reader_fuzz]="src/json/JSON.cpp src/json/cStringBuilder.cpp"
+    [selection_formula_fuzz]="src/platform/report/SelectionFormula.cpp src/platform/report/FieldRef.cpp"
+    [rich_text_fuzz]="src/platform/report/RichText.cpp"
+    [ini_reader_fuzz]="src/platform/suite/ArchivoIni.cpp"
+)
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(json_reader_fuzz selection_formula_fuzz rich_text_fuzz ini_reader_fuzz)
+for t in "${targets[@]}"; do
+    # shellcheck disable=SC2046,SC2086
+    clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+        -DUNIDARIOS_SOURCE_RESOURCES="\"$PWD/resources\"" -Isrc $(pkg-config --cflags Qt6Core Qt6Gui) \
+        "fuzz/$t.cpp" ${sources[$t]} src/platform/vb/*.cpp $(pkg-config --libs Qt6Core Qt6Gui) -o "$out/$t"
+    echo "$out/$t"
+done

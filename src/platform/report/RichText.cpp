@@ -1,11 +1,31 @@
 #include "platform/report/RichText.h"
 
+#include "platform/report/ReportFile.h"
+#include "platform/vb/Error.h"
+
 #include <QList>
 #include <QSet>
 
 namespace report {
 
 namespace {
+
+// Groups nest far less in what word processors write; a deeper text is refused rather than grown without end.
+constexpr int kMaxGroups = 200;
+
+[[noreturn]] void invalid(const QString& why, qsizetype pos) {
+    vb::raise(vb::err::InvalidProcedureCall,
+              QStringLiteral("El texto enriquecido no es válido (%1 en la posición %2)").arg(why).arg(pos + 1),
+              errorSource());
+}
+
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
 QChar cp1252(int byte) {
@@ -35,6 +55,8 @@ public:
         while (i_ < s_.size()) {
             const QChar c = s_[i_];
             if (c == u'{') {
+                if (stack_.size() > kMaxGroups)
+                    invalid(QStringLiteral("anida más de %1 grupos").arg(kMaxGroups), i_);
                 stack_.append(stack_.back());
                 ++i_;
                 destinationStart_ = true;
@@ -68,10 +90,12 @@ private:
         if (!c.isLetter()) {
             ++i_;
             if (c == u'\'') {
-                bool ok = false;
-                const int byte = s_.mid(i_, 2).toInt(&ok, 16);
+                // Exactly two hex digits: a sign or a blank is no byte.
+                const int hi = i_ < s_.size() ? hexDigit(s_[i_]) : -1;
+                const int lo = i_ + 1 < s_.size() ? hexDigit(s_[i_ + 1]) : -1;
+                if (hi < 0 || lo < 0) invalid(QStringLiteral("\\' sin dos cifras hexadecimales"), i_ - 2);
                 i_ += 2;
-                if (ok) text(cp1252(byte));
+                text(cp1252(hi * 16 + lo));
             } else if (c == u'*' && first) {
                 stack_.back().skip = true;
             } else if (c == u'~') {

@@ -17,6 +17,10 @@ struct SelectionFormula::Node {
 
 namespace {
 
+// Parentheses and NOT nest by recursion; deeper formulas are refused before they can exhaust the stack.
+// Chains of AND/OR are kept flat, so their length costs no depth.
+constexpr int kMaxNesting = 100;
+
 using Node = SelectionFormula::Node;
 using NodePtr = std::shared_ptr<const Node>;
 
@@ -156,20 +160,32 @@ private:
         return n;
     }
 
-    // Left-associative chains: OR of ANDs of conditions.
+    // Chains: OR of ANDs of conditions, each chain one node with all its terms.
     NodePtr chain(Token::Kind op, Node::Kind kind, NodePtr (Parser::*next)()) {
-        NodePtr left = (this->*next)();
+        NodePtr first = (this->*next)();
+        if (peek().kind != op) return first;
+        std::vector<NodePtr> terms{first};
         while (peek().kind == op) {
             take();
-            left = make(kind, {left, (this->*next)()});
+            terms.push_back((this->*next)());
         }
-        return left;
+        return make(kind, std::move(terms));
     }
+
+    struct Deeper {
+        explicit Deeper(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxNesting)
+                p_.error(QStringLiteral("anida más de %1 niveles de paréntesis o NOT").arg(kMaxNesting));
+        }
+        ~Deeper() { --p_.depth_; }
+        Parser& p_;
+    };
     NodePtr orExpr() { return chain(Token::Or, Node::Or, &Parser::andExpr); }
     NodePtr andExpr() { return chain(Token::And, Node::And, &Parser::notExpr); }
 
     NodePtr notExpr() {
         if (peek().kind == Token::Not) {
+            const Deeper deeper(*this);
             take();
             return make(Node::Not, {notExpr()});
         }
@@ -179,6 +195,7 @@ private:
     // A condition: a comparison, a parenthesised condition, a bare boolean field or TRUE/FALSE.
     NodePtr comparison() {
         if (peek().kind == Token::LParen) {
+            const Deeper deeper(*this);
             take();
             NodePtr inner = orExpr();
             if (take().kind != Token::RParen) error(QStringLiteral("falta un paréntesis de cierre"));
@@ -224,6 +241,7 @@ private:
     const QString& formula_;
     std::vector<Token> t_;
     size_t i_ = 0;
+    int depth_ = 0;
 };
 
 void collect(const NodePtr& n, QList<FieldRef>& out) {
@@ -248,10 +266,12 @@ QString value(const NodePtr& n, const ColumnFn& column) {
 QString condition(const NodePtr& n, const ColumnFn& column) {
     switch (n->kind) {
         case Node::Or:
-            return u'(' + condition(n->kids[0], column) + QStringLiteral(" OR ") + condition(n->kids[1], column) + u')';
-        case Node::And:
-            return u'(' + condition(n->kids[0], column) + QStringLiteral(" AND ") + condition(n->kids[1], column) +
-                   u')';
+        case Node::And: {
+            const QString op = n->kind == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+            QString out(1, u'(');
+            for (size_t k = 0; k < n->kids.size(); ++k) out += (k ? op : QString()) + condition(n->kids[k], column);
+            return out + u')';
+        }
         case Node::Not: return QStringLiteral("NOT (") + condition(n->kids[0], column) + u')';
         case Node::Compare: return value(n->kids[0], column) + u' ' + n->text + u' ' + value(n->kids[1], column);
         case Node::Truth: return QStringLiteral("COALESCE(") + column(n->kids[0]->field) + QStringLiteral(", 0) <> 0");

@@ -1,4 +1,5 @@
 // Formula lists, record-selection formulas, sort fields and rich text: the texts callers hand to the report object.
+#include "ReportTesting.h"
 #include "TestEnv.h"
 
 #include "platform/report/FormulaList.h"
@@ -7,6 +8,7 @@
 #include "platform/vb/Error.h"
 
 using namespace report;
+using report::testing::errorOf;
 
 namespace {
 
@@ -61,12 +63,10 @@ TEST(SelectionFormulaTest, CallersFormulasBecomeConditionsWithEscapedLiterals) {
         {"   ", ""},
         {" {V_MV_CPTE.TC} = '  FC' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000012A' AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 "
          "AND {Aux_MV_CPte.USUARIO} = 'PC1|juan'",
-         "(((V_MV_CPTE.[TC] = '  FC' AND V_MV_CPTE.[IDCOMPROBANTE] = '000100000012A') AND V_MV_CPTE.[IDCOMPLEMENTO] = "
-         "0) "
+         "(V_MV_CPTE.[TC] = '  FC' AND V_MV_CPTE.[IDCOMPROBANTE] = '000100000012A' AND V_MV_CPTE.[IDCOMPLEMENTO] = 0 "
          "AND Aux_MV_CPte.[USUARIO] = 'PC1|juan')"},
         {"{MV_ASIENTOS.PERIODO} = '2025' AND {MV_ASIENTOS.MES_OPERATIVO} = 3 AND {MV_ASIENTOS.NUMERO ASIENTO} = 12",
-         "((MV_ASIENTOS.[PERIODO] = '2025' AND MV_ASIENTOS.[MES_OPERATIVO] = 3) AND MV_ASIENTOS.[NUMERO ASIENTO] = "
-         "12)"},
+         "(MV_ASIENTOS.[PERIODO] = '2025' AND MV_ASIENTOS.[MES_OPERATIVO] = 3 AND MV_ASIENTOS.[NUMERO ASIENTO] = 12)"},
         {"({v_mv_cpte.tc} = 'OT') and ({V_MV_CPTE.IDCOMPROBANTE} = '0001' )",
          "(v_mv_cpte.[tc] = 'OT' AND V_MV_CPTE.[IDCOMPROBANTE] = '0001')"},
         {"{T.A} = 1 OR {T.B} = 2 AND NOT {T.C} >= -3.5", "(T.[A] = 1 OR (T.[B] = 2 AND NOT (T.[C] >= -3.5)))"},
@@ -108,6 +108,24 @@ TEST(SelectionFormulaTest, AnythingElseIsAClearError) {
     }
 }
 
+TEST(SelectionFormulaTest, DeepNestingIsRefusedAndLongChainsStayFlat) {
+    // 5,000 parentheses or NOTs would exhaust the stack; the parser stops at a fixed depth.
+    const QString deep[] = {QString(5000, u'(') + "{T.A} = 1" + QString(5000, u')'),
+                            QString("NOT ").repeated(5000) + "{T.A} = 1"};
+    for (const QString& f : deep) {
+        const vb::Error e = errorOf([&] { SelectionFormula::parse(f); });
+        EXPECT_EQ(e.number, 5);
+        EXPECT_TRUE(e.description.contains("anida más de 100 niveles")) << e.what();
+    }
+    EXPECT_EQ(toSql(QString(100, u'(') + "{T.A} = 1" + QString(100, u')')), "T.[A] = 1");
+    // A chain of 20,000 terms is one level, and its condition is written without nesting.
+    QStringList terms;
+    for (int i = 0; i < 20000; ++i) terms << QString("{T.A} = %1").arg(i);
+    const QString sql = toSql(terms.join(" OR "));
+    EXPECT_TRUE(sql.startsWith("(T.[A] = 0 OR T.[A] = 1 OR ")) << sql.left(40).toStdString();
+    EXPECT_EQ(sql.count(u'('), 1);
+}
+
 TEST(SelectionFormulaTest, SortFieldsTakeTheirDirectionFromTheSign) {
     auto asc = parseSortField("+{V_Mv_CpteInsumos.Id}");
     ASSERT_TRUE(asc);
@@ -130,4 +148,24 @@ TEST(RichTextTest, RtfKeepsEmphasisBreaksAndAccentsAndDropsTables) {
               "<span style=\"font-weight:bold;\">Tarea</span> de menú<br/>"
               "Canción &lt;ok&gt; € <span style=\"font-style:italic;\">fin</span>");
     EXPECT_EQ(richTextToHtml("uno <b>\r\ndos & tres"), "uno &lt;b&gt;<br/>dos &amp; tres");
+}
+
+TEST(RichTextTest, MalformedEscapesAndDeepGroupsAreClearErrors) {
+    struct Case {
+        QString rtf, reason;
+    };
+    const Case cases[] = {
+        {"{\\rtf1 a\\'-1b}", "sin dos cifras hexadecimales"},
+        {"{\\rtf1 a\\'+fb}", "sin dos cifras hexadecimales"},
+        {"{\\rtf1 a\\'4", "sin dos cifras hexadecimales"},
+        {"{\\rtf1 " + QString(5000, u'{') + "x" + QString(5000, u'}') + "}", "anida más de 200 grupos"},
+    };
+    for (const Case& c : cases) {
+        const vb::Error e = errorOf([&] { richTextToHtml(c.rtf); });
+        EXPECT_EQ(e.number, 5) << c.rtf.left(30).toStdString();
+        EXPECT_TRUE(e.description.startsWith("El texto enriquecido no es válido")) << e.what();
+        EXPECT_TRUE(e.description.contains(c.reason)) << e.what();
+    }
+    // Nesting up to the limit still reads.
+    EXPECT_EQ(richTextToHtml("{\\rtf1 " + QString(199, u'{') + "x" + QString(199, u'}') + "\\'e9}"), "xé");
 }
