@@ -95,7 +95,7 @@ TEST_F(CargaConfiguracionTest, CompanyDataFromTheUnitOrTheCompanyWideKeys) {
 
 TEST_F(CargaConfiguracionTest, EnabledVatRates) {
     clave("PIVA", "21");
-    clave("PIVAREC", "10.5");
+    clave("PIVAREC", "10,5");  // as the operator types it, with the decimal comma
     clave("PIVADIF", "27");
     clave("PIVADIF1", nullptr);
     clave("PIVADIF2", "");

@@ -26,6 +26,7 @@ TEST(LiteralesSQLTest, SQLValueByKind) {
         {"Null sin comillas", vb::Variant::null(), "", "NULL"},
         {"numero regional", vb::Variant("1.234,56"), "@", "1234.56"},
         {"numero con coma", vb::Variant("12,5"), "@", "12.5"},
+        {"el punto separa miles", vb::Variant("1.500"), "@", "1500"},
         {"negativo", vb::Variant("-3,25"), "@", "-3.25"},
         {"doble", vb::Variant(7.125), "@", "7.125"},
         {"entero", vb::Variant(int32_t(42)), "@", "42"},

@@ -104,7 +104,8 @@ TEST_F(ScriptsDatosTest, AsignarValorCampoConvertsByFieldType) {
         {"NOMBRE", "", vb::Variant::null()},
         {"CANT", "12", vb::Variant(int32_t(12))},
         {"IMPORTE", "1.234,56", vb::Variant(vb::Currency::fromRaw(12345600))},
-        {"IMPORTE", "12.5", vb::Variant(vb::Currency::fromRaw(125000))},
+        {"IMPORTE", "12,5", vb::Variant(vb::Currency::fromRaw(125000))},
+        {"IMPORTE", "1.500", vb::Variant(vb::Currency::fromRaw(15000000))},  // the point groups thousands
         {"ACTIVO", "", vb::Variant(false)},
         {"ACTIVO", "x", vb::Variant(true)},
         {"ACTIVO", "No", vb::Variant(false)},

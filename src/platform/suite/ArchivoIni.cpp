@@ -71,6 +71,16 @@ QString ArchivoIni::LeeIni(const QString& archivo, const QString& seccion, const
 
 void ArchivoIni::GrabaIni(const QString& archivo, const QString& seccion, const QString& clave,
                           const QString& valor) const {
+    // A line break would start a line of its own (a key or a section the caller never wrote), "=" in the key
+    // would move the split between key and value, and a key opening with "[", ";" or "#" would turn its line into
+    // a section header or a comment.
+    const auto breaks = [](const QString& t) { return t.contains(u'\n') || t.contains(u'\r'); };
+    const QString nombre = clave.trimmed();
+    if (breaks(seccion) || breaks(clave) || breaks(valor) || clave.contains(u'=') || nombre.startsWith(u'[') ||
+        nombre.startsWith(u';') || nombre.startsWith(u'#'))
+        vb::raise(vb::err::InvalidProcedureCall,
+                  QStringLiteral("La clave «%1» de la sección «%2» no puede llevar saltos de línea, ni «=» en su nombre")
+                      .arg(clave, seccion));
     const QString path = rutaDe(archivo);
     QStringList lines = readLines(path);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -104,6 +114,8 @@ void ArchivoIni::GrabaIni(const QString& archivo, const QString& seccion, const 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
+    // Settings may hold passwords: only the user reads them.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
     if (!f.commit()) vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
 }

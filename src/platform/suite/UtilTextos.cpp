@@ -81,11 +81,11 @@ QString UtilTextos::FormatoCodigo(const QString& texto, const QString& ancho) co
 }
 
 vb::Currency UtilTextos::TextoAMoneda(const QString& texto) const {
-    bool ok = false;
-    const QString n = normalisedNumber(texto, &ok);
-    if (!ok) return vb::Currency();
+    // As CCur reads it under the regional settings: with the decimal comma, "1.500" is fifteen hundred.
+    const auto n = vb::parseRegionalNumber(texto);
+    if (!n) return vb::Currency();
     try {
-        return vb::Currency::parse(n);
+        return vb::Currency::parse(*n);
     } catch (const vb::Error&) {
         return vb::Currency();
     }

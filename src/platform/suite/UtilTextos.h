@@ -22,7 +22,7 @@ public:
     QString FormatoCodigo(const QString& texto, int ancho = -1) const;
     QString FormatoCodigo(const QString& texto, const QString& ancho) const;
 
-    // The amount of a text; a decimal comma or point is accepted, thousands separators too; no number gives 0.
+    // The amount as CCur reads the text under the regional settings; 0 for a text that is no amount.
     vb::Currency TextoAMoneda(const QString& texto) const;
     double TextoADoble(const QString& texto) const;
     long long TextoAEntero(const QString& texto) const;

@@ -1,3 +1,4 @@
+#include "Raised.h"
 #include "TestEnv.h"
 
 #include "platform/suite/ArchivoIni.h"
@@ -5,10 +6,12 @@
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/Regional.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QFile>
+#include <sys/stat.h>
 
 using namespace suite;
 
@@ -36,6 +39,32 @@ TEST_F(SuiteTest, IniSectionsAndKeysIgnoreCaseAndHoldBars) {
     EXPECT_EQ(ini.LeeIni("QZ000pr.INI", "General", "Skin"), "3");
 }
 
+TEST_F(SuiteTest, IniWritesArePrivateAndCannotAddLines) {
+    ArchivoIni ini;
+    const QString path = programFolder() + "/Nuevo.INI";
+    ini.GrabaIni("Nuevo.INI", "PC01|Operador", "Clave", "secreta");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Each of these would write a line the caller never meant: a second key, a section, a comment.
+    struct Case { QString seccion, clave, valor; } refused[] = {
+        {"PC01|Operador", "Clave", "x\r\nAdministrador=1"}, {"PC01|Operador", "Clave", "x\rAdministrador=1"},
+        {"PC01|Operador", "Admin=1\nClave", "x"},            {"PC01|Operador", "Administrador=1", "x"},
+        {"PC01|Operador]\n[Otra", "Clave", "x"},             {"PC01|Operador", "[Otra", "x]"},
+        {"PC01|Operador", " ;Clave", "x"},                    {"PC01|Operador", "#Clave", "x"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(errorOf([&] { ini.GrabaIni("Nuevo.INI", c.seccion, c.clave, c.valor); }), 5)
+            << c.seccion.toStdString() << " / " << c.clave.toStdString() << " = " << c.valor.toStdString();
+    }
+    EXPECT_EQ(ini.LeeIni("Nuevo.INI", "PC01|Operador", "Clave"), "secreta");
+    EXPECT_EQ(ini.LeeIni("Nuevo.INI", "PC01|Operador", "Administrador", "no"), "no");
+    EXPECT_EQ(ini.LeeIni("Nuevo.INI", "Otra", "Clave", "no"), "no");
+    // "=" stays allowed in a value: connection strings are kept that way.
+    ini.GrabaIni("Nuevo.INI", "PC01|Operador", "Cadena", "Server=srv;Database=demo");
+    EXPECT_EQ(ini.LeeIni("Nuevo.INI", "PC01|Operador", "Cadena"), "Server=srv;Database=demo");
+}
+
 TEST(UtilTextosTest, JustificationAndCodes) {
     const UtilTextos t;
     struct Case { QString got, want; } cases[] = {
@@ -53,13 +82,24 @@ TEST(UtilTextosTest, JustificationAndCodes) {
     EXPECT_FALSE(t.EstaEnLista("ND", "FA,FC"));
 }
 
-TEST(UtilTextosTest, AmountsAcceptCommaOrPoint) {
+TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
     const UtilTextos t;
+    // Argentine settings: the comma is the decimal separator and the point groups thousands, as CCur reads them.
     struct Case { const char* text; int64_t raw; } cases[] = {
-        {"12,5", 125000}, {"12.5", 125000}, {"1.234,56", 12345600}, {"1,234.56", 12345600},
-        {"-0,0001", -1}, {"", 0}, {"abc", 0}, {"1.234.567", 12345670000}, {" $ 10 ", 100000},
+        {"12,5", 125000}, {"1.500", 15000000}, {"1.234,56", 12345600}, {"1.234.567", 12345670000},
+        {"-0,0001", -1}, {"(1.500,25)", -15002500}, {" $ 10 ", 100000}, {"12.5", 1250000},
+        {"", 0}, {"abc", 0}, {"1,234.56", 0}, {"1,2,3", 0}, {"922337203685478", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(t.TextoAMoneda(c.text).raw(), c.raw) << c.text;
+    {
+        // Under settings with the decimal point the same texts read the other way.
+        vb::Regional usa;
+        usa.decimalSeparator = u'.';
+        usa.thousandsSeparator = u',';
+        const vb::Regional::Scope scope(usa);
+        EXPECT_EQ(t.TextoAMoneda("1.500").raw(), 15000);
+        EXPECT_EQ(t.TextoAMoneda("1,234.56").raw(), 12345600);
+    }
     double d = 0;
     EXPECT_TRUE(t.EsNumero("3,25", &d));
     EXPECT_DOUBLE_EQ(d, 3.25);
