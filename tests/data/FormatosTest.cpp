@@ -18,6 +18,7 @@ TEST_F(FormatosTest, FmtMonedaByDecimalCode) {
     };
     const Caso casos[] = {
         {"1234,5", 2, true, "", "1.234,50"},
+        {"1.500", 2, true, "", "1.500,00"},  // the point groups thousands
         {"1234,5", 0, false, "", "1234,50"},      // the regional currency digits
         {"1234,5", -2, true, "", "1.234"},        // the tie goes to the even digit
         {"1235,5", -2, false, "", "1236"},
@@ -48,7 +49,8 @@ TEST_F(FormatosTest, FmtMonedaReportsABadCodeAndAnswersEmpty) {
     op.answer(ui::vbAbort, "Ha ocurrido el Siguiente Error (5)");
     EXPECT_EQ(vb::CStr(FmtMoneda("12", int32_t(-4))), "");
     ASSERT_EQ(op.prompts().size(), 1);
-    EXPECT_TRUE(op.prompts()[0].title.contains("FmtMoneda"));
+    // The program's own failure carries the program's name as its source.
+    EXPECT_EQ(op.prompts()[0].title, "unidarios - FmtMoneda Aviso al operador!!! - 2 ");
 }
 
 TEST_F(FormatosTest, TextoABooleano) {

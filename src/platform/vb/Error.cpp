@@ -1,5 +1,8 @@
 #include "platform/vb/Error.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace vb {
 
 QString errorDescription(int number) {
@@ -27,8 +30,16 @@ QString errorDescription(int number) {
     }
 }
 
+QString programName() {
+    if (!QCoreApplication::instance()) return QStringLiteral("unidarios");
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() : name;
+}
+
 void raise(int number, const QString& description, const QString& source) {
-    throw Error(number, description.isEmpty() ? errorDescription(number) : description, source);
+    // A failure of the program's own code names the program as its source, as the error reports show it.
+    throw Error(number, description.isEmpty() ? errorDescription(number) : description,
+                source.isEmpty() ? programName() : source);
 }
 
 }  // namespace vb

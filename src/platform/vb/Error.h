@@ -46,7 +46,11 @@ private:
 // The standard description of a runtime error number ("Type mismatch", ...), empty when unknown.
 QString errorDescription(int number);
 
-// Throws vb::Error with the number's standard description when none is given.
+// The program's name: the source of the failures of its own code.
+QString programName();
+
+// Throws vb::Error with the number's standard description when none is given, and the program's name as the
+// source when none is given.
 [[noreturn]] void raise(int number, const QString& description = QString(), const QString& source = QString());
 
 }  // namespace vb
