@@ -6,6 +6,7 @@
 #include "data/ListaCampos.h"
 #include "data/Utilidades.h"
 #include "platform/ado/Recordset.h"
+#include "platform/suite/ErrorLog.h"
 #include "platform/suite/InfoSistema.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/DateTime.h"
@@ -76,8 +77,9 @@ void RegistrarError(const QString& Sql, QString& Proceso, int32_t ErrorNumber, c
                   // A date value, not the "dd/mm/yy hh:mm" text, so no server can read it in another order.
                   campo("fecha", vb::Now()),
                   campo("Error", ErrorNumber),
-                  campo("Descripcion", suite::gUtilTextos().JustificaIzquierda(Descripcion, 250)),
-                  campo("sql", Sql),
+                  // Passwords written by the failed statement stay out of the table.
+                  campo("Descripcion", suite::gUtilTextos().JustificaIzquierda(suite::OcultaClaves(Descripcion), 250)),
+                  campo("sql", suite::OcultaClaves(Sql)),
                   campo("PC", suite::gInfoSistema().NombreMaquina()),
                   campo("Usuario", gGlobales().gUsuarioLogeado),
                   [&] { rs.Update(); },

@@ -4,15 +4,11 @@
 #include "platform/ui/Operator.h"
 
 #include <QDateTime>
-#include <QFile>
 
 int16_t AvisoError(const vb::Error& ErrObj, int botones, const QString& rutina) {
-    const QString log = suite::RutaLogTemporal();
-    {
-        // The log is opened before the box, so it exists (perhaps empty) after every report.
-        QFile f(log);
-        f.open(QIODevice::WriteOnly | QIODevice::Append);
-    }
+    const QString log = suite::RutaLogComun();
+    // The log is opened before the box, so it exists (perhaps empty) after every report.
+    suite::CreaLog(log);
     if (ErrObj.number == 0) return 0;
     const QString mensaje = suite::MensajeError(ErrObj.number, ErrObj.description);
     const QString titulo = ErrObj.source + (rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina) +

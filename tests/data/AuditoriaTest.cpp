@@ -6,6 +6,7 @@
 #include "data/Utilidades.h"
 #include "platform/suite/InfoSistema.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/Strings.h"
 
 namespace {
 
@@ -81,6 +82,18 @@ TEST_F(AuditoriaTest, FailedScriptRowAndSilenceWhenTablesAreGone) {
     EXPECT_EQ(vb::CStr(fila.Fields("sql").Value()), "BEGIN TRANSACTION \r\rINSERT ...");
     EXPECT_EQ(vb::CStr(fila.Fields("Usuario").Value()), "OPERADOR");
     EXPECT_LE(std::abs(vb::Now().secsTo(fila.Fields("fecha").Value().dateValue())), 2);
+    fila.Close();
+
+    // A failed script that wrote a password keeps it out of the table, in the statement and in the description.
+    ejecuta("DELETE FROM AUX_ERR");
+    RegistrarError("BEGIN TRANSACTION \r\rUPDATE TA_USUARIOS SET Password = 'Secreta1' WHERE Nombre = 'juan'\r",
+                   proceso, 8152, "Valor truncado: Password = 'Secreta1'");
+    fila = gDB().gCnn.Execute("SELECT * FROM AUX_ERR");
+    ASSERT_FALSE(fila.Eof());
+    EXPECT_EQ(vb::CStr(fila.Fields("sql").Value()),
+              "BEGIN TRANSACTION \r\rUPDATE TA_USUARIOS SET Password = '****' WHERE Nombre = 'juan'\r");
+    EXPECT_EQ(vb::Trim(vb::CStr(fila.Fields("Descripcion").Value())), "Valor truncado: Password = '****'");
+    fila.Close();
 
     ejecuta("DROP TABLE V_MV_CPTEACCIONES");
     QString complemento = "1";

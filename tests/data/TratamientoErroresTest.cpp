@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,40 +99,66 @@ protected:
     void SetUp() override {
         UnidariosTest::SetUp();
         temp_ = qgetenv("TEMP");
-        tmp_ = qgetenv("TMP");
     }
     void TearDown() override {
         qputenv("TEMP", temp_);
-        qputenv("TMP", tmp_);
         UnidariosTest::TearDown();
     }
-    QByteArray temp_, tmp_;
+    static int modo(const QString& ruta) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+    QByteArray temp_;
 };
 
-TEST_F(AvisoErrorTest, WritesIntoTheTemporaryFolder) {
+TEST_F(AvisoErrorTest, WritesIntoTheProgramFoldersPrivateLogFolder) {
+    // A program folder made on first use is private, and so are the files seeded into it.
+    vb::App::setPath(tempFile("nuevo/unidarios"));
+    EXPECT_EQ(modo(programFolder()), 0700);
+    EXPECT_EQ(modo(tempFile("nuevo")), 0700);
+    EXPECT_EQ(modo(programFolder() + "/schema"), 0700);
+    EXPECT_EQ(modo(programFolder() + "/schema/100_datos.sql"), 0600);
+    // A shared temporary folder is never used, whatever TEMP says.
     QDir().mkpath(tempFile("temp"));
-    QDir().mkpath(tempFile("tmp"));
-    qputenv("TEMP", (" " + tempFile("temp") + " ").toUtf8());
-    qputenv("TMP", tempFile("tmp").toUtf8());
+    qputenv("TEMP", tempFile("temp").toUtf8());
+    const QString log = programFolder() + "/log/QMERR.LOG";
 
     EXPECT_EQ(AvisoError(vb::Error()), 0);
-    EXPECT_TRUE(QFile::exists(tempFile("temp/QMERR.LOG"))) << "created empty";
-    EXPECT_TRUE(lee(tempFile("temp/QMERR.LOG")).isEmpty());
+    EXPECT_TRUE(QFile::exists(log)) << "created empty";
+    EXPECT_TRUE(lee(log).isEmpty());
     EXPECT_TRUE(op.prompts().isEmpty());
+    EXPECT_EQ(modo(programFolder() + "/log"), 0700);
+    EXPECT_EQ(modo(log), 0600);
 
     const QDateTime desde = QDateTime::currentDateTime();
     op.answer(ui::vbRetry).answer(ui::vbCancel);
     EXPECT_EQ(AvisoError(vb::Error(53, "File not found", "unidarios"), 18, "Actualizar Datos"), ui::vbRetry);
     EXPECT_EQ(op.prompts()[0].title, "unidarios - Actualizar Datos Aviso al operador!!! - 2 ");
     EXPECT_EQ(op.prompts()[0].buttons, 18);
-    EXPECT_EQ(lineas(lee(tempFile("temp/QMERR.LOG")), desde, QDateTime::currentDateTime()),
+    // A statement quoted in the description keeps its password out of the log.
+    EXPECT_EQ(AvisoError(vb::Error(8152, "UPDATE TA_USUARIOS SET Password = 'Secreta1' WHERE Nombre = 'juan'",
+                                   "SQLite")),
+              ui::vbCancel);
+    EXPECT_EQ(op.prompts()[1].title, "SQLite Aviso al operador!!! - 2 ");
+    EXPECT_EQ(lineas(lee(log), desde, QDateTime::currentDateTime()),
               QList<QByteArray>({" Rutina: - Actualizar Datos Mensaje Ha ocurrido el Siguiente Error (53) File not "
-                                 "found Respondi\xf3 : Reintentar"}));
+                                 "found Respondi\xf3 : Reintentar",
+                                 " Rutina:  Mensaje Ha ocurrido el Siguiente Error (8152) UPDATE TA_USUARIOS SET "
+                                 "Password = '****' WHERE Nombre = 'juan' Respondi\xf3 : Cancelar"}));
+    EXPECT_FALSE(QDir(tempFile("temp")).exists("QMERR.LOG"));
+}
 
-    qputenv("TEMP", "");
-    EXPECT_EQ(AvisoError(vb::Error(7, "Out of memory", "unidarios")), ui::vbCancel);
-    EXPECT_EQ(op.prompts()[1].title, "unidarios Aviso al operador!!! - 2 ");
-    EXPECT_TRUE(lee(tempFile("tmp/QMERR.LOG")).endsWith("Respondi\xf3 : Cancelar\r\n"));
+TEST_F(AvisoErrorTest, ALinkInPlaceOfTheLogIsNotFollowed) {
+    QDir().mkpath(programFolder() + "/log");
+    const QString ajeno = tempFile("ajeno.txt");
+    QFile f(ajeno);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("intacto");
+    f.close();
+    ASSERT_TRUE(QFile::link(ajeno, programFolder() + "/log/QMERR.LOG"));
+    op.answer(ui::vbIgnore);
+    EXPECT_EQ(AvisoError(vb::Error(5, "x", "unidarios")), ui::vbIgnore);
+    EXPECT_EQ(lee(ajeno), "intacto");
 }
 
 }  // namespace

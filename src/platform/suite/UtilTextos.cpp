@@ -212,7 +212,7 @@ int UtilTextos::ManejaError(const vb::Error& error, const QString& rutina) const
     const QString titulo = error.source + (rutina.isEmpty() ? QString() : QStringLiteral(" - ") + rutina) +
                            QStringLiteral(" Aviso al operador!!!");
     const int respuesta = ui::MsgBox(mensaje, ui::vbAbortRetryIgnore + ui::vbCritical, titulo);
-    AgregaLineaLog(RutaLogTemporal(), LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
+    AgregaLineaLog(RutaLogComun(), LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
     return respuesta;
 }
 

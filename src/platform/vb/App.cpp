@@ -28,6 +28,16 @@ QString resourcesPath() {
     return QDir::cleanPath(QStringLiteral(UNIDARIOS_SOURCE_RESOURCES));
 }
 
+bool makePrivatePath(const QString& folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(clean).isDir()) return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makePrivatePath(parent)) return false;
+    // The folder holds settings, logs and databases with passwords: only the user may enter it.
+    return QDir().mkdir(clean, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+           QFileInfo(clean).isDir();
+}
+
 void seedProgramFolder(const QString& folder) {
     const QString from = resourcesPath();
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -35,9 +45,8 @@ void seedProgramFolder(const QString& folder) {
         const QString source = it.next();
         const QString target = folder + '/' + QDir(from).relativeFilePath(source);
         if (QFileInfo::exists(target)) continue;
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFile::copy(source, target))
-            QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        makePrivatePath(QFileInfo(target).absolutePath());
+        if (QFile::copy(source, target)) QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 
@@ -56,10 +65,18 @@ QString path() {
         folder = data + "/unidarios";
     }
     folder = QDir::cleanPath(folder);
-    if (!QDir().mkpath(folder)) raise(err::PathNotFound, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+    if (!makePrivatePath(folder))
+        raise(err::PathNotFound, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
     seedProgramFolder(folder);
     resolved = folder;
     return resolved;
+}
+
+QString logPath() {
+    const QString folder = path() + QStringLiteral("/log");
+    if (!makePrivatePath(folder))
+        raise(err::PathNotFound, QStringLiteral("No se puede crear la carpeta %1").arg(folder));
+    return folder;
 }
 
 QString tempPath() { return QDir::tempPath(); }

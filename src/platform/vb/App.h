@@ -6,14 +6,19 @@
 
 namespace vb::App {
 
-// The program folder, without a trailing separator; created and seeded on first call.
+// The program folder, without a trailing separator; created (0700) and seeded on first call.
 QString path();
 // Overrides the program folder (tests); an empty text goes back to the environment's choice.
 void setPath(const QString& folder);
 // The folder of shipped resources: UNIDARIOS_RESOURCES, else the installed or source-tree copy.
 QString resourcesPath();
-// Copies every shipped resource that the program folder lacks (an operator's changed file is kept).
+// Copies every shipped resource that the program folder lacks (an operator's changed file is kept); the copies
+// are private (0600).
 void seedProgramFolder(const QString& folder);
+// Creates the folder and its missing parents private (0700); an existing folder is left as it is.
+bool makePrivatePath(const QString& folder);
+// The program folder's log folder, created on first call.
+QString logPath();
 
 // The system's temporary folder.
 QString tempPath();

@@ -121,20 +121,36 @@ TEST(UtilTextosTest, EncryptionRoundTripsAndHidesTheText) {
 }
 
 TEST_F(SuiteTest, ManejaErrorShowsTheBoxAndLogsTheAnswer) {
-    qputenv("TEMP", tempFile("").toLocal8Bit());
     op.answer(ui::vbRetry, "Ha ocurrido el Siguiente Error (-2147467259) Falla");
     const UtilTextos t;
     EXPECT_EQ(t.ManejaError(vb::Error(-2147467259, " Falla ", "Proveedor"), "Abrir Recordset"), ui::vbRetry);
     EXPECT_EQ(op.prompts().back().title, "Proveedor - Abrir Recordset Aviso al operador!!!");
     EXPECT_EQ(op.prompts().back().buttons, ui::vbAbortRetryIgnore + ui::vbCritical);
-    QFile log(tempFile("QMERR.LOG"));
+    QFile log(programFolder() + "/log/QMERR.LOG");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray line = log.readAll();
     EXPECT_TRUE(line.endsWith(" Rutina: - Abrir Recordset Mensaje Ha ocurrido el Siguiente Error (-2147467259) Falla"
                               " Respondi\xf3 : Reintentar\r\n"))
         << line.toStdString();
     EXPECT_EQ(t.ManejaError(vb::Error()), 0);
-    qunsetenv("TEMP");
+}
+
+TEST(ErrorLogTest, PasswordLiteralsAreMasked) {
+    struct Case { QString sql, masked; } cases[] = {
+        {"UPDATE TA_USUARIOS SET PASSWORD = 'x''y', Nombre = 'juan' WHERE Clave='abc'",
+         "UPDATE TA_USUARIOS SET PASSWORD = '****', Nombre = 'juan' WHERE Clave='****'"},
+        {"UPDATE U SET u.[Pwd_Usuario] = N'secreta'", "UPDATE U SET u.[Pwd_Usuario] = N'****'"},
+        {"SELECT * FROM U WHERE 'abc' = ContraseñaWeb", "SELECT * FROM U WHERE '****' = ContraseñaWeb"},
+        {"INSERT INTO TA_USUARIOS (Nombre, [Password], Nivel) VALUES ('juan', 'Secreta1', 'x')",
+         "INSERT INTO TA_USUARIOS (Nombre, [Password], Nivel) VALUES ('juan', '****', 'x')"},
+        {"INSERT INTO T (A, CLAVE) VALUES (LEFT('a,b', 1), 'k1'), ('z', 'k2' + 'k3')",
+         "INSERT INTO T (A, CLAVE) VALUES (LEFT('a,b', 1), '****'), ('z', '****' + '****')"},
+        {"INSERT INTO T (A, B) VALUES ('PASSWORD', 'x')", "INSERT INTO T (A, B) VALUES ('PASSWORD', 'x')"},
+        {"SELECT 'a = b' FROM T WHERE Nombre = 'Clave'", "SELECT 'a = b' FROM T WHERE Nombre = 'Clave'"},
+        {"texto sin literal", "texto sin literal"},
+        {"UPDATE T SET PWD = 'sin cierre", "UPDATE T SET PWD = '****'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OcultaClaves(c.sql), c.masked) << c.sql.toStdString();
 }
 
 TEST(ErrorLogTest, LineFormatIsMonthFirstAndNamesTheAnswer) {
