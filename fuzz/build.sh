@@ -13,7 +13,7 @@ mkdir -p "$out/corpus" "$out/corpus_selection" "$out/corpus_rtf" "$out/corpus_in
 # Each target with what it reads and the whole language runtime it stands on.
 declare -A sources=(
     [json_reader_fuzz]="src/json/JSON.cpp src/json/cStringBuilder.cpp"
-    [selection_formula_fuzz]="src/platform/report/SelectionFormula.cpp src/platform/report/FieldRef.cpp"
+    [selection_formula_fuzz]="src/platform/report/SelectionFormula.cpp src/platform/report/FieldRef.cpp src/platform/suite/LiteralesSQL.cpp"
     [rich_text_fuzz]="src/platform/report/RichText.cpp"
     [ini_reader_fuzz]="src/platform/suite/ArchivoIni.cpp"
 )

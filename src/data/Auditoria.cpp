@@ -7,6 +7,7 @@
 #include "data/Utilidades.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/ErrorLog.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/InfoSistema.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/DateTime.h"
@@ -36,7 +37,7 @@ void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante,
              const char* accion = EsError ? "ER" : EsAlta ? "A" : EsModificacion ? "M" : "B";
              pares[3] = {QStringLiteral("Tipo_accion"), texto(QString::fromLatin1(accion))};
          },
-         [&] { pares[4] = {QStringLiteral("FECHAHORA"), LiteralFecha(FechaServidor())}; },
+         [&] { pares[4] = {QStringLiteral("FECHAHORA"), suite::LiteralFecha(FechaServidor())}; },
          [&] { pares[5] = {QStringLiteral("Usuario"), texto(gGlobales().gUsuarioLogeado)}; },
          [&] { pares[6] = {QStringLiteral("PC"), texto(suite::gInfoSistema().NombreMaquina())}; },
          [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(util.JustificaIzquierda(Texto, 255)))}; },

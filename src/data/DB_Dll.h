@@ -35,6 +35,8 @@ public:
     int16_t gQMTimeOut = 0;
 
     // ---- Lookups. Tipodato: 8 text, 7 date, 3/5/4 numeric, anything else written as given.
+    // The date and other kinds write ValorBuscado into the statement as it is: the caller passes a literal built
+    // with the helpers of platform/suite/LiteralesSQL.h (or SQLValue), never a value an operator typed.
     // The largest value as a number (as text when Tipo is 7). Condicion is extended when the search on
     // V_MA_ARTICULOS leaves out codes beginning with "0"; nullptr means no condition was passed.
     vb::Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const vb::Variant& Tipo = vb::Variant(),

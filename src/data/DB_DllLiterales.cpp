@@ -2,6 +2,7 @@
 #include "data/DB_Dll.h"
 
 #include "data/SentenciasBusqueda.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
@@ -54,11 +55,9 @@ vb::Variant DB_Dll::SQLValue(const vb::Variant& Valor, const QString& Tipo) {
     if (Valor.isNull()) return vb::Variant(QStringLiteral("NULL"));
     if (Tipo == u"'") {
         // A date is written in a form every server reads the same way, whatever its date order.
-        const QString cuerpo = Valor.isDate() ? Valor.dateValue().toString(Valor.dateValue().time() == QTime(0, 0)
-                                                                               ? QStringLiteral("yyyyMMdd")
-                                                                               : QStringLiteral("yyyyMMdd HH:mm:ss"))
-                                              : TextoLiteral(util.ValorTexto(Valor));
-        return vb::Variant(QStringLiteral("'") + cuerpo + QStringLiteral("'"));
+        if (Valor.isDate())
+            return vb::Variant(suite::LiteralFecha(Valor.dateValue(), Valor.dateValue().time() != QTime(0, 0)));
+        return vb::Variant(suite::LiteralTexto(util.ValorTexto(Valor)));
     }
     return vb::Variant(util.ValorTexto(Valor));
 }

@@ -93,10 +93,6 @@ QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
 QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
 QString FormatoHora() { return QStringLiteral("hh:mm"); }
 
-QString LiteralFecha(const QDateTime& fecha) {
-    return QLatin1Char('\'') + fecha.toString(QStringLiteral("yyyyMMdd HH:mm:ss")) + QLatin1Char('\'');
-}
-
 bool EsTipoDocCUIT(const QString& TipoDoc) {
     const vb::Variant descripcion =
         gDB().DatosTabla(QStringLiteral("TA_TIPODOCUMENTO"), TipoDoc, QStringLiteral("Descripcion"),

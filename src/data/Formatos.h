@@ -24,9 +24,6 @@ QString FormatoFechaHora();
 QString FormatoFecha();
 QString FormatoHora();
 
-// A date and time as an SQL literal every server reads the same way: 'yyyymmdd hh:mm:ss'.
-QString LiteralFecha(const QDateTime& fecha);
-
 // True when TA_TIPODOCUMENTO describes the document type as a CUIT or a CUIL.
 bool EsTipoDocCUIT(const QString& TipoDoc);
 // Only CUIT and CUIL types are tested: 11 to 13 characters once "-", "/", "." and blanks are out, and the digits'

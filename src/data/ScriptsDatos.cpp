@@ -4,6 +4,7 @@
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "data/Utilidades.h"
 #include "platform/ado/Connection.h"
 #include "platform/suite/UtilTextos.h"
@@ -204,14 +205,10 @@ QString literalDeRegistro(const QString& valor, int tipo) {
     switch (tipo) {
     case 8:
         return vb::CStr(db.SQLValue(valor));
-    case 7: {
-        // The caller gives a date, possibly already between apostrophes.
-        QString fecha = vb::Trim(valor);
-        if (fecha.size() >= 2 && fecha.startsWith(QLatin1Char('\'')) && fecha.endsWith(QLatin1Char('\'')))
-            fecha = fecha.mid(1, fecha.size() - 2);
-        if (!vb::IsDate(fecha)) vb::raise(vb::err::TypeMismatch);
-        return LiteralFecha(vb::CDate(fecha)) + QLatin1Char(' ');
-    }
+    case 7:
+        // The caller's own date literal in the server's dialect (suite::LiteralFecha, or a server function), as
+        // code writes it; a date typed by an operator reaches here only through that helper.
+        return vb::Trim(valor) + QLatin1Char(' ');
     case 3: case 4: case 5:
         return vb::Trim(vb::Str(vb::Variant(vb::Val(valor))));
     default:

@@ -23,6 +23,7 @@ void AsignarValorCampo(ado::Recordset& Recordset, QString& Campo, const QString&
 int16_t ErrorActualizarDatos(const vb::Error& ErrObj, const QString& Campo);
 
 // True when Tabla has a row whose Campo equals Valor (Tipo: 8 text, 7 date, 3/4/5 number) or that meets Where.
+// A date Valor is the caller's date literal, written as it is: build it with suite::LiteralFecha.
 // A given recordset is left open on that row (read-only forward-only with SoloLectura, else as it is set up).
 bool AbrirRegistro(const QString& Tabla, const QString& Valor, const QString& Campo, ado::Recordset* Recordset = nullptr,
                    int Tipo = 8, const QString& Where = QString(), bool SoloLectura = true);

@@ -1,10 +1,14 @@
 #include "data/SentenciasBusqueda.h"
 
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
 #include <cmath>
+
+using suite::NumeroLiteral;
+using suite::TextoLiteral;
 
 namespace {
 
@@ -39,16 +43,6 @@ int CodigoTipoDato(const vb::Variant& Tipodato) {
     if (!vb::IsNumeric(Tipodato) || Tipodato.isEmpty()) return -1;
     const double d = vb::CDbl(Tipodato);
     return d == std::floor(d) && std::fabs(d) < 1e9 ? int(d) : -1;
-}
-
-QString TextoLiteral(const QString& texto) {
-    QString t = texto;
-    return t.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-QString NumeroLiteral(const QString& texto) {
-    // Written with a point whatever the regional settings, so the literal stays one number.
-    return vb::Trim(vb::Str(vb::Variant(vb::Val(texto))));
 }
 
 QString SentenciaExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,

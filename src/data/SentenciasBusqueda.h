@@ -7,10 +7,6 @@
 
 // The kind code of a Tipodato compared as a value ("8" counts as 8); -1 when it holds no number.
 int CodigoTipoDato(const vb::Variant& Tipodato);
-// A text literal's body: apostrophes doubled.
-QString TextoLiteral(const QString& texto);
-// The leading number of a text written back as a plain numeric literal ("12abc" is 12, "x" is 0).
-QString NumeroLiteral(const QString& texto);
 
 QString SentenciaExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                                const vb::Variant& Tipodato, const QString& Condicion);

@@ -3,6 +3,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "data/Globales.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/InfoSistema.h"
@@ -19,7 +20,7 @@
 #include <QThread>
 
 int16_t PeriodoEjercicio(const QString& Fecha) {
-    const QString fecha = LiteralFecha(vb::DateValue(vb::CDate(Fecha)));
+    const QString fecha = suite::LiteralFecha(vb::DateValue(vb::CDate(Fecha)));
     QString sql = QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= ") + fecha +
                   QStringLiteral(" and [FECHA HASTA] >= ") + fecha;
     ado::Recordset rs;

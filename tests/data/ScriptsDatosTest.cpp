@@ -2,6 +2,7 @@
 #include "BaseDemoTest.h"
 
 #include "data/ScriptsDatos.h"
+#include "platform/suite/LiteralesSQL.h"
 
 namespace {
 
@@ -160,7 +161,14 @@ TEST_F(ScriptsDatosTest, AbrirRegistroByKindOrCondition) {
     EXPECT_FALSE(AbrirRegistro("V_TA_UNIDADNEGOCIO", "9", "CODIGO"));
     EXPECT_FALSE(AbrirRegistro("V_TA_UNIDADNEGOCIO", "1' OR '1'='1", "CODIGO"));
     EXPECT_TRUE(AbrirRegistro("MV_EJERCICIOS", "2025abc", "PERIODO", nullptr, 3));
-    EXPECT_TRUE(AbrirRegistro("MV_EJERCICIOS", "'01/01/2025'", "[FECHA DESDE]", nullptr, 7));
+    // The date kind takes the caller's literal as it is: the helper's, the server's own unambiguous form, a function.
+    for (const QString& fecha : {suite::LiteralFecha(QDateTime(QDate(2025, 1, 1), QTime()), false),
+                                 suite::LiteralFecha(QDateTime(QDate(2025, 1, 1), QTime(0, 0))), QString("'20250101'"),
+                                 QString(" '01/01/2025' ")})
+        EXPECT_TRUE(AbrirRegistro("MV_EJERCICIOS", fecha, "[FECHA DESDE]", nullptr, 7)) << fecha.toStdString();
+    EXPECT_FALSE(AbrirRegistro("MV_EJERCICIOS", suite::LiteralFecha(QDateTime(QDate(2025, 1, 2), QTime())),
+                               "[FECHA DESDE]", nullptr, 7));
+    EXPECT_TRUE(AbrirRegistro("MV_EJERCICIOS", "DATEADD(day, 1, '20241231')", "[FECHA DESDE]", nullptr, 7));
     EXPECT_FALSE(AbrirRegistro("MV_EJERCICIOS", "2020", "PERIODO", nullptr, 5));
 
     ado::Recordset rs;

@@ -27,12 +27,6 @@ std::optional<FieldRef> parseFieldRef(const QString& inner) {
     return f;
 }
 
-QString sqlString(const QString& text) {
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
 QString sqlColumn(const QString& alias, const QString& column) { return alias + QStringLiteral(".[") + column + u']'; }
 
 }  // namespace report

@@ -23,8 +23,6 @@ bool isColumnName(const QString& name);
 // The text between the braces, "Table.Field"; nothing when either side is not a valid name.
 std::optional<FieldRef> parseFieldRef(const QString& inner);
 
-// A text literal of T-SQL: between apostrophes, an apostrophe inside doubled.
-QString sqlString(const QString& text);
 // A column in T-SQL: "alias.[name]".
 QString sqlColumn(const QString& alias, const QString& column);
 

@@ -1,5 +1,6 @@
 #include "platform/report/ReportData.h"
 
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Error.h"
 
 #include <QFileInfo>
@@ -102,7 +103,7 @@ QString sqlLiteral(const vb::Variant& v) {
         case vb::VarType::Empty:
         case vb::VarType::Null: return QStringLiteral("NULL");
         case vb::VarType::String:
-        case vb::VarType::Date: return sqlString(plainText(v));
+        case vb::VarType::Date: return suite::LiteralTexto(plainText(v));
         default: return plainText(v);
     }
 }

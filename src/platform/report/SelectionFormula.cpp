@@ -1,6 +1,7 @@
 #include "platform/report/SelectionFormula.h"
 
 #include "platform/report/ReportFile.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Error.h"
 
 #include <vector>
@@ -255,7 +256,7 @@ using ColumnFn = std::function<QString(const FieldRef&)>;
 QString value(const NodePtr& n, const ColumnFn& column) {
     switch (n->kind) {
         case Node::Field: return column(n->field);
-        case Node::Text: return sqlString(n->text);
+        case Node::Text: return suite::LiteralTexto(n->text);
         case Node::Number: return n->text;
         case Node::Bool: return n->truth ? QStringLiteral("1") : QStringLiteral("0");
         default: return {};

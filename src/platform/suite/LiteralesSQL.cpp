@@ -1,0 +1,26 @@
+#include "platform/suite/LiteralesSQL.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+
+namespace suite {
+
+QString TextoLiteral(const QString& texto) {
+    QString t = texto;
+    return t.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString LiteralTexto(const QString& texto) { return QLatin1Char('\'') + TextoLiteral(texto) + QLatin1Char('\''); }
+
+QString NumeroLiteral(const QString& texto) {
+    // Written with a point whatever the regional settings, so the literal stays one number.
+    return vb::Trim(vb::Str(vb::Variant(vb::Val(texto))));
+}
+
+QString LiteralFecha(const QDateTime& fecha, bool conHora) {
+    return QLatin1Char('\'') +
+           fecha.toString(conHora ? QStringLiteral("yyyyMMdd HH:mm:ss") : QStringLiteral("yyyyMMdd")) +
+           QLatin1Char('\'');
+}
+
+}  // namespace suite

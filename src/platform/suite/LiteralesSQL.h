@@ -1,0 +1,19 @@
+#pragma once
+// SQL literals: the one place where a value becomes statement text. Every value that enters a statement passes
+// through one of these (texts double their apostrophes, numbers are written from a parsed number, dates in a form
+// every server reads the same way), so a value can never become SQL of its own.
+#include <QDateTime>
+#include <QString>
+
+namespace suite {
+
+// A text literal's body: apostrophes doubled (T-SQL's own escape).
+QString TextoLiteral(const QString& texto);
+// A whole text literal: 'body'.
+QString LiteralTexto(const QString& texto);
+// The leading number of a text written back as a plain numeric literal with a point ("12abc" is 12, "x" is 0).
+QString NumeroLiteral(const QString& texto);
+// A date as a literal: 'yyyymmdd hh:mm:ss', or 'yyyymmdd' without the time.
+QString LiteralFecha(const QDateTime& fecha, bool conHora = true);
+
+}  // namespace suite
