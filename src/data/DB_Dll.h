@@ -11,6 +11,23 @@
 #include <QString>
 #include <cstdint>
 
+// How each call reports a failure (form code picks its own handling by this):
+//
+// | Call                                                 | On a failure                                           |
+// |------------------------------------------------------|--------------------------------------------------------|
+// | EjecutaConsultaSQL                                   | leaves the provider's errors in gCnn.Errors(); raises   |
+// |                                                      | nothing, shows nothing (a lost link: reconnects, or the |
+// |                                                      | Yes/No question that may end the program)               |
+// | EjecutaConsultaRSQL                                  | provider's statement errors in gCnn.Errors(); any other |
+// |                                                      | failure in an OK box "Aviso al operador!!!"             |
+// | AbrirRecordset, CierraRecordset, ReintentaConectar,  | own Abort/Retry/Ignore box and a QMERR.LOG line         |
+// | ExisteTablaDB, ExisteCampoDB, VerCampoDB, AddField   | (TratamientoErrores); the recordset is left closed      |
+// | ExisteEnTabla, ExisteEnTablaST, DatosTabla           | own Abort/Retry/Ignore box, no log line; false or ""   |
+// |                                                      | (DatosTabla with IgnoraError: silent, "")               |
+// | OpenServerADODB, OpenLocalADODB                      | own connection box (silent with MuestraError false);   |
+// |                                                      | gOpenFlag tells the outcome                             |
+// | BuscaMaximo, BuscaMinimo, BuscaUltimoCodigo,         | raise vb::Error to the caller                           |
+// | ORACLE_Dicc, StripBrackets, StripConnect, gCnn.*     |                                                         |
 class DB_Dll {
 public:
     // Public variables, in declaration order. A new object has every text empty, every flag false, every number

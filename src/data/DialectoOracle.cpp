@@ -1,6 +1,5 @@
 #include "data/DialectoOracle.h"
 
-#include "data/DB_Dll.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -229,8 +228,8 @@ bool LimitesSentenciaOracle(const QString& lote, int* inicio, int* fin) {
     return true;
 }
 
-QString AdaptaSQLOracle(const QString& Sql) {
-    if (!gDB().gConnString.contains(QStringLiteral("oracle"), CI)) return Sql;
+QString AdaptaSQLOracle(const QString& Sql, const QString& CadenaConexion) {
+    if (!CadenaConexion.contains(QStringLiteral("oracle"), CI)) return Sql;
     if (suite::gUtilTextos().CantidadPalabras(Sql) < 2)
         return vb::UCase(Sql) == u"LEN" ? QStringLiteral("LENGTH") : Sql;
     if (!Sql.contains(QStringLiteral("top "), CI)) return Sql;

@@ -17,6 +17,6 @@ QString PreparaLoteOracle(const QString& lote);
 // *inicio and *fin (0-based, end exclusive) bound it; the text before *inicio is never run.
 bool LimitesSentenciaOracle(const QString& lote, int* inicio, int* fin);
 
-// The smaller rewrite of the login's access record (TOP n with "*", LEN); unchanged unless gDB's connection string
-// names Oracle.
-QString AdaptaSQLOracle(const QString& Sql);
+// The smaller rewrite of the login's access record (TOP n with "*", LEN); unchanged unless the connection string
+// (the caller passes gDB().gConnString) names Oracle.
+QString AdaptaSQLOracle(const QString& Sql, const QString& CadenaConexion);

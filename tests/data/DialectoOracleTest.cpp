@@ -55,15 +55,14 @@ TEST(DialectoOracleTest, OracleDiccGoldenTexts) {
     EXPECT_EQ(db.ORACLE_Dicc("SELECT TOP 1 [A] FROM T"), "SELECT TOP 1 [A] FROM T");
 }
 
-class AdaptaSQLOracleTest : public BaseDemoTest {};
-
-TEST_F(AdaptaSQLOracleTest, ForTheAccessRecord) {
+TEST(AdaptaSQLOracleTest, ForTheAccessRecordByTheGivenConnectionString) {
+    // Only its arguments count: no shared object is read.
     const QString sql = "Select TOP 1 * from Control_Acceso  with(nolock) ";
-    EXPECT_EQ(AdaptaSQLOracle(sql), sql);
-    gDB().gConnString = kOracle;
-    EXPECT_EQ(AdaptaSQLOracle(sql), "Select  *  from Control_Acceso  with(nolock)  WHERE ROWNUM <=  1 ");
-    EXPECT_EQ(AdaptaSQLOracle("len"), "LENGTH");
-    EXPECT_THROW(AdaptaSQLOracle("Select top 1 CODIGO from T"), vb::Error);
+    EXPECT_EQ(AdaptaSQLOracle(sql, "PROVIDER=SQLOLEDB;Server=srv;"), sql);
+    EXPECT_EQ(AdaptaSQLOracle(sql, kOracle), "Select  *  from Control_Acceso  with(nolock)  WHERE ROWNUM <=  1 ");
+    EXPECT_EQ(AdaptaSQLOracle("len", kOracle), "LENGTH");
+    EXPECT_EQ(AdaptaSQLOracle("len", ""), "len");
+    EXPECT_THROW(AdaptaSQLOracle("Select top 1 CODIGO from T", kOracle), vb::Error);
 }
 
 TEST(DialectoOracleTest, BatchStatements) {
