@@ -18,33 +18,6 @@ namespace suite {
 
 namespace {
 
-// Normalises an amount text to "-1234.56". With both comma and point present the later one is the decimal
-// separator; a single kind appearing once is the decimal separator, appearing more often the thousands one.
-QString normalisedNumber(const QString& texto, bool* ok) {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char(' '));
-    t.remove(QLatin1Char('$'));
-    *ok = false;
-    if (t.isEmpty()) return QString();
-    const int lastComma = t.lastIndexOf(QLatin1Char(','));
-    const int lastPoint = t.lastIndexOf(QLatin1Char('.'));
-    if (lastComma >= 0 && lastPoint >= 0) {
-        const QChar dec = lastComma > lastPoint ? QLatin1Char(',') : QLatin1Char('.');
-        const QChar thou = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-        t.remove(thou);
-        t.replace(dec, QLatin1Char('.'));
-    } else if (lastComma >= 0) {
-        if (t.count(QLatin1Char(',')) > 1) t.remove(QLatin1Char(','));
-        else t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (t.count(QLatin1Char('.')) > 1) {
-        t.remove(QLatin1Char('.'));
-    }
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    *ok = number.match(t).hasMatch();
-    if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-    return t;
-}
-
 QByteArray keystream(const QByteArray& key, int length) {
     QByteArray out;
     for (quint32 block = 0; out.size() < length; ++block) {
@@ -92,9 +65,8 @@ vb::Currency UtilTextos::TextoAMoneda(const QString& texto) const {
 }
 
 double UtilTextos::TextoADoble(const QString& texto) const {
-    bool ok = false;
-    const QString n = normalisedNumber(texto, &ok);
-    return ok ? n.toDouble() : 0.0;
+    const auto n = vb::parseRegionalNumber(texto);
+    return n ? n->toDouble() : 0.0;
 }
 
 long long UtilTextos::TextoAEntero(const QString& texto) const {
@@ -102,10 +74,10 @@ long long UtilTextos::TextoAEntero(const QString& texto) const {
 }
 
 bool UtilTextos::EsNumero(const QString& texto, double* resultado) const {
-    bool ok = false;
-    const QString n = normalisedNumber(texto, &ok);
-    if (resultado) *resultado = ok ? n.toDouble() : 0.0;
-    return ok;
+    // The same reading as TextoAMoneda, so a text taken for a number is written as the number it reads as.
+    const auto n = vb::parseRegionalNumber(texto);
+    if (resultado) *resultado = n ? n->toDouble() : 0.0;
+    return n.has_value();
 }
 
 QString UtilTextos::ValorTexto(const vb::Variant& valor) const {

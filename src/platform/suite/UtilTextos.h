@@ -26,7 +26,8 @@ public:
     vb::Currency TextoAMoneda(const QString& texto) const;
     double TextoADoble(const QString& texto) const;
     long long TextoAEntero(const QString& texto) const;
-    // True when the text is a number; its value in `resultado`.
+    // True when the text is a number under the regional settings (as TextoAMoneda reads it); its value in
+    // `resultado`.
     bool EsNumero(const QString& texto, double* resultado = nullptr) const;
 
     // A value as text; Null and Empty give "".

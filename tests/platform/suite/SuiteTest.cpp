@@ -104,6 +104,10 @@ TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
     EXPECT_TRUE(t.EsNumero("3,25", &d));
     EXPECT_DOUBLE_EQ(d, 3.25);
     EXPECT_FALSE(t.EsNumero("3,2x"));
+    // What does not read as an amount is no number either, so callers write it as a text and not as 0.
+    EXPECT_FALSE(t.EsNumero("1,234.56"));
+    EXPECT_TRUE(t.EsNumero("1.500", &d));
+    EXPECT_DOUBLE_EQ(d, 1500);
     EXPECT_EQ(t.ValorTexto(vb::Variant::null()), "");
     EXPECT_EQ(t.ValorTexto(vb::Variant(QString("PATENTE"))), "PATENTE");
 }
