@@ -32,6 +32,8 @@ QString LineaLogError(const QDateTime& cuando, const QString& rutina, const QStr
            OcultaClaves(mensaje.trimmed()) + QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta);
 }
 
+namespace {
+
 bool AbreLog(const QString& ruta, QFile& f) {
     // A link planted where the log is expected must not redirect the appends into another file.
     const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
@@ -43,6 +45,8 @@ bool AbreLog(const QString& ruta, QFile& f) {
     }
     return true;
 }
+
+}  // namespace
 
 bool CreaLog(const QString& ruta) {
     QFile f;
@@ -121,7 +125,7 @@ QList<Pieza> Piezas(const QString& s) {
     return out;
 }
 
-// The column a name piece ends: the last part of a dotted name.
+// Whether piece k is a name of a password column (of a dotted name, the piece is its last part).
 bool NombreDeClave(const QList<Pieza>& p, qsizetype k) {
     return k >= 0 && k < p.size() && p[k].tipo == Pieza::Nombre && EsNombreDeClave(p[k].texto);
 }
