@@ -21,7 +21,7 @@ const QString& iniPath() {
 }
 
 // The first bytes choose the section, key and value written; the rest is the file.
-QString piece(const uint8_t*& data, size_t& size) {
+QString nextField(const uint8_t*& data, size_t& size) {
     QByteArray bytes;
     while (size > 0) {
         const uint8_t c = *data++;
@@ -36,7 +36,7 @@ QString piece(const uint8_t*& data, size_t& size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString section = piece(data, size), key = piece(data, size), value = piece(data, size);
+    const QString section = nextField(data, size), key = nextField(data, size), value = nextField(data, size);
     {
         QFile f(iniPath());
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();

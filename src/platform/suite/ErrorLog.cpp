@@ -125,7 +125,7 @@ QList<Pieza> Piezas(const QString& s) {
     return out;
 }
 
-// Whether piece k is a name of a password column (of a dotted name, the piece is its last part).
+// Whether token k names a password column (of a dotted name, the token is its last part).
 bool NombreDeClave(const QList<Pieza>& p, qsizetype k) {
     return k >= 0 && k < p.size() && p[k].tipo == Pieza::Nombre && EsNombreDeClave(p[k].texto);
 }
