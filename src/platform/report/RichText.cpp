@@ -90,9 +90,13 @@ private:
         if (!c.isLetter()) {
             ++i_;
             if (c == u'\'') {
-                // Exactly two hex digits: a sign or a blank is no byte.
-                const int hi = i_ < s_.size() ? hexDigit(s_[i_]) : -1;
-                const int lo = i_ + 1 < s_.size() ? hexDigit(s_[i_ + 1]) : -1;
+                // Exactly two hex digits: a sign or a blank is no byte. A text cut short by its column's width
+                // just ends.
+                if (i_ + 1 >= s_.size()) {
+                    i_ = s_.size();
+                    return;
+                }
+                const int hi = hexDigit(s_[i_]), lo = hexDigit(s_[i_ + 1]);
                 if (hi < 0 || lo < 0) invalid(QStringLiteral("\\' sin dos cifras hexadecimales"), i_ - 2);
                 i_ += 2;
                 text(cp1252(hi * 16 + lo));

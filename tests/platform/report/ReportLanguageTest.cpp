@@ -157,7 +157,7 @@ TEST(RichTextTest, MalformedEscapesAndDeepGroupsAreClearErrors) {
     const Case cases[] = {
         {"{\\rtf1 a\\'-1b}", "sin dos cifras hexadecimales"},
         {"{\\rtf1 a\\'+fb}", "sin dos cifras hexadecimales"},
-        {"{\\rtf1 a\\'4", "sin dos cifras hexadecimales"},
+        {"{\\rtf1 a\\'4 b}", "sin dos cifras hexadecimales"},
         {"{\\rtf1 " + QString(5000, u'{') + "x" + QString(5000, u'}') + "}", "anida más de 200 grupos"},
     };
     for (const Case& c : cases) {
@@ -166,6 +166,8 @@ TEST(RichTextTest, MalformedEscapesAndDeepGroupsAreClearErrors) {
         EXPECT_TRUE(e.description.startsWith("El texto enriquecido no es válido")) << e.what();
         EXPECT_TRUE(e.description.contains(c.reason)) << e.what();
     }
+    // A text cut short inside an escape (a column's width) reads up to the cut.
+    EXPECT_EQ(richTextToHtml("{\\rtf1 a\\'4"), "a");
     // Nesting up to the limit still reads.
     EXPECT_EQ(richTextToHtml("{\\rtf1 " + QString(199, u'{') + "x" + QString(199, u'}') + "\\'e9}"), "xé");
 }
