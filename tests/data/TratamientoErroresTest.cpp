@@ -159,6 +159,13 @@ TEST_F(AvisoErrorTest, ALinkInPlaceOfTheLogIsNotFollowed) {
     op.answer(ui::vbIgnore);
     EXPECT_EQ(AvisoError(vb::Error(5, "x", "unidarios")), ui::vbIgnore);
     EXPECT_EQ(lee(ajeno), "intacto");
+    // The data-access object's log, wherever ArchivoErrores puts it, is opened the same way.
+    ASSERT_TRUE(QFile::link(ajeno, tempFile("enlace.LOG")));
+    gDB().setArchivoErrores(vb::Variant(tempFile("enlace.LOG")));
+    op.answer(ui::vbIgnore);
+    EXPECT_EQ(gDB().TratamientoErrores(vb::Error(5, "x", "unidarios")), ui::vbIgnore);
+    gDB().setArchivoErrores(vb::Variant(QString()));
+    EXPECT_EQ(lee(ajeno), "intacto");
 }
 
 }  // namespace
