@@ -9,6 +9,7 @@ PKGS=(
   libqrencode-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils
+  fonts-dejavu-core fonts-liberation2
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -1,3 +1,6 @@
+#include "data/AvisoError.h"
+#include "platform/ui/Globals.h"
+
 #include <QApplication>
 #include <QTextStream>
 #include <cstring>
@@ -11,6 +14,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("unidarios"));
+    QApplication::setApplicationVersion(QStringLiteral(UNIDARIOS_VERSION));
+    vb::InstallLook(app);
+    InstalaAvisoErrorEnFormularios();
     QTextStream(stderr) << "unidarios " << UNIDARIOS_VERSION
                         << ": la ventana principal de la flota todavía no está construida en esta versión.\n";
     return 1;

@@ -1,6 +1,7 @@
 #include "data/AvisoError.h"
 
 #include "platform/suite/ErrorLog.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/Operator.h"
 
 #include <QDateTime>
@@ -16,4 +17,9 @@ int16_t AvisoError(const vb::Error& ErrObj, int botones, const QString& rutina) 
     const int respuesta = ui::MsgBox(mensaje, botones, titulo);
     suite::AgregaLineaLog(log, suite::LineaLogError(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
     return int16_t(respuesta);
+}
+
+void InstalaAvisoErrorEnFormularios() {
+    // A handler cannot run its step again: the operator only acknowledges the error and the program goes on.
+    vb::SetErrorReporter([](const vb::Error& e, const QString& donde) { AvisoError(e, ui::vbCritical, donde); });
 }

@@ -1,4 +1,6 @@
 // Test main: a QApplication on the offscreen platform, so forms can be built and driven without a display.
+#include "platform/ui/Globals.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("unidarios"));
+    vb::InstallLook(app);
     return RUN_ALL_TESTS();
 }

@@ -152,9 +152,18 @@ QList<QWidget*> ImpresorReportes::VentanasVistaPrevia() const {
     return out;
 }
 
-ImpresorReportes& gImpresorReportes() {
-    static ImpresorReportes instance;
+namespace {
+ImpresorReportes*& shared() {
+    static ImpresorReportes* instance = new ImpresorReportes;
     return instance;
+}
+}  // namespace
+
+ImpresorReportes& gImpresorReportes() { return *shared(); }
+
+void ReiniciaImpresorReportes() {
+    delete shared();
+    shared() = new ImpresorReportes;
 }
 
 }  // namespace report

@@ -87,5 +87,7 @@ private:
 };
 
 ImpresorReportes& gImpresorReportes();
+// Tests: replaces the shared instance by a fresh one.
+void ReiniciaImpresorReportes();
 
 }  // namespace report

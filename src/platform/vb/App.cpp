@@ -88,4 +88,49 @@ QString createTempFile(const QString& prefix, const QString& suffix) {
     return f.fileName();  // QTemporaryFile creates it 0600
 }
 
+namespace {
+struct Globals {
+    QString title;
+    QString helpFile;
+    QString command;
+    bool commandSet = false;
+};
+Globals& globals() {
+    static Globals g;
+    return g;
+}
+QStringList versionParts() {
+    const QString v = QCoreApplication::instance() ? QCoreApplication::applicationVersion() : QString();
+    return v.split(QLatin1Char('.'));
+}
+int versionPart(int i) {
+    const QStringList parts = versionParts();
+    return i < parts.size() ? parts[i].toInt() : 0;
+}
+}  // namespace
+
+QString EXEName() {
+    const QString name = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    return name.isEmpty() ? QStringLiteral("unidarios") : name;
+}
+QString Title() { return globals().title.isEmpty() ? EXEName() : globals().title; }
+void SetTitle(const QString& title) { globals().title = title; }
+int Major() { return versionPart(0); }
+int Minor() { return versionPart(1); }
+int Revision() { return versionPart(2); }
+QString ProductName() { return QStringLiteral("unidarios"); }
+QString HelpFile() { return globals().helpFile; }
+void SetHelpFile(const QString& file) { globals().helpFile = file; }
+void LogEvent(const QString& text) { qWarning("%s: %s", qPrintable(EXEName()), qPrintable(text)); }
+
+QString Command() {
+    if (globals().commandSet || !QCoreApplication::instance()) return globals().command;
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+void SetCommand(const QString& command) {
+    globals().command = command;
+    globals().commandSet = true;
+}
+void ResetGlobals() { globals() = Globals(); }
+
 }  // namespace vb::App

@@ -25,4 +25,23 @@ QString tempPath();
 // A new, empty, private (0600) file with an unpredictable name in the temporary folder; returns its path.
 QString createTempFile(const QString& prefix, const QString& suffix);
 
+// The program's name as the original's EXEName and Title ("unidarios" unless set), its version and product name.
+QString EXEName();
+QString Title();
+void SetTitle(const QString& title);
+int Major();
+int Minor();
+int Revision();
+QString ProductName();
+// The help file named by the start-up (kept; nothing opens it).
+QString HelpFile();
+void SetHelpFile(const QString& file);
+// A line in the program's event log (standard error).
+void LogEvent(const QString& text);
+// The start-up parameter string (Command$): the program's arguments joined by blanks.
+QString Command();
+void SetCommand(const QString& command);
+// Back to the values of program start (tests).
+void ResetGlobals();
+
 }  // namespace vb::App

@@ -1,0 +1,185 @@
+#include "platform/ui/ComboBox.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace vb {
+
+namespace {
+void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
+}  // namespace
+
+ComboBox::ComboBox(QWidget* container, const QString& name) : Ctl<QComboBox>(container, name) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The operator's choice (mouse, arrows on a closed list) raises Click; code raises it in SetListIndex.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (quiet_) return;
+        lastIndex_ = index;
+        emit events().Click();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (quiet_ || style_ == vbComboDropdownList || text == lastText_) return;
+        lastText_ = text;
+        emit Change();
+    });
+}
+
+int ComboBox::Style() const {
+    touch();
+    return style_;
+}
+
+void ComboBox::SetStyle(int style) {
+    style_ = style;
+    const QSignalBlocker block(this);
+    const int index = currentIndex();
+    setEditable(style != vbComboDropdownList);
+    if (isEditable()) setInsertPolicy(QComboBox::NoInsert);
+    setCurrentIndex(index);
+}
+
+bool ComboBox::Sorted() const {
+    touch();
+    return sorted_;
+}
+
+void ComboBox::SetSorted(bool sorted) { sorted_ = sorted; }
+
+QString ComboBox::Text() const {
+    touch();
+    return isEditable() ? currentText() : currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
+
+void ComboBox::SetText(const QString& text) {
+    touch();
+    if (style_ == vbComboDropdownList) {
+        // Selects the entry of that text; a text the list lacks cannot be written.
+        const int index = findText(text, Qt::MatchFixedString);
+        if (index < 0 && !text.isEmpty()) vb::raise(383, QStringLiteral("La propiedad Text es de sólo lectura"));
+        SetListIndex(index);
+        return;
+    }
+    if (currentText() == text) return;
+    {
+        quiet_ = true;
+        setEditText(text);
+        quiet_ = false;
+    }
+    lastText_ = text;
+    emit Change();
+    CheckPending();
+}
+
+int ComboBox::ListIndex() const {
+    touch();
+    if (currentIndex() >= 0 && isEditable() && currentText() != itemText(currentIndex())) return -1;
+    return currentIndex();
+}
+
+void ComboBox::SetListIndex(int index) {
+    touch();
+    if (index < -1 || index >= count()) invalidValue();
+    if (index == currentIndex() && (index < 0 || !isEditable() || currentText() == itemText(index))) return;
+    quiet_ = true;
+    setCurrentIndex(index);
+    if (index < 0 && isEditable()) setEditText(QString());
+    if (index >= 0 && isEditable()) setEditText(itemText(index));
+    quiet_ = false;
+    lastIndex_ = index;
+    lastText_ = currentText();
+    emit events().Click();
+    CheckPending();
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+    touch();
+    if (index > count()) invalidValue();
+    if (sorted_) {
+        index = 0;
+        while (index < count() && itemText(index).compare(text, Qt::CaseInsensitive) <= 0) ++index;
+    }
+    quiet_ = true;
+    const int current = currentIndex();
+    const QString edit = currentText();
+    insertItem(index < 0 ? count() : index, text);
+    // A new entry selects nothing, as the original.
+    if (current < 0) setCurrentIndex(-1);
+    if (isEditable()) setEditText(edit);
+    quiet_ = false;
+}
+
+void ComboBox::Clear() {
+    touch();
+    quiet_ = true;
+    const QString edit = currentText();
+    clear();
+    if (isEditable()) setEditText(edit);
+    quiet_ = false;
+    lastIndex_ = -1;
+}
+
+void ComboBox::RemoveItem(int index) {
+    touch();
+    if (index < 0 || index >= count()) invalidValue();
+    quiet_ = true;
+    removeItem(index);
+    quiet_ = false;
+}
+
+QString ComboBox::List(int index) const {
+    touch();
+    return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+int ComboBox::ListCount() const {
+    touch();
+    return count();
+}
+
+void ComboBox::SetDroppedWidth(int pixels) {
+    touch();
+    view()->setMinimumWidth(pixels);
+}
+
+QWidget* ComboBox::focusTarget() { return this; }
+
+void ComboBox::applyColors() { CtlBase::applyColors(); }
+
+void ComboBox::saveDesign() {
+    CtlBase::saveDesign();
+    design_.items.clear();
+    for (int i = 0; i < count(); ++i) design_.items.append(itemText(i));
+    design_.index = currentIndex();
+    design_.text = currentText();
+}
+
+void ComboBox::restoreDesign() {
+    CtlBase::restoreDesign();
+    quiet_ = true;
+    clear();
+    addItems(design_.items);
+    setCurrentIndex(design_.index);
+    if (isEditable()) setEditText(design_.text);
+    quiet_ = false;
+    lastIndex_ = design_.index;
+    lastText_ = design_.text;
+}
+
+void ComboBox::copyDesign(CtlBase& from) {
+    CtlBase::copyDesign(from);
+    auto& other = static_cast<ComboBox&>(from);
+    quiet_ = true;
+    SetStyle(other.style_);
+    sorted_ = other.sorted_;
+    clear();
+    for (int i = 0; i < other.count(); ++i) addItem(other.itemText(i));
+    setCurrentIndex(-1);
+    if (isEditable()) setEditText(other.currentText());
+    lastText_ = currentText();
+    quiet_ = false;
+}
+
+}  // namespace vb

@@ -1,0 +1,44 @@
+#pragma once
+// CommandButton: a QPushButton (never auto-default: Enter and Esc are routed by the form). "&" marks the
+// mnemonic. Default makes Enter anywhere on its form click it, Cancel the same for Esc.
+#include "platform/ui/Ctl.h"
+
+#include <QPushButton>
+
+namespace vb {
+
+class CommandButton : public Ctl<QPushButton> {
+    Q_OBJECT
+public:
+    enum Styles { vbButtonStandard = 0, vbButtonGraphical = 1 };
+
+    CommandButton(QWidget* container, const QString& name);
+
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    bool Default() const;
+    void SetDefault(bool on);
+    bool Cancel() const;
+    void SetCancel(bool on);
+    int Style() const { return style_; }
+    void SetStyle(int style);
+    QIcon Picture() const;
+    void SetPicture(const QIcon& picture);
+    // Clicks the button as the operator would (raises Click when it is enabled).
+    void Press();
+
+    bool takesEnter() const override { return true; }
+    bool clickOnMouseUp() const override { return false; }
+    void saveDesign() override;
+    void restoreDesign() override;
+    void copyDesign(CtlBase& from) override;
+
+protected:
+    void applyColors() override;
+
+private:
+    int style_ = vbButtonStandard;
+    QString designCaption_;
+};
+
+}  // namespace vb

@@ -1,0 +1,429 @@
+#include "platform/ui/Form.h"
+
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/KeyRouter.h"
+#include "platform/ui/Operator.h"
+#include "platform/ui/UserControl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScreen>
+#include <algorithm>
+
+namespace vb {
+
+namespace {
+QPointer<Form>& lastActivated() {
+    static QPointer<Form> form;
+    return form;
+}
+}  // namespace
+
+Form::Form(const QString& name, QWidget* parent) : QDialog(parent) {
+    KeyRouter::install();
+    setObjectName(name);
+    setModal(false);
+    setMouseTracking(true);
+    setSizeGripEnabled(false);
+    applyWindowFlags();
+}
+
+Form::~Form() {
+    if (lastActivated() == this) lastActivated() = nullptr;
+}
+
+void Form::runEvent(const char* name, const std::function<void()>& body) {
+    RunHandler(objectName() + QLatin1Char('.') + QLatin1String(name), body);
+}
+
+// ---- Window properties
+
+QString Form::Caption() const { return windowTitle(); }
+void Form::SetCaption(const QString& caption) { setWindowTitle(caption); }
+QIcon Form::Icon() const { return windowIcon(); }
+void Form::SetIcon(const QIcon& icon) { setWindowIcon(icon); }
+
+int Form::Left() const { return PixelsToTwips(pos().x()); }
+int Form::Top() const { return PixelsToTwips(pos().y()); }
+int Form::Width() const { return size() == sizePixels_ ? widthTwips_ : PixelsToTwips(width()); }
+int Form::Height() const { return size() == sizePixels_ ? heightTwips_ : PixelsToTwips(height()); }
+void Form::SetLeft(int twips) {
+    move(TwipsToPixels(twips), pos().y());
+    placed_ = true;
+}
+void Form::SetTop(int twips) {
+    move(pos().x(), TwipsToPixels(twips));
+    placed_ = true;
+}
+void Form::SetWidth(int twips) {
+    const int h = Height();
+    resize(std::max(1, TwipsToPixels(twips)), height());
+    if (isFixedSizeStyle()) setFixedSize(size());
+    widthTwips_ = twips;
+    heightTwips_ = h;
+    sizePixels_ = size();
+}
+void Form::SetHeight(int twips) {
+    const int w = Width();
+    resize(width(), std::max(1, TwipsToPixels(twips)));
+    if (isFixedSizeStyle()) setFixedSize(size());
+    widthTwips_ = w;
+    heightTwips_ = twips;
+    sizePixels_ = size();
+}
+void Form::Move(int left, int top, std::optional<int> width, std::optional<int> height) {
+    SetLeft(left);
+    SetTop(top);
+    if (width) SetWidth(*width);
+    if (height) SetHeight(*height);
+}
+
+bool Form::isFixedSizeStyle() const {
+    return borderStyle_ == vbFixedSingle || borderStyle_ == vbFixedDialog || borderStyle_ == vbFixedToolWindow ||
+           borderStyle_ == vbBSNone;
+}
+
+void Form::SetBorderStyle(int style) {
+    borderStyle_ = style;
+    if (style == vbFixedDialog || style == vbFixedToolWindow || style == vbSizableToolWindow || style == vbBSNone)
+        minButton_ = maxButton_ = false;
+    applyWindowFlags();
+}
+void Form::SetControlBox(bool on) {
+    controlBox_ = on;
+    applyWindowFlags();
+}
+void Form::SetMinButton(bool on) {
+    minButton_ = on;
+    applyWindowFlags();
+}
+void Form::SetMaxButton(bool on) {
+    maxButton_ = on;
+    applyWindowFlags();
+}
+void Form::SetShowInTaskbar(bool on) {
+    showInTaskbar_ = on;
+    applyWindowFlags();
+}
+void Form::SetStartUpPosition(int position) { startUpPosition_ = position; }
+
+int Form::WindowState() const {
+    if (isVisible()) {
+        if (isMaximized()) return vbMaximized;
+        if (isMinimized()) return vbMinimized;
+        return vbNormal;
+    }
+    return windowState_;
+}
+void Form::SetWindowState(int state) {
+    windowState_ = state;
+    if (!isVisible()) return;
+    setWindowState(state == vbMaximized ? Qt::WindowMaximized : state == vbMinimized ? Qt::WindowMinimized
+                                                                                     : Qt::WindowNoState);
+}
+
+uint32_t Form::BackColor() const { return backColor_.value_or(vbButtonFace); }
+void Form::SetBackColor(uint32_t color) {
+    backColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ColorOf(color));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::applyWindowFlags() {
+    const bool visible = isVisible();
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (borderStyle_ == vbBSNone) {
+        f |= Qt::FramelessWindowHint;
+    } else {
+        f |= Qt::WindowTitleHint;
+        if (controlBox_) {
+            f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (minButton_) f |= Qt::WindowMinimizeButtonHint;
+            if (maxButton_) f |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    if (borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow) f |= Qt::Tool;
+    if (topMost_) f |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(f);
+    if (visible) show();
+}
+
+void Form::SetOpacity(int alpha) { setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0); }
+
+void Form::SetTopMost(bool on) {
+    if (topMost_ == on) return;
+    topMost_ = on;
+    applyWindowFlags();
+}
+
+CommandButton* Form::DefaultButton() const { return defaultButton_; }
+CommandButton* Form::CancelButton() const { return cancelButton_; }
+void Form::SetDefaultButton(CommandButton* button) { defaultButton_ = button; }
+void Form::SetCancelButton(CommandButton* button) { cancelButton_ = button; }
+
+int Form::TextWidth(const QString& text) const {
+    return PixelsToTwips(QFontMetrics(font()).horizontalAdvance(text));
+}
+int Form::TextHeight(const QString& text) const {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return PixelsToTwips(QFontMetrics(font()).height() * int(std::max<qsizetype>(1, lines.size())));
+}
+void Form::Refresh() { repaint(); }
+
+// ---- Controls
+
+QList<CtlBase*> Form::allControls() const {
+    QList<CtlBase*> all;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* c = dynamic_cast<CtlBase*>(w);
+        if (c && c->form() == this) all.append(c);
+    }
+    return all;
+}
+
+CtlBase& Form::Controls(const QString& name) {
+    EnsureLoaded();
+    for (CtlBase* c : allControls())
+        if (c->widget().objectName().compare(name, Qt::CaseInsensitive) == 0) return *c;
+    vb::raise(err::ControlNotFound, QStringLiteral("No se encontró el control '%1'").arg(name));
+}
+
+CtlBase* Form::ActiveControl() const { return activeControl_ ? CtlBase::of(activeControl_) : nullptr; }
+
+void Form::setActiveControl(CtlBase* control) { activeControl_ = control ? &control->widget() : nullptr; }
+
+void Form::TabOrder(std::initializer_list<CtlBase*> controls) { TabOrder(QList<CtlBase*>(controls)); }
+
+void Form::TabOrder(const QList<CtlBase*>& controls) {
+    int i = 0;
+    for (CtlBase* c : controls) c->tabIndex_ = i++;
+    // The controls left out follow, in the order they had.
+    QList<CtlBase*> rest = allControls();
+    std::stable_sort(rest.begin(), rest.end(),
+                     [](CtlBase* a, CtlBase* b) { return a->tabIndex_ < b->tabIndex_; });
+    for (CtlBase* c : rest)
+        if (!controls.contains(c)) c->tabIndex_ = i++;
+    rebuildTabChain();
+}
+
+void Form::tabIndexChanged(CtlBase* control) {
+    // As the original: the others move up or down so the indexes stay 0..n-1.
+    QList<CtlBase*> all = allControls();
+    all.removeAll(control);
+    std::stable_sort(all.begin(), all.end(), [](CtlBase* a, CtlBase* b) { return a->tabIndex_ < b->tabIndex_; });
+    const int at = std::clamp(control->tabIndex_, 0, int(all.size()));
+    all.insert(at, control);
+    for (int i = 0; i < all.size(); ++i) all[i]->tabIndex_ = i;
+    rebuildTabChain();
+}
+
+namespace {
+// The user control holding a control directly (nullptr: the form holds it).
+UserControl* holder(CtlBase* c) {
+    for (QWidget* w = c->widget().parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (CtlBase* h = dynamic_cast<CtlBase*>(w)) {
+            if (UserControl* uc = h->asUserControl()) return uc;
+        }
+    return nullptr;
+}
+}  // namespace
+
+QList<CtlBase*> Form::tabSequence() const {
+    const QList<CtlBase*> all = allControls();
+    std::function<QList<CtlBase*>(UserControl*)> level = [&](UserControl* owner) {
+        QList<CtlBase*> here;
+        for (CtlBase* c : all)
+            if (holder(c) == owner) here.append(c);
+        std::stable_sort(here.begin(), here.end(),
+                         [](CtlBase* a, CtlBase* b) { return a->tabIndexValue() < b->tabIndexValue(); });
+        QList<CtlBase*> flat;
+        for (CtlBase* c : here) {
+            flat.append(c);
+            if (UserControl* uc = c->asUserControl()) flat += level(uc);
+        }
+        return flat;
+    };
+    return level(nullptr);
+}
+
+void Form::rebuildTabChain() {
+    QWidget* previous = nullptr;
+    for (CtlBase* c : tabSequence()) {
+        QWidget* w = c->focusTarget();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous && previous != w) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+namespace {
+bool canTakeFocus(CtlBase* c) {
+    QWidget* t = c->focusTarget();
+    return t && c->widget().isVisible() && c->widget().isEnabled() && (t->focusPolicy() & Qt::TabFocus) &&
+           !c->asUserControl();
+}
+}  // namespace
+
+CtlBase* Form::NextControl(CtlBase* from, bool forward) const {
+    const QList<CtlBase*> seq = tabSequence();
+    if (seq.isEmpty()) return nullptr;
+    const int n = int(seq.size());
+    int start = from ? int(seq.indexOf(from)) : -1;
+    if (start < 0) start = forward ? n - 1 : 0;
+    for (int step = 1; step <= n; ++step) {
+        CtlBase* c = seq[((start + (forward ? step : -step)) % n + n) % n];
+        if (canTakeFocus(c)) return c;
+    }
+    return nullptr;
+}
+
+// ---- Loading and showing
+
+void Form::EnsureLoaded() {
+    designing_ = false;
+    if (loaded_ || loading_ || unloading_) return;
+    loading_ = true;
+    const QList<CtlBase*> controls = allControls();
+    if (!everLoaded_) {
+        // Tab indexes 0..n-1 in the order they have (construction order unless the form gave one).
+        QList<CtlBase*> ordered = controls;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](CtlBase* a, CtlBase* b) { return a->tabIndex_ < b->tabIndex_; });
+        for (int i = 0; i < ordered.size(); ++i) ordered[i]->tabIndex_ = i;
+        rebuildTabChain();
+        for (CtlBase* c : controls) c->saveDesign();
+    }
+    loaded_ = true;
+    for (CtlBase* c : controls)
+        if (UserControl* uc = c->asUserControl()) everLoaded_ ? uc->ReadProperties() : uc->InitProperties();
+    everLoaded_ = true;
+    runEvent("Form_Load", [this] { Form_Load(); });
+    loading_ = false;
+    CheckPending();
+}
+
+void Form::Show(int modal) {
+    if (modal == vbModal && isVisible())
+        vb::raise(400, QStringLiteral("El formulario ya está visible; no puede mostrarse como modal"));
+    EnsureLoaded();
+    if (!loaded_) return;  // Form_Load unloaded it
+    activatePending_ = true;
+    if (modal == vbModal) {
+        setWindowModality(Qt::ApplicationModal);
+        ui::ShowModal(*this);
+        setWindowModality(Qt::NonModal);
+    } else {
+        show();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+        activateWindow();
+    }
+    CheckPending();
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload() {
+    if (!loaded_ || unloading_) {
+        hide();
+        return true;
+    }
+    unloading_ = true;
+    bool cancel = false;
+    runEvent("Form_Unload", [this, &cancel] { Form_Unload(cancel); });
+    if (cancel) {
+        unloading_ = false;
+        return false;
+    }
+    hide();
+    const QList<CtlBase*> controls = allControls();
+    for (CtlBase* c : controls)
+        if (UserControl* uc = c->asUserControl()) {
+            uc->WriteProperties();
+            uc->Terminate();
+        }
+    for (ControlArrayBase* a : arrays_) a->unloadLoaded();
+    for (CtlBase* c : allControls()) c->restoreDesign();
+    activeControl_ = nullptr;
+    placed_ = false;
+    loaded_ = false;
+    unloading_ = false;
+    return true;
+}
+
+void Form::placeOnShow() {
+    if (placed_) return;
+    placed_ = true;
+    if (isFixedSizeStyle()) setFixedSize(size());
+    QRect area;
+    if (startUpPosition_ == vbStartUpOwner) {
+        QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (owner && owner != this) area = owner->frameGeometry();
+    }
+    if (area.isNull() && (startUpPosition_ == vbStartUpOwner || startUpPosition_ == vbStartUpScreen)) {
+        if (QScreen* s = screen() ? screen() : QApplication::primaryScreen()) area = s->availableGeometry();
+    }
+    if (!area.isNull()) move(area.center() - QPoint(width() / 2, height() / 2));
+    if (windowState_ == vbMaximized) setWindowState(Qt::WindowMaximized);
+    else if (windowState_ == vbMinimized) setWindowState(Qt::WindowMinimized);
+}
+
+// ---- Qt events
+
+bool Form::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        const bool fire = activatePending_ || lastActivated() != this;
+        activatePending_ = false;
+        lastActivated() = this;
+        const bool handled = QDialog::event(e);
+        if (fire && loaded_) runEvent("Form_Activate", [this] { Form_Activate(); });
+        return handled;
+    }
+    return QDialog::event(e);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // Not QDialog's: Enter and Esc reach the form's buttons through the router only.
+    QWidget::keyPressEvent(e);
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    // The close box unloads the form (its Unload event may cancel); a modal wait ends with the hiding.
+    if (Unload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (loaded_ && !unloading_) runEvent("Form_Resize", [this] { Form_Resize(); });
+}
+
+void Form::showEvent(QShowEvent* e) {
+    placeOnShow();
+    QDialog::showEvent(e);
+}
+
+void Form::mouseMoveEvent(QMouseEvent* e) {
+    QDialog::mouseMoveEvent(e);
+    if (!loaded_) return;
+    const int button = KeyRouter::buttonsOf(e->buttons());
+    const int shift = ShiftOf(e->modifiers());
+    const int x = PixelsToTwips(int(e->position().x())), y = PixelsToTwips(int(e->position().y()));
+    runEvent("Form_MouseMove", [&] { Form_MouseMove(button, shift, x, y); });
+}
+
+// ---- Control arrays
+
+ControlArrayBase::ControlArrayBase(QObject* owner, QString name) : owner_(owner), name_(std::move(name)) {
+    if (auto* f = qobject_cast<Form*>(owner)) f->arrays_.append(this);
+}
+
+ControlArrayBase::~ControlArrayBase() {
+    if (auto* f = qobject_cast<Form*>(owner_)) f->arrays_.removeAll(this);
+}
+
+}  // namespace vb

@@ -1,0 +1,239 @@
+#include "FormDriver.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The widget mouse events go to: a scroll area's viewport, else the control's focus target or itself.
+QWidget* mouseTarget(vb::CtlBase& control) {
+    QWidget* w = control.focusTarget();
+    if (!w || w == &control.widget() || !w->isVisible()) w = &control.widget();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+    return w;
+}
+
+QWidget* keyTarget() { return QApplication::focusWidget(); }
+
+}  // namespace
+
+FormDriver::FormDriver(vb::Form& form) : form_(form) {
+    if (!form.isVisible()) form.Show(vb::vbModeless);
+    if (!form.isVisible()) return;  // unloaded by its own Load
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) ADD_FAILURE() << "form " << form.objectName().toStdString()
+                                                           << " did not become the active window";
+    settle();
+}
+
+void FormDriver::settle() { vb::CheckPending(); }
+
+vb::CtlBase& FormDriver::control(const QString& name) const {
+    vb::CtlBase* found = nullptr;
+    int count = 0;
+    for (QWidget* w : form_.findChildren<QWidget*>(name)) {
+        auto* c = dynamic_cast<vb::CtlBase*>(w);
+        if (!c) continue;
+        found = c;
+        ++count;
+    }
+    if (count != 1) {
+        ADD_FAILURE() << "form " << form_.objectName().toStdString() << " has " << count << " controls named "
+                      << name.toStdString();
+        throw std::runtime_error("control not found: " + name.toStdString());
+    }
+    form_.EnsureLoaded();
+    return *found;
+}
+
+QWidget* FormDriver::target(vb::CtlBase& control) const { return control.focusTarget(); }
+
+void FormDriver::ensureFocus(vb::CtlBase& control) {
+    QWidget* t = target(control);
+    if (!t) return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && vb::CtlBase::of(focused) == &control) return;
+    focus(control);
+}
+
+void FormDriver::focus(vb::CtlBase& control) {
+    QWidget* t = target(control);
+    if (!t || !t->isVisible() || !t->isEnabled()) {
+        ADD_FAILURE() << "control " << control.widget().objectName().toStdString() << " cannot take the focus";
+        return;
+    }
+    t->setFocus(Qt::MouseFocusReason);
+    settle();
+}
+
+void FormDriver::type(vb::CtlBase& control, const QString& text) {
+    ensureFocus(control);
+    for (const QChar c : text) {
+        QWidget* w = keyTarget();
+        if (!w) break;
+        if (c.unicode() < 256)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        settle();
+    }
+}
+
+void FormDriver::key(vb::CtlBase& control, int keyCode, int shift) {
+    ensureFocus(control);
+    key(keyCode, shift);
+}
+
+void FormDriver::key(int keyCode, int shift) {
+    QWidget* w = keyTarget();
+    if (!w) w = &form_;
+    Qt::KeyboardModifiers mods = vb::QtModifiersOf(shift);
+    if (keyCode >= vb::vbKeyNumpad0 && keyCode <= vb::vbKeyDivide) mods |= Qt::KeypadModifier;
+    QTest::keyClick(w, vb::QtKeyOf(keyCode), mods);
+    settle();
+}
+
+void FormDriver::click(vb::CtlBase& control) {
+    QTest::mouseClick(mouseTarget(control), Qt::LeftButton);
+    settle();
+}
+
+void FormDriver::dblClick(vb::CtlBase& control) {
+    QTest::mouseDClick(mouseTarget(control), Qt::LeftButton);
+    settle();
+}
+
+void FormDriver::rightClick(vb::CtlBase& control) {
+    QTest::mouseClick(mouseTarget(control), Qt::RightButton);
+    settle();
+}
+
+void FormDriver::mouseDown(vb::CtlBase& control, int button) {
+    QTest::mousePress(mouseTarget(control), button == vb::vbRightButton ? Qt::RightButton : Qt::LeftButton);
+    settle();
+}
+
+void FormDriver::mouseUp(vb::CtlBase& control, int button) {
+    QTest::mouseRelease(mouseTarget(control), button == vb::vbRightButton ? Qt::RightButton : Qt::LeftButton);
+    settle();
+}
+
+namespace {
+QPoint itemCentre(vb::ListBox& list, int item) {
+    list.scrollToItem(list.item(item));
+    return list.visualItemRect(list.item(item)).center();
+}
+}  // namespace
+
+void FormDriver::click(vb::ListBox& list, int item) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, itemCentre(list, item));
+    settle();
+}
+
+void FormDriver::dblClick(vb::ListBox& list, int item) {
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, itemCentre(list, item));
+    settle();
+}
+
+void FormDriver::toggle(vb::ListBox& list, int item) {
+    click(list, item);
+    key(list, vb::vbKeySpace);
+}
+
+void FormDriver::choose(vb::ComboBox& combo, int index) {
+    ensureFocus(combo);
+    // What picking an entry of the drop-down does: the combo's own current entry and its activation.
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+    settle();
+}
+
+void FormDriver::choose(const QString& name, int index) { choose(get<vb::ComboBox>(name), index); }
+
+void FormDriver::close() {
+    form_.close();
+    settle();
+}
+
+vb::CtlBase* FormDriver::focused() const {
+    QWidget* w = QApplication::focusWidget();
+    return w && w->window() == &form_ ? vb::CtlBase::of(w) : nullptr;
+}
+
+void FormDriver::checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed) const {
+    CheckLayout(form_, artefact, overlapsAllowed);
+}
+
+ui::ScriptedOperator::ModalHandler FormDriver::modal(std::function<void(FormDriver&)> drive) {
+    return [drive](QWidget& w) {
+        auto* form = dynamic_cast<vb::Form*>(&w);
+        if (!form) {
+            ADD_FAILURE() << "the modal window " << w.objectName().toStdString() << " is not a form";
+            return 0;
+        }
+        try {
+            FormDriver d(*form);
+            drive(d);
+        } catch (...) {
+            form->hide();
+            throw;
+        }
+        if (form->isVisible()) {
+            ADD_FAILURE() << "form " << form->objectName().toStdString()
+                          << " is still shown after its modal handler: the program would still wait";
+            form->hide();
+        }
+        return 0;
+    };
+}
+
+QString TestArtefactsFolder() {
+    QString folder = qEnvironmentVariable("UNIDARIOS_TEST_ARTEFACTS");
+    if (folder.isEmpty()) folder = QStringLiteral(UNIDARIOS_TEST_ARTEFACTS);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed) {
+    const QString file = TestArtefactsFolder() + QLatin1Char('/') + artefact + QStringLiteral(".png");
+    if (!form.grab().save(file)) ADD_FAILURE() << "cannot save " << file.toStdString();
+
+    struct Placed {
+        QWidget* widget;
+        QRect rect;
+    };
+    QList<Placed> placed;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        auto* c = dynamic_cast<vb::CtlBase*>(w);
+        if (!c || !w->isVisibleTo(&form)) continue;
+        const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+        const std::string name = w->objectName().toStdString();
+        EXPECT_FALSE(r.isEmpty()) << name << " has no size";
+        EXPECT_TRUE(form.rect().contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                             << r.height() << " lies outside the form (" << form.width() << "x"
+                                             << form.height() << ")";
+        placed.append({w, r});
+    }
+    const auto allowed = [&](const QString& a, const QString& b) {
+        for (const auto& p : overlapsAllowed)
+            if ((p.first == a && p.second == b) || (p.first == b && p.second == a)) return true;
+        return false;
+    };
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j) {
+            QWidget* a = placed[i].widget;
+            QWidget* b = placed[j].widget;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            if (!placed[i].rect.intersects(placed[j].rect)) continue;
+            if (allowed(a->objectName(), b->objectName())) continue;
+            ADD_FAILURE() << a->objectName().toStdString() << " and " << b->objectName().toStdString()
+                          << " overlap (see " << file.toStdString() << ")";
+        }
+}

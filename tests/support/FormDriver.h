@@ -1,0 +1,94 @@
+#pragma once
+// Drives a form as the operator does: shows it offscreen, makes it the active window (focus events reach only the
+// active window) and sends real key and mouse events with QTest, so key preview, Default/Cancel, Validate and focus
+// run as in use. Controls are found by their original names ("txtNombre", "txtFields(3)"), each name unique on the
+// form. After every action the exception a handler left pending (EndProgram, an unscripted prompt) is thrown here,
+// in the test that drove the key.
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedOperator.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+namespace vb {
+class ComboBox;
+class ListBox;
+}  // namespace vb
+
+class FormDriver {
+public:
+    // Shows the form (Form::Show, so Load and Activate run as in use) unless it is shown already, and activates it.
+    explicit FormDriver(vb::Form& form);
+
+    vb::Form& form() const { return form_; }
+    template <typename T>
+    T& form() const {
+        return dynamic_cast<T&>(form_);
+    }
+
+    // The control of that name; fails the test (and throws) when the form has none or more than one.
+    vb::CtlBase& control(const QString& name) const;
+    template <typename T>
+    T& get(const QString& name) const {
+        return dynamic_cast<T&>(control(name));
+    }
+
+    // Puts the focus on the control as a click would (Validate, LostFocus, GotFocus run).
+    void focus(vb::CtlBase& control);
+    void focus(const QString& name) { focus(control(name)); }
+    // Focuses the control when it has not the focus, then types each character (KeyDown, KeyPress, KeyUp each).
+    void type(vb::CtlBase& control, const QString& text);
+    void type(const QString& name, const QString& text) { type(control(name), text); }
+    // Focuses the control when it has not the focus, then presses and releases the key of an original key code.
+    void key(vb::CtlBase& control, int keyCode, int shift = 0);
+    void key(const QString& name, int keyCode, int shift = 0) { key(control(name), keyCode, shift); }
+    // The key to whatever has the focus.
+    void key(int keyCode, int shift = 0);
+
+    // Mouse: left click, double click, right click (press and release), a press or release alone.
+    void click(vb::CtlBase& control);
+    void click(const QString& name) { click(control(name)); }
+    void dblClick(vb::CtlBase& control);
+    void dblClick(const QString& name) { dblClick(control(name)); }
+    void rightClick(vb::CtlBase& control);
+    void rightClick(const QString& name) { rightClick(control(name)); }
+    void mouseDown(vb::CtlBase& control, int button = 1);
+    void mouseUp(vb::CtlBase& control, int button = 1);
+    // A list's item: click on it (the user path: highlight and Click), double click, its tick box.
+    void click(vb::ListBox& list, int item);
+    void dblClick(vb::ListBox& list, int item);
+    void toggle(vb::ListBox& list, int item);
+    // A combo's entry chosen from its drop-down as the operator does (Click).
+    void choose(vb::ComboBox& combo, int index);
+    void choose(const QString& name, int index);
+
+    // The title bar's close box.
+    void close();
+
+    // The control that has the focus (nullptr: none of the form's).
+    vb::CtlBase* focused() const;
+
+    // Renders the form and checks its layout (CheckLayout below).
+    void checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed = {}) const;
+
+    // A modal-form handler for the scripted operator: drives the form shown modally with a FormDriver of its own.
+    // The test fails when the form is still shown after `drive` returns (the program would still wait).
+    static ui::ScriptedOperator::ModalHandler modal(std::function<void(FormDriver&)> drive);
+
+    // Throws what a handler left pending (every action does it already).
+    static void settle();
+
+private:
+    QWidget* target(vb::CtlBase& control) const;
+    void ensureFocus(vb::CtlBase& control);
+    vb::Form& form_;
+};
+
+// Layout check for any form: renders it offscreen (QWidget::grab, saved as <artefact>.png in the build folder's
+// test-artefacts) and checks that every visible control lies inside its form with a non-empty size and that no
+// two visible controls overlap, but for the pairs named (a control and what it contains never count).
+void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed = {});
+// The folder of the test artefacts.
+QString TestArtefactsFolder();

@@ -1,0 +1,71 @@
+#include "FormTest.h"
+
+#include "data/AvisoError.h"
+#include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "data/ListaCampos.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/EmbeddedDatabase.h"
+#include "platform/report/ImpresorReportes.h"
+#include "platform/ui/FormRef.h"
+#include "platform/ui/Globals.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Regional.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+void ResetProcessState() {
+    vb::ClearPending();
+    vb::ReleaseAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReiniciaObjetosDatos();
+    ReiniciaGlobales();
+    gCamposValores().clear();
+    report::ReiniciaImpresorReportes();
+    vb::App::ResetGlobals();
+    vb::Regional::set(vb::Regional::argentina());
+    vb::Screen::SetMousePointer(0);
+    InstalaAvisoErrorEnFormularios();
+}
+
+void CopyDemoDatabase(const QString& folder, const QString& name) {
+    // Made once per test process, copied for every test.
+    static QTemporaryDir templates;
+    const QString made = templates.path() + QLatin1Char('/') + name + QStringLiteral(".db");
+    tsql::Diagnostic problem;
+    if (!ado::embedded::ensureCreated(made, name, &problem))
+        throw std::runtime_error("demo database: " + problem.message.toStdString());
+    const QString target = folder + QLatin1Char('/') + name + QStringLiteral(".db");
+    QFile::remove(target);
+    if (!QFile::copy(made, target)) throw std::runtime_error("cannot copy the demo database");
+    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void FormTest::SetUp() {
+    UnidariosTest::SetUp();
+    ResetProcessState();
+    CopyDemoDatabase(programFolder());
+    connectDemo();
+}
+
+void FormTest::TearDown() {
+    const bool pending = vb::HandlerEscapePending();
+    ResetProcessState();
+    vb::SetErrorReporter({});
+    EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
+    UnidariosTest::TearDown();
+}
+
+void FormTest::connectDemo() {
+    DB_Dll& db = gDB();
+    db.gServidor = ado::embeddedServer();
+    db.gDBName = QStringLiteral("EMPRESA");
+    db.gUsuario = QStringLiteral("EMPRESA");
+    db.gUserPassWord = QStringLiteral("EMPRESA");
+    gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
+    db.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(db.gOpenFlag);
+}

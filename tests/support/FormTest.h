@@ -1,0 +1,24 @@
+#pragma once
+// Fixture of the form tests: every process-wide object reset, a copy of the demo database in the test's program
+// folder (the template is made once per test process), gDB connected to it as the demo administrator, the error
+// report of handlers installed, and the scripted operator of UnidariosTest.
+#include "FormDriver.h"
+#include "TestEnv.h"
+
+#include <QString>
+
+// Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the run-wide globals, the report
+// object, the program's globals (App, Command$), the regional settings, the default form instances, a pending
+// handler escape, the error reporter (AvisoError). The operator and the program folder are the fixture's.
+void ResetProcessState();
+
+// Copies the demo database (made once per process from resources/) into `folder` as <name>.db.
+void CopyDemoDatabase(const QString& folder, const QString& name = QStringLiteral("EMPRESA"));
+
+class FormTest : public UnidariosTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens gDB on the test's demo database as the demo administrator (SetUp does it).
+    void connectDemo();
+};
