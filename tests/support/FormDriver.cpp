@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -101,7 +103,12 @@ void FormDriver::key(int keyCode, int shift) {
 }
 
 void FormDriver::click(vb::CtlBase& control) {
-    QTest::mouseClick(mouseTarget(control), Qt::LeftButton);
+    QWidget* w = mouseTarget(control);
+    // A check box or option button takes the click on its box.
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
     settle();
 }
 

@@ -26,7 +26,12 @@ CtlBase::CtlBase(QWidget& self, const QString& name) : self_(self), events_(new 
     self_.setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 
-CtlBase::~CtlBase() { delete design_; }
+CtlBase::~CtlBase() {
+    // A form destroys its controls before itself: from the first one on, its focus moves raise no events (their
+    // handlers would find the form half gone).
+    if (Form* f = form()) f->dying_ = true;
+    delete design_;
+}
 
 QString CtlBase::Name() const { return arrayName_.isEmpty() ? self_.objectName() : arrayName_; }
 

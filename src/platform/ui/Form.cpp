@@ -58,16 +58,14 @@ void Form::SetTop(int twips) {
 }
 void Form::SetWidth(int twips) {
     const int h = Height();
-    resize(std::max(1, TwipsToPixels(twips)), height());
-    if (isFixedSizeStyle()) setFixedSize(size());
+    resizeInside(QSize(std::max(1, TwipsToPixels(twips)), height()));
     widthTwips_ = twips;
     heightTwips_ = h;
     sizePixels_ = size();
 }
 void Form::SetHeight(int twips) {
     const int w = Width();
-    resize(width(), std::max(1, TwipsToPixels(twips)));
-    if (isFixedSizeStyle()) setFixedSize(size());
+    resizeInside(QSize(width(), std::max(1, TwipsToPixels(twips))));
     widthTwips_ = w;
     heightTwips_ = twips;
     sizePixels_ = size();
@@ -77,6 +75,14 @@ void Form::Move(int left, int top, std::optional<int> width, std::optional<int> 
     SetTop(top);
     if (width) SetWidth(*width);
     if (height) SetHeight(*height);
+}
+
+void Form::resizeInside(const QSize& size) {
+    // A fixed border keeps the size the code gives it, and only that.
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 bool Form::isFixedSizeStyle() const {

@@ -121,7 +121,7 @@ public:
 
     // Runs Form_Load when the form is not loaded (the Load statement).
     void EnsureLoaded();
-    bool IsLoaded() const { return loaded_; }
+    bool IsLoaded() const { return loaded_ && !dying_; }
     // vbModal: through the operator seam, returning when the form is hidden or unloaded; vbModeless: shown.
     void Show(int modal = vbModeless);
     // Hides the form; ends a modal wait; the form stays loaded.
@@ -168,6 +168,7 @@ private:
     friend class CtlBase;
     void applyWindowFlags();
     bool isFixedSizeStyle() const;
+    void resizeInside(const QSize& size);
     void placeOnShow();
     void setActiveControl(CtlBase* control);
     void runEvent(const char* name, const std::function<void()>& body);
@@ -178,6 +179,7 @@ private:
     QList<CtlBase*> allControls() const;
 
     bool designing_ = true;
+    bool dying_ = false;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;

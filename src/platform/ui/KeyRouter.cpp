@@ -59,9 +59,16 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     auto* receiver = static_cast<QWidget*>(watched);
     Form* form = qobject_cast<Form*>(receiver->window());
     if (!form) return false;
-    if (type == QEvent::KeyPress) return routeKeyPress(receiver, *form, static_cast<QKeyEvent&>(*event));
-    if (type == QEvent::KeyRelease) return routeKeyRelease(receiver, *form, static_cast<QKeyEvent&>(*event));
-    return routeMouse(receiver, static_cast<QMouseEvent&>(*event));
+    bool routed;
+    if (type == QEvent::KeyPress)
+        routed = routeKeyPress(receiver, *form, static_cast<QKeyEvent&>(*event));
+    else if (type == QEvent::KeyRelease)
+        routed = routeKeyRelease(receiver, *form, static_cast<QKeyEvent&>(*event));
+    else
+        routed = routeMouse(receiver, static_cast<QMouseEvent&>(*event));
+    // Routed once, from the widget it was meant for: Qt must not offer it to the parents again.
+    if (routed) event->accept();
+    return routed;
 }
 
 bool KeyRouter::routeKeyPress(QWidget* receiver, Form& form, QKeyEvent& event) {

@@ -130,4 +130,255 @@ TEST_F(FormBaseTest, ModalShowThroughTheSeamEndsWhenTheFormHides) {
     EXPECT_EQ(op.prompts()[0].text, "FrmPrueba");
 }
 
+TEST_F(FormBaseTest, ChangesByCodeRaiseTheirEventsAndOnlyThose) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    Load(f);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"combo ListIndex", [&] { f.cboTipo.SetListIndex(1); }, {"cboTipo_Click 1"}},
+        {"combo ListIndex already selected", [&] { f.cboTipo.SetListIndex(1); }, {}},
+        {"combo Text of a drop-down list selects", [&] { f.cboTipo.SetText("Moto"); }, {"cboTipo_Click 2"}},
+        {"combo AddItem and Clear", [&] { f.cboTipo.AddItem("Tractor"); f.cboTipo.RemoveItem(3); }, {}},
+        {"list ListIndex", [&] { f.lstBases.SetListIndex(0); }, {"lstBases_Click 0"}},
+        {"check Value", [&] { f.chkActivo.SetValue(1); }, {"chkActivo_Click 1"}},
+        {"check Value unchanged", [&] { f.chkActivo.SetValue(1); }, {}},
+        {"option Value True", [&] { f.optTipo1.SetValue(true); }, {"optTipo1_Click"}},
+        {"option Value True again", [&] { f.optTipo1.SetValue(true); }, {"optTipo1_Click"}},
+        {"text changed", [&] { f.txtNombre.SetText("ABC"); }, {"txtNombre_Change"}},
+        {"equal text", [&] { f.txtNombre.SetText("ABC"); }, {}},
+        {"scroll bar Value", [&] { f.hsbDesplaza.SetValue(40); }, {"hsbDesplaza_Change 40"}},
+    };
+    for (const Case& c : cases) {
+        const qsizetype start = f.log.size();
+        c.change();
+        EXPECT_EQ(since(f.log, start), c.events) << c.what;
+    }
+    EXPECT_FALSE(f.optTipo0.Value());
+    EXPECT_EQ(errorOf([&] { f.cboTipo.SetText("Avión"); }), 383);  // not in a drop-down list
+    EXPECT_EQ(errorOf([&] { f.cboTipo.SetListIndex(7); }), 380);
+    EXPECT_EQ(errorOf([&] { f.hsbDesplaza.SetValue(101); }), 380);
+}
+
+TEST_F(FormBaseTest, TheOperatorsChoicesRaiseClick) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    d.choose(f.cboTipo, 2);
+    d.click(f.lstBases, 1);
+    d.click(f.chkActivo);
+    d.click(f.optTipo1);
+    for (const char* e : {"cboTipo_Click 2", "lstBases_Click 1", "chkActivo_Click 1", "optTipo1_Click"})
+        EXPECT_TRUE(f.log.contains(e)) << e;
+    EXPECT_EQ(f.lstBases.Text(), "PRUEBA");
+}
+
+TEST_F(FormBaseTest, ArrayElementsHandTheirIndexAndLoadCopiesElementZero) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    d.key(f.txtFields(2), vbKeyF5);
+    EXPECT_TRUE(f.log.contains("txtFields_GotFocus 2"));
+    EXPECT_TRUE(f.log.contains("txtFields_KeyDown 2 116"));
+
+    f.txtFields(0).SetMaxLength(4);
+    f.txtFields(0).SetTag("PATENTE");
+    TextBox& added = f.txtFields.Load(5);
+    EXPECT_EQ(added.widget().objectName(), "txtFields(5)");
+    EXPECT_EQ(added.Name(), "txtFields");
+    EXPECT_EQ(added.Index(), 5);
+    EXPECT_EQ(added.MaxLength(), 4);
+    EXPECT_EQ(added.Tag(), "PATENTE");
+    EXPECT_FALSE(added.Visible());
+    EXPECT_EQ(errorOf([&] { f.txtFields.Load(5); }), 360);
+    EXPECT_EQ(errorOf([&] { f.txtFields(4); }), 340);
+    EXPECT_EQ(f.txtFields.Count(), 4);
+    EXPECT_EQ(f.txtFields.LBound(), 0);
+    EXPECT_EQ(f.txtFields.UBound(), 5);
+    QList<int> order;
+    for (TextBox& t : f.txtFields) order << t.Index();
+    EXPECT_EQ(order, (QList<int>{0, 1, 2, 5}));
+
+    added.SetVisible(true);
+    d.key(added, vbKeyA);
+    EXPECT_TRUE(f.log.contains("txtFields_KeyDown 5 65"));
+
+    // Unload drops the loaded element and puts element 0 back as designed.
+    f.Unload();
+    EXPECT_FALSE(f.txtFields.Exists(5));
+    EXPECT_EQ(f.txtFields(0).MaxLength(), 0);
+    EXPECT_EQ(f.txtFields(0).Tag(), "");
+}
+
+TEST_F(FormBaseTest, DefaultInstanceIsBuiltUnloadedAndLoadedByAControlTouch) {
+    EXPECT_FALSE(gFrmPrueba.Exists());
+    gFrmPrueba->modo = "consulta";  // a public variable builds the form but does not load it
+    EXPECT_TRUE(gFrmPrueba.Exists());
+    EXPECT_FALSE(gFrmPrueba.IsLoaded());
+    EXPECT_TRUE(gFrmPrueba->log.isEmpty());
+
+    gFrmPrueba->txtNombre.SetText("XYZ");  // the first touch of a control runs Load, with the variable set
+    EXPECT_TRUE(gFrmPrueba.IsLoaded());
+    EXPECT_TRUE(gFrmPrueba->log.contains("Form_Load consulta"));
+    EXPECT_EQ(gFrmPrueba->log.filter("Form_Load").size(), 1);
+
+    FrmPrueba* first = &gFrmPrueba.Get();
+    gFrmPrueba.Unload();
+    EXPECT_FALSE(gFrmPrueba.IsLoaded());
+    EXPECT_EQ(gFrmPrueba->modo, "consulta");
+    gFrmPrueba.Release();
+    EXPECT_FALSE(gFrmPrueba.Exists());
+    EXPECT_NE(&gFrmPrueba.Get(), first == &gFrmPrueba.Get() ? nullptr : first);
+    EXPECT_EQ(gFrmPrueba->modo, "");
+    EXPECT_EQ(gFrmPrueba->txtNombre.Text(), "");
+}
+
+TEST_F(FormBaseTest, FocusMovesRaiseValidateLostFocusGotFocusAndCancelKeepsTheFocus) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    d.type(f.txtCodigo, "MAL");
+    qsizetype start = f.log.size();
+    d.focus(f.txtNombre);
+    EXPECT_EQ(since(f.log, start), QStringList{"txtCodigo_Validate"});
+    EXPECT_EQ(d.focused(), &f.txtCodigo);
+
+    f.txtNombre.SetCausesValidation(false);  // a control that causes no validation takes the focus at once
+    start = f.log.size();
+    d.focus(f.txtNombre);
+    EXPECT_EQ(since(f.log, start), (QStringList{"txtCodigo_LostFocus", "txtNombre_GotFocus"}));
+
+    d.type(f.txtCodigo, "BIEN");
+    f.txtNombre.SetCausesValidation(true);
+    start = f.log.size();
+    d.key(vbKeyTab);  // Tab follows the tab order: txtCodigo -> cboTipo
+    EXPECT_EQ(since(f.log, start).filter("txtCodigo"), (QStringList{"txtCodigo_Validate", "txtCodigo_LostFocus"}));
+    EXPECT_EQ(d.focused(), &f.cboTipo);
+}
+
+TEST_F(FormBaseTest, SetFocusOnAHiddenOrDisabledControlRaisesError5) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    f.txtCodigo.SetVisible(false);
+    f.txtNombre.SetEnabled(false);
+    EXPECT_EQ(errorOf([&] { f.txtCodigo.SetFocus(); }), 5);
+    EXPECT_EQ(errorOf([&] { f.txtNombre.SetFocus(); }), 5);
+    f.txtFields(1).SetFocus();
+    EXPECT_EQ(d.focused(), &f.txtFields(1));
+
+    // Inside a disabled frame: own Enabled reads back as set, the option cannot take the focus.
+    f.fraTipo.SetEnabled(false);
+    EXPECT_TRUE(f.optTipo1.Enabled());
+    EXPECT_EQ(errorOf([&] { f.optTipo1.SetFocus(); }), 5);
+}
+
+TEST_F(FormBaseTest, TabOrderAndSendKeysFollowTheFormsList) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    f.TabOrder({&f.txtFields(2), &f.txtFields(1), &f.txtFields(0), &f.txtNombre});
+    FormDriver d(f);
+    d.focus(f.txtFields(2));
+    SendKeys("{TAB}");
+    EXPECT_EQ(d.focused(), &f.txtFields(1));
+    d.key(vbKeyTab);
+    EXPECT_EQ(d.focused(), &f.txtFields(0));
+    d.key(vbKeyTab, vbShiftMask);
+    EXPECT_EQ(d.focused(), &f.txtFields(1));
+    EXPECT_EQ(f.txtNombre.TabIndex(), 3);
+    EXPECT_EQ(errorOf([] { SendKeys("{ENTER}"); }), 5);
+}
+
+TEST_F(FormBaseTest, UserControlPreviewSeesKeysAfterTheFormAndBeforeItsControl) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    qsizetype start = f.log.size();
+    d.key(f.ucPrueba.txtInterno, vbKeyF9);
+    EXPECT_EQ(since(f.log, start).filter("KeyDown"),
+              (QStringList{"Form_KeyDown 120 0", "UserControl_KeyDown 120", "txtInterno_KeyDown 120"}));
+    f.ucPrueba.consume = vbKeyF9;
+    start = f.log.size();
+    d.key(vbKeyF9);
+    EXPECT_EQ(since(f.log, start).filter("KeyDown"), (QStringList{"Form_KeyDown 120 0", "UserControl_KeyDown 120"}));
+    EXPECT_TRUE(f.log.contains("UserControl_InitProperties"));
+}
+
+TEST_F(FormBaseTest, AnErrorLeavingAHandlerIsReportedAndTheProgramGoesOn) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    f.failOnAccept = true;
+    FormDriver d(f);
+    op.answer(ui::vbOK, "Subíndice fuera del intervalo");
+    d.key(f.txtNombre, vbKeyReturn);
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].buttons, ui::vbCritical);
+    EXPECT_TRUE(op.prompts()[0].text.contains("FrmPrueba.cmdAceptar_Click"));
+    EXPECT_TRUE(f.isVisible());
+    d.type(f.txtNombre, "b");  // still running
+    EXPECT_EQ(f.txtNombre.Text(), "b");
+
+    // A reporter installed by the program gets it instead.
+    QStringList reported;
+    SetErrorReporter([&](const Error& e, const QString& where) { reported << QString::number(e.number) + ' ' + where; });
+    d.key(f.txtNombre, vbKeyReturn);
+    EXPECT_EQ(reported, QStringList{"9 FrmPrueba.cmdAceptar_Click"});
+}
+
+TEST_F(FormBaseTest, EndProgramFromAHandlerReachesTheTestThatPressedTheKey) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    f.endOnAccept = true;
+    FormDriver d(f);
+    try {
+        d.key(f.txtNombre, vbKeyReturn);
+        FAIL() << "EndProgram did not reach the test";
+    } catch (const ui::ProgramEnded& e) {
+        EXPECT_EQ(e.code, 3);
+    }
+    EXPECT_FALSE(HandlerEscapePending());
+    EXPECT_FALSE(f.aceptar);  // nothing after EndProgram ran
+}
+
+TEST_F(FormBaseTest, AnUnscriptedPromptInAModalChildReachesTheTest) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    f.failOnAccept = true;  // its error report is a message box nobody scripted
+    op.modal(FormDriver::modal([](FormDriver& d) { d.key("txtNombre", vbKeyReturn); }));
+    EXPECT_THROW(f.Show(vbModal), ui::UnexpectedPrompt);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(op.unexpected().size(), 1);
+    const_cast<QStringList&>(op.unexpected()).clear();
+}
+
+TEST_F(FormBaseTest, LayoutOfTheTestForm) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    d.checkLayout("FrmPrueba");
+    EXPECT_TRUE(QFile::exists(TestArtefactsFolder() + "/FrmPrueba.png"));
+}
+
+TEST_F(FormBaseTest, ShowingRaisesLoadActivateAndWritingTheWidthResize) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    EXPECT_EQ(f.log.filter("Form_Load").size(), 1);
+    EXPECT_EQ(f.log.filter("Form_Activate").size(), 1);
+    const qsizetype start = f.log.size();
+    f.SetWidth(8400);
+    EXPECT_EQ(since(f.log, start), QStringList{"Form_Resize 8400"});
+    EXPECT_EQ(&f.Controls("txtFields(1)"), &f.txtFields(1));
+    EXPECT_EQ(&f.Controls<TextBox>("TXTNOMBRE"), &f.txtNombre);
+    EXPECT_EQ(errorOf([&] { f.Controls("Utilvex1"); }), 730);
+}
+
+TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    f.txtNombre.Move(1000, 200, 2000, 310);
+    EXPECT_EQ(f.txtNombre.Left(), 1000);
+    EXPECT_EQ(f.txtNombre.Width(), 2000);
+    EXPECT_EQ(f.txtNombre.widget().geometry(), QRect(67, 13, 133, 21));
+    EXPECT_EQ(f.Width(), 7200);
+    f.txtNombre.SetBackColor(vbCyan);
+    EXPECT_EQ(f.txtNombre.BackColor(), 0xFFFF00u);
+    EXPECT_EQ(f.txtNombre.focusTarget()->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(f.txtCodigo.BackColor(), 0x80000005u);
+    f.txtNombre.SetFontName("Consolas");
+    EXPECT_EQ(f.txtNombre.FontName(), "Consolas");
+    EXPECT_TRUE(f.txtNombre.widget().font().family().contains("Mono"));
+}
+
 }  // namespace

@@ -147,6 +147,7 @@ public:
 protected:
     void Form_Load() override { log << QStringLiteral("Form_Load ") + modo; }
     void Form_Activate() override { log << QStringLiteral("Form_Activate"); }
+    void Form_Resize() override { log << QStringLiteral("Form_Resize %1").arg(Width()); }
     void Form_Unload(bool& Cancel) override {
         log << QStringLiteral("Form_Unload");
         (void)Cancel;
