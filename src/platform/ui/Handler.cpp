@@ -1,6 +1,8 @@
 #include "platform/ui/Handler.h"
 
 #include "platform/ui/Operator.h"
+#include "platform/ui/QtOperator.h"
+#include "platform/ui/ScriptedOperator.h"
 
 #include <QMetaMethod>
 #include <exception>
@@ -55,8 +57,30 @@ void RunHandler(const QString& where, const std::function<void()>& body) {
         } catch (...) {
             b.pending = std::current_exception();
         }
-    } catch (...) {
+    } catch (const ui::ProgramEnded&) {
         b.pending = std::current_exception();
+    } catch (const ui::UnexpectedPrompt&) {
+        b.pending = std::current_exception();
+    } catch (...) {
+        // Under test, whatever else left the handler (a failed lookup of the test's own) goes to the test; in
+        // use, it is reported as an error and the program goes on.
+        const std::exception_ptr escaped = std::current_exception();
+        if (!dynamic_cast<ui::QtOperator*>(&ui::currentOperator())) {
+            b.pending = escaped;
+            return;
+        }
+        QString what = QStringLiteral("Error interno");
+        try {
+            std::rethrow_exception(escaped);
+        } catch (const std::exception& e) {
+            what = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        try {
+            ReportHandlerError(Error(51, what), where);
+        } catch (...) {
+            b.pending = std::current_exception();
+        }
     }
 }
 

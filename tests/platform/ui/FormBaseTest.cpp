@@ -8,6 +8,7 @@
 #include "platform/ui/Globals.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -78,9 +79,14 @@ TEST_F(FormBaseTest, EscClicksTheCancelButtonAndAFocusedButtonTakesEnter) {
     EXPECT_FALSE(f.isVisible());
 
     FormDriver again(f);
-    const qsizetype start = f.log.size();
-    d.key(f.cmdCancelar, vbKeyReturn);  // Enter on a focused button clicks that button, not the Default one
+    qsizetype start = f.log.size();
+    again.key(f.cmdCancelar, vbKeyReturn);  // Enter on a focused button clicks that button, not the Default one
     EXPECT_EQ(since(f.log, start).filter("Click"), QStringList{"cmdCancelar_Click"});
+
+    FormDriver third(f);
+    start = f.log.size();
+    third.key(f.cmdCancelar, vbKeySpace);  // Space is a key like any other, and the button's own click
+    EXPECT_EQ(since(f.log, start).filter("cmdCancelar"), (QStringList{"cmdCancelar_KeyPress 32", "cmdCancelar_Click"}));
 }
 
 TEST_F(FormBaseTest, WithoutTheButtonsEnterAndEscAreOrdinaryKeys) {
@@ -149,6 +155,8 @@ TEST_F(FormBaseTest, ChangesByCodeRaiseTheirEventsAndOnlyThose) {
         {"option Value True", [&] { f.optTipo1.SetValue(true); }, {"optTipo1_Click"}},
         {"option Value True again", [&] { f.optTipo1.SetValue(true); }, {"optTipo1_Click"}},
         {"text changed", [&] { f.txtNombre.SetText("ABC"); }, {"txtNombre_Change"}},
+        {"editable combo Text", [&] { f.cboBuscar.SetText("ab"); }, {"cboBuscar_Change ab"}},
+        {"editable combo equal Text", [&] { f.cboBuscar.SetText("ab"); }, {}},
         {"equal text", [&] { f.txtNombre.SetText("ABC"); }, {}},
         {"scroll bar Value", [&] { f.hsbDesplaza.SetValue(40); }, {"hsbDesplaza_Change 40"}},
     };
@@ -170,7 +178,9 @@ TEST_F(FormBaseTest, TheOperatorsChoicesRaiseClick) {
     d.click(f.lstBases, 1);
     d.click(f.chkActivo);
     d.click(f.optTipo1);
-    for (const char* e : {"cboTipo_Click 2", "lstBases_Click 1", "chkActivo_Click 1", "optTipo1_Click"})
+    d.type(f.cboBuscar, "z");
+    for (const char* e : {"cboTipo_Click 2", "lstBases_Click 1", "chkActivo_Click 1", "optTipo1_Click",
+                          "cboBuscar_Change z"})
         EXPECT_TRUE(f.log.contains(e)) << e;
     EXPECT_EQ(f.lstBases.Text(), "PRUEBA");
 }
@@ -336,13 +346,39 @@ TEST_F(FormBaseTest, EndProgramFromAHandlerReachesTheTestThatPressedTheKey) {
 }
 
 TEST_F(FormBaseTest, AnUnscriptedPromptInAModalChildReachesTheTest) {
+    ui::ScriptedOperator local;  // its record of unexpected prompts is this test's to check
+    {
+        const ui::ScopedOperator scope(local);
+        FrmPrueba& f = gFrmPrueba.Get();
+        f.failOnAccept = true;  // its error report is a message box nobody scripted
+        local.modal(FormDriver::modal([](FormDriver& d) { d.key("txtNombre", vbKeyReturn); }));
+        EXPECT_THROW(f.Show(vbModal), ui::UnexpectedPrompt);
+        EXPECT_FALSE(f.isVisible());
+    }
+    ui::setOperator(&op);
+    EXPECT_EQ(local.unexpected().size(), 1);
+}
+
+TEST_F(FormBaseTest, TimerTicksOnlyWhileItsFormIsLoadedAndWindowCallsReachTheWindow) {
     FrmPrueba& f = gFrmPrueba.Get();
-    f.failOnAccept = true;  // its error report is a message box nobody scripted
-    op.modal(FormDriver::modal([](FormDriver& d) { d.key("txtNombre", vbKeyReturn); }));
-    EXPECT_THROW(f.Show(vbModal), ui::UnexpectedPrompt);
-    EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(op.unexpected().size(), 1);
-    const_cast<QStringList&>(op.unexpected()).clear();
+    f.tmrAnima.SetInterval(10);
+    QTest::qWait(40);
+    EXPECT_TRUE(f.log.filter("tmrAnima").isEmpty());
+    FormDriver d(f);
+    QTest::qWait(40);
+    EXPECT_FALSE(f.log.filter("tmrAnima").isEmpty());
+    f.tmrAnima.SetEnabled(false);
+    const qsizetype start = f.log.size();
+    f.tmrAnima.Fire();
+    EXPECT_EQ(since(f.log, start), QStringList{"tmrAnima_Timer"});
+
+    f.SetOpacity(200);
+    EXPECT_NEAR(f.windowOpacity(), 200 / 255.0, 0.01);
+    f.SetTopMost(true);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f.isVisible());
+    f.SetTopMost(false);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(FormBaseTest, LayoutOfTheTestForm) {

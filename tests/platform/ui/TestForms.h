@@ -68,6 +68,7 @@ public:
         cboTipo.SetStyle(vb::ComboBox::vbComboDropdownList);
         cboTipo.Move(2760, 120, 1800, 315);
         for (const char* t : {"Auto", "Camión", "Moto"}) cboTipo.AddItem(QString::fromUtf8(t));
+        cboBuscar.Move(4800, 1920, 1800, 315);
         lstBases.Move(2760, 540, 1800, 900);
         for (const char* t : {"EMPRESA", "PRUEBA"}) lstBases.AddItem(QString::fromLatin1(t));
         chkActivo.SetCaption(QStringLiteral("Activo"));
@@ -107,6 +108,9 @@ public:
             cancel = txtCodigo.Text() == QLatin1String("MAL");
         });
         On(cboTipo, &vb::Events::Click, [this] { log << QStringLiteral("cboTipo_Click %1").arg(cboTipo.ListIndex()); });
+        On(cboBuscar, &vb::ComboBox::Change, [this] { log << QStringLiteral("cboBuscar_Change ") + cboBuscar.Text(); });
+        On(cmdCancelar, &vb::Events::KeyPress, [this](int& a) { log << QStringLiteral("cmdCancelar_KeyPress %1").arg(a); });
+        On(tmrAnima, &vb::Timer::Tick, [this] { log << QStringLiteral("tmrAnima_Timer"); });
         On(lstBases, &vb::Events::Click, [this] { log << QStringLiteral("lstBases_Click %1").arg(lstBases.ListIndex()); });
         On(chkActivo, &vb::Events::Click, [this] { log << QStringLiteral("chkActivo_Click %1").arg(chkActivo.Value()); });
         On(optTipo1, &vb::Events::Click, [this] { log << QStringLiteral("optTipo1_Click"); });
@@ -133,7 +137,9 @@ public:
     vb::TextBox txtObservaciones{this, QStringLiteral("txtObservaciones")};
     vb::TextBox txtCodigo{this, QStringLiteral("txtCodigo")};
     vb::ComboBox cboTipo{this, QStringLiteral("cboTipo")};
+    vb::ComboBox cboBuscar{this, QStringLiteral("cboBuscar")};
     vb::ListBox lstBases{this, QStringLiteral("lstBases")};
+    vb::Timer tmrAnima{this, QStringLiteral("tmrAnima")};
     vb::CheckBox chkActivo{this, QStringLiteral("chkActivo")};
     vb::Frame fraTipo{this, QStringLiteral("fraTipo")};
     vb::OptionButton optTipo0{&fraTipo, QStringLiteral("optTipo0")};
