@@ -20,7 +20,7 @@ int CheckBox::Value() const {
 
 void CheckBox::SetValue(int value) {
     touch();
-    if (value < 0 || value > 2) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (value < 0 || value > 2) vb::raise(err::InvalidPropertyValue);
     if (value == Value()) return;
     quiet_ = true;
     if (value == vbGrayed) setTristate(true);

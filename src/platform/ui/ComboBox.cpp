@@ -6,10 +6,6 @@
 
 namespace vb {
 
-namespace {
-void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
-}  // namespace
-
 ComboBox::ComboBox(QWidget* container, const QString& name) : Ctl<QComboBox>(container, name) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -58,7 +54,7 @@ void ComboBox::SetText(const QString& text) {
     if (style_ == vbComboDropdownList) {
         // Selects the entry of that text; a text the list lacks cannot be written.
         const int index = findText(text, Qt::MatchFixedString);
-        if (index < 0 && !text.isEmpty()) vb::raise(383, QStringLiteral("La propiedad Text es de sólo lectura"));
+        if (index < 0 && !text.isEmpty()) vb::raise(err::TextReadOnly);
         SetListIndex(index);
         return;
     }
@@ -81,7 +77,7 @@ int ComboBox::ListIndex() const {
 
 void ComboBox::SetListIndex(int index) {
     touch();
-    if (index < -1 || index >= count()) invalidValue();
+    if (index < -1 || index >= count()) vb::raise(err::InvalidPropertyValue);
     if (index == currentIndex() && (index < 0 || !isEditable() || currentText() == itemText(index))) return;
     quiet_ = true;
     setCurrentIndex(index);
@@ -96,7 +92,7 @@ void ComboBox::SetListIndex(int index) {
 
 void ComboBox::AddItem(const QString& text, int index) {
     touch();
-    if (index > count()) invalidValue();
+    if (index > count()) vb::raise(err::InvalidPropertyValue);
     if (sorted_) {
         index = 0;
         while (index < count() && itemText(index).compare(text, Qt::CaseInsensitive) <= 0) ++index;
@@ -123,7 +119,7 @@ void ComboBox::Clear() {
 
 void ComboBox::RemoveItem(int index) {
     touch();
-    if (index < 0 || index >= count()) invalidValue();
+    if (index < 0 || index >= count()) vb::raise(err::InvalidPropertyValue);
     quiet_ = true;
     removeItem(index);
     quiet_ = false;

@@ -15,11 +15,6 @@
 
 namespace vb {
 
-namespace err {
-constexpr int ControlArrayElementMissing = 340;  // "Control array element '%' doesn't exist"
-constexpr int ObjectAlreadyLoaded = 360;        // "Object already loaded"
-}  // namespace err
-
 // The array's owner keeps these to drop run-time elements on Unload.
 class ControlArrayBase {
 public:
@@ -58,8 +53,7 @@ public:
     T& operator()(int index) const {
         auto it = elements_.find(index);
         if (it == elements_.end())
-            vb::raise(err::ControlArrayElementMissing,
-                  QStringLiteral("El elemento '%1' de la matriz de controles no existe").arg(index));
+            vb::raise(err::ControlArrayElementMissing, QStringLiteral("Control array element '%1' doesn't exist").arg(index));
         static_cast<CtlBase&>(*it->second.control).touch();
         return *it->second.control;
     }
@@ -68,7 +62,7 @@ public:
     // Loads a new element as a copy of element 0 (not visible, same container); error 360 when it exists.
     T& Load(int index) {
         if (Exists(index))
-            vb::raise(err::ObjectAlreadyLoaded, QStringLiteral("El objeto ya está cargado"));
+            vb::raise(err::ObjectAlreadyLoaded);
         T& first = (*this)(LBound());
         T& added = place(index, new T(first.Container(), name_), true);
         added.copyDesign(first);

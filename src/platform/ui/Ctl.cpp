@@ -142,13 +142,13 @@ void CtlBase::SetTop(int v) {
 }
 void CtlBase::SetWidth(int v) {
     touch();
-    if (v < 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (v < 0) vb::raise(err::InvalidPropertyValue);
     const TwipsCache t = twips();
     setTwips(t.left, t.top, v, t.height);
 }
 void CtlBase::SetHeight(int v) {
     touch();
-    if (v < 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (v < 0) vb::raise(err::InvalidPropertyValue);
     const TwipsCache t = twips();
     setTwips(t.left, t.top, t.width, v);
 }
@@ -177,7 +177,7 @@ void CtlBase::SetFocus() {
     QWidget* target = focusTarget();
     if (!self_.isVisible() || !self_.isEnabled() || !target || !(target->focusPolicy() & Qt::TabFocus) ||
         !self_.window()->isVisible())
-        vb::raise(err::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"));
+        vb::raise(err::InvalidProcedureCall);
     target->setFocus(Qt::OtherFocusReason);
     CheckPending();
 }
@@ -234,7 +234,7 @@ double CtlBase::FontSize() const {
 }
 void CtlBase::SetFontSize(double points) {
     touch();
-    if (points <= 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (points <= 0) vb::raise(err::InvalidPropertyValue);
     fontSize_ = points;
     applyFont();
 }

@@ -194,7 +194,7 @@ CtlBase& Form::Controls(const QString& name) {
     EnsureLoaded();
     for (CtlBase* c : allControls())
         if (c->widget().objectName().compare(name, Qt::CaseInsensitive) == 0) return *c;
-    vb::raise(err::ControlNotFound, QStringLiteral("No se encontró el control '%1'").arg(name));
+    vb::raise(err::ControlNotFound, QStringLiteral("Control '%1' not found").arg(name));
 }
 
 CtlBase* Form::ActiveControl() const { return activeControl_ ? CtlBase::of(activeControl_) : nullptr; }
@@ -313,7 +313,7 @@ void Form::EnsureLoaded() {
 
 void Form::Show(int modal) {
     if (modal == vbModal && isVisible())
-        vb::raise(400, QStringLiteral("El formulario ya está visible; no puede mostrarse como modal"));
+        vb::raise(err::FormAlreadyShown);
     EnsureLoaded();
     if (!loaded_) return;  // Form_Load unloaded it
     activatePending_ = true;

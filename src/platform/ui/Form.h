@@ -29,10 +29,6 @@ namespace vb {
 
 class CommandButton;
 
-namespace err {
-constexpr int ControlNotFound = 730;  // Controls(name) of a missing control
-}  // namespace err
-
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -103,7 +99,7 @@ public:
     template <typename T>
     T& Controls(const QString& name) {
         auto* control = dynamic_cast<T*>(&Controls(name));
-        if (!control) vb::raise(13);
+        if (!control) vb::raise(err::TypeMismatch);
         return *control;
     }
     // The control that has (or last had) the focus on this form.

@@ -39,7 +39,7 @@ int HScrollBar::Value() const {
 void HScrollBar::SetValue(int v) {
     touch();
     if (v < std::min(minimum(), maximum()) || v > std::max(minimum(), maximum()))
-        vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+        vb::raise(err::InvalidPropertyValue);
     setValue(v);
     CheckPending();
 }

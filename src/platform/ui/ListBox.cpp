@@ -2,10 +2,6 @@
 
 namespace vb {
 
-namespace {
-void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
-}  // namespace
-
 ListBox::ListBox(QWidget* container, const QString& name) : Ctl<QListWidget>(container, name) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -19,7 +15,7 @@ void ListBox::SetSorted(bool sorted) { sorted_ = sorted; }
 
 void ListBox::AddItem(const QString& text, int index) {
     touch();
-    if (index > count()) invalidValue();
+    if (index > count()) vb::raise(err::InvalidPropertyValue);
     if (sorted_) {
         index = 0;
         while (index < count() && item(index)->text().compare(text, Qt::CaseInsensitive) <= 0) ++index;
@@ -36,7 +32,7 @@ void ListBox::AddItem(const QString& text, int index) {
 
 void ListBox::RemoveItem(int index) {
     touch();
-    if (index < 0 || index >= count()) invalidValue();
+    if (index < 0 || index >= count()) vb::raise(err::InvalidPropertyValue);
     quiet_ = true;
     delete takeItem(index);
     quiet_ = false;
@@ -56,7 +52,7 @@ int ListBox::ListIndex() const {
 
 void ListBox::SetListIndex(int index) {
     touch();
-    if (index < -1 || index >= count()) invalidValue();
+    if (index < -1 || index >= count()) vb::raise(err::InvalidPropertyValue);
     if (index == currentRow()) return;
     quiet_ = true;
     setCurrentRow(index);
@@ -83,13 +79,13 @@ QString ListBox::Text() const {
 
 bool ListBox::Selected(int index) const {
     touch();
-    if (index < 0 || index >= count()) invalidValue();
+    if (index < 0 || index >= count()) vb::raise(err::InvalidPropertyValue);
     return style_ == vbListBoxCheckbox ? item(index)->checkState() == Qt::Checked : item(index)->isSelected();
 }
 
 void ListBox::SetSelected(int index, bool selected) {
     touch();
-    if (index < 0 || index >= count()) invalidValue();
+    if (index < 0 || index >= count()) vb::raise(err::InvalidPropertyValue);
     if (style_ == vbListBoxCheckbox) {
         item(index)->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
         return;

@@ -106,7 +106,7 @@ int TextBox::SelStart() const {
 
 void TextBox::SetSelStart(int start) {
     touch();
-    if (start < 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (start < 0) vb::raise(err::InvalidPropertyValue);
     if (line_) {
         line_->setCursorPosition(std::min<int>(start, int(line_->text().size())));
     } else {
@@ -125,7 +125,7 @@ int TextBox::SelLength() const {
 
 void TextBox::SetSelLength(int length) {
     touch();
-    if (length < 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (length < 0) vb::raise(err::InvalidPropertyValue);
     const int start = SelStart();
     if (line_) {
         line_->setSelection(start, std::min<int>(length, int(line_->text().size()) - start));
@@ -144,7 +144,7 @@ int TextBox::MaxLength() const {
 
 void TextBox::SetMaxLength(int length) {
     touch();
-    if (length < 0) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (length < 0) vb::raise(err::InvalidPropertyValue);
     state_->maxLength = length;
     if (line_) line_->setMaxLength(length > 0 ? length : 32767);
 }

@@ -20,6 +20,12 @@ QString errorDescription(int number) {
     case err::PermissionDenied: return QStringLiteral("Permission denied");
     case err::PathNotFound: return QStringLiteral("Path not found");
     case err::InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case err::ControlArrayElementMissing: return QStringLiteral("Control array element doesn't exist");
+    case err::ObjectAlreadyLoaded: return QStringLiteral("Object already loaded");
+    case err::InvalidPropertyValue: return QStringLiteral("Invalid property value");
+    case err::TextReadOnly: return QStringLiteral("'Text' property is read-only");
+    case err::FormAlreadyShown: return QStringLiteral("Form already displayed; can't show modally");
+    case err::ControlNotFound: return QStringLiteral("Control not found");
     case err::NoCurrentRecord:
         return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                               "Requested operation requires a current record.");
