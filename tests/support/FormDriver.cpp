@@ -28,11 +28,16 @@ QWidget* keyTarget() { return QApplication::focusWidget(); }
 FormDriver::FormDriver(vb::Form& form) : form_(form) {
     if (!form.isVisible()) form.Show(vb::vbModeless);
     if (!form.isVisible()) return;  // unloaded by its own Load
-    QApplication::setActiveWindow(&form);
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) ADD_FAILURE() << "form " << form.objectName().toStdString()
-                                                           << " did not become the active window";
+    activate();
     settle();
+}
+
+void FormDriver::activate() {
+    if (QApplication::activeWindow() == &form_) return;
+    QApplication::setActiveWindow(&form_);
+    form_.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form_))
+        ADD_FAILURE() << "form " << form_.objectName().toStdString() << " did not become the active window";
 }
 
 void FormDriver::settle() { vb::CheckPending(); }
@@ -71,6 +76,7 @@ void FormDriver::focus(vb::CtlBase& control) {
         ADD_FAILURE() << "control " << control.widget().objectName().toStdString() << " cannot take the focus";
         return;
     }
+    activate();
     t->setFocus(Qt::MouseFocusReason);
     settle();
 }
@@ -94,6 +100,7 @@ void FormDriver::key(vb::CtlBase& control, int keyCode, int shift) {
 }
 
 void FormDriver::key(int keyCode, int shift) {
+    activate();
     QWidget* w = keyTarget();
     if (!w) w = &form_;
     Qt::KeyboardModifiers mods = vb::QtModifiersOf(shift);

@@ -80,6 +80,9 @@ public:
     // Throws what a handler left pending (every action does it already).
     static void settle();
 
+    // Makes the form the active window again (after a modal child or a message box).
+    void activate();
+
 private:
     QWidget* target(vb::CtlBase& control) const;
     void ensureFocus(vb::CtlBase& control);

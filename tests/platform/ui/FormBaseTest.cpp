@@ -6,6 +6,7 @@
 
 #include "Raised.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/PictureBox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -179,10 +180,12 @@ TEST_F(FormBaseTest, TheOperatorsChoicesRaiseClick) {
     d.click(f.chkActivo);
     d.click(f.optTipo1);
     d.type(f.cboBuscar, "z");
+    d.dblClick(f.lstBases, 0);
+    d.rightClick(f.txtCodigo);
     for (const char* e : {"cboTipo_Click 2", "lstBases_Click 1", "chkActivo_Click 1", "optTipo1_Click",
-                          "cboBuscar_Change z"})
+                          "cboBuscar_Change z", "lstBases_DblClick 0", "txtCodigo_MouseDown 2 0"})
         EXPECT_TRUE(f.log.contains(e)) << e;
-    EXPECT_EQ(f.lstBases.Text(), "PRUEBA");
+    EXPECT_EQ(f.lstBases.Text(), "EMPRESA");  // the double click highlighted the first
 }
 
 TEST_F(FormBaseTest, ArrayElementsHandTheirIndexAndLoadCopiesElementZero) {
@@ -399,6 +402,21 @@ TEST_F(FormBaseTest, ShowingRaisesLoadActivateAndWritingTheWidthResize) {
     EXPECT_EQ(&f.Controls("txtFields(1)"), &f.txtFields(1));
     EXPECT_EQ(&f.Controls<TextBox>("TXTNOMBRE"), &f.txtNombre);
     EXPECT_EQ(errorOf([&] { f.Controls("Utilvex1"); }), 730);
+}
+
+TEST_F(FormBaseTest, PictureBoxDrawsInTwips) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    PictureBox pic(&f, "picStatus");
+    pic.Move(0, 0, 1500, 300);
+    pic.SetBackColor(vbWhite);
+    pic.Cls();
+    pic.Line(0, 0, 750, 300, RGB(0, 0, 255), true, true);  // the left half filled
+    EXPECT_EQ(pic.Image().pixelColor(10, 10), QColor(0, 0, 255));
+    EXPECT_EQ(pic.Image().pixelColor(90, 10), QColor(255, 255, 255));
+    EXPECT_EQ(pic.ScaleWidth(), 1500 - 60);
+    pic.SetCurrentY(0);
+    pic.Print("X");
+    EXPECT_EQ(pic.CurrentY(), pic.TextHeight("X"));
 }
 
 TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {

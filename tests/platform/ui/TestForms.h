@@ -111,6 +111,9 @@ public:
         On(cboBuscar, &vb::ComboBox::Change, [this] { log << QStringLiteral("cboBuscar_Change ") + cboBuscar.Text(); });
         On(cmdCancelar, &vb::Events::KeyPress, [this](int& a) { log << QStringLiteral("cmdCancelar_KeyPress %1").arg(a); });
         On(tmrAnima, &vb::Timer::Tick, [this] { log << QStringLiteral("tmrAnima_Timer"); });
+        On(lstBases, &vb::Events::DblClick, [this] { log << QStringLiteral("lstBases_DblClick %1").arg(lstBases.ListIndex()); });
+        On(txtCodigo, &vb::Events::MouseDown,
+           [this](int b, int s, int, int) { log << QStringLiteral("txtCodigo_MouseDown %1 %2").arg(b).arg(s); });
         On(lstBases, &vb::Events::Click, [this] { log << QStringLiteral("lstBases_Click %1").arg(lstBases.ListIndex()); });
         On(chkActivo, &vb::Events::Click, [this] { log << QStringLiteral("chkActivo_Click %1").arg(chkActivo.Value()); });
         On(optTipo1, &vb::Events::Click, [this] { log << QStringLiteral("optTipo1_Click"); });
