@@ -59,6 +59,23 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     auto* receiver = static_cast<QWidget*>(watched);
     Form* form = qobject_cast<Form*>(receiver->window());
     if (!form) return false;
+    // Qt gives the focus to a clicked control before the press gets here: when Validate kept it where it was, the
+    // click never happened (a button does not run, a list does not move).
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const bool refused = refused_ && CtlBase::of(receiver) == CtlBase::of(refused_);
+        refused_ = nullptr;
+        if (refused) {
+            swallowRelease_ = true;
+            event->accept();
+            return true;
+        }
+    } else if (type == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        event->accept();
+        return true;
+    } else if (type == QEvent::KeyPress) {
+        refused_ = nullptr;
+    }
     bool routed;
     if (type == QEvent::KeyPress)
         routed = routeKeyPress(receiver, *form, static_cast<QKeyEvent&>(*event));
@@ -219,6 +236,7 @@ void KeyRouter::focusChanged(QWidget*, QWidget* now) {
         emit losing->events().Validate(cancel);
         validating_ = false;
         if (cancel && form->ActiveControl() == losing) {
+            refused_ = &gaining->widget();
             bouncing_ = true;
             if (QWidget* back = losing->focusTarget()) back->setFocus(Qt::OtherFocusReason);
             bouncing_ = false;

@@ -38,6 +38,8 @@ private:
     bool bouncing_ = false;
     QSet<int> swallowedReleases_;  // keys whose release nobody sees (Default/Cancel, consumed)
     QPointer<QWidget> pressedOn_;  // the control a left press began on (Click on release inside it)
+    QPointer<QWidget> refused_;    // the control Validate just kept the focus from: its click is not taken
+    bool swallowRelease_ = false;
 };
 
 // The user controls holding a control, outermost first.

@@ -255,6 +255,10 @@ TEST_F(FormBaseTest, FocusMovesRaiseValidateLostFocusGotFocusAndCancelKeepsTheFo
     d.focus(f.txtNombre);
     EXPECT_EQ(since(f.log, start), QStringList{"txtCodigo_Validate"});
     EXPECT_EQ(d.focused(), &f.txtCodigo);
+    d.click(f.cmdAceptar);  // a click on a button that cannot take the focus never happens
+    EXPECT_EQ(since(f.log, start), (QStringList{"txtCodigo_Validate", "txtCodigo_Validate"}));
+    EXPECT_EQ(d.focused(), &f.txtCodigo);
+    EXPECT_TRUE(f.isVisible());
 
     f.txtNombre.SetCausesValidation(false);  // a control that causes no validation takes the focus at once
     start = f.log.size();
@@ -346,6 +350,29 @@ TEST_F(FormBaseTest, EndProgramFromAHandlerReachesTheTestThatPressedTheKey) {
     }
     EXPECT_FALSE(HandlerEscapePending());
     EXPECT_FALSE(f.aceptar);  // nothing after EndProgram ran
+}
+
+TEST_F(FormBaseTest, AModalChildOpenedByAKeyIsDrivenByTheOperatorsCallback) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    op.modal(FormDriver::modal([](FormDriver& child) {
+        child.type("txtValor", "42");
+        child.key("txtValor", vbKeyReturn);
+    }));
+    d.key(f.txtNombre, vbKeyF2);
+    EXPECT_TRUE(f.log.contains("hija 42"));
+    EXPECT_FALSE(gFrmHija.Exists());
+    d.type(f.txtNombre, "b");  // the caller has the keyboard again
+    EXPECT_EQ(f.txtNombre.Text(), "b");
+
+    // EndProgram in the child reaches the test through both forms' handlers; the caller's code after the show
+    // never runs.
+    op.modal(FormDriver::modal([](FormDriver& child) {
+        child.type("txtValor", "FIN");
+        child.key("txtValor", vbKeyReturn);
+    }));
+    EXPECT_THROW(d.key(f.txtNombre, vbKeyF2), ui::ProgramEnded);
+    EXPECT_EQ(f.log.filter("hija").size(), 1);
 }
 
 TEST_F(FormBaseTest, AnUnscriptedPromptInAModalChildReachesTheTest) {

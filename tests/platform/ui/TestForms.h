@@ -51,6 +51,30 @@ private:
     }
 };
 
+// A child dialog: its caller reads `valor` after the modal show.
+class FrmHija : public vb::Form {
+public:
+    FrmHija() : vb::Form(QStringLiteral("FrmHija")) {
+        SetBorderStyle(vbFixedDialog);
+        SetWidth(3600);
+        SetHeight(1500);
+        txtValor.Move(120, 120, 2400, 315);
+        cmdAceptar.SetCaption(QStringLiteral("&Aceptar"));
+        cmdAceptar.Move(120, 600, 1500, 420);
+        cmdAceptar.SetDefault(true);
+        On(cmdAceptar, &vb::Events::Click, [this] {
+            if (txtValor.Text() == QLatin1String("FIN")) ui::EndProgram(7);
+            valor = txtValor.Text();
+            Hide();
+        });
+    }
+    QString valor;
+    vb::TextBox txtValor{this, QStringLiteral("txtValor")};
+    vb::CommandButton cmdAceptar{this, QStringLiteral("cmdAceptar")};
+};
+
+inline vb::FormRef<FrmHija> gFrmHija;
+
 // A dialog with key preview, a Default and a Cancel button, a multi-line box, lists, options and a box array.
 class FrmPrueba : public vb::Form {
 public:
@@ -164,6 +188,14 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override {
         log << QStringLiteral("Form_KeyDown %1 %2").arg(KeyCode).arg(Shift);
         if (KeyCode == consumeKey) KeyCode = 0;
+        if (KeyCode == vb::vbKeyF2) {
+            // F2 asks the child dialog for a value, as the forms' lookups do.
+            KeyCode = 0;
+            gFrmHija->Show(vb::vbModal);
+            log << QStringLiteral("hija ") + gFrmHija->valor;
+            gFrmHija.Unload();
+            gFrmHija.Release();
+        }
     }
     void Form_KeyPress(int& KeyAscii) override { log << QStringLiteral("Form_KeyPress %1").arg(KeyAscii); }
     void Form_KeyUp(int& KeyCode, int) override { log << QStringLiteral("Form_KeyUp %1").arg(KeyCode); }
