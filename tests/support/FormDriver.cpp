@@ -47,7 +47,7 @@ vb::CtlBase& FormDriver::control(const QString& name) const {
     int count = 0;
     for (QWidget* w : form_.findChildren<QWidget*>(name)) {
         auto* c = dynamic_cast<vb::CtlBase*>(w);
-        if (!c) continue;
+        if (!c || c->form() != &form_) continue;  // not a control, or one of an owned form's
         found = c;
         ++count;
     }

@@ -67,6 +67,13 @@ void DoEvents() {
     CheckPending();
 }
 
+QPixmap LoadPicture(const QString& file) {
+    if (file.isEmpty()) return QPixmap();
+    QPixmap picture(file);
+    if (picture.isNull()) vb::raise(err::FileNotFound, QStringLiteral("File not found: %1").arg(file));
+    return picture;
+}
+
 double Shell(const QString& program, const QStringList& arguments) {
     QString path = program;
     if (!QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {

@@ -2,6 +2,7 @@
 // The original's global objects and statements that touch the screen: Screen, Clipboard, SendKeys, Shell, DoEvents,
 // and the look of the program (style, palette, fonts). App lives in platform/vb/App.h; MsgBox, InputBox, modal
 // show and EndProgram in the seam (Operator.h).
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,9 @@ void SendKeys(const QString& keys);
 
 // Lets pending events run (the seam's DoEvents), then throws what a handler left pending (Handler.h).
 void DoEvents();
+
+// A picture from a file (form icons, images); "" gives an empty picture, a file missing or unreadable error 53.
+QPixmap LoadPicture(const QString& file);
 
 // Starts a program with its arguments, never through a shell; returns the process id. Error 53 when it cannot
 // start.

@@ -444,6 +444,12 @@ TEST_F(FormBaseTest, PictureBoxDrawsInTwips) {
     pic.SetCurrentY(0);
     pic.Print("X");
     EXPECT_EQ(pic.CurrentY(), pic.TextHeight("X"));
+
+    const QString file = tempFile("icono.png");
+    ASSERT_TRUE(pic.Image().save(file));
+    EXPECT_EQ(LoadPicture(file).size(), pic.Image().size());
+    EXPECT_TRUE(LoadPicture("").isNull());
+    EXPECT_EQ(errorOf([&] { LoadPicture(tempFile("falta.png")); }), 53);
 }
 
 TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {
