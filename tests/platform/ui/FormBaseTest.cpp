@@ -4,11 +4,13 @@
 #include "TestEnv.h"
 #include "TestForms.h"
 
+#include "CaseName.h"
 #include "Raised.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/PictureBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -466,6 +468,63 @@ TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {
     f.txtNombre.SetFontName("Consolas");
     EXPECT_EQ(f.txtNombre.FontName(), "Consolas");
     EXPECT_TRUE(f.txtNombre.widget().font().family().contains("Mono"));
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyCase {
+    const char* what;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    int keyCode, shift, keyAscii;
+};
+
+const KeyCase kKeyCases[] = {
+    {"letter", Qt::Key_A, Qt::NoModifier, "a", 65, 0, 97},
+    {"capital with Shift", Qt::Key_A, Qt::ShiftModifier, "A", 65, 1, 65},
+    {"Ctrl+C gives its control character", Qt::Key_C, Qt::ControlModifier, "\x03", 67, 2, 3},
+    {"enye in the code page", Qt::Key_Ntilde, Qt::NoModifier, "\xc3\xb1", 78, 0, 241},
+    {"digit", Qt::Key_7, Qt::NoModifier, "7", 55, 0, 55},
+    {"keypad digit", Qt::Key_7, Qt::KeypadModifier, "7", 103, 0, 55},
+    {"keypad point", Qt::Key_Period, Qt::KeypadModifier, ".", 110, 0, 46},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, 0, 13},
+    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 0, 13},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27, 0, 27},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 0, 8},
+    {"Tab types nothing", Qt::Key_Tab, Qt::NoModifier, "\t", 9, 0, 0},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier, "", 46, 0, 0},
+    {"Page Down", Qt::Key_PageDown, Qt::NoModifier, "", 34, 0, 0},
+    {"Down", Qt::Key_Down, Qt::NoModifier, "", 40, 0, 0},
+    {"F12 with Alt", Qt::Key_F12, Qt::AltModifier, "", 123, 4, 0},
+};
+
+class KeyMapping : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyMapping, QtKeyEventToOriginalCodes) {
+    const KeyCase& c = GetParam();
+    const QKeyEvent e(QEvent::KeyPress, c.qtKey, c.modifiers, QString::fromUtf8(c.text));
+    EXPECT_EQ(KeyCodeOf(e), c.keyCode);
+    EXPECT_EQ(ShiftOf(e.modifiers()), c.shift);
+    EXPECT_EQ(KeyAsciiOf(e), c.keyAscii);
+    // The way back, as the form driver and SendKeys press keys.
+    if (!(c.modifiers & Qt::KeypadModifier) && c.qtKey != Qt::Key_Ntilde)
+        EXPECT_EQ(KeyCodeOf(QKeyEvent(QEvent::KeyPress, QtKeyOf(c.keyCode), QtModifiersOf(c.shift))), c.keyCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return caseName(info.index, info.param.what); });
+
+TEST(Colours, NumbersReadBackAndSystemColoursComeFromThePalette) {
+    EXPECT_EQ(ColorOf(RGB(255, 128, 0)), QColor(255, 128, 0));
+    EXPECT_EQ(ColorOf(0xC0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(ColorNumberOf(QColor(0, 255, 255)), 0xFFFF00u);
+    EXPECT_EQ(ColorOf(vbWindowBackground), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(ColorOf(vbButtonFace), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(FontFamilyFor("Tahoma"), FontFamilyFor("MS Sans Serif"));
+    EXPECT_NE(FontFamilyFor("Consolas"), FontFamilyFor("Arial"));
 }
 
 }  // namespace
