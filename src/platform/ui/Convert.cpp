@@ -174,7 +174,7 @@ QString FontFamilyFor(const QString& originalName) {
     if (n.contains(QLatin1String("consolas")) || n.contains(QLatin1String("courier")) ||
         n.contains(QLatin1String("mono")) || n.contains(QLatin1String("lucida console")))
         return first({"Liberation Mono", "DejaVu Sans Mono"}, QFont::Monospace);
-    if (n.contains(QLatin1String("times")) || n.contains(QLatin1String("serif")) && !n.contains(QLatin1String("sans")))
+    if (n.contains(QLatin1String("times")) || (n.contains(QLatin1String("serif")) && !n.contains(QLatin1String("sans"))))
         return first({"Liberation Serif", "DejaVu Serif"}, QFont::Serif);
     return first({"Liberation Sans", "DejaVu Sans"}, QFont::SansSerif);
 }

@@ -39,7 +39,8 @@ int PictureBox::TextWidth(const QString& text) const {
 
 int PictureBox::TextHeight(const QString& text) const {
     touch();
-    return PixelsToTwips(QFontMetrics(font()).height());
+    const qsizetype lines = std::max<qsizetype>(1, text.split(QLatin1Char('\n')).size());
+    return PixelsToTwips(QFontMetrics(font()).height() * int(lines));
 }
 
 void PictureBox::resizeEvent(QResizeEvent* e) {

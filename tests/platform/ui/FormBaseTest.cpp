@@ -510,8 +510,9 @@ TEST_P(KeyMapping, QtKeyEventToOriginalCodes) {
     EXPECT_EQ(ShiftOf(e.modifiers()), c.shift);
     EXPECT_EQ(KeyAsciiOf(e), c.keyAscii);
     // The way back, as the form driver and SendKeys press keys.
-    if (!(c.modifiers & Qt::KeypadModifier) && c.qtKey != Qt::Key_Ntilde)
+    if (!(c.modifiers & Qt::KeypadModifier) && c.qtKey != Qt::Key_Ntilde) {
         EXPECT_EQ(KeyCodeOf(QKeyEvent(QEvent::KeyPress, QtKeyOf(c.keyCode), QtModifiersOf(c.shift))), c.keyCode);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyMapping, ::testing::ValuesIn(kKeyCases),
