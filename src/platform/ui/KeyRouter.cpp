@@ -101,7 +101,7 @@ bool KeyRouter::routeKeyPress(QWidget* receiver, Form& form, QKeyEvent& event) {
             button = dynamic_cast<CommandButton*>(control);
         if (!button) button = keyCode == vbKeyReturn ? form.DefaultButton() : form.CancelButton();
         if (usable(button)) {
-            if (!event.isAutoRepeat()) swallowedReleases_.insert(keyCode);
+            if (!event.isAutoRepeat()) swallowedReleases_.append(keyCode);
             button->Press();
             return true;
         }
@@ -156,7 +156,7 @@ bool KeyRouter::routeKeyPress(QWidget* receiver, Form& form, QKeyEvent& event) {
 
 bool KeyRouter::routeKeyRelease(QWidget* receiver, Form& form, QKeyEvent& event) {
     const int keyCode = KeyCodeOf(event);
-    if (!event.isAutoRepeat() && swallowedReleases_.remove(keyCode)) return true;
+    if (!event.isAutoRepeat() && swallowedReleases_.removeOne(keyCode)) return true;
     if (keyCode == vbKeyTab) return true;
     CtlBase* control = CtlBase::of(receiver);
     const int shift = ShiftOf(event.modifiers());

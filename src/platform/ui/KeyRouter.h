@@ -3,7 +3,7 @@
 // installed as the application's event filter by the first form built.
 #include <QObject>
 #include <QPointer>
-#include <QSet>
+#include <QList>
 
 class QKeyEvent;
 class QMouseEvent;
@@ -36,7 +36,7 @@ private:
     QEvent* delivering_ = nullptr;
     bool validating_ = false;
     bool bouncing_ = false;
-    QSet<int> swallowedReleases_;  // keys whose release nobody sees (Default/Cancel, consumed)
+    QList<int> swallowedReleases_;  // keys whose release nobody sees (Default/Cancel), one entry a press
     QPointer<QWidget> pressedOn_;  // the control a left press began on (Click on release inside it)
     QPointer<QWidget> refused_;    // the control Validate just kept the focus from: its click is not taken
     bool swallowRelease_ = false;
