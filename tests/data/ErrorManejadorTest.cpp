@@ -3,6 +3,9 @@
 #include "FormTest.h"
 
 #include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Regional.h"
 #include "platform/vb/Conversions.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/FormRef.h"
@@ -72,9 +75,18 @@ TEST_F(ErrorManejadorTest, TheFixtureStartsFromTheDemoDatabaseAndResetsTheProces
     EXPECT_GT(vb::CLng(rs.Fields(0).Value()), 0);
     gFrmFalla->txtPatente.SetText("X");
     ASSERT_TRUE(gFrmFalla.IsLoaded());
-    ResetProcessState();
+    vb::Regional us = vb::Regional::argentina();
+    us.decimalSeparator = u'.';
+    vb::Regional::set(us);
+    vb::App::SetCommand("/SERVIDOR=OTRO");
+    gGlobales().gCaja = "9";
+    ResetProcessState(&op, programFolder());
     EXPECT_FALSE(gFrmFalla.Exists());
     EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(vb::Regional::current().decimalSeparator, u',');
+    EXPECT_EQ(gGlobales().gCaja, "1");
+    EXPECT_NE(vb::App::Command(), "/SERVIDOR=OTRO");
+    EXPECT_EQ(vb::App::path(), programFolder());
 }
 
 }  // namespace

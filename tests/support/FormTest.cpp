@@ -2,6 +2,7 @@
 
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
+#include "data/FormularioAcceso.h"
 #include "data/Globales.h"
 #include "data/ListaCampos.h"
 #include "platform/ado/ConnectionString.h"
@@ -17,11 +18,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-void ResetProcessState() {
+void ResetProcessState(ui::Operator* op, const QString& programFolder) {
+    ui::setOperator(op);
+    vb::App::setPath(programFolder);
     vb::ClearPending();
     vb::ReleaseAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReiniciaObjetosDatos();
+    setFabricaFormularioAcceso({});
     ReiniciaGlobales();
     gCamposValores().clear();
     report::ReiniciaImpresorReportes();
@@ -46,14 +50,14 @@ void CopyDemoDatabase(const QString& folder, const QString& name) {
 
 void FormTest::SetUp() {
     UnidariosTest::SetUp();
-    ResetProcessState();
+    ResetProcessState(&op, programFolder());
     CopyDemoDatabase(programFolder());
     connectDemo();
 }
 
 void FormTest::TearDown() {
     const bool pending = vb::HandlerEscapePending();
-    ResetProcessState();
+    ResetProcessState(&op, programFolder());
     vb::SetErrorReporter({});
     EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
     UnidariosTest::TearDown();

@@ -7,10 +7,11 @@
 
 #include <QString>
 
-// Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the run-wide globals, the report
-// object, the program's globals (App, Command$), the regional settings, the default form instances, a pending
-// handler escape, the error reporter (AvisoError). The operator and the program folder are the fixture's.
-void ResetProcessState();
+// Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the login dialog's factory, the
+// run-wide globals, the report object, the program's globals (App, Command$, the mouse pointer), the regional
+// settings, the default form instances, a pending handler escape, the error reporter (AvisoError); installs the
+// operator (nullptr: the Qt one) and the program folder (empty: the environment's choice).
+void ResetProcessState(ui::Operator* op = nullptr, const QString& programFolder = QString());
 
 // Copies the demo database (made once per process from resources/) into `folder` as <name>.db.
 void CopyDemoDatabase(const QString& folder, const QString& name = QStringLiteral("EMPRESA"));
