@@ -13,17 +13,16 @@
 
 namespace {
 
-// The widget mouse events go to: a scroll area's viewport, else the control's focus target or itself.
-QWidget* mouseTarget(vb::CtlBase& control) {
+QWidget* keyTarget() { return QApplication::focusWidget(); }
+
+}  // namespace
+
+QWidget* FormDriver::mouseTarget(vb::CtlBase& control) {
     QWidget* w = control.focusTarget();
     if (!w || w == &control.widget() || !w->isVisible()) w = &control.widget();
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
     return w;
 }
-
-QWidget* keyTarget() { return QApplication::focusWidget(); }
-
-}  // namespace
 
 FormDriver::FormDriver(vb::Form& form) : form_(form) {
     if (!form.isVisible()) form.Show(vb::vbModeless);

@@ -82,6 +82,8 @@ public:
 
     // Makes the form the active window again (after a modal child or a message box).
     void activate();
+    // The widget mouse events for a control go to (a scroll area's viewport, an inner editor, the control).
+    static QWidget* mouseTarget(vb::CtlBase& control);
 
 private:
     QWidget* target(vb::CtlBase& control) const;
