@@ -7,6 +7,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Regional.h"
 #include "platform/vb/Conversions.h"
+#include "platform/suite/ErrorLog.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/FormRef.h"
 #include "platform/ui/TextBox.h"
@@ -40,19 +41,7 @@ private:
 
 inline vb::FormRef<FrmFalla> gFrmFalla;
 
-class ErrorManejadorTest : public FormTest {
-protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        temp_ = qgetenv("TEMP");
-        qputenv("TEMP", tempFile("").toLocal8Bit());
-    }
-    void TearDown() override {
-        qputenv("TEMP", temp_);
-        FormTest::TearDown();
-    }
-    QByteArray temp_;
-};
+using ErrorManejadorTest = FormTest;
 
 TEST_F(ErrorManejadorTest, TheErrorReportShowsItAndTheProgramGoesOn) {
     FormDriver d(*gFrmFalla);
@@ -63,7 +52,7 @@ TEST_F(ErrorManejadorTest, TheErrorReportShowsItAndTheProgramGoesOn) {
     EXPECT_TRUE(op.prompts()[0].title.contains("FrmFalla.cmdGrabar_Click"));
     EXPECT_TRUE(op.prompts()[0].title.contains("Aviso al operador"));
     EXPECT_EQ(op.prompts()[0].buttons, ui::vbCritical);
-    EXPECT_TRUE(QFile(tempFile("QMERR.LOG")).size() > 0);
+    EXPECT_GT(QFile(suite::RutaLogComun()).size(), 0);
     EXPECT_EQ(gFrmFalla->grabados, 0);
     EXPECT_TRUE(gFrmFalla->isVisible());
     d.type("txtPatente", "X");
