@@ -50,11 +50,11 @@ int Form::Width() const { return size() == sizePixels_ ? widthTwips_ : PixelsToT
 int Form::Height() const { return size() == sizePixels_ ? heightTwips_ : PixelsToTwips(height()); }
 void Form::SetLeft(int twips) {
     move(TwipsToPixels(twips), pos().y());
-    placed_ = true;
+    positioned_ = true;
 }
 void Form::SetTop(int twips) {
     move(pos().x(), TwipsToPixels(twips));
-    placed_ = true;
+    positioned_ = true;
 }
 void Form::SetWidth(int twips) {
     const int h = Height();
@@ -354,6 +354,7 @@ bool Form::Unload() {
     for (CtlBase* c : allControls()) c->restoreDesign();
     activeControl_ = nullptr;
     placed_ = false;
+    positioned_ = false;
     loaded_ = false;
     unloading_ = false;
     return true;
@@ -371,7 +372,8 @@ void Form::placeOnShow() {
     if (area.isNull() && (startUpPosition_ == vbStartUpOwner || startUpPosition_ == vbStartUpScreen)) {
         if (QScreen* s = screen() ? screen() : QApplication::primaryScreen()) area = s->availableGeometry();
     }
-    if (!area.isNull()) move(area.center() - QPoint(width() / 2, height() / 2));
+    // A form that placed itself (Left/Top written, as the forms centred by their Load) stays there.
+    if (!area.isNull() && !positioned_) move(area.center() - QPoint(width() / 2, height() / 2));
     if (windowState_ == vbMaximized) setWindowState(Qt::WindowMaximized);
     else if (windowState_ == vbMinimized) setWindowState(Qt::WindowMinimized);
 }

@@ -181,7 +181,8 @@ private:
     bool unloading_ = false;
     bool everLoaded_ = false;
     bool keyPreview_ = false;
-    bool placed_ = false;
+    bool placed_ = false;      // placed at its first show
+    bool positioned_ = false;  // Left/Top written by code
     bool topMost_ = false;
     int borderStyle_ = vbSizable;
     bool controlBox_ = true, minButton_ = true, maxButton_ = true, showInTaskbar_ = true;

@@ -461,6 +461,10 @@ TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {
     EXPECT_EQ(f.txtNombre.Width(), 2000);
     EXPECT_EQ(f.txtNombre.widget().geometry(), QRect(67, 13, 133, 21));
     EXPECT_EQ(f.Width(), 7200);
+    f.SetLeft(1500);  // a form that places itself keeps its place and its fixed border when shown
+    FormDriver d(f);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
     f.txtNombre.SetBackColor(vbCyan);
     EXPECT_EQ(f.txtNombre.BackColor(), 0xFFFF00u);
     EXPECT_EQ(f.txtNombre.focusTarget()->palette().color(QPalette::Base), QColor(0, 255, 255));
