@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 namespace vb {
@@ -153,8 +154,13 @@ void Form::applyWindowFlags() {
     }
     if (borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow) f |= Qt::Tool;
     if (topMost_) f |= Qt::WindowStaysOnTopHint;
+    if (visible && windowHandle()) {
+        // Shown (perhaps inside a modal wait): the window changes in place; setWindowFlags would hide it.
+        overrideWindowFlags(f);
+        windowHandle()->setFlags(f);
+        return;
+    }
     setWindowFlags(f);
-    if (visible) show();
 }
 
 void Form::SetOpacity(int alpha) { setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0); }

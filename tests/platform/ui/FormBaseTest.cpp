@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -391,6 +392,25 @@ TEST_F(FormBaseTest, AnUnscriptedPromptInAModalChildReachesTheTest) {
     EXPECT_EQ(local.unexpected().size(), 1);
 }
 
+TEST_F(FormBaseTest, TheProgramsModalWaitEndsWithHideAndOutlivesATopMostSwitch) {
+    // The production operator: a real modal loop, left by Hide only.
+    ui::setOperator(nullptr);
+    FrmPrueba& f = gFrmPrueba.Get();
+    bool waitedForHide = false;
+    QTimer::singleShot(0, &f, [&] { f.SetTopMost(true); });
+    QTimer::singleShot(30, &f, [&] {
+        waitedForHide = f.isVisible();
+        f.txtNombre.SetText("hecho");
+        f.Hide();
+    });
+    f.Show(vbModal);
+    ui::setOperator(&op);
+    EXPECT_TRUE(waitedForHide);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.txtNombre.Text(), "hecho");
+    EXPECT_TRUE(f.IsLoaded());
+}
+
 TEST_F(FormBaseTest, TimerTicksOnlyWhileItsFormIsLoadedAndWindowCallsReachTheWindow) {
     FrmPrueba& f = gFrmPrueba.Get();
     f.tmrAnima.SetInterval(10);
@@ -408,6 +428,7 @@ TEST_F(FormBaseTest, TimerTicksOnlyWhileItsFormIsLoadedAndWindowCallsReachTheWin
     EXPECT_NEAR(f.windowOpacity(), 200 / 255.0, 0.01);
     f.SetTopMost(true);
     EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(f.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(f.isVisible());
     f.SetTopMost(false);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
