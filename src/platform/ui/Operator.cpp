@@ -25,6 +25,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return currentOperator().inputBox(prompt, title, defaultText);
 }
 
+void PrintPreview(QTextDocument& document, const QString& title) {
+    currentOperator().printPreview(document, title);
+}
+
 QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir) {
     return currentOperator().openFile(title, filter, initialDir);
 }

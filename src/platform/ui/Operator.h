@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 
+class QTextDocument;
 class QWidget;
 
 namespace ui {
@@ -36,6 +37,8 @@ public:
     virtual QString openFile(const QString& title, const QString& filter, const QString& initialDir) = 0;
     // Shows a form modally and returns its result (QDialog::Accepted / Rejected for dialogs).
     virtual int showModal(QWidget& form) = 0;
+    // A print preview of a document, from which the operator prints or closes it (the web browser's preview).
+    virtual void printPreview(QTextDocument& document, const QString& title) = 0;
     virtual void doEvents() = 0;
     [[noreturn]] virtual void endProgram(int code) = 0;
 };
@@ -49,6 +52,7 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 QString OpenFileDialog(const QString& title, const QString& filter = QString(), const QString& initialDir = QString());
 int ShowModal(QWidget& form);
+void PrintPreview(QTextDocument& document, const QString& title = QString());
 // Lets pending window messages run; long loops call it between steps.
 void DoEvents();
 // Ends the program at once, with no clean-up, as the original End statement.

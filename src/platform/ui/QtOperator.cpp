@@ -7,6 +7,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <cstdlib>
 
 namespace ui {
@@ -66,6 +69,16 @@ QString QtOperator::inputBox(const QString& prompt, const QString& title, const 
 
 QString QtOperator::openFile(const QString& title, const QString& filter, const QString& initialDir) {
     return QFileDialog::getOpenFileName(nullptr, title, initialDir, filter);
+}
+
+void QtOperator::printPreview(QTextDocument& document, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title.isEmpty() ? QStringLiteral("Vista previa") : title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&document](QPrinter* p) { document.print(p); });
+    dialog.exec();
 }
 
 int QtOperator::showModal(QWidget& form) {

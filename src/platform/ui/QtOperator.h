@@ -10,6 +10,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir) override;
     int showModal(QWidget& form) override;
+    void printPreview(QTextDocument& document, const QString& title) override;
     void doEvents() override;
     [[noreturn]] void endProgram(int code) override;
 };

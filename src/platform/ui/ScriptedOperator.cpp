@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedOperator.h"
 
 #include <QCoreApplication>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace ui {
@@ -13,6 +14,7 @@ const char* kindName(Prompt::Kind k) {
     case Prompt::File: return "file dialog";
     case Prompt::Modal: return "modal form";
     case Prompt::End: return "end of program";
+    case Prompt::Preview: return "print preview";
     }
     return "?";
 }
@@ -79,6 +81,10 @@ int ScriptedOperator::showModal(QWidget& form) {
                                                      : form.objectName();
     Scripted s = take(Prompt::Modal, {Prompt::Modal, name, form.windowTitle(), 0});
     return s.handler ? s.handler(form) : 0;
+}
+
+void ScriptedOperator::printPreview(QTextDocument& document, const QString& title) {
+    prompts_.append({Prompt::Preview, document.toPlainText(), title, 0});
 }
 
 void ScriptedOperator::doEvents() { QCoreApplication::processEvents(); }

@@ -16,9 +16,10 @@ struct UnexpectedPrompt : std::exception {
 };
 
 struct Prompt {
-    enum Kind { Message, Input, File, Modal, End };
+    enum Kind { Message, Input, File, Modal, End, Preview };
     Kind kind = Message;
-    QString text;       // message prompt, input prompt, file dialog title, or the form's object/class name
+    QString text;       // message prompt, input prompt, file dialog title, the form's object/class name, or the
+                        // plain text of a previewed document
     QString title;
     int buttons = 0;    // message boxes: the style flags; end of program: the exit code
 };
@@ -44,6 +45,8 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir) override;
     int showModal(QWidget& form) override;
+    // Recorded only: the operator closes the preview at once.
+    void printPreview(QTextDocument& document, const QString& title) override;
     void doEvents() override;
     [[noreturn]] void endProgram(int code) override;
 
