@@ -1,13 +1,22 @@
 #include "FormDriver.h"
 
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/ReportControl.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/TreeView.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QRadioButton>
 #include <QDir>
+#include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -172,6 +181,127 @@ void FormDriver::choose(const QString& name, int index) { choose(get<vb::ComboBo
 
 void FormDriver::close() {
     form_.close();
+    settle();
+}
+
+namespace {
+QPoint cellCentre(vb::FlexGrid& grid, int row, int col) {
+    grid.scrollTo(grid.model()->index(row, col));
+    return grid.cellRect(row, col).center();
+}
+
+QPoint nodeCentre(QTreeWidget& tree, QTreeWidgetItem* item) {
+    tree.scrollToItem(item);
+    return tree.visualItemRect(item).center();
+}
+}  // namespace
+
+void FormDriver::clickCell(vb::FlexGrid& grid, int row, int col) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+    settle();
+}
+
+void FormDriver::dblClickCell(vb::FlexGrid& grid, int row, int col) {
+    const QPoint at = cellCentre(grid, row, col);
+    // Press, release, the second press (a double click) and its release, as the operator's mouse sends them.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+void FormDriver::clickHeader(vb::FlexGrid& grid, int col) { clickCell(grid, 0, col); }
+
+void FormDriver::wheel(vb::CtlBase& control, int notches) {
+    QWidget* w = mouseTarget(control);
+    const QPoint at = w->rect().center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &event);
+        settle();
+    }
+}
+
+void FormDriver::clickTab(vb::TabControl& tabs, int tab) {
+    QTabBar* bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    settle();
+}
+
+namespace {
+// The middle of an item's first column (clear of its tick box at the left).
+QPoint itemPoint(vb::ListView& list, int item) {
+    QTreeWidgetItem* it = &list.ListItems(item);
+    list.scrollToItem(it);
+    const QRect r = list.visualItemRect(it);
+    return {r.left() + list.columnWidth(0) / 2, r.center().y()};
+}
+}  // namespace
+
+void FormDriver::click(vb::ListView& list, int item) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, itemPoint(list, item));
+    settle();
+}
+
+void FormDriver::dblClick(vb::ListView& list, int item) {
+    const QPoint at = itemPoint(list, item);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+void FormDriver::check(vb::ListView& list, int item) {
+    click(list, item);
+    key(list, vb::vbKeySpace);
+}
+
+void FormDriver::clickColumnHeader(vb::ListView& list, int column) {
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column - 1) + header->sectionSize(column - 1) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+void FormDriver::click(vb::TreeView& tree, vb::Node& node) {
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, nodeCentre(tree, &node));
+    settle();
+}
+
+void FormDriver::dblClick(vb::TreeView& tree, vb::Node& node) {
+    const QPoint at = nodeCentre(tree, &node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+void FormDriver::check(vb::TreeView& tree, vb::Node& node) {
+    click(tree, node);
+    key(tree, vb::vbKeySpace);
+}
+
+void FormDriver::pickChoice(vb::ReportControl& grid, int row, int col, const QString& text) {
+    const QModelIndex index = grid.model()->index(row, col);
+    grid.scrollTo(index);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    settle();
+    grid.edit(index);
+    auto* combo = grid.viewport()->findChild<QComboBox*>();
+    if (!combo) {
+        ADD_FAILURE() << "cell " << row << "," << col << " of " << grid.objectName().toStdString()
+                      << " offers no choices";
+        return;
+    }
+    const int at = combo->findText(text);
+    if (at < 0) {
+        ADD_FAILURE() << "\"" << text.toStdString() << "\" is not among the choices of column " << col;
+        return;
+    }
+    combo->setCurrentIndex(at);
+    emit combo->activated(at);
     settle();
 }
 

@@ -15,6 +15,12 @@
 namespace vb {
 class ComboBox;
 class ListBox;
+class FlexGrid;
+class TabControl;
+class ListView;
+class TreeView;
+class Node;
+class ReportControl;
 }  // namespace vb
 
 class FormDriver {
@@ -66,6 +72,27 @@ public:
 
     // The title bar's close box.
     void close();
+
+    // Grids, tabs, lists and trees. A flex grid's cell clicked (scrolled into view first), double-clicked, the
+    // cell of its fixed row above a column clicked (which selects the column).
+    void clickCell(vb::FlexGrid& grid, int row, int col);
+    void dblClickCell(vb::FlexGrid& grid, int row, int col);
+    void clickHeader(vb::FlexGrid& grid, int col);
+    // Wheel notches over a control: positive towards the operator (down the list), negative away.
+    void wheel(vb::CtlBase& control, int notches);
+    void clickTab(vb::TabControl& tabs, int tab);
+    // A list view's item (from 1, as shown): click, double click, its tick box ticked or cleared by the operator
+    // (click, then Space); a click on a column header (from 1).
+    void click(vb::ListView& list, int item);
+    void dblClick(vb::ListView& list, int item);
+    void check(vb::ListView& list, int item);
+    void clickColumnHeader(vb::ListView& list, int column);
+    // A tree view's node: click, double click, its tick box by the operator (click, then Space).
+    void click(vb::TreeView& tree, vb::Node& node);
+    void dblClick(vb::TreeView& tree, vb::Node& node);
+    void check(vb::TreeView& tree, vb::Node& node);
+    // A filter grid's cell picked from its column's choices, as the operator does with the drop-down.
+    void pickChoice(vb::ReportControl& grid, int row, int col, const QString& text);
 
     // The control that has the focus (nullptr: none of the form's).
     vb::CtlBase* focused() const;

@@ -451,14 +451,15 @@ int FlexGrid::CellTop() const {
     return PixelsToTwips(cellRect(row_, col_).top() + viewport()->y());
 }
 
+// The whole cell, its grid line included, as ColWidth and the row's height count it.
 int FlexGrid::CellWidth() const {
     touch();
-    return PixelsToTwips(cellRect(row_, col_).width());
+    return col_ < columnCount() ? ColWidth(col_) : 0;
 }
 
 int FlexGrid::CellHeight() const {
     touch();
-    return PixelsToTwips(cellRect(row_, col_).height());
+    return row_ < rowCount() ? PixelsToTwips(rowHeight(row_)) : 0;
 }
 
 void FlexGrid::Clear() {

@@ -6,6 +6,7 @@ namespace vb {
 
 TabControl::TabControl(QWidget* container, const QString& name) : Ctl<QTabWidget>(container, name) {
     tabBar()->setFocusPolicy(Qt::TabFocus);
+    SetTabs(3);  // the original's design default
     connect(this, &QTabWidget::currentChanged, this, [this](int now) {
         if (quiet_ || now < 0 || now == current_) return;
         const int previous = current_;

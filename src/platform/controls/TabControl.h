@@ -11,12 +11,14 @@ class TabControl : public Ctl<QTabWidget> {
     Q_OBJECT
 public:
     TabControl(QWidget* container, const QString& name);
+    // The control's widget, as on every stand-in (QTabWidget's widget(i) is Page(i)).
+    using CtlBase::widget;
 
     // The current tab, from 0.
     int Tab() const;
     void SetTab(int tab);
     int Tabs() const;
-    void SetTabs(int tabs);  // design time: adds or drops pages at the end
+    void SetTabs(int tabs);  // design time (3 by default): adds or drops pages at the end
     bool TabEnabled(int tab) const;
     void SetTabEnabled(int tab, bool enabled);  // the current tab stays current
     QString TabCaption(int tab) const;

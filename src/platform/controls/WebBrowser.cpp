@@ -34,9 +34,13 @@ void WebBrowser::Navigate(const QString& url) {
     if (!file.open(QIODevice::ReadOnly))
         vb::raise(53, QStringLiteral("No se ha encontrado el archivo"), path);
     const QByteArray bytes = file.readAll();
-    // The page's own charset when it states one; else the system's code page.
+    // The page's own charset (a byte-order mark or a meta tag) when it states a known one; else the system's
+    // code page, as the pages the system writes state none.
     QString html;
-    if (const auto encoding = QStringConverter::encodingForHtml(bytes)) {
+    const bool stated = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+                        bytes.startsWith("\xFE\xFF") || bytes.left(1024).toLower().contains("charset");
+    const auto encoding = stated ? QStringConverter::encodingForHtml(bytes) : std::nullopt;
+    if (encoding) {
         QStringDecoder decode(*encoding);
         html = decode(bytes);
     } else {
