@@ -128,10 +128,25 @@ FlexGrid::FlexGrid(QWidget* container, const QString& name) : Ctl<QTableWidget>(
     setCornerButtonEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new Delegate(this));
+    viewport()->setBackgroundRole(QPalette::Dark);  // the area past the last cells
+    applyColors();
     viewport()->setMouseTracking(true);
     setRowCount(2);
     setColumnCount(2);
     resetRowHeights();
+}
+
+void FlexGrid::applyColors() {
+    CtlBase::applyColors();
+    // The original leaves the area past the last row and column dark grey.
+    QPalette p = palette();
+    p.setColor(QPalette::Dark, QColor(128, 128, 128));
+    setPalette(p);
+}
+
+void FlexGrid::changeEvent(QEvent* e) {
+    QTableWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) resetRowHeights();
 }
 
 void FlexGrid::checkRow(int row) const {

@@ -108,6 +108,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void applyColors() override;
+    void changeEvent(QEvent* e) override;
     uint32_t defaultBackColor() const override { return vbWindowBackground; }
     uint32_t defaultForeColor() const override { return vbWindowText; }
 

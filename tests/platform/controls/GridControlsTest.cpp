@@ -220,6 +220,7 @@ TEST_F(GridControlsTest, TicksAreKeptAsTextAndDrawnAsBoxes) {
     EXPECT_EQ(g.TextMatrix(2, 1), ticked);
 
     const QImage shot = g.viewport()->grab().toImage();
+    shot.save(TestArtefactsFolder() + "/FlexGridTicks.png");
     const auto cellImage = [&](int r) { return shot.copy(g.cellRect(r, 1).adjusted(1, 1, -1, -1)); };
     // Pixels other than the cell's background (its corner).
     const auto inked = [](const QImage& img) {
