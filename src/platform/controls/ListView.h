@@ -17,7 +17,6 @@ class ListView;
 class ColumnHeader {
 public:
     int Index() const { return index_; }  // from 1
-    QString Key() const { return key_; }
     QString Text() const;
     void SetText(const QString& text);
     int Left() const;
@@ -39,7 +38,6 @@ public:
     QString Text() const { return text(0); }
     void SetText(const QString& text) { setText(0, text); }
     int Index() const;  // from 1, in the order shown
-    QString Key() const { return key_; }
     QString SubItems(int i) const;
     void SetSubItems(int i, const QString& text);
     bool Checked() const;

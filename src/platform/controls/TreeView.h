@@ -19,7 +19,6 @@ public:
     Node* Parent() const { return static_cast<Node*>(parent()); }
     Node* Child() const { return childCount() ? static_cast<Node*>(child(0)) : nullptr; }
     Node* Next() const;
-    int Children() const { return childCount(); }
     bool Checked() const { return data(0, Qt::UserRole).toBool(); }
     void SetChecked(bool checked);
     bool Selected() const { return isSelected(); }

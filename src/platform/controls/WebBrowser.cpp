@@ -21,7 +21,6 @@ WebBrowser::WebBrowser(QObject* parent, const QString& name) : QObject(parent) {
 void WebBrowser::Navigate(const QString& url) {
     if (url.trimmed().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0) {
         document_.clear();
-        location_ = url;
         return;
     }
     const QUrl address(url);
@@ -49,7 +48,6 @@ void WebBrowser::Navigate(const QString& url) {
     document_.clear();
     document_.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + QLatin1Char('/')));
     document_.setHtml(html);
-    location_ = url;
 }
 
 void WebBrowser::ExecWB(int command, int options) {

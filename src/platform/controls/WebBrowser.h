@@ -17,18 +17,16 @@ public:
 
     // "about:blank", a file path or a file: address; error 53 when the file cannot be read, 5 for other schemes.
     void Navigate(const QString& url);
-    // The address last navigated to.
-    QString LocationURL() const { return location_; }
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
     // Only the print preview (7) is known; any other command raises error 5.
     void ExecWB(int command, int options = 0);
 
+    // What the preview shows (the tests read it).
     const QTextDocument& Document() const { return document_; }
 
 private:
     QTextDocument document_;
-    QString location_;
     bool visible_ = true;
 };
 
