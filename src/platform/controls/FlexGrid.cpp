@@ -452,9 +452,94 @@ int FlexGrid::MouseCol() const {
     return mouseCol_;
 }
 
-QRect FlexGrid::cellRect(int row, int col) const {
-    return visualRect(model()->index(row, col));
+// Fixed rows and columns stay in place while the others scroll under them, as in the original.
+int FlexGrid::cellX(int col) const {
+    return col < fixedCols_ ? horizontalHeader()->sectionPosition(col) : columnViewportPosition(col);
 }
+
+int FlexGrid::cellY(int row) const {
+    return row < fixedRows_ ? verticalHeader()->sectionPosition(row) : rowViewportPosition(row);
+}
+
+int FlexGrid::frozenWidth() const {
+    int w = 0;
+    for (int c = 0; c < fixedCols_ && c < columnCount(); ++c) w += columnWidth(c);
+    return w;
+}
+
+int FlexGrid::frozenHeight() const {
+    int h = 0;
+    for (int r = 0; r < fixedRows_ && r < rowCount(); ++r) h += rowHeight(r);
+    return h;
+}
+
+QPair<int, int> FlexGrid::cellAt(const QPoint& pos) const {
+    const auto frozen = [](int at, int count, const QHeaderView* header) {
+        for (int i = 0, start = 0; i < count; ++i) {
+            start += header->sectionSize(i);
+            if (at < start) return i;
+        }
+        return -1;
+    };
+    const int r = pos.y() >= 0 && pos.y() < frozenHeight() ? frozen(pos.y(), fixedRows_, verticalHeader())
+                                                           : rowAt(pos.y());
+    const int c = pos.x() >= 0 && pos.x() < frozenWidth() ? frozen(pos.x(), fixedCols_, horizontalHeader())
+                                                          : columnAt(pos.x());
+    return {r, c};
+}
+
+QRect FlexGrid::cellRect(int row, int col) const {
+    const int grid = showGrid() ? 1 : 0;
+    return QRect(cellX(col), cellY(row), columnWidth(col) - grid, rowHeight(row) - grid);
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // A fixed cell is always in view: only the other direction may need a scroll.
+    const int top = rowAt(frozenHeight()), left = columnAt(frozenWidth());
+    const int r = index.row() < fixedRows_ ? std::max(fixedRows_, top) : index.row();
+    const int c = index.column() < fixedCols_ ? std::max(fixedCols_, left) : index.column();
+    if (r < 0 || r >= rowCount() || c < 0 || c >= columnCount()) return;
+    QTableWidget::scrollTo(model()->index(r, c), hint);
+    // A cell the scroll left under the fixed rows or columns comes out from under them.
+    if (rowViewportPosition(r) < frozenHeight()) verticalScrollBar()->setValue(r - fixedRows_);
+    if (columnViewportPosition(c) < frozenWidth()) horizontalScrollBar()->setValue(c - fixedCols_);
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);
+    viewport()->update();  // the fixed cells are drawn again in place, not moved with the rest
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+    QTableWidget::paintEvent(e);
+    if (verticalScrollBar()->value() == 0 && horizontalScrollBar()->value() == 0) return;
+    QPainter p(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor line = QColor::fromRgb(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const auto paintCell = [&](int r, int c) {
+        const QRect whole(cellX(c), cellY(r), columnWidth(c), rowHeight(r));
+        if (whole.isEmpty()) return;
+        option.rect = cellRect(r, c);
+        itemDelegate()->paint(&p, option, model()->index(r, c));
+        if (showGrid()) {
+            p.setPen(line);
+            p.drawLine(whole.right(), whole.top(), whole.right(), whole.bottom());
+            p.drawLine(whole.left(), whole.bottom(), whole.right(), whole.bottom());
+        }
+    };
+    const int lastRow = rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
+    const int lastCol = columnAt(viewport()->width() - 1) < 0 ? columnCount() - 1 : columnAt(viewport()->width() - 1);
+    const int firstRow = std::max(fixedRows_, rowAt(0)), firstCol = std::max(fixedCols_, columnAt(0));
+    for (int r = 0; r < fixedRows_; ++r)
+        for (int c = firstCol; c <= lastCol; ++c) paintCell(r, c);
+    for (int c = 0; c < fixedCols_; ++c)
+        for (int r = firstRow; r <= lastRow; ++r) paintCell(r, c);
+    for (int r = 0; r < fixedRows_; ++r)
+        for (int c = 0; c < fixedCols_; ++c) paintCell(r, c);
+}
+
+
 
 int FlexGrid::CellLeft() const {
     touch();
@@ -519,7 +604,7 @@ void FlexGrid::BindRecordset(ado::Recordset& rs) {
 }
 
 void FlexGrid::trackMouse(const QPoint& pos) {
-    const int r = rowAt(pos.y()), c = columnAt(pos.x());
+    const auto [r, c] = cellAt(pos);
     if (r >= 0) mouseRow_ = r;
     if (c >= 0) mouseCol_ = c;
 }
@@ -527,7 +612,7 @@ void FlexGrid::trackMouse(const QPoint& pos) {
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
     trackMouse(e->position().toPoint());
     if (e->button() != Qt::LeftButton) return;
-    const int r = rowAt(e->position().toPoint().y()), c = columnAt(e->position().toPoint().x());
+    const auto [r, c] = cellAt(e->position().toPoint());
     if (r < 0 || c < 0 || fixedRows_ >= rowCount() || fixedCols_ >= columnCount()) return;
     const int lastRow = rowCount() - 1, lastCol = columnCount() - 1;
     // A fixed cell selects its whole column, row, or (the corner) every cell.
@@ -548,7 +633,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
 void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
     trackMouse(e->position().toPoint());
     if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
-    const int r = rowAt(e->position().toPoint().y()), c = columnAt(e->position().toPoint().x());
+    const auto [r, c] = cellAt(e->position().toPoint());
     if (r >= fixedRows_ && c >= fixedCols_) moveTo(row_, col_, r, c);
 }
 

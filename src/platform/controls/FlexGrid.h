@@ -89,8 +89,9 @@ public:
     // and empty. The recordset is read from its first row and left there.
     void BindRecordset(ado::Recordset& rs);
 
-    // The rectangle of a cell in the viewport's pixels (the form driver clicks it).
+    // The rectangle of a cell in the viewport's pixels (the form driver clicks it); fixed cells stay in place.
     QRect cellRect(int row, int col) const;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     void saveDesign() override;
     void restoreDesign() override;
@@ -108,6 +109,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
     void applyColors() override;
     void changeEvent(QEvent* e) override;
     uint32_t defaultBackColor() const override { return vbWindowBackground; }
@@ -127,6 +130,11 @@ private:
     bool isFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
     bool inSelection(int row, int col) const;
     void trackMouse(const QPoint& pos);
+    int cellX(int col) const;
+    int cellY(int row) const;
+    int frozenWidth() const;
+    int frozenHeight() const;
+    QPair<int, int> cellAt(const QPoint& pos) const;
 
     int fixedRows_ = 1, fixedCols_ = 1;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;

@@ -186,11 +186,15 @@ TEST_F(GridControlsTest, OperatorClicksAndKeysMoveTheCurrentCell) {
     EXPECT_EQ(g.Col(), 3);
 }
 
-TEST_F(GridControlsTest, AWheelNotchScrollsOneRow) {
+TEST_F(GridControlsTest, AWheelNotchScrollsOneRowUnderTheFixedRow) {
     FrmControles& f = gFrmControles.Get();
     FlexGrid& g = f.grdDatos;
     g.SetRows(60);
+    g.SetTextMatrix(0, 2, "PATENTE");
+    for (int r = 1; r < 60; ++r) g.SetTextMatrix(r, 0, QString::number(r));
     FormDriver d(f);
+    const auto shot = [&](int r, int c) { return g.viewport()->grab(g.cellRect(r, c)).toImage(); };
+    const QImage header = shot(0, 2);
     QScrollBar* bar = g.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 3);
     EXPECT_EQ(bar->value(), 0);
@@ -201,6 +205,18 @@ TEST_F(GridControlsTest, AWheelNotchScrollsOneRow) {
     d.wheel(g, -1);
     EXPECT_EQ(bar->value(), 2);
     EXPECT_EQ(g.Row(), 1);  // the wheel scrolls; the current cell stays
+
+    // The fixed row stays on top, drawn as before; the row just under it is the first one not scrolled away.
+    g.viewport()->grab().save(TestArtefactsFolder() + "/FlexGridScrolled.png");
+    EXPECT_EQ(g.cellRect(0, 2).top(), 0);
+    EXPECT_EQ(shot(0, 2), header);
+    EXPECT_EQ(g.cellRect(3, 0).top(), g.rowHeight(0));
+    d.clickCell(g, 3, 0);  // the row number beside it selects that row
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(bar->value(), 2);
+    d.clickHeader(g, 2);  // the fixed row's cell is still there to click: the column, from row 1, scrolled back
+    EXPECT_EQ(QList<int>({g.Row(), g.RowSel(), g.Col(), g.ColSel()}), QList<int>({1, 59, 2, 2}));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(GridControlsTest, TicksAreKeptAsTextAndDrawnAsBoxes) {
