@@ -135,7 +135,7 @@ void ListView::ColumnHeadersClear() {
     headerItem()->setText(0, QString());
 }
 
-ColumnHeader& ListView::ColumnHeadersAdd(int index, const QString& key, const QString& text, int width) {
+ColumnHeader& ListView::ColumnHeadersAdd(int index, const QString& /*key*/, const QString& text, int width) {
     touch();
     const int count = int(headers_.size());
     if (index == -1) index = count + 1;
@@ -150,7 +150,7 @@ ColumnHeader& ListView::ColumnHeadersAdd(int index, const QString& key, const QS
         }
         for (int i = 0; i < topLevelItemCount(); ++i) topLevelItem(i)->setText(column, QString());
     }
-    auto* header = new ColumnHeader(*this, index, key);
+    auto* header = new ColumnHeader(*this, index);
     headers_.insert(headers_.begin() + column, std::unique_ptr<ColumnHeader>(header));
     for (int i = 0; i < int(headers_.size()); ++i) headers_[i]->index_ = i + 1;
     header->SetText(text);

@@ -25,10 +25,9 @@ public:
 
 private:
     friend class ListView;
-    ColumnHeader(ListView& view, int index, const QString& key) : view_(view), index_(index), key_(key) {}
+    ColumnHeader(ListView& view, int index) : view_(view), index_(index) {}
     ListView& view_;
     int index_;
-    QString key_;
     int twips_ = 0;
 };
 
