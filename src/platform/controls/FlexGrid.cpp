@@ -539,8 +539,6 @@ void FlexGrid::paintEvent(QPaintEvent* e) {
         for (int c = 0; c < fixedCols_; ++c) paintCell(r, c);
 }
 
-
-
 int FlexGrid::CellLeft() const {
     touch();
     return PixelsToTwips(cellRect(row_, col_).left() + viewport()->x());

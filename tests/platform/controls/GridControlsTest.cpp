@@ -242,7 +242,8 @@ TEST_F(GridControlsTest, TicksAreKeptAsTextAndDrawnAsBoxes) {
     const auto inked = [](const QImage& img) {
         int drawn = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) drawn += img.pixel(x, y) != img.pixel(img.width() - 1, img.height() - 1);
+            for (int x = 0; x < img.width(); ++x)
+                drawn += img.pixel(x, y) != img.pixel(img.width() - 1, img.height() - 1);
         return drawn;
     };
     const QImage empty = cellImage(1), tick = cellImage(2), upper = cellImage(3), letter = cellImage(4);

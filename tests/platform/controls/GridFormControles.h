@@ -57,7 +57,8 @@ public:
         On(grdDatos, &vb::FlexGrid::SelChange, note("grdDatos_SelChange"));
         On(grdDatos, &vb::Events::Click, note("grdDatos_Click"));
         On(grdDatos, &vb::Events::DblClick, note("grdDatos_DblClick"));
-        On(grdDatos, &vb::Events::KeyDown, [this](int& k, int) { log << QStringLiteral("grdDatos_KeyDown %1").arg(k); });
+        On(grdDatos, &vb::Events::KeyDown,
+           [this](int& k, int) { log << QStringLiteral("grdDatos_KeyDown %1").arg(k); });
         On(grdDatos, &vb::Events::MouseDown, [this](int b, int, int, int) {
             log << QStringLiteral("grdDatos_MouseDown %1").arg(b);
         });
