@@ -486,6 +486,38 @@ TEST_F(GridControlsTest, WebBrowserPreviewReachesTheOperator) {
     EXPECT_EQ(errorOf([&] { b.ExecWB(6, 0); }), 5);
 }
 
+// Unload
+
+TEST_F(GridControlsTest, UnloadPutsTheControlsBackAsDesigned) {
+    FrmControles& f = gFrmControles.Get();
+    FormDriver d(f);
+    f.grdDatos.SetRows(20);
+    f.grdDatos.SetColWidth(1, 2400);
+    f.grdDatos.SetTextMatrix(3, 1, "AB123CD");
+    f.grdDatos.SetRow(3);
+    f.SSTab1.SetTab(2);
+    f.SSTab1.SetTabEnabled(0, false);
+    f.lstList.ListItemsAdd(-1, QString(), "111001");
+    f.tvwArbol.NodesAdd("", TreeView::tvwChild, "R", "Plan de cuentas");
+    f.wndReportControl.AddRecord({"PATENTE", "Igual", "'AB123CD'", ""});
+    f.wndReportControl.Populate();
+    ASSERT_TRUE(f.Unload());
+
+    // The next touch loads the form again, with its controls as the constructor left them.
+    EXPECT_EQ(f.grdDatos.Rows(), 6);
+    EXPECT_EQ(f.grdDatos.TextMatrix(3, 1), "");
+    EXPECT_EQ(f.grdDatos.ColWidth(1), 960);
+    EXPECT_EQ(f.grdDatos.Row(), 1);
+    EXPECT_EQ(f.SSTab1.Tab(), 0);
+    EXPECT_TRUE(f.SSTab1.TabEnabled(0));
+    EXPECT_EQ(f.lstList.ListItemsCount(), 0);
+    EXPECT_EQ(f.lstList.ColumnHeadersCount(), 2);
+    EXPECT_EQ(f.tvwArbol.NodesCount(), 0);
+    f.tvwArbol.NodesAdd("", TreeView::tvwChild, "R", "Plan de cuentas");  // the key is free again
+    EXPECT_EQ(f.wndReportControl.RecordCount(), 0);
+    EXPECT_EQ(f.wndReportControl.rowCount(), 0);
+}
+
 // Layout
 
 TEST_F(GridControlsTest, AFormHoldingTheControlsPassesTheLayoutCheck) {
