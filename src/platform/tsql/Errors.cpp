@@ -189,6 +189,9 @@ Diagnostic fromSqlite(sqlite3* db, int rc, const QString& sqlText) {
          "Los nombres de columna de cada tabla deben ser únicos. El nombre de columna '%1' se especificó más de una vez."},
         {"^cannot modify (.+) because it is a view$", 4405, "42000",
          "La vista o función '%1' no es actualizable porque la modificación afecta a varias tablas base."},
+        {"^(?:parser stack overflow|Expression tree is too large.*)$", 191, "42000",
+         "Alguna parte de la instrucción SQL está anidada demasiado profundamente. Vuelva a escribir la consulta o "
+         "divídala en consultas más pequeñas."},
         {"^ambiguous column name: (.+)$", 209, "42000", "El nombre de columna '%1' es ambiguo."},
         {"^table .+ has \\d+ columns but \\d+ values were supplied$", 213, "21S01",
          "El nombre de columna o los valores especificados no corresponden a la definición de la tabla."},

@@ -271,7 +271,17 @@ void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             throwSql(243, QStringLiteral("42000"), QStringLiteral("El tipo %1 no es un tipo de sistema definido.").arg(textArg(argv, 0)));
         int style = -1;
         if (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL) style = int(intArg(argv, 2));
-        convert(arg(argv, 1), t, style).result(ctx);
+        // A fourth argument names the value's own type, as the rewriter knows it from the columns.
+        const TypeSpec from = argc > 3 ? parseType(textArg(argv, 3)) : TypeSpec{};
+        convert(arg(argv, 1), t, style, from.kind == Kind::Unknown ? nullptr : &from).result(ctx);
+    });
+}
+
+// A text meeting a number of type target, read as SQL Server converts it (245 when it is none).
+void fnNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        const QByteArray target = textOf(arg(argv, 1));
+        numberOf(arg(argv, 0), target.constData()).result(ctx);
     });
 }
 
@@ -972,6 +982,10 @@ void fnDirty(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             const Value v = arg(argv, i + 1);
             if (v.type == Value::Null) continue;
             checkLength(v, t);
+            // Blanks beyond the width (the only excess checkLength lets through) are cut on storing.
+            if (t.isText() && t.length > 0 && v.type == Value::Text && v.s.size() > t.length &&
+                QString::fromUtf8(v.s).size() > t.length)
+                dirty = true;
             if (t.storedAsGiven()) continue;
             if (!sameValue(convert(v, t), v)) dirty = true;
         }
@@ -982,7 +996,16 @@ void fnDirty(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnStore(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         const TypeSpec t = TypeSpec::fromCode(sqlite3_value_int64(argv[0]));
-        convert(arg(argv, 1), t).result(ctx);
+        const Value v = arg(argv, 1);
+        if (t.storedAsGiven()) {
+            // A varying text stays as written, only cut to its width (what is cut is blanks: checkLength ran).
+            if (t.isText() && t.length > 0 && v.type == Value::Text) {
+                const QString q = QString::fromUtf8(v.s);
+                if (q.size() > t.length) return Value::ofText(q.left(t.length)).result(ctx);
+            }
+            return v.result(ctx);
+        }
+        convert(v, t).result(ctx);
     });
 }
 
@@ -996,7 +1019,8 @@ struct Fn {
 const Fn functions[] = {
     {"tsql_add", 2, fnAdd, true}, {"tsql_sub", 2, fnSub, true}, {"tsql_div", 2, fnDiv, true},
     {"tsql_mod", 2, fnMod, true}, {"tsql_eq_empty", 1, fnEqEmpty, true}, {"tsql_ne_empty", 1, fnNeEmpty, true},
-    {"tsql_convert", 2, fnConvert, true}, {"tsql_convert", 3, fnConvert, true},
+    {"tsql_convert", 2, fnConvert, true}, {"tsql_convert", 3, fnConvert, true}, {"tsql_convert", 4, fnConvert, true},
+    {"tsql_number", 2, fnNumber, true},
     {"tsql_getdate", 0, fnGetDate, false}, {"tsql_getutcdate", 0, fnGetUtcDate, false},
     {"tsql_dateadd", 3, fnDateAdd, true}, {"tsql_datediff", 3, fnDateDiff, true},
     {"tsql_datepart", 2, fnDatePart, true}, {"tsql_datename", 2, fnDateName, true},

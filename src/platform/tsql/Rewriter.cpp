@@ -91,7 +91,28 @@ QList<Seq> splitCommas(const Seq& s) {
     throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(what));
 }
 
+// Statement texts may come from outside (saved searches, scripts): nesting (parentheses, CASE, IF, BEGIN, signs,
+// operator chains) beyond this many levels of the rewriter's recursion is refused as SQL Server refuses it (191),
+// before it could overflow the stack. SQLite's own expression depth limit (1000) is of the same order.
+constexpr int MaxNesting = 1000;
+thread_local int nesting = 0;
+
+struct Deeper {
+    Deeper() {
+        if (++nesting > MaxNesting) {
+            --nesting;
+            throwSql(191, QStringLiteral("42000"),
+                     QStringLiteral("Alguna parte de la instrucción SQL está anidada demasiado profundamente. "
+                                    "Vuelva a escribir la consulta o divídala en consultas más pequeñas."));
+        }
+    }
+    ~Deeper() { --nesting; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+};
+
 Seq buildTree(const QList<Token>& toks, int& i, int end, bool nested) {
+    const Deeper guard;
     Seq out;
     while (i < end) {
         const Token& t = toks[i];
@@ -190,6 +211,7 @@ public:
     // Index just past the statement that begins at i (its semicolon included).
     int statement(int i, int end) const {
         if (i >= end) return end;
+        const Deeper guard;
         const Token& a = t_[i];
         if (a.is(Tok::Semi)) return i + 1;
         if (a.isWord("IF")) {
@@ -663,12 +685,241 @@ int binaryPrecedence(const Node& n) {
 struct Expr {
     enum Type { Leaf, Unary, Binary } type = Leaf;
     Seq leaf;
+    bool done = false;     // leaf already rewritten (a CASE)
+    TypeSpec caseType;     // a CASE: the type of its results
     Node op;
     std::shared_ptr<Expr> l, r;
 };
 using ExprP = std::shared_ptr<Expr>;
 
+// ---- static types ------------------------------------------------------------------------------------------------
+// SQL Server gives an expression the type its operands' declared types make by its precedence rules, whatever the
+// values are; SQLite types values one by one. Where the session tells the columns' declared types, the rewriter
+// works the expression's type out and makes it explicit: money and decimal arithmetic rounded to its scale, ISNULL
+// converting to its first argument's type, money and decimal written as text with their decimals, a text meeting a
+// number converted to it. Unknown types leave the expression as SQLite reads it.
+
+// What a transformed range tells about its expressions.
+struct Typing {
+    TypeSpec last;                    // type of the last expression read
+    int expressions = 0;
+    QList<TypeSpec> branches;         // CASE: the types after THEN and ELSE
+    QList<TypeSpec>* items = nullptr; // wanted: the types of the first SELECT's items
+    bool starred = false;             // that select list holds * (its items are not its columns)
+};
+
+// The tables (or derived tables) of the FROM clause being read, and the enclosing query's.
+struct Source {
+    QString alias;
+    QString table;   // empty for a derived table
+};
+struct Scope {
+    QList<Source> sources;
+    const Scope* outer = nullptr;
+};
+
+thread_local const SchemaLookup* schemaLookup = nullptr;   // set while a session's plan is made
+thread_local QHash<QString, ColumnTypes>* knownTables = nullptr;
+thread_local const Scope* currentScope = nullptr;
+
+TypeSpec columnType(const QString& qualifier, const QString& column) {
+    if (!schemaLookup) return {};
+    for (const Scope* s = currentScope; s; s = s->outer) {
+        for (const Source& src : s->sources) {
+            const bool named = qualifier.compare(src.alias, Qt::CaseInsensitive) == 0 ||
+                               qualifier.compare(src.table, Qt::CaseInsensitive) == 0;
+            if (!qualifier.isEmpty() && !named) continue;
+            if (src.table.isEmpty()) return {};
+            const QString key = src.table.toLower();
+            auto it = knownTables->constFind(key);
+            if (it == knownTables->constEnd()) it = knownTables->insert(key, (*schemaLookup)(src.table));
+            for (const auto& c : it.value())
+                if (c.first.compare(column, Qt::CaseInsensitive) == 0) return c.second;
+            if (!qualifier.isEmpty()) return {};
+        }
+    }
+    return {};
+}
+
+// The sources of the SELECT at selectAt (FROM t [AS] a, JOIN ..., derived tables).
+QList<Source> sourcesOf(const Seq& in, int selectAt) {
+    QList<Source> out;
+    int k = selectAt + 1;
+    for (; k < in.size() && !in[k].isWord("FROM"); ++k)
+        if (in[k].isWord("UNION") || in[k].isWord("EXCEPT") || in[k].isWord("INTERSECT")) return out;
+    bool expect = true;
+    for (++k; k < in.size(); ++k) {
+        const Node& n = in[k];
+        if (n.isWord("WHERE") || n.isWord("GROUP") || n.isWord("HAVING") || n.isWord("ORDER") || n.isWord("UNION") ||
+            n.isWord("EXCEPT") || n.isWord("INTERSECT") || n.isRawWord("LIMIT"))
+            break;
+        if (n.is(Tok::Comma) || n.isWord("JOIN")) { expect = true; continue; }
+        if (!expect || !(n.group || n.isName())) continue;
+        Source s;
+        if (!n.group) {
+            s.table = n.t.text;
+            while (k + 2 < in.size() && in[k + 1].is(Tok::Dot) && in[k + 2].isName()) s.table = in[k += 2].t.text;
+        }
+        int a = k + 1;
+        if (a < in.size() && in[a].isWord("AS")) ++a;
+        if (a < in.size() && in[a].isName() && !boundaryWord(in[a])) {
+            s.alias = in[a].t.text;
+            k = a;
+        }
+        out << s;
+        expect = false;
+    }
+    return out;
+}
+
+int precedence(Kind k) {
+    static const Kind order[] = {Kind::Binary, Kind::VarBinary, Kind::Char, Kind::VarChar, Kind::NChar, Kind::NVarChar,
+                                 Kind::Guid, Kind::Image, Kind::Text, Kind::NText, Kind::Bit, Kind::TinyInt,
+                                 Kind::SmallInt, Kind::Int, Kind::BigInt, Kind::SmallMoney, Kind::Money, Kind::Decimal,
+                                 Kind::Real, Kind::Float, Kind::Date, Kind::SmallDateTime, Kind::DateTime};
+    for (int i = 0; i < int(std::size(order)); ++i)
+        if (order[i] == k) return i + 1;
+    return 0;
+}
+
+// An exact number as decimal(p,s), as SQL Server widens it for decimal arithmetic.
+TypeSpec asDecimal(const TypeSpec& t) {
+    TypeSpec d{Kind::Decimal};
+    switch (t.kind) {
+    case Kind::Bit: d.precision = 1; break;
+    case Kind::TinyInt: d.precision = 3; break;
+    case Kind::SmallInt: d.precision = 5; break;
+    case Kind::Int: d.precision = 10; break;
+    case Kind::BigInt: d.precision = 19; break;
+    case Kind::SmallMoney: d.precision = 10; d.scale = 4; break;
+    case Kind::Money: d.precision = 19; d.scale = 4; break;
+    default: return t;
+    }
+    return d;
+}
+
+TypeSpec decimalOf(int p, int s) {
+    if (p > 38) {   // the integral digits are kept; the scale gives way, down to 6
+        s = std::max(38 - (p - s), std::min(s, 6));
+        p = 38;
+    }
+    TypeSpec d{Kind::Decimal};
+    d.precision = std::max(p, 1);
+    d.scale = std::clamp(s, 0, d.precision);
+    return d;
+}
+
+// The type two results of a CASE, COALESCE or UNION meet in: the higher precedence (decimals widened to hold both).
+TypeSpec common(const TypeSpec& a, const TypeSpec& b) {
+    if (a.kind == Kind::Unknown) return b;
+    if (b.kind == Kind::Unknown) return a;
+    const TypeSpec& hi = precedence(a.kind) >= precedence(b.kind) ? a : b;
+    if (hi.kind == Kind::Decimal && a.isExactNumber() && b.isExactNumber()) {
+        const TypeSpec x = asDecimal(a), y = asDecimal(b);
+        const int s = std::max(x.scale, y.scale);
+        return decimalOf(std::max(x.precision - x.scale, y.precision - y.scale) + s, s);
+    }
+    if (hi.isText() && a.isText() && b.isText()) return TypeSpec{hi.kind, std::max(a.length, b.length) < 0 || a.length < 0 || b.length < 0 ? -1 : std::max(a.length, b.length)};
+    return hi;
+}
+
+TypeSpec arithmeticType(const QString& op, const TypeSpec& a, const TypeSpec& b) {
+    if (a.kind == Kind::Unknown || b.kind == Kind::Unknown) return {};
+    if (a.isText() && b.isText()) return op == QLatin1String("+") ? TypeSpec{Kind::VarChar, -1} : TypeSpec{};
+    if (a.isDate() || b.isDate()) return op == QLatin1String("+") || op == QLatin1String("-") ? TypeSpec{Kind::DateTime} : TypeSpec{};
+    // A text meeting a number is converted to the number's type.
+    const TypeSpec x = a.isText() ? b : a, y = b.isText() ? a : b;
+    if (!x.isNumber() || !y.isNumber()) return {};
+    if (x.kind == Kind::Float || x.kind == Kind::Real || y.kind == Kind::Float || y.kind == Kind::Real) return TypeSpec{Kind::Float};
+    if (x.kind == Kind::Decimal || y.kind == Kind::Decimal) {
+        const TypeSpec d1 = asDecimal(x), d2 = asDecimal(y);
+        const int p1 = d1.precision, s1 = d1.scale, p2 = d2.precision, s2 = d2.scale;
+        if (op == QLatin1String("*")) return decimalOf(p1 + p2 + 1, s1 + s2);
+        if (op == QLatin1String("/")) {
+            const int s = std::max(6, s1 + p2 + 1);
+            return decimalOf(p1 - s1 + s2 + s, s);
+        }
+        if (op == QLatin1String("%")) return decimalOf(std::min(p1 - s1, p2 - s2) + std::max(s1, s2), std::max(s1, s2));
+        const int s = std::max(s1, s2);
+        return decimalOf(std::max(p1 - s1, p2 - s2) + s + 1, s);
+    }
+    if (x.kind == Kind::SmallMoney && y.kind == Kind::SmallMoney) return TypeSpec{Kind::SmallMoney};
+    if (x.kind == Kind::Money || y.kind == Kind::Money || x.kind == Kind::SmallMoney || y.kind == Kind::SmallMoney)
+        return TypeSpec{Kind::Money};
+    const Kind k = precedence(x.kind) >= precedence(y.kind) ? x.kind : y.kind;
+    return TypeSpec{k == Kind::Bit || k == Kind::TinyInt || k == Kind::SmallInt ? Kind::Int : k};
+}
+
+TypeSpec numberType(const QString& s) {
+    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) return TypeSpec{Kind::Float};
+    const int dot = int(s.indexOf(QLatin1Char('.')));
+    QString digits = dot < 0 ? s : s.left(dot);
+    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    if (dot < 0) {
+        bool ok = false;
+        const qlonglong v = s.toLongLong(&ok);
+        if (ok && v <= std::numeric_limits<int32_t>::max()) return TypeSpec{Kind::Int};
+        if (ok) return TypeSpec{Kind::BigInt};
+        return decimalOf(int(digits.size()), 0);
+    }
+    const int scale = int(s.size()) - dot - 1;
+    return decimalOf(int(digits.size()) + scale, scale);
+}
+
+// Result types of the functions as the functions pass named them.
+TypeSpec functionType(const QString& fn, const QList<Seq>& args, const QList<TypeSpec>& types) {
+    const QString f = fn.toLower();
+    const TypeSpec a = types.value(0);
+    static const QSet<QString> ints = wordSet(
+        "TSQL_LEN TSQL_DATALENGTH TSQL_CHARINDEX TSQL_DATEDIFF TSQL_DATEPART TSQL_YEAR TSQL_MONTH TSQL_DAY TSQL_ASCII "
+        "TSQL_UNICODE TSQL_ISNUMERIC TSQL_ISDATE TSQL_OBJECT_ID TSQL_COL_LENGTH TSQL_OBJECTPROPERTY COUNT");
+    static const QSet<QString> dates = wordSet(
+        "TSQL_GETDATE TSQL_GETUTCDATE TSQL_DATEADD TSQL_DATE_ONLY TSQL_EOMONTH TSQL_DATEFROMPARTS");
+    static const QSet<QString> texts = wordSet(
+        "TSQL_LEFT TSQL_RIGHT TSQL_SUBSTRING TSQL_UPPER TSQL_LOWER TSQL_LTRIM TSQL_RTRIM TSQL_TRIM TSQL_REPLACE "
+        "TSQL_REPLICATE TSQL_SPACE TSQL_STR TSQL_REVERSE TSQL_STUFF TSQL_CHAR TSQL_NCHAR TSQL_CONCAT TSQL_DATENAME "
+        "TSQL_SYSTEM_USER TSQL_DB_NAME TSQL_HOST_NAME TSQL_NEWID");
+    const QString u = f.toUpper();
+    if (ints.contains(u)) return TypeSpec{Kind::Int};
+    if (dates.contains(u)) return TypeSpec{Kind::DateTime};
+    if (texts.contains(u)) return TypeSpec{Kind::VarChar, -1};
+    if (f == QLatin1String("tsql_convert")) {
+        const Seq& t = args.value(0);
+        return t.size() == 1 && t[0].is(Tok::String) ? parseType(t[0].t.text, true) : TypeSpec{};
+    }
+    if (f == QLatin1String("ifnull")) return a.kind != Kind::Unknown ? a : types.value(1);
+    if (f == QLatin1String("coalesce")) {
+        TypeSpec t;
+        for (const TypeSpec& x : types) t = common(t, x);
+        return t;
+    }
+    if (f == QLatin1String("min") || f == QLatin1String("max") || f == QLatin1String("abs") || f == QLatin1String("tsql_sign"))
+        return a;
+    const bool sum = f == QLatin1String("tsql_sum"), avg = f == QLatin1String("tsql_avg"), round = f == QLatin1String("tsql_round");
+    if (!sum && !avg && !round) return {};
+    switch (a.kind) {
+    case Kind::Bit:
+    case Kind::TinyInt:
+    case Kind::SmallInt:
+    case Kind::Int: return TypeSpec{Kind::Int};
+    case Kind::BigInt: return a;
+    case Kind::Money:
+    case Kind::SmallMoney: return TypeSpec{Kind::Money};
+    case Kind::Decimal: return round ? a : decimalOf(38, avg ? std::max(a.scale, 6) : a.scale);
+    case Kind::Float:
+    case Kind::Real: return TypeSpec{Kind::Float};
+    default: return {};
+    }
+}
+
+// expr made exact at its type's scale: money and decimal results rounded as SQL Server keeps them.
+Seq exactAs(const TypeSpec& t, const Seq& expr) {
+    if (t.kind != Kind::Money && t.kind != Kind::SmallMoney && t.kind != Kind::Decimal) return expr;
+    return {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(t.tsqlName())}, expr}))};
+}
+
 Seq transformExprs(const Seq& in);
+Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing = nullptr);
 
 class ExprParser {
 public:
@@ -710,6 +961,7 @@ public:
 
 private:
     ExprP primary() {
+        const Deeper guard;
         auto e = std::make_shared<Expr>();
         const Node& n = s_[i_];
         if (n.is(Tok::Op)) {
@@ -720,15 +972,15 @@ private:
             return e;
         }
         if (n.isWord("CASE")) {
-            int depth = 0;
-            int j = i_;
-            for (; j < s_.size(); ++j) {
-                if (s_[j].isWord("CASE")) ++depth;
-                else if (s_[j].isWord("END") && --depth == 0) break;
-            }
-            if (j >= s_.size()) syntaxNear(QStringLiteral("CASE"));
-            e->leaf = s_.mid(i_, j - i_ + 1);
-            i_ = j + 1;
+            // Rewritten here up to its own END: nested CASEs take one pass over the text, not one each.
+            e->leaf.append(n);
+            ++i_;
+            Typing typing;
+            e->leaf += transformRange(s_, i_, true, &typing);
+            if (i_ >= s_.size()) syntaxNear(QStringLiteral("CASE"));
+            e->leaf.append(s_[i_++]);
+            e->done = true;
+            for (const TypeSpec& b : std::as_const(typing.branches)) e->caseType = common(e->caseType, b);
         } else {
             e->leaf.append(n);
             ++i_;
@@ -765,19 +1017,76 @@ bool isNumberLiteral(const ExprP& e) {
     return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf[0].is(Tok::Number);
 }
 
-Seq emitExpr(const ExprP& e);
+Seq emitExpr(const ExprP& e, TypeSpec& t);
 
-Seq emitLeaf(const Seq& leaf) {
-    Seq out;
-    if (!leaf.isEmpty() && leaf[0].isWord("CASE")) {
-        out.append(leaf[0]);
-        out += transformExprs(leaf.mid(1, leaf.size() - 2));
-        out.append(leaf.last());
-        return out;
+bool isStringLiteral(const ExprP& e) { return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf[0].is(Tok::String); }
+
+bool hasCollate(const Seq& s) {
+    for (const Node& n : s)
+        if (n.isRawWord("COLLATE")) return true;
+    return false;
+}
+
+// A leaf: literal, name, call, parenthesized expression or subquery, CASE (already rewritten), with its type.
+Seq emitLeaf(const Expr& e, TypeSpec& t) {
+    const Seq& leaf = e.leaf;
+    if (e.done) {
+        t = e.caseType;
+        // A text result compares under the text collation (DISTINCT, GROUP BY, UNION, IN, MIN and MAX).
+        if ((t.isText() || t.kind == Kind::Unknown) && !hasCollate(leaf)) return {collated(leaf, ExprCollation)};
+        return leaf;
     }
-    for (Node n : leaf) {
-        if (n.group) n.kids = transformExprs(n.kids);
+    t = {};
+    const Node& first = leaf.value(0);
+    if (leaf.size() == 1 && first.is(Tok::Number)) t = numberType(first.t.text);
+    else if (leaf.size() == 1 && first.is(Tok::String)) t = TypeSpec{first.t.national ? Kind::NVarChar : Kind::VarChar, std::max(int(first.t.text.size()), 1)};
+    Seq out;
+    for (int k = 0; k < leaf.size(); ++k) {
+        Node n = leaf[k];
+        if (!n.group) {
+            out.append(std::move(n));
+            continue;
+        }
+        if (k > 0 && leaf[k - 1].isName()) {
+            // A call: each argument read on its own, for its type.
+            QList<Seq> args = splitCommas(n.kids);
+            QList<TypeSpec> types;
+            for (Seq& a : args) {
+                Typing typing;
+                int j = 0;
+                a = transformRange(a, j, false, &typing);
+                types << (typing.expressions == 1 ? typing.last : TypeSpec{});
+            }
+            n.kids = joinArgs(args);
+            const QString fn = leaf[k - 1].t.text;
+            t = functionType(fn, splitCommas(leaf[k].kids), types);
+            out.append(std::move(n));
+            const QString f = fn.toLower();
+            // ISNULL converts its second argument to the first's type ('' is 0 for a number).
+            if (f == QLatin1String("ifnull") && types.value(0).isNumber())
+                out = {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(types[0].tsqlName())}, out}))};
+            else if (f == QLatin1String("tsql_avg") || f == QLatin1String("tsql_sum")) out = exactAs(t, out);
+            // Money and decimal turn into text with their own decimals.
+            else if (f == QLatin1String("tsql_convert") && t.isText() && types.size() >= 2 &&
+                     (types[1].kind == Kind::Money || types[1].kind == Kind::SmallMoney || types[1].kind == Kind::Decimal)) {
+                QList<Seq> a4 = args;
+                if (a4.size() == 2) a4 << Seq{rawNode(QStringLiteral("NULL"))};
+                a4 << Seq{stringNode(types[1].tsqlName())};
+                out.last().kids = joinArgs(a4);
+            }
+            continue;
+        }
+        Typing typing;
+        int j = 0;
+        n.kids = transformRange(n.kids, j, false, &typing);
+        if (leaf.size() == 1 || (k == 0 && hasCollate(leaf)))
+            t = typing.expressions == 1 && !n.kids.value(0).isWord("SELECT") ? typing.last : TypeSpec{};
         out.append(std::move(n));
+    }
+    if (t.kind == Kind::Unknown && first.isName() && !leaf.value(1).group) {
+        // A column: name or qualifier.name.
+        if (leaf.size() == 1) t = columnType(QString(), first.t.text);
+        else if (leaf.size() == 3 && leaf[1].is(Tok::Dot) && leaf[2].isName()) t = columnType(first.t.text, leaf[2].t.text);
     }
     return out;
 }
@@ -791,69 +1100,149 @@ Seq numericLiteral(const Seq& lit) {
     return {rawNode(QStringLiteral("CAST")), groupNode(inner)};
 }
 
-Seq operand(const ExprP& e) {
-    Seq s = emitExpr(e);
+Seq operand(const ExprP& e, TypeSpec& t) {
+    Seq s = emitExpr(e, t);
     if (e->type == Expr::Binary) return {groupNode(s)};
     return s;
 }
 
-Seq emitExpr(const ExprP& e) {
+// A text meeting a number is read as that number's type; one that is no number fails (245).
+Seq asNumber(const Seq& text, const TypeSpec& number) {
+    const QString target = number.isInteger() ? QStringLiteral("int") : QString::fromLatin1(number.kind == Kind::Decimal ? "numeric" : "float");
+    return {groupNode(callSeq(QStringLiteral("tsql_number"), {text, {stringNode(target)}}))};
+}
+
+Seq emitExpr(const ExprP& e, TypeSpec& t) {
+    const Deeper guard;
+    t = {};
     switch (e->type) {
-    case Expr::Leaf: return emitLeaf(e->leaf);
+    case Expr::Leaf: return emitLeaf(*e, t);
     case Expr::Unary: {
         Seq out = {e->op};
-        out += operand(e->l);
+        out += operand(e->l, t);
         return out;
     }
     case Expr::Binary: break;
     }
     const QString op = e->op.t.text;
-    if (op == QLatin1String("+")) {
-        if (e->l->type == Expr::Leaf && e->r->type == Expr::Leaf && e->l->leaf.size() == 1 && e->r->leaf.size() == 1 &&
-            e->l->leaf[0].is(Tok::String) && e->r->leaf[0].is(Tok::String))
-            return {e->l->leaf[0], opNode(QStringLiteral("||")), e->r->leaf[0]};
-        return callSeq(QStringLiteral("tsql_add"), {emitExpr(e->l), emitExpr(e->r)});
-    }
-    if (op == QLatin1String("-")) return callSeq(QStringLiteral("tsql_sub"), {emitExpr(e->l), emitExpr(e->r)});
-    if (op == QLatin1String("/")) return callSeq(QStringLiteral("tsql_div"), {emitExpr(e->l), emitExpr(e->r)});
-    if (op == QLatin1String("%")) return callSeq(QStringLiteral("tsql_mod"), {emitExpr(e->l), emitExpr(e->r)});
-    if (op == QLatin1String("^")) unsupported(QStringLiteral("el operador ^"));
+    TypeSpec lt, rt;
     if (binaryPrecedence(e->op) == 1) {
         const bool eq = op == QLatin1String("="), ne = op == QLatin1String("<>");
         if ((eq || ne) && (isEmptyText(e->r) || isEmptyText(e->l))) {
             const ExprP other = isEmptyText(e->r) ? e->l : e->r;
-            return callSeq(eq ? QStringLiteral("tsql_eq_empty") : QStringLiteral("tsql_ne_empty"), {emitExpr(other)});
+            return callSeq(eq ? QStringLiteral("tsql_eq_empty") : QStringLiteral("tsql_ne_empty"), {emitExpr(other, lt)});
         }
-        Seq l = operand(e->l), r = operand(e->r);
-        const bool ln = isNumberLiteral(e->l), rn = isNumberLiteral(e->r);
-        if (ln && !rn) l = numericLiteral(l);
-        if (rn && !ln) r = numericLiteral(r);
+        Seq l = operand(e->l, lt), r = operand(e->r, rt);
+        if (lt.isText() && rt.isNumber()) {
+            l = asNumber(l, rt);
+        } else if (rt.isText() && lt.isNumber()) {
+            r = asNumber(r, lt);
+        } else {
+            const bool ln = isNumberLiteral(e->l), rn = isNumberLiteral(e->r);
+            if (ln && !rn) l = numericLiteral(l);
+            if (rn && !ln) r = numericLiteral(r);
+        }
         Seq out = l;
         out.append(e->op);
         out += r;
         return out;
     }
-    Seq out = operand(e->l);
-    out.append(e->op);
-    out += operand(e->r);
+    if (op == QLatin1String("^")) unsupported(QStringLiteral("el operador ^"));
+    Seq out;
+    if (op == QLatin1String("+") && isStringLiteral(e->l) && isStringLiteral(e->r)) {
+        out = {e->l->leaf[0], opNode(QStringLiteral("||")), e->r->leaf[0]};
+        lt = rt = TypeSpec{Kind::VarChar, -1};
+    } else if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("/") || op == QLatin1String("%")) {
+        const char* fn = op == QLatin1String("+") ? "tsql_add" : op == QLatin1String("-") ? "tsql_sub" : op == QLatin1String("/") ? "tsql_div" : "tsql_mod";
+        Seq l = emitExpr(e->l, lt), r = emitExpr(e->r, rt);
+        out = callSeq(QString::fromLatin1(fn), {l, r});
+    } else {
+        out = operand(e->l, lt);
+        out.append(e->op);
+        out += operand(e->r, rt);
+    }
+    t = arithmeticType(op, lt, rt);
+    if (t.kind == Kind::Money || t.kind == Kind::SmallMoney || t.kind == Kind::Decimal) return exactAs(t, out);
+    if (op == QLatin1String("+") && (t.isText() || t.kind == Kind::Unknown)) return {collated(out, ExprCollation)};
     return out;
 }
 
 Seq transformExprs(const Seq& in) {
-    Seq out;
     int i = 0;
+    return transformRange(in, i, false);
+}
+
+bool isStar(const ExprP& e) { return e->type == Expr::Leaf && !e->leaf.isEmpty() && e->leaf.last().isOp("*"); }
+
+bool followedBy(const Seq& in, int i, const char* word) {
+    return in.value(i).isWord(word) || (in.value(i).isWord("NOT") && in.value(i + 1).isWord(word));
+}
+
+// Rewrites the expressions of in from i; with toEnd, stops at an END that closes the CASE being read.
+Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
+    const Deeper guard;
+    const Scope* const outer = currentScope;
+    struct Restore {
+        const Scope* s;
+        ~Restore() { currentScope = s; }
+    } restore{outer};
+    Scope scope;   // of the SELECT, UPDATE or DELETE read at this level
+    if (i == 0 && !toEnd && (in.value(0).isWord("UPDATE") || in.value(0).isWord("DELETE"))) {
+        const int at = in.value(1).isWord("FROM") ? 2 : 1;
+        if (in.value(at).isName()) {
+            scope.sources = {Source{QString(), in[at].t.text}};
+            scope.outer = outer;
+            currentScope = &scope;
+        }
+    }
+    Seq out;
     int between = 0;   // 1: after BETWEEN, 2: after its AND
+    int list = 0;      // a select list: 1 where an item begins, 2 inside an item
+    int selects = 0;
     while (i < in.size()) {
+        if (toEnd && in[i].isWord("END")) break;
         ExprParser p(in, i);
         if (p.canStart(i)) {
+            const bool item = list == 1;
+            const bool branch = i > 0 && (in[i - 1].isWord("THEN") || in[i - 1].isWord("ELSE"));
             ExprP e = p.parse(0);
-            Seq s = emitExpr(e);
+            TypeSpec t;
+            Seq s = emitExpr(e, t);
             if (between && isNumberLiteral(e)) s = numericLiteral(s);
+            // A fixed-length text's blanks at the end do not count against a LIKE pattern.
+            if ((t.kind == Kind::Char || t.kind == Kind::NChar) && followedBy(in, i, "LIKE"))
+                s = callSeq(QStringLiteral("rtrim"), {s, {stringNode(QStringLiteral(" "))}});
+            // A text literal as a result column or before IN compares under the text collation.
+            if (isStringLiteral(e) && (item || followedBy(in, i, "IN"))) s = {collated(s, ExprCollation)};
+            if (typing) {
+                if (item && selects == 1 && typing->items) {
+                    typing->items->append(t);
+                    if (isStar(e)) typing->starred = true;
+                }
+                if (branch) typing->branches << t;
+                typing->last = t;
+                ++typing->expressions;
+            }
+            if (item) list = 2;
             out += s;
             if (between == 2) between = 0;
             continue;
         }
         Node n = in[i++];
+        if (n.isWord("SELECT")) {
+            ++selects;
+            scope.sources = sourcesOf(in, i - 1);
+            scope.outer = outer;
+            currentScope = &scope;
+            list = 1;
+        } else if (list == 1 && n.isOp("*")) {
+            if (typing && selects == 1) typing->starred = true;
+            list = 2;
+        } else if (list == 2 && n.is(Tok::Comma)) {
+            list = 1;
+        } else if (list != 0 && !(list == 1 && (n.isWord("DISTINCT") || n.isWord("ALL"))) && clauseWord(n)) {
+            list = 0;
+        }
         if (n.isWord("BETWEEN")) between = 1;
         else if (n.isWord("AND") && between == 1) between = 2;
         else if (!n.isWord("NOT")) between = between == 1 ? 1 : 0;
@@ -931,7 +1320,14 @@ Plan dmlPlan(const QList<Token>& toks) {
     } else {
         p.rows = true;
     }
-    QString sql = toSql(transformExprs(seq));
+    QList<TypeSpec> items;
+    Typing typing;
+    typing.items = &items;
+    int at = 0;
+    QString sql = toSql(transformRange(seq, at, false, &typing));
+    // Result columns that are expressions take SQL Server's type where it is a number; the rest are typed by value.
+    if (p.rows && !typing.starred)
+        for (const TypeSpec& t : std::as_const(items)) p.columnTypes << (t.isNumber() ? t.tsqlName() : QString());
     const int marker = int(sql.indexOf(QLatin1String("/*columns*/")));
     if (marker >= 0) {
         sql.remove(marker, 11);
@@ -1330,12 +1726,18 @@ Plan setPlan(const QList<Token>& toks) {
     const QString option = toks.value(1).text.toUpper();
     auto value = [&](int i) { return toks.value(i).text.toUpper(); };
     static const QSet<QString> noops = wordSet(
-        "NOCOUNT QUOTED_IDENTIFIER ANSI_NULLS ANSI_WARNINGS ANSI_PADDING ARITHABORT "
+        "QUOTED_IDENTIFIER ANSI_NULLS ANSI_WARNINGS ANSI_PADDING ARITHABORT "
         "CONCAT_NULL_YIELDS_NULL NUMERIC_ROUNDABORT ANSI_NULL_DFLT_ON ANSI_NULL_DFLT_OFF DATEFIRST "
         "LANGUAGE LOCK_TIMEOUT DEADLOCK_PRIORITY TRANSACTION TEXTSIZE STATISTICS SHOWPLAN_TEXT "
         "SHOWPLAN_ALL CURSOR_CLOSE_ON_COMMIT ANSI_DEFAULTS");
     if (toks.value(1).is(Tok::Variable)) unsupported(QStringLiteral("la variable %1").arg(toks[1].text));
     if (noops.contains(option)) return p;
+    if (option == QLatin1String("NOCOUNT")) {
+        if (value(2) != QLatin1String("ON") && value(2) != QLatin1String("OFF")) syntaxNear(QStringLiteral("NOCOUNT"));
+        p.kind = Plan::Kind::NoCount;
+        p.on = value(2) == QLatin1String("ON");
+        return p;
+    }
     if (option == QLatin1String("DATEFORMAT")) {
         // The embedded database reads day/month/year texts; any other order would read them wrongly.
         if (value(2) != QLatin1String("DMY")) unsupported(QStringLiteral("SET DATEFORMAT %1").arg(toks.value(2).text));
@@ -1404,6 +1806,7 @@ Plan blockPlan(const QString& text, const QList<Token>& toks) {
 }
 
 Plan makePlan(const QString& text) {
+    const Deeper guard;
     const QList<Token> toks = lex(text);
     Plan p;
     if (toks.isEmpty()) return p;
@@ -1457,11 +1860,45 @@ Plan makePlan(const QString& text) {
     unsupported(first.text.isEmpty() ? QStringLiteral("esta instrucción") : QStringLiteral("la instrucción %1").arg(first.text.toUpper()));
 }
 
+// The caches hold texts from outside too: bounded by the characters they hold, not only by their entries.
+constexpr qsizetype CacheChars = 4 << 20;
+constexpr qsizetype CacheEntries = 4096;
+
 struct Cache {
     QMutex lock;
     QHash<QString, std::shared_ptr<const Plan>> plans;
     QHash<QString, QStringList> batches;
+    qsizetype planChars = 0;
+    qsizetype batchChars = 0;
 };
+
+qsizetype charsOf(const Plan& p) {
+    qsizetype n = p.table.size() + p.condition.size();
+    for (const QString& s : p.sql) n += s.size();
+    for (const Plan& b : p.body) n += charsOf(b);
+    for (const Plan& b : p.otherwise) n += charsOf(b);
+    return n;
+}
+
+qsizetype charsOf(const QStringList& l) {
+    qsizetype n = 0;
+    for (const QString& s : l) n += s.size();
+    return n;
+}
+
+// Adds key -> value unless it alone would take a large share; empties the cache first when it is full.
+template <typename V>
+void remember(QHash<QString, V>& map, qsizetype& chars, const QString& key, const V& value, qsizetype size) {
+    size += key.size();
+    if (size > CacheChars / 8) return;
+    if (chars + size > CacheChars || map.size() >= CacheEntries) {
+        map.clear();
+        chars = 0;
+    }
+    if (map.contains(key)) return;
+    map.insert(key, value);
+    chars += size;
+}
 
 Cache& cache() {
     static Cache c;
@@ -1481,6 +1918,7 @@ void renderInto(const Plan& p, QStringList& out, const QString& indent) {
     case Plan::Kind::Commit: out << indent + QStringLiteral("COMMIT"); break;
     case Plan::Kind::Rollback: out << indent + QStringLiteral("ROLLBACK"); break;
     case Plan::Kind::Nop: break;
+    case Plan::Kind::NoCount: out << indent + QStringLiteral("-- NOCOUNT %1").arg(p.on ? QStringLiteral("ON") : QStringLiteral("OFF")); break;
     case Plan::Kind::IdentityInsert:
         out << indent + QStringLiteral("-- IDENTITY_INSERT %1 %2").arg(p.table, p.on ? QStringLiteral("ON") : QStringLiteral("OFF"));
         break;
@@ -1500,6 +1938,23 @@ void renderInto(const Plan& p, QStringList& out, const QString& indent) {
 
 }  // namespace
 
+std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema) {
+    QHash<QString, ColumnTypes> tables;
+    const SchemaLookup* const savedSchema = schemaLookup;
+    QHash<QString, ColumnTypes>* const savedTables = knownTables;
+    schemaLookup = &schema;
+    knownTables = &tables;
+    struct Restore {
+        const SchemaLookup* s;
+        QHash<QString, ColumnTypes>* t;
+        ~Restore() {
+            schemaLookup = s;
+            knownTables = t;
+        }
+    } restore{savedSchema, savedTables};
+    return std::make_shared<const Plan>(makePlan(statement));
+}
+
 std::shared_ptr<const Plan> planFor(const QString& statement) {
     Cache& c = cache();
     {
@@ -1509,8 +1964,7 @@ std::shared_ptr<const Plan> planFor(const QString& statement) {
     }
     auto p = std::make_shared<const Plan>(makePlan(statement));
     QMutexLocker l(&c.lock);
-    if (c.plans.size() >= 4096) c.plans.clear();
-    c.plans.insert(statement, p);
+    remember(c.plans, c.planChars, statement, std::shared_ptr<const Plan>(p), charsOf(*p));
     return p;
 }
 
@@ -1545,8 +1999,7 @@ QStringList splitBatch(const QString& batch) {
         i = j;
     }
     QMutexLocker l(&c.lock);
-    if (c.batches.size() >= 1024) c.batches.clear();
-    c.batches.insert(batch, out);
+    remember(c.batches, c.batchChars, batch, out, charsOf(out));
     return out;
 }
 

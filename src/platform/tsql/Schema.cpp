@@ -120,7 +120,7 @@ void refreshRowTriggers(sqlite3* db, const QString& table) {
         const QString code = QString::number(t.code());
         dirtyArgs << code + QStringLiteral(", NEW.") + q(c.name);
         watched << q(c.name);
-        if (!t.storedAsGiven())
+        if (!t.storedAsGiven() || lengthChecked)
             assignments << q(c.name) + QStringLiteral(" = tsql_store(") + code + QStringLiteral(", ") + q(c.name) + QLatin1Char(')');
     }
     const QString tbl = q(exact);

@@ -51,6 +51,12 @@ struct Session::Impl {
     sqlite3* db = nullptr;
     SessionState state;
     QHash<QString, sqlite3_stmt*> statements;   // prepared statements by SQL text
+    qsizetype statementChars = 0;               // their texts' length: a prepared statement grows with its text
+    bool noCount = false;                       // SET NOCOUNT ON: no counts of rows affected
+    // Plans typed by this database's columns, by statement text; they go with the prepared statements.
+    QHash<QString, std::shared_ptr<const Plan>> plans;
+    qsizetype planChars = 0;
+    QHash<QString, ColumnTypes> columnTypes;    // declared columns by table, as far as asked
     QHash<QString, QString> identities;         // identity column by table, as far as asked
 
     ~Impl() {
@@ -60,7 +66,11 @@ struct Session::Impl {
     void forgetStatements() {
         for (sqlite3_stmt* st : std::as_const(statements)) sqlite3_finalize(st);
         statements.clear();
+        statementChars = 0;
         identities.clear();
+        plans.clear();
+        planChars = 0;
+        columnTypes.clear();
     }
 
     QString identityOf(const QString& table) {
@@ -82,8 +92,9 @@ struct Session::Impl {
             sqlite3_finalize(st);
             return nullptr;
         }
-        if (statements.size() >= 256) forgetStatements();
+        if (statements.size() >= 256 || statementChars + sql.size() > (1 << 20)) forgetStatements();
         statements.insert(sql, st);
+        statementChars += sql.size();
         return st;
     }
 
@@ -147,6 +158,17 @@ struct Session::Impl {
         return rc;
     }
 
+    // Expression columns whose type the plan worked out.
+    static void typeColumns(ResultSet& rs, const QStringList& types) {
+        if (types.size() != rs.columns.size()) return;
+        for (int i = 0; i < types.size(); ++i) {
+            Column& c = rs.columns[i];
+            if (!c.declaredType.isEmpty() || types[i].isEmpty()) continue;
+            const TypeSpec t = parseType(types[i]);
+            if (t.kind != Kind::Unknown) describe(t, c);
+        }
+    }
+
     // Expression columns take their type from the first value they hold.
     static void typeExpressionColumns(ResultSet& rs) {
         for (int i = 0; i < rs.columns.size(); ++i) {
@@ -206,6 +228,7 @@ struct Session::Impl {
                 const bool hasColumns = sqlite3_column_count(st) > 0;
                 ResultSet rs;
                 if (hasColumns) rs = readColumns(st);
+                if (hasColumns && p.rows && i == 0) typeColumns(rs, p.columnTypes);
                 rc = run(st, hasColumns ? &rs : nullptr);
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
@@ -225,7 +248,7 @@ struct Session::Impl {
         }
         if (guardedDdl) sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
         if (p.after != Plan::After::None || p.dropsRowTriggers) forgetStatements();
-        if (p.counts) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
+        if (p.counts && !noCount) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
         state.lastError = 0;
     }
 
@@ -286,6 +309,9 @@ struct Session::Impl {
         case Plan::Kind::Commit: return commit(r);
         case Plan::Kind::Rollback: return rollback(r);
         case Plan::Kind::Nop: return;
+        case Plan::Kind::NoCount:
+            noCount = p.on;
+            return;
         case Plan::Kind::IdentityInsert:
             state.identityInsertTable = p.on ? p.table : QString();
             return;
@@ -310,10 +336,38 @@ struct Session::Impl {
         }
     }
 
+    ColumnTypes declaredColumns(const QString& table) {
+        auto it = columnTypes.constFind(table.toLower());
+        if (it != columnTypes.constEnd()) return it.value();
+        ColumnTypes out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray t = table.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) out << qMakePair(columnText(st, 0), parseType(columnText(st, 1)));
+        }
+        sqlite3_finalize(st);
+        columnTypes.insert(table.toLower(), out);
+        return out;
+    }
+
+    std::shared_ptr<const Plan> planOf(const QString& statement) {
+        auto it = plans.constFind(statement);
+        if (it != plans.constEnd()) return it.value();
+        auto plan = planFor(statement, [this](const QString& table) { return declaredColumns(table); });
+        if (plans.size() >= 1024 || planChars + statement.size() > (4 << 20)) {
+            plans.clear();
+            planChars = 0;
+        }
+        plans.insert(statement, plan);
+        planChars += statement.size();
+        return plan;
+    }
+
     void runStatement(const QString& statement, BatchResult& r) {
         std::shared_ptr<const Plan> plan;
         try {
-            plan = planFor(statement);
+            plan = planOf(statement);
         } catch (const vb::Error& e) {
             return fail(r, fromError(e));
         }
@@ -327,6 +381,9 @@ Session::Session(sqlite3* db) : d(std::make_unique<Impl>()) {
     d->state.db = db;
     d->state.login = QString::fromLocal8Bit(qgetenv("USER"));
     sqlite3_extended_result_codes(db, 1);
+    // An unknown name in double quotes is an unknown column (207), never a text literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerRuntime(db, &d->state);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = OFF", nullptr, nullptr, nullptr);
     ensureCatalog(db);

@@ -6,6 +6,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/Decimal.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 #include <cmath>
 #include <cstdio>
@@ -248,8 +249,17 @@ Value toDate(const Value& v, const TypeSpec& t, int style) {
         break;
     }
     case Value::Text:
-        if (!parseDate(v.s, d, style >= 0 ? orderOfStyle(style) : DateOrder::DMY))
+        if (!parseDate(v.s, d, style >= 0 ? orderOfStyle(style) : DateOrder::DMY)) {
+            // A text in a date's shape whose day, month or time does not exist is out of range (242); any other
+            // text is no date at all (241).
+            static const QRegularExpression shape(QStringLiteral(
+                "^\\s*(\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}|\\d{8})([ T]\\d{1,2}:\\d{1,2}(:\\d{1,2}([.:]\\d{1,3})?)?\\s*([AaPp][Mm])?)?\\s*$"));
+            if (shape.match(v.text()).hasMatch())
+                throwSql(242, QStringLiteral("22008"),
+                         QStringLiteral("La conversión del tipo de datos varchar en %1 produjo un valor fuera de intervalo.")
+                             .arg(QLatin1String(baseName(t.kind))));
             throwSql(241, QStringLiteral("22007"), msg::dateConversion());
+        }
         break;
     default: throwSql(241, QStringLiteral("22007"), msg::dateConversion());
     }
@@ -351,11 +361,28 @@ QByteArray formatDate(const DateTime& d, int style) {
              QStringLiteral("%1 no es un número de estilo válido al convertir de datetime a una cadena de caracteres.").arg(style));
 }
 
-Value toText(const Value& v, const TypeSpec& t, int style) {
+// Money as CONVERT writes it: style 0 two decimals, 1 two decimals and thousands commas, 2 four decimals.
+QByteArray formatMoney(double x, int style) {
+    QByteArray s = QByteArray::number(roundHalfAway(x, style == 2 ? 4 : 2), 'f', style == 2 ? 4 : 2);
+    if (style == 1) {
+        const int start = s.startsWith('-') ? 1 : 0;
+        for (int i = int(s.indexOf('.')) - 3; i > start; i -= 3) s.insert(i, ',');
+    }
+    return s;
+}
+
+Value toText(const Value& v, const TypeSpec& t, int style, const TypeSpec* from) {
     QByteArray s;
+    const bool money = from && (from->kind == Kind::Money || from->kind == Kind::SmallMoney);
+    const bool scaled = from && from->kind == Kind::Decimal;
     switch (v.type) {
-    case Value::Int: s = QByteArray::number(qlonglong(v.i)); break;
-    case Value::Real: s = formatReal(v.r); break;
+    case Value::Int:
+    case Value::Real:
+        if (money) s = formatMoney(v.toDouble(), style < 0 ? 0 : style);
+        else if (scaled) s = QByteArray::number(roundHalfAway(v.toDouble(), from->scale), 'f', from->scale);
+        else s = v.type == Value::Int ? QByteArray::number(qlonglong(v.i)) : formatReal(v.r);
+        if (s.startsWith("-0") && s.toDouble() == 0) s = s.mid(1);
+        break;
     case Value::Text: {
         DateTime d;
         // Date values are kept as canonical text: CONVERT of a date to text writes it in the style asked for.
@@ -549,7 +576,7 @@ void Value::result(sqlite3_context* ctx) const {
     }
 }
 
-Value convert(const Value& v, const TypeSpec& t, int style) {
+Value convert(const Value& v, const TypeSpec& t, int style, const TypeSpec* from) {
     if (v.type == Value::Null) return v;
     switch (t.kind) {
     case Kind::Bit: return toBit(v, t);
@@ -570,7 +597,7 @@ Value convert(const Value& v, const TypeSpec& t, int style) {
     case Kind::Text:
     case Kind::NChar:
     case Kind::NVarChar:
-    case Kind::NText: return toText(v, t, style);
+    case Kind::NText: return toText(v, t, style, from);
     case Kind::Guid: {
         const QUuid u(v.text().trimmed());
         if (u.isNull() && v.text().trimmed() != QLatin1String("00000000-0000-0000-0000-000000000000"))

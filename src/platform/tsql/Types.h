@@ -75,8 +75,9 @@ struct Value {
 };
 
 // SQL Server's conversion of v to t (CONVERT/CAST and storing into a column). Style as CONVERT's third argument
-// (-1 none). Throws SqlError with SQL Server's number when the value does not convert.
-Value convert(const Value& v, const TypeSpec& t, int style = -1);
+// (-1 none). from: the value's own type where known (money and decimal turn into text with their decimals).
+// Throws SqlError with SQL Server's number when the value does not convert.
+Value convert(const Value& v, const TypeSpec& t, int style = -1, const TypeSpec* from = nullptr);
 // Text of a value as SQL Server writes it when a number or date meets a text (LTRIM, LEN, '+' with a text).
 QByteArray textOf(const Value& v);
 // A number from a value as SQL Server converts a text meeting a number; throws 245 naming target when it is not one.

@@ -61,7 +61,7 @@ TEST_F(TsqlTest, ValuesComeBackAsTheDeclaredTypes) {
         {"ACTIVO", 11, 2, "bit", false, vb::VarType::Boolean},
         {"Importe", 6, 8, "money", false, vb::VarType::Currency},
         {"FECHA", 135, 16, "datetime", false, vb::VarType::Date},
-        {"Doble", 5, 8, "", true, vb::VarType::Double},
+        {"Doble", 6, 8, "money", true, vb::VarType::Currency},   // money * int is money, as SQL Server types it
         {"Hoy", 135, 16, "", true, vb::VarType::Date},
         {"Texto", 200, 3, "", true, vb::VarType::String},
     };
@@ -94,7 +94,8 @@ TEST_F(TsqlTest, MoneyStaysExactToFourDecimals) {
     EXPECT_EQ(show(r.resultSets[0].rows[0][1]), QStringLiteral("1.01"));
     // 0.1 + 0.2 summed as amounts, not as binary fractions.
     const vb::Variant sum = scalar(QStringLiteral("SELECT SUM(IMPORTE) FROM AUX_MV_CPTE WHERE IMPORTE < 1"));
-    EXPECT_EQ(sum.doubleValue(), 0.3);
+    EXPECT_EQ(sum.type(), vb::VarType::Currency);
+    EXPECT_EQ(sum.currencyValue().raw(), 3000);
     EXPECT_EQ(show(scalar(QStringLiteral("SELECT AVG(CAP_KILOS) FROM MA_UNIDARIOS"))), QStringLiteral("14000"));
 }
 

@@ -1,0 +1,6 @@
+BEGIN TRAN
+INSERT INTO T (nombre, monto) VALUES ('O''Brien', 12.5)
+UPDATE T SET monto = CASE WHEN monto > 10 THEN ISNULL(monto, 0) / 3 ELSE ROUND(monto, 2) END WHERE id IN (1, 2, 3)
+DELETE T WHERE nombre BETWEEN 'a' AND 'm'
+SET NOCOUNT ON
+COMMIT

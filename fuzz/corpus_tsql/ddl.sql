@@ -1,0 +1,1 @@
+IF NOT EXISTS (SELECT * FROM sysobjects WHERE name = 'T') BEGIN CREATE TABLE T (id int IDENTITY(1,1) PRIMARY KEY, nombre varchar(30) NOT NULL DEFAULT '', monto money NULL) END ELSE PRINT 'x'
