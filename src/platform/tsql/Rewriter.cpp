@@ -711,7 +711,8 @@ struct Typing {
 // The tables (or derived tables) of the FROM clause being read, and the enclosing query's.
 struct Source {
     QString alias;
-    QString table;   // empty for a derived table
+    QString table;                  // empty for a derived table
+    const Seq* derived = nullptr;   // a derived table's query
 };
 struct Scope {
     QList<Source> sources;
@@ -722,6 +723,9 @@ thread_local const SchemaLookup* schemaLookup = nullptr;   // set while a sessio
 thread_local QHash<QString, ColumnTypes>* knownTables = nullptr;
 thread_local const Scope* currentScope = nullptr;
 
+QList<Source> sourcesOf(const Seq& in, int selectAt);
+TypeSpec derivedColumn(const Seq& query, const QString& column, const Scope* outer);
+
 TypeSpec columnType(const QString& qualifier, const QString& column) {
     if (!schemaLookup) return {};
     for (const Scope* s = currentScope; s; s = s->outer) {
@@ -729,6 +733,11 @@ TypeSpec columnType(const QString& qualifier, const QString& column) {
             const bool named = qualifier.compare(src.alias, Qt::CaseInsensitive) == 0 ||
                                qualifier.compare(src.table, Qt::CaseInsensitive) == 0;
             if (!qualifier.isEmpty() && !named) continue;
+            if (src.derived) {
+                const TypeSpec t = derivedColumn(*src.derived, column, s->outer);
+                if (t.kind != Kind::Unknown || !qualifier.isEmpty()) return t;
+                continue;
+            }
             if (src.table.isEmpty()) return {};
             const QString key = src.table.toLower();
             auto it = knownTables->constFind(key);
@@ -756,7 +765,8 @@ QList<Source> sourcesOf(const Seq& in, int selectAt) {
         if (n.is(Tok::Comma) || n.isWord("JOIN")) { expect = true; continue; }
         if (!expect || !(n.group || n.isName())) continue;
         Source s;
-        if (!n.group) {
+        if (n.group) s.derived = &n.kids;
+        else {
             s.table = n.t.text;
             while (k + 2 < in.size() && in[k + 1].is(Tok::Dot) && in[k + 2].isName()) s.table = in[k += 2].t.text;
         }
@@ -770,6 +780,46 @@ QList<Source> sourcesOf(const Seq& in, int selectAt) {
         expect = false;
     }
     return out;
+}
+
+// A column of a derived table (the grid's pages): through *, t.*, a column or an alias of a column.
+TypeSpec derivedColumn(const Seq& query, const QString& column, const Scope* outer) {
+    const Deeper guard;
+    if (!query.value(0).isWord("SELECT")) return {};
+    const Scope inner{sourcesOf(query, 0), outer};
+    const Scope* const saved = currentScope;
+    struct Restore {
+        const Scope* s;
+        ~Restore() { currentScope = s; }
+    } restore{saved};
+    currentScope = &inner;
+    int start = query.value(1).isWord("DISTINCT") || query.value(1).isWord("ALL") ? 2 : 1;
+    for (int k = start; k <= query.size(); ++k) {
+        const bool end = k == query.size() || clauseWord(query[k]) || query[k].isRawWord("LIMIT");
+        if (!end && !query[k].is(Tok::Comma)) continue;
+        const Seq item = query.mid(start, k - start);
+        const int n = int(item.size());
+        if (n == 1 && item[0].isOp("*")) {
+            const TypeSpec t = columnType(QString(), column);
+            if (t.kind != Kind::Unknown) return t;
+        } else if (n == 3 && item[1].is(Tok::Dot) && item[2].isOp("*")) {
+            const TypeSpec t = columnType(item[0].t.text, column);
+            if (t.kind != Kind::Unknown) return t;
+        } else if (n > 0 && item[n - 1].isName()) {
+            Seq expr = item;
+            if (n >= 3 && item[n - 2].isWord("AS")) expr = item.mid(0, n - 2);
+            else if (n >= 2 && item[n - 2].isName()) expr = item.mid(0, n - 1);
+            if (item[n - 1].t.text.compare(column, Qt::CaseInsensitive) == 0) {
+                if (expr.size() == 1 && expr[0].isName()) return columnType(QString(), expr[0].t.text);
+                if (expr.size() == 3 && expr[1].is(Tok::Dot) && expr[0].isName() && expr[2].isName())
+                    return columnType(expr[0].t.text, expr[2].t.text);
+                return {};
+            }
+        }
+        if (end) break;
+        start = k + 1;
+    }
+    return {};
 }
 
 int precedence(Kind k) {

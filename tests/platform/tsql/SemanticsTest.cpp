@@ -39,6 +39,10 @@ const Case cases[] = {
      "SELECT CONVERT(varchar(20), Importe * 10, 1) FROM MV_ASIENTOSCCOSTO WHERE NUMERO = '00000001'", "10,001.00", 0},
     {"the grid's search over CONVERT(NVARCHAR, money) finds what is shown",
      "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CONVERT(NVARCHAR, Importe) LIKE '%1000.10%'", "1", 0},
+    {"the grid's page finds money by its text inside and outside the derived table",
+     "SELECT  [Importe]  FROM (SELECT TOP 2 *  FROM MV_ASIENTOSCCOSTO WHERE ID NOT IN (SELECT TOP 0 ID FROM MV_ASIENTOSCCOSTO "
+     "WHERE  CONVERT(NVARCHAR,[Importe]) LIKE '%1000.10%' ORDER BY ID) and  CONVERT(NVARCHAR,[Importe]) LIKE '%1000.10%' ORDER BY ID) "
+     "AS Paginacion WHERE  CONVERT(NVARCHAR,[Importe]) LIKE '%1000.10%' ORDER BY ID", "1000.1", 6},
     {"ISNULL(int column, '') is 0", "SELECT ISNULL(CAP_KILOS, '') FROM MA_UNIDARIOS WHERE PATENTE = 'ccc333'", "0", 3},
 
     // Comparison rules everywhere: case and trailing blanks ignored.
