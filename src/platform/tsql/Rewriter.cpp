@@ -587,6 +587,27 @@ void functions(Seq& seq) {
 
 // ---- pass 3: SELECT: TOP and alias = expression ------------------------------------------------------------------
 
+// TOP n PERCENT repeats its query to count the rows, so nested ones double the text at each level: the copies of
+// one statement are bounded, and beyond it the statement is refused as too complex (8623) instead of growing
+// without end.
+constexpr qsizetype MaxCopiedNodes = 200000;
+thread_local qsizetype copiedNodes = 0;
+
+qsizetype nodeCount(const Seq& s) {
+    qsizetype n = s.size();
+    for (const Node& k : s)
+        if (k.group) n += nodeCount(k.kids);
+    return n;
+}
+
+void copied(const Seq& s) {
+    copiedNodes += nodeCount(s);
+    if (copiedNodes > MaxCopiedNodes)
+        throwSql(8623, QStringLiteral("42000"),
+                 QStringLiteral("El procesador de consultas se quedó sin recursos internos y no pudo generar un plan de "
+                                "consulta. Simplifique la consulta."));
+}
+
 bool clauseWord(const Node& n) {
     static const char* const words[] = {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT",
                                         "INTERSECT", "FOR", "OPTION"};
@@ -625,6 +646,7 @@ void selects(Seq& seq) {
                     for (int m = i + 1; m < scopeEnd; ++m)
                         if (seq[m].isWord("ORDER")) { orderAt = m; break; }
                     Seq inner = seq.mid(i, orderAt - i);
+                    copied(inner);
                     Seq q = {rawNode(QStringLiteral("SELECT")), rawNode(QStringLiteral("CAST")),
                              groupNode({rawNode(QStringLiteral("ceil")),
                                         groupNode({rawNode(QStringLiteral("COUNT(*)")), opNode(QStringLiteral("*")), count,
@@ -869,7 +891,8 @@ TypeSpec common(const TypeSpec& a, const TypeSpec& b) {
         const int s = std::max(x.scale, y.scale);
         return decimalOf(std::max(x.precision - x.scale, y.precision - y.scale) + s, s);
     }
-    if (hi.isText() && a.isText() && b.isText()) return TypeSpec{hi.kind, std::max(a.length, b.length) < 0 || a.length < 0 || b.length < 0 ? -1 : std::max(a.length, b.length)};
+    if (hi.isText() && a.isText() && b.isText())
+        return TypeSpec{hi.kind, a.length < 0 || b.length < 0 ? -1 : std::max(a.length, b.length)};
     return hi;
 }
 
@@ -2002,6 +2025,7 @@ std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup
             knownTables = t;
         }
     } restore{savedSchema, savedTables};
+    copiedNodes = 0;
     return std::make_shared<const Plan>(makePlan(statement));
 }
 
@@ -2012,6 +2036,7 @@ std::shared_ptr<const Plan> planFor(const QString& statement) {
         auto it = c.plans.constFind(statement);
         if (it != c.plans.constEnd()) return it.value();
     }
+    copiedNodes = 0;
     auto p = std::make_shared<const Plan>(makePlan(statement));
     QMutexLocker l(&c.lock);
     remember(c.plans, c.planChars, statement, std::shared_ptr<const Plan>(p), charsOf(*p));

@@ -153,6 +153,14 @@ TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
         ASSERT_EQ(r.errors.size(), 1) << s.left(40).toStdString();
         EXPECT_EQ(r.errors[0].nativeError, 191) << r.errors[0].message.toStdString();
     }
+    // Nested TOP n PERCENT doubles the text at each level: refused as too complex, at once.
+    QString percent = QStringLiteral("SELECT TOP 50 PERCENT PATENTE FROM MA_UNIDARIOS");
+    for (int n = 0; n < 30; ++n) percent = QStringLiteral("SELECT TOP 50 PERCENT PATENTE FROM (%1) x%2").arg(percent).arg(n);
+    QElapsedTimer percentClock;
+    percentClock.start();
+    EXPECT_EQ(session->execute(percent).errors.value(0).nativeError, 8623);
+    EXPECT_LT(percentClock.elapsed(), 2000);
+
     // Within the limits it runs (SQLite's parser takes fewer levels than the rewriter, and says so with 191 too).
     EXPECT_EQ(show(scalar(QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 10) + QStringLiteral("7") + repeat(" END", 10))),
               QStringLiteral("7"));
