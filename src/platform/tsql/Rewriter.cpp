@@ -1287,6 +1287,13 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
                 s = callSeq(QStringLiteral("rtrim"), {s, {stringNode(QStringLiteral(" "))}});
             // A text literal as a result column or before IN compares under the text collation.
             if (isStringLiteral(e) && (item || followedBy(in, i, "IN"))) s = {collated(s, ExprCollation)};
+            // A text before IN (numbers) is read as a number, as it is against each of them.
+            if (t.isText() && followedBy(in, i, "IN")) {
+                const Node& list = in.value(in.value(i).isWord("NOT") ? i + 2 : i + 1);
+                const Node& head = list.kids.value(0).isOp("-") ? list.kids.value(1) : list.kids.value(0);
+                if (list.group && head.is(Tok::Number))
+                    s = asNumber(s, numberType(head.t.text));
+            }
             if (typing) {
                 if (item && selects == 1 && typing->items) {
                     typing->items->append(t);

@@ -6,8 +6,9 @@
 // tinyint -> Byte; bigint -> Long, or Decimal beyond 32 bits (exact); bit -> Boolean; money, smallmoney and
 // decimal(p,4) -> Currency; other decimal/numeric -> Decimal; float and real -> Double; datetime,
 // smalldatetime, date -> Date; the text types -> String; binary, varbinary and image -> ByteArray (the exact
-// bytes). A column that is an expression takes its type from its first value that is not Null (a text in the
-// stored date form is a Date, a blob a ByteArray).
+// bytes). A column that is an expression of numbers takes the type SQL Server gives it by the declared types of the
+// columns it reads (money * int is money, SUM of decimal(18,2) is decimal(38,2)); any other expression column takes
+// its type from its first value that is not Null (a text in the stored date form is a Date, a blob a ByteArray).
 //
 // The database keeps the declared T-SQL types in SQLite's declared types ("varchar(30)", "datetime TEXT", "money")
 // and holds every column to them with row triggers (lengths, conversions, stored forms), so the file is meant to be

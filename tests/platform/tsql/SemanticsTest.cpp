@@ -55,6 +55,7 @@ const Case cases[] = {
     {"LIKE ignores a char value's trailing blanks", "SELECT COUNT(*) FROM AUX_ANCHO WHERE FIJO LIKE '%b'", "1", 0},
     {"LIKE keeps the pattern's trailing blanks", "SELECT COUNT(*) FROM AUX_ANCHO WHERE VARIABLE LIKE 'ab '", "0", 0},
     {"a text compared with a number is converted", "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE NUMERO = 3", "1", 0},
+    {"a text column IN numbers is converted", "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE NUMERO IN (1, 2)", "2", 0},
     {"a number column compared with a text", "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE PERIODO = '02024'", "3", 0},
     {"a text that is no number compared with a number", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE = 5", "#245", 0},
     {"a date out of range", "SELECT CAST('31/02/2024' AS datetime)", "#242", 0},
