@@ -590,7 +590,7 @@ void functions(Seq& seq) {
 // TOP n PERCENT repeats its query to count the rows, so nested ones double the text at each level: the copies of
 // one statement are bounded, and beyond it the statement is refused as too complex (8623) instead of growing
 // without end.
-constexpr qsizetype MaxCopiedNodes = 200000;
+constexpr qsizetype MaxCopiedNodes = 20000;
 thread_local qsizetype copiedNodes = 0;
 
 qsizetype nodeCount(const Seq& s) {
