@@ -1,5 +1,14 @@
+// unidarios: starts from its start-up parameter string (the command line) or the connection dialog, logs the user
+// in on the working connection, and opens the fleet main window.
+#include "app/ConexionesRegistradas.h"
+#include "app/IniciarAplicacion.h"
 #include "data/AvisoError.h"
+#include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/ui/Globals.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/Error.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -17,7 +26,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(UNIDARIOS_VERSION));
     vb::InstallLook(app);
     InstalaAvisoErrorEnFormularios();
-    QTextStream(stderr) << "unidarios " << UNIDARIOS_VERSION
-                        << ": la ventana principal de la flota todavía no está construida en esta versión.\n";
-    return 1;
+    InstalaConsultasEnInicio();
+    try {
+        RegistraEmpresaDemo();
+    } catch (const vb::Error& e) {
+        QTextStream(stderr) << "unidarios: " << e.description << "\n";
+    }
+    IniciarAplicacion();
+
+    // Until the fleet main window exists, a successful login is where the program ends.
+    const QString texto = QStringLiteral("Sesión iniciada: usuario %1 en la base %2.\nLa ventana principal de la flota "
+                                         "todavía no está construida: no hay nada más para mostrar.")
+                              .arg(gGlobales().gUsuarioLogeado, gDB().gDBName);
+    QTextStream(stdout) << texto << "\n";
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal"))
+        ui::MsgBox(texto, ui::vbInformation, QStringLiteral("unidarios"));
+    return 0;
 }

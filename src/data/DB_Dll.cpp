@@ -1,6 +1,7 @@
 // The data-access object: shared instances, opening and re-opening the connection, and the data-access error report.
 #include "data/DB_Dll.h"
 
+#include "data/ClaveLogin.h"
 #include "data/FormularioAcceso.h"
 #include "data/Globales.h"
 #include "platform/suite/ErrorLog.h"
@@ -104,11 +105,11 @@ void DB_Dll::PasoDialogoAcceso() {
     ui::ShowModal(frm->ventana());
     if (frm->aceptar()) {
         gOpenFlag = true;
-        // The suite's convention: the database name is also its login and password.
+        // The suite's convention: the database name is also its login; the password is a setting defaulting to it.
         gDBName = frm->TxtDbName();
         gServidor = frm->TxtServidor();
         gUsuario = frm->TxtDbName();
-        gUserPassWord = frm->TxtDbName();
+        gUserPassWord = ClaveLoginBase(frm->TxtDbName());
         if (frm->CboPlataformaDB() > 0) {
             gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
             if (!gServidor.contains(QLatin1Char('#'))) gServidor = QLatin1Char('#') + gServidor;

@@ -1,0 +1,108 @@
+// BASES.TXT: what the registration writes, how the file reads back (a comma shifts later fields, a lone CR ends a
+// line), the refused values, and the registration test on a connection of its own.
+#include "InicioTest.h"
+
+#include "Raised.h"
+
+#include "app/ConexionesRegistradas.h"
+#include "platform/suite/UtilTextos.h"
+
+#include <QFile>
+
+namespace {
+
+class BasesTest : public InicioTest {
+protected:
+    QByteArray archivo() const {
+        QFile f(RutaConexionesRegistradas());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void escribe(const QByteArray& b) const {
+        QFile f(RutaConexionesRegistradas());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+};
+
+}  // namespace
+
+TEST_F(BasesTest, RecordsRoundTripAndALoneCarriageReturnEndsAnUnfinishedLine) {
+    EXPECT_TRUE(LeeConexionesRegistradas().isEmpty());
+    RegistrarConexion(NombreConexion(" empresa ", "srv01:1433"), " empresa ", "empresa", "empresa", " srv01:1433 ");
+    const QString clave = suite::gUtilTextos().Encripta("empresa");
+    EXPECT_EQ(archivo(), ("EMPRESA / SRV01,empresa,empresa," + clave + ",srv01:1433\r\n").toLatin1());
+    EXPECT_EQ(QFile(RutaConexionesRegistradas()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+
+    // Another program left the last line without its line break.
+    escribe(archivo() + "SUCURSAL / SRV02,SUCURSAL,SUCURSAL,x,SRV02");
+    RegistrarConexion("CAÑADA / SRV03", "CAÑADA", "CAÑADA", "CAÑADA", "SRV03");
+    EXPECT_TRUE(archivo().contains("SRV02\rCA\xD1" "ADA / SRV03,"));
+    EXPECT_TRUE(archivo().endsWith(",SRV03\r\n"));
+
+    const QList<ConexionRegistrada> c = LeeConexionesRegistradas();
+    ASSERT_EQ(c.size(), 3);
+    EXPECT_EQ(c[0].Nombre, "EMPRESA / SRV01");
+    EXPECT_EQ(c[0].BaseDeDatos, "empresa");
+    EXPECT_EQ(suite::gUtilTextos().Desencripta(c[0].Password), "empresa");
+    EXPECT_EQ(c[0].Servidor, "srv01:1433");
+    EXPECT_EQ(c[1].Servidor, "SRV02");
+    EXPECT_EQ(c[2].Nombre, QString::fromUtf8("CAÑADA / SRV03"));
+}
+
+TEST_F(BasesTest, ACommaOrLineBreakIsRefusedBecauseItWouldShiftEveryLaterRecord) {
+    // What a comma written by another program does to the reader.
+    escribe("A / S,A,A,x,S,extra\r\nB / S,B,B,x,S\r\n");
+    const QList<ConexionRegistrada> c = LeeConexionesRegistradas();
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[1].Nombre, "extra");
+
+    const QByteArray antes = archivo();
+    for (const QString& servidor : {QString("srv,1433"), QString("srv\n2")})
+        EXPECT_EQ(errorOf([&] { RegistrarConexion("X / Y", "X", "X", "X", servidor); }), 5);
+    EXPECT_EQ(archivo(), antes);
+
+    // From the dialog: a message, nothing written, no connection tried.
+    QString servidor = "host,1433", base = "EMPRESA", usuario = "ana", clave = "x";
+    op.answer(ui::vbOK, "contiene una coma o un salto de linea");
+    EXPECT_FALSE(RegistraConexionDialogo(servidor, base, usuario, clave));
+    EXPECT_EQ(archivo(), antes);
+}
+
+TEST_F(BasesTest, RegistrationTestsOnItsOwnConnectionAndLeavesTheWorkingOneAlone) {
+    IniciarAplicacion(false, demo("OPERADOR", "operador"));
+    const QString conexion = gDB().gConnString;
+    QFile::remove(RutaConexionesRegistradas());
+
+    QString servidor = " " + ado::embeddedServer() + " ", base = " sucursal ", usuario = " ana ", clave = " x ";
+    EXPECT_TRUE(RegistraConexionDialogo(servidor, base, usuario, clave));
+    EXPECT_EQ(servidor, ado::embeddedServer());  // the boxes are trimmed in place
+    EXPECT_EQ(base, "sucursal");
+    const QList<ConexionRegistrada> c = LeeConexionesRegistradas();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].Nombre, "SUCURSAL / (EMBEBIDO)");
+    EXPECT_EQ(c[0].Usuario, "sucursal");
+
+    // The working connection is still open on the same database with the same login.
+    ASSERT_EQ(gDB().gCnn.State(), ado::adStateOpen);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gDBName, "EMPRESA");
+    EXPECT_EQ(gDB().gConnString, conexion);
+    EXPECT_EQ(consulta("SELECT SYSTEM_USER").stringValue(), "EMPRESA");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Control_Acceso"), 1);
+
+    // The same entry again: a message and nothing written.
+    op.answer(ui::vbOK, "La conexion que intenta registrar ya existe");
+    EXPECT_FALSE(RegistraConexionDialogo(servidor, base, usuario, clave));
+    EXPECT_EQ(LeeConexionesRegistradas().size(), 1);
+}
+
+TEST_F(BasesTest, ANewInstallOffersTheDemoCompany) {
+    RegistraEmpresaDemo();
+    RegistraEmpresaDemo();  // once only
+    const QList<ConexionRegistrada> c = LeeConexionesRegistradas();
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_EQ(c[0].Nombre, "EMPRESA / (EMBEBIDO)");
+    EXPECT_EQ(c[0].BaseDeDatos, "EMPRESA");
+    EXPECT_EQ(c[0].Servidor, ado::embeddedServer());
+}
