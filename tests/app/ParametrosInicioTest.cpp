@@ -50,7 +50,9 @@ TEST_P(LecturaParametros, ReadsAsTheSuiteDoes) {
     EXPECT_EQ(p.Usuario, c.usuario);
     EXPECT_EQ(p.UsuarioLogeado, c.logeado);
     EXPECT_EQ(p.Password.has_value(), c.password != nullptr);
-    if (c.password) EXPECT_EQ(*p.Password, c.password);
+    if (c.password) {
+        EXPECT_EQ(*p.Password, c.password);
+    }
     EXPECT_EQ(p.Caja, c.caja);
     EXPECT_EQ(fallidas, c.fallidas);
 }
