@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+// unixODBC keeps what it read of odbc.ini to the end of the process; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libodbcinst.so\n"; }
+
 namespace {
 
 const QString kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
