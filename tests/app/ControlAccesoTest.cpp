@@ -78,10 +78,11 @@ TEST_F(InicioTest, WithoutAStringTheWorkstationsIniSectionCanGiveOne) {
     const QString conexion = info.NombreMaquina().toUpper() + "|" + info.UsuarioSistema().toUpper() + "BaseDeDatos";
     ini(conexion, "Servidor", ado::embeddedServer());
     ini(conexion, "DbName", "EMP|RESA");
-    ini(conexion, "Usuario", suite::gUtilTextos().Encripta("OPERADOR"));
-    ini(conexion, "UserPassWord", "operador");
+    // Stored values are read through Desencripta; a clear one is read as it is.
+    ini(conexion, "Usuario", suite::gUtilTextos().Encripta("ADMIN "));
+    ini(conexion, "UserPassWord", "admin");
     IniciarAplicacion(true, "  ");
     EXPECT_EQ(gDB().gDBName, "EMPRESA");
-    EXPECT_EQ(gGlobales().gUsuarioLogeado, "OPERADOR");
+    EXPECT_EQ(gGlobales().gUsuarioLogeado, "ADMIN");
     EXPECT_EQ(gGlobales().gCaja, "1");
 }
