@@ -7,6 +7,7 @@
 #include "data/Configuracion.h"
 #include "platform/report/ImpresorReportes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -76,6 +77,8 @@ TEST_F(InicioTest, AReRunWithTheConnectionOpenRepeatsOnlyTheLoginAndTheTrail) {
                        QFileInfo(QCoreApplication::applicationFilePath()).fileName() + "', 'Prueba de inicio')");
     gDB().gCnn.Execute("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('OPERADOR', 'T')");
     GrabaCfg("CANTIDADDECIMALES", vb::Variant(QString("4")));
+    // An existing lookup-definition file is left as it is.
+    QFile::resize(programFolder() + "/consultas.qmb", 1202);
 
     IniciarAplicacion(false, demo("ADMIN", "otra"));  // not read: the connection is open
     EXPECT_EQ(gGlobales().gUsuarioLogeado, "OPERADOR");
@@ -83,6 +86,7 @@ TEST_F(InicioTest, AReRunWithTheConnectionOpenRepeatsOnlyTheLoginAndTheTrail) {
     EXPECT_EQ(gDB().gConnString, conexion);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Control_Acceso"), 2);
     EXPECT_EQ(consulta("SELECT Tarea FROM Control_Acceso WHERE ID = 2").stringValue(), "PRUEBA DE INICIO");
+    EXPECT_EQ(QFileInfo(programFolder() + "/consultas.qmb").size(), 1202);
 }
 
 TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndTheProgram) {
