@@ -2,6 +2,7 @@
 // in on the working connection, and opens the fleet main window.
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
+#include "app/frmAcceso.h"
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(UNIDARIOS_VERSION));
     vb::InstallLook(app);
     InstalaAvisoErrorEnFormularios();
+    RegistraFormularioAcceso();
     InstalaConsultasEnInicio();
     try {
         RegistraEmpresaDemo();

@@ -2,6 +2,7 @@
 
 #include "app/ParametrosInicio.h"
 #include "platform/ui/Operator.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/StepRunner.h"
 
@@ -59,8 +60,8 @@ void CrearAccesoDirecto(const QString& Servidor, const QString& DbName, const QS
              }
          },
          [&] {
-             nombre = QCoreApplication::applicationName().trimmed();
-             if (nombre.isEmpty()) nombre = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+             nombre = vb::App::Title().trimmed();
+             if (nombre.isEmpty()) nombre = vb::App::EXEName();
              if (!carpeta.isEmpty()) ruta = QDir(carpeta).filePath(nombre + QStringLiteral(".desktop"));
          },
          [&] { destino = QCoreApplication::applicationFilePath(); },

@@ -4,16 +4,15 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/StepRunner.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 QString RutaConexionesRegistradas() {
@@ -109,7 +108,7 @@ bool ErrorPasado(int numero) {
 }
 
 void AvisoRegistro(const vb::Error& e) {
-    const QString titulo = QCoreApplication::applicationName();
+    const QString titulo = vb::App::Title();
     ui::MsgBox(QStringLiteral("SQL Server start failed.  ") + QLatin1Char('\r') + QStringLiteral("SQL-DMO error:  ") +
                    QString::number(e.number) + QLatin1Char(' ') + e.description,
                ui::vbOKOnly, titulo);
@@ -163,8 +162,8 @@ bool RegistraConexionDialogo(QString& Servidor, QString& DbName, QString& Usuari
     vb::runSteps({[&] {
                      const QString programa = ProgramaRegistroOdbc();
                      if (programa.isEmpty()) return;
-                     QProcess::startDetached(programa, {QStringLiteral("Server=") + Servidor +
-                                                        QStringLiteral(";DB=") + DbName + QStringLiteral(";")});
+                     vb::Shell(programa, {QStringLiteral("Server=") + Servidor + QStringLiteral(";DB=") + DbName +
+                                          QStringLiteral(";")});
                  }},
                  [](const vb::Error& e) {
                      AvisoRegistro(e);

@@ -6,10 +6,10 @@
 #include "data/Globales.h"
 #include "data/ListaCampos.h"
 #include "data/ScriptsDatos.h"
-#include "data/Utilidades.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/InfoSistema.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Format.h"
@@ -20,7 +20,7 @@ namespace {
 
 QString literal(const QString& texto) { return vb::CStr(gDB().SQLValue(texto)); }
 
-QString nombreEjecutable() { return vb::Trim(NombrePrograma()); }
+QString nombreEjecutable() { return vb::Trim(vb::App::EXEName()); }
 
 bool esEjecutable(const char* nombre) {
     return nombreEjecutable().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0;

@@ -22,7 +22,6 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -78,11 +77,6 @@ void ControladoresOdbc() {
 }  // namespace
 
 void setConfiguradorConsultas(ConfiguradorConsultas c) { configurador() = std::move(c); }
-
-QString LineaDeComando() {
-    if (!QCoreApplication::instance()) return QString();
-    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-}
 
 QString UsuarioEstadisticas() {
     const QString u = ini(QStringLiteral("Estadisticas"), QStringLiteral("Usuario"), QString()).trimmed();
@@ -142,7 +136,8 @@ void IniciarAplicacion(bool UsarIni, QString& Parametros, QString& ConnString, i
     QString F, P;
     vb::runSteps({[&] { ProgresoInicio(true); },
                   [&] { F = suite::gUtilTextos().CarpetaConBarra(vb::App::path()); },
-                  [&] { P = Parametros.isEmpty() ? LineaDeComando() : Parametros; },
+                  [&] { vb::App::SetHelpFile(F + QStringLiteral("htmlhelp/zazidazavev.chm")); },
+                  [&] { P = Parametros.isEmpty() ? vb::App::Command() : Parametros; },
                   [&] {
                       if (vb::Trim(P).isEmpty() && UsarIni) P = ParametrosDeIni();
                   },
@@ -280,9 +275,8 @@ void IniciarAplicacion(bool UsarIni, QString& Parametros, QString& ConnString, i
                     frm->setTxtUserPassword(g.gPasswordUsuario);
                     frm->setCboPlataformaDB(0);
                     ui::ShowModal(frm->ventana());
+                    // "Conectar" has put the user and password in gUsuarioLogeado and gPasswordUsuario.
                     if (!frm->aceptar()) ui::EndProgram();
-                    g.gUsuarioLogeado = frm->TxtUserId();
-                    g.gPasswordUsuario = frm->TxtUserPassword();
                     if (ValidarUsuario(g.gUsuarioLogeado, g.gPasswordUsuario)) {
                         if (frm->TxtDbName().compare(db.gDBName, Qt::CaseInsensitive) == 0 &&
                             frm->TxtServidor().compare(db.gServidor, Qt::CaseInsensitive) == 0) {

@@ -20,9 +20,6 @@ void ConectarEstadisticas();
 // The server name without a qualifier before "/" and without a port after ":" ("x/SRV01:1433" gives SRV01).
 QString ExtraerNombreServidor(const QString& Servidor);
 
-// The process's command line after the program's name: its arguments joined by blanks.
-QString LineaDeComando();
-
 // The statistics database's login: INI settings [Estadisticas] Usuario and Password, else the suite's built-in one.
 QString UsuarioEstadisticas();
 QString ClaveEstadisticas();

@@ -7,13 +7,12 @@
 #include "data/Globales.h"
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/StepRunner.h"
 
-#include <QFileInfo>
-#include <QProcess>
 
 QString CarpetaProgramas() {
     QString carpeta =
@@ -41,14 +40,8 @@ void MenuExes(const QString& Comando, const QString& ParametroAdicional, int32_t
          },
          [&] { programa = ProgramaDeComando(Comando); },
          [&] {
-             // The error names the program only: the string carries the user's password.
-             const QFileInfo info(programa);
-             if (!info.isFile() || !info.isExecutable())
-                 vb::raise(vb::err::FileNotFound, QStringLiteral("No se encuentra el programa %1").arg(programa));
-             qint64 pid = 0;
-             if (!QProcess::startDetached(programa, {parametros}, QString(), &pid))
-                 vb::raise(vb::err::InvalidProcedureCall, QStringLiteral("No se pudo iniciar %1").arg(programa));
-             Tarea = int32_t(pid);
+             // A failure names the program only: the string carries the user's password.
+             Tarea = int32_t(vb::Shell(programa, {parametros}));
          },
          [&] {
              if (Tarea != 0) return;

@@ -59,10 +59,8 @@ TEST_F(InicioTest, AParameterStringLogsTheUserInAndLeavesTheRunReady) {
     ado::Recordset rs = gDB().gCnn.Execute("SELECT * FROM Control_Acceso");
     EXPECT_EQ(rs.Fields("Usuario").Value().stringValue(), "OPERADOR");
     EXPECT_EQ(rs.Fields("NombreUsuario").Value().stringValue(), "OPERADOR");
-    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    EXPECT_EQ(rs.Fields("Formulario").Value().stringValue(), programa.toUpper());
-    // No task of this program for the user: the login is the database name, so the task is the program's name.
-    EXPECT_EQ(rs.Fields("Tarea").Value().stringValue(), programa.toUpper());
+    EXPECT_EQ(rs.Fields("Formulario").Value().stringValue(), "UNIDARIOS");
+    EXPECT_EQ(rs.Fields("Tarea").Value().stringValue(), "FLOTA DE UNIDADES");  // the user's menu entry of the program
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$")
                     .match(rs.Fields("Ingreso").Value().stringValue())
                     .hasMatch());
@@ -72,10 +70,8 @@ TEST_F(InicioTest, AParameterStringLogsTheUserInAndLeavesTheRunReady) {
 TEST_F(InicioTest, AReRunWithTheConnectionOpenRepeatsOnlyTheLoginAndTheTrail) {
     IniciarAplicacion(false, demo("OPERADOR", "operador"));
     const QString conexion = gDB().gConnString;
-    // A menu entry of this program names the task of the second row.
-    gDB().gCnn.Execute("INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES ('T', '" +
-                       QFileInfo(QCoreApplication::applicationFilePath()).fileName() + "', 'Prueba de inicio')");
-    gDB().gCnn.Execute("INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES ('OPERADOR', 'T')");
+    // No menu entry of the program for the user: the login is the database name, so the task is the program's name.
+    gDB().gCnn.Execute("DELETE FROM TA_TAREAS");
     GrabaCfg("CANTIDADDECIMALES", vb::Variant(QString("4")));
     // An existing lookup-definition file is left as it is.
     QFile::resize(programFolder() + "/consultas.qmb", 1202);
@@ -85,14 +81,14 @@ TEST_F(InicioTest, AReRunWithTheConnectionOpenRepeatsOnlyTheLoginAndTheTrail) {
     EXPECT_EQ(gGlobales().gCantidadDecimales, "4");
     EXPECT_EQ(gDB().gConnString, conexion);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Control_Acceso"), 2);
-    EXPECT_EQ(consulta("SELECT Tarea FROM Control_Acceso WHERE ID = 2").stringValue(), "PRUEBA DE INICIO");
+    EXPECT_EQ(consulta("SELECT Tarea FROM Control_Acceso WHERE ID = 2").stringValue(), "UNIDARIOS");
     EXPECT_EQ(QFileInfo(programFolder() + "/consultas.qmb").size(), 1202);
 }
 
 TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndTheProgram) {
     op.answer(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
     for (int i = 0; i < 3; ++i) {
-        op.modal([](QWidget& w) { return OperaAcceso(w, entrada("OPERADOR", "mala")); });
+        op.modal(OperaAcceso(entrada("OPERADOR", "mala")));
         op.answer(ui::vbOK, "Usuario o Clave incorrecta");
     }
     op.answer(ui::vbOK, "Demasiados intentos para iniciar sesión!");
@@ -104,20 +100,17 @@ TEST_F(InicioTest, ThreeWrongPasswordsWriteThreeAuditRowsAndEndTheProgram) {
 
 TEST_F(InicioTest, AFailedAttemptThenTheRightPasswordGoesOn) {
     op.answer(ui::vbOK, "incorrecto");
-    op.modal([](QWidget& w) {
-        VistaAcceso vista;
-        const int r = OperaAcceso(w, entrada("OPERADOR", "mala"), &vista);
-        // The dialog opened with the run's values.
-        EXPECT_EQ(vista.db, "EMPRESA");
-        EXPECT_EQ(vista.servidor, ado::embeddedServer());
-        EXPECT_EQ(vista.usuario, "OPERADOR");
-        EXPECT_EQ(vista.clave, "nada");
-        EXPECT_EQ(vista.plataforma, 0);
-        return r;
-    });
+    VistaAcceso vista;
+    op.modal(OperaAcceso(entrada("OPERADOR", "mala"), &vista));
     op.answer(ui::vbOK, "Usuario o Clave incorrecta");
-    op.modal([](QWidget& w) { return OperaAcceso(w, entrada("operador", "OPERADOR")); });
+    op.modal(OperaAcceso(entrada("operador", "OPERADOR")));
     IniciarAplicacion(false, demo("OPERADOR", "nada"));
+    // The dialog opened with the run's values.
+    EXPECT_EQ(vista.db, "EMPRESA");
+    EXPECT_EQ(vista.servidor, ado::embeddedServer());
+    EXPECT_EQ(vista.usuario, "OPERADOR");
+    EXPECT_EQ(vista.clave, "nada");
+    EXPECT_EQ(vista.plataforma, 0);
     EXPECT_EQ(gGlobales().gUsuarioLogeado, "operador");
     EXPECT_EQ(cuenta(kFallido), 1);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM Control_Acceso"), 1);
@@ -125,7 +118,7 @@ TEST_F(InicioTest, AFailedAttemptThenTheRightPasswordGoesOn) {
 
 TEST_F(InicioTest, AcceptingAnotherDatabaseReconnectsWithItsNameAsLogin) {
     op.answer(ui::vbOK, "incorrecto");
-    op.modal([](QWidget& w) { return OperaAcceso(w, entrada("ADMIN", "admin", "SUCURSAL")); });
+    op.modal(OperaAcceso(entrada("ADMIN", "admin", "SUCURSAL")));
     IniciarAplicacion(false, demo("ADMIN", "mala"));
     EXPECT_EQ(gDB().gDBName, "SUCURSAL");
     EXPECT_EQ(gDB().gUsuario, "SUCURSAL");
@@ -136,26 +129,23 @@ TEST_F(InicioTest, AcceptingAnotherDatabaseReconnectsWithItsNameAsLogin) {
 
 TEST_F(InicioTest, ACancelledLoginDialogEndsTheProgramAtOnce) {
     op.answer(ui::vbOK, "incorrecto");
-    op.modal([](QWidget& w) { return OperaAcceso(w, cancela()); });
+    op.modal(OperaAcceso(cancela()));
     EXPECT_THROW(IniciarAplicacion(false, demo("OPERADOR", "mala")), ui::ProgramEnded);
     EXPECT_EQ(cuenta(kFallido), 0);
 }
 
 TEST_F(InicioTest, AMissingUserOrServerAsksForTheConnectionFirst) {
     // No user: the dialog opens with what the string gave; cancelling it ends the program.
-    op.modal([](QWidget& w) {
-        VistaAcceso vista;
-        const int r = OperaAcceso(w, cancela(), &vista);
-        EXPECT_EQ(vista.db, "EMPRESA");
-        EXPECT_EQ(vista.servidor, ado::embeddedServer());
-        return r;
-    });
+    VistaAcceso vista;
+    op.modal(OperaAcceso(cancela(), &vista));
     EXPECT_THROW(IniciarAplicacion(false, " ; @server=" + ado::embeddedServer() + "; @dbname=EMPRESA; @Caja=1;"),
                  ui::ProgramEnded);
+    EXPECT_EQ(vista.db, "EMPRESA");
+    EXPECT_EQ(vista.servidor, ado::embeddedServer());
     reinicia();
 
-    // No server: the operator names it in the dialog, and the string's user logs in.
-    op.modal([](QWidget& w) { return OperaAcceso(w, entrada("ADMIN", "ADMIN")); });
+    // No server: the operator names it in the dialog, and the user typed there logs in.
+    op.modal(OperaAcceso(entrada("ADMIN", "ADMIN")));
     IniciarAplicacion(false, " ; @dbname=EMPRESA; @usuario=ADMIN; @Password=admin; @Caja=1;");
     EXPECT_TRUE(gDB().gOpenFlag);
     EXPECT_EQ(gDB().gServidor, ado::embeddedServer());
@@ -184,7 +174,7 @@ TEST_F(InicioTest, TheDatabaseLoginPasswordIsASettingThatClosesTheShortcutLogins
 
     for (const QString& usuario : {QString("EMPRESA"), QString("OPERADOR")}) {
         op.answer(ui::vbOK, "incorrecto");
-        op.modal([](QWidget& w) { return OperaAcceso(w, cancela()); });
+        op.modal(OperaAcceso(cancela()));
         EXPECT_THROW(IniciarAplicacion(false, demo(usuario, "EMPRESA")), ui::ProgramEnded) << usuario.toStdString();
         reinicia();
     }

@@ -1,17 +1,21 @@
 #pragma once
 // Fixture of the start-up tests: a fresh program folder (the embedded demo company is made from resources/schema on
-// first use), nothing connected, the run-wide values at their start, the scripted operator, and the connection
-// dialog registered as the program registers it.
-#include "FormularioAccesoPrueba.h"
+// first use), every process-wide object at its start, nothing connected, the scripted operator, and the connection
+// dialog and lookup settings registered as the program registers them.
+#include "FormDriver.h"
+#include "FormTest.h"
 #include "TestEnv.h"
 
 #include "app/IniciarAplicacion.h"
+#include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
+#include "data/FormularioAcceso.h"
 #include "data/Globales.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/suite/ArchivoIni.h"
+#include "platform/ui/Handler.h"
 #include "platform/vb/Conversions.h"
 
 class InicioTest : public UnidariosTest {
@@ -19,19 +23,22 @@ protected:
     void SetUp() override {
         UnidariosTest::SetUp();
         reinicia();
-        setFabricaFormularioAcceso([] { return std::make_unique<FormularioAccesoPrueba>(); });
         InstalaConsultasEnInicio();
     }
     void TearDown() override {
-        reinicia();
-        setFabricaFormularioAcceso({});
+        const bool pendiente = vb::HandlerEscapePending();
+        ResetProcessState(&op, programFolder());
+        ReiniciaConsulta();
         setConfiguradorConsultas({});
+        vb::SetErrorReporter({});
+        EXPECT_FALSE(pendiente) << "a handler left an exception nobody collected";
         UnidariosTest::TearDown();
     }
-    static void reinicia() {
-        ReiniciaObjetosDatos();
-        ReiniciaGlobales();
+    // Every process-wide object back at its start, and the connection dialog registered again.
+    void reinicia() {
+        ResetProcessState(&op, programFolder());
         ReiniciaConsulta();
+        RegistraFormularioAcceso();
     }
 
     // The demo company's string for a user and password.
@@ -49,3 +56,44 @@ protected:
     }
     static int cuenta(const QString& sql, ado::Connection cn = gDB().gCnn) { return vb::CLng(consulta(sql, cn)); }
 };
+
+// Replaces a box's text as the operator does: select it all, delete, type.
+inline void escribe(FormDriver& d, vb::TextBox& caja, const QString& texto) {
+    d.focus(caja);
+    d.key(caja, vb::vbKeyHome);
+    d.key(caja, vb::vbKeyEnd, vb::vbShiftMask);
+    d.key(caja, vb::vbKeyDelete);
+    if (!texto.isEmpty()) d.type(caja, texto);
+}
+
+// What the operator does in the connection dialog: every box is typed again; then Enter walks to "Conectar" and
+// presses it, or Esc cancels.
+struct EntradaAcceso {
+    QString db, servidor, usuario, clave;
+    bool acepta = true;
+};
+
+// What the dialog showed when it opened.
+struct VistaAcceso {
+    QString db, servidor, usuario, clave;
+    int plataforma = -1;
+};
+
+inline ui::ScriptedOperator::ModalHandler OperaAcceso(EntradaAcceso e, VistaAcceso* vista = nullptr) {
+    return FormDriver::modal([e, vista](FormDriver& d) {
+        auto& f = d.form<frmAcceso>();
+        if (vista)
+            *vista = {f.TxtDbName.Text(), f.TxtServidor.Text(), f.TxtUserId.Text(), f.TxtUserPassword.Text(),
+                      f.CboPlataformaDB.ListIndex()};
+        if (!e.acepta) {
+            d.key(vb::vbKeyEscape);
+            return;
+        }
+        escribe(d, f.TxtUserId, e.usuario);
+        escribe(d, f.TxtUserPassword, e.clave);
+        escribe(d, f.TxtDbName, e.db);
+        escribe(d, f.TxtServidor, e.servidor);
+        d.key(f.TxtServidor, vb::vbKeyReturn);
+        d.key(vb::vbKeyReturn);
+    });
+}
