@@ -153,29 +153,27 @@ void IniciarAplicacion(bool UsarIni, QString& Parametros, QString& ConnString, i
     QString S, D, U, W;
     bool cadenaPropia = false;  // ConnString was built here for an Oracle server
     if (conectar) {
-        std::optional<QString> password, logeado;
-        const auto clave = [&](const char* k, const std::function<void(const std::optional<QString>&)>& guarda) {
-            return [&, k, guarda] { guarda(LeeClaveParametro(P, QLatin1String(k))); };
-        };
-        vb::runSteps(
-            {clave("@ParametroAdicional", [&](const auto& v) { g.gParametroAdicional = v.value_or(QString()); }),
-             clave("@Server", [&](const auto& v) { S = v.value_or(QString()); }),
-             clave("@DbName", [&](const auto& v) { D = v.value_or(QString()); }),
-             clave("@Usuario", [&](const auto& v) { U = v.value_or(QString()); }),
-             clave("@UsuarioLogeado", [&](const auto& v) { logeado = v; }),
-             [&] { g.gUsuarioLogeado = logeado && !vb::Trim(*logeado).isEmpty() ? *logeado : vb::Trim(U); },
-             clave("@Password", [&](const auto& v) { password = v; }),
-             [&] {
-                 if (!password) return;
-                 W = *password;
-                 // The database login's password marks a password still to be looked up; a configured real
-                 // login password is the only one that does.
-                 const bool login = ClaveLoginConfigurada(D) ? W == ClaveLoginBase(D)
-                                                             : W.compare(D, Qt::CaseInsensitive) == 0;
-                 g.gPasswordUsuario = login ? kMarcaPassword : W;
-             },
-             clave("@Caja", [&](const auto& v) { g.gCaja = v ? *v : QStringLiteral("1"); })},
-            manejador);
+        vb::runSteps({[&] {
+                         int fallidas = 0;
+                         const ParametrosInicio leidos = LeeParametrosInicio(P, &fallidas);
+                         // A key without its ";" is error 5, resumed: the progress window closes.
+                         if (fallidas > 0) ProgresoInicio(false);
+                         g.gParametroAdicional = leidos.ParametroAdicional;
+                         S = leidos.Servidor;
+                         D = leidos.DbName;
+                         U = leidos.Usuario;
+                         g.gUsuarioLogeado = leidos.UsuarioLogeado;
+                         if (leidos.Password) {
+                             W = *leidos.Password;
+                             // The database login's password marks a password still to be looked up; a configured
+                             // real login password is the only one that does.
+                             const bool login = ClaveLoginConfigurada(D) ? W == ClaveLoginBase(D)
+                                                                         : W.compare(D, Qt::CaseInsensitive) == 0;
+                             g.gPasswordUsuario = login ? kMarcaPassword : W;
+                         }
+                         g.gCaja = leidos.Caja;
+                     }},
+                     manejador);
     }
 
     for (;;) {
