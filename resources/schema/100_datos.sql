@@ -82,7 +82,10 @@ CREATE TABLE dbo.MV_ASIENTOS (
     ESAJUSTE int NOT NULL CONSTRAINT DF_MV_ASIENTOS_ESAJUSTE DEFAULT (0),
     AJUSTE_HASTA datetime NULL,
     CONCILIADO int NOT NULL CONSTRAINT DF_MV_ASIENTOS_CONCILIADO DEFAULT (0),
-    ESTADO int NULL
+    ESTADO int NULL,
+    -- An entry number is given once per month, period and subdiary: two workstations that read the same next
+    -- number collide here (duplicate key) and the second one renumbers.
+    CONSTRAINT UQ_MV_ASIENTOS_NUMERO UNIQUE (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA)
 )
 GO
 CREATE TABLE dbo.V_TA_DEPOSITO (

@@ -25,6 +25,12 @@ DB_Dll*& principal() {
     return p;
 }
 
+// The object a thread put in place of the shared one (DBDelHilo).
+DB_Dll*& delHilo() {
+    thread_local DB_Dll* p = nullptr;
+    return p;
+}
+
 DB_Dll*& estadisticas() {
     static DB_Dll* p = nullptr;
     return p;
@@ -63,6 +69,7 @@ bool EsVerdadero(const vb::Variant& v) {
 }  // namespace
 
 DB_Dll& gDB() {
+    if (DB_Dll* propio = delHilo()) return *propio;
     if (!principal()) principal() = new DB_Dll;
     return *principal();
 }
@@ -71,6 +78,10 @@ DB_Dll& gDBEstadisticas() {
     if (!estadisticas()) estadisticas() = new DB_Dll;
     return *estadisticas();
 }
+
+DBDelHilo::DBDelHilo(DB_Dll& db) : anterior_(delHilo()) { delHilo() = &db; }
+
+DBDelHilo::~DBDelHilo() { delHilo() = anterior_; }
 
 void ReiniciaObjetosDatos() {
     for (DB_Dll** p : {&principal(), &estadisticas()}) {

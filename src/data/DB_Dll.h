@@ -188,3 +188,16 @@ DB_Dll& gDB();
 DB_Dll& gDBEstadisticas();
 // Tests: replaces both shared objects by fresh ones (their connections closed).
 void ReiniciaObjetosDatos();
+
+// Tests that play a second workstation in the same process: while this lives, gDB() on the thread that made it
+// answers `db` (its own connection) instead of the shared object.
+class DBDelHilo {
+public:
+    explicit DBDelHilo(DB_Dll& db);
+    ~DBDelHilo();
+    DBDelHilo(const DBDelHilo&) = delete;
+    DBDelHilo& operator=(const DBDelHilo&) = delete;
+
+private:
+    DB_Dll* anterior_;
+};
