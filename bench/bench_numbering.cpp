@@ -21,6 +21,10 @@ QTemporaryDir& carpeta() {
 void conectaPrograma() {
     static bool hecho = false;
     if (hecho) return;
+    static int argc = 1;
+    static char nombre[] = "bench_numbering";
+    static char* argv[] = {nombre, nullptr};
+    static QCoreApplication app(argc, argv);
     vb::App::setPath(carpeta().path() + QStringLiteral("/programa"));
     DB_Dll& db = gDB();
     db.gServidor = ado::embeddedServer();
@@ -108,10 +112,4 @@ BENCHMARK(BM_NumeraComprobanteSQLite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

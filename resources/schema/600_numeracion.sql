@@ -51,53 +51,29 @@ CREATE TABLE dbo.V_TA_CPTE (
     CONSTRAINT PK_V_TA_CPTE PRIMARY KEY (CODIGO, TALONARIO)
 )
 GO
--- Talonarios of other systems of the suite, looked up when V_TA_CPTE does not show one.
+-- Talonarios of other systems of the suite, looked up when V_TA_CPTE does not show one: branch and numbering
+-- position of each letter.
 CREATE TABLE dbo.TA_COMPROBANTES (
     CODIGO varchar(4) NOT NULL,
+    SISTEMA varchar(20) NOT NULL,
     TALONARIO int NOT NULL,
     DESCRIPCION varchar(50) NULL,
-    SISTEMA varchar(20) NULL,
-    EXTERNO varchar(5) NULL,
-    MODIFICANUMERACION varchar(5) NULL,
-    LETRAS varchar(7) NULL,
-    UNEGOCIO varchar(4) NULL,
     A_SUC_DEFAULT int NULL,
     A_ULTIMO_NRO int NULL,
-    A_NRO_DESDE int NULL,
-    A_NRO_HASTA int NULL,
-    VENCEA varchar(10) NULL,
     B_SUC_DEFAULT int NULL,
     B_ULTIMO_NRO int NULL,
-    B_NRO_DESDE int NULL,
-    B_NRO_HASTA int NULL,
-    VENCEB varchar(10) NULL,
     C_SUC_DEFAULT int NULL,
     C_ULTIMO_NRO int NULL,
-    C_NRO_DESDE int NULL,
-    C_NRO_HASTA int NULL,
-    VENCEC varchar(10) NULL,
     E_SUC_DEFAULT int NULL,
     E_ULTIMO_NRO int NULL,
-    E_NRO_DESDE int NULL,
-    E_NRO_HASTA int NULL,
-    VENCEE varchar(10) NULL,
     R_SUC_DEFAULT int NULL,
     R_ULTIMO_NRO int NULL,
-    R_NRO_DESDE int NULL,
-    R_NRO_HASTA int NULL,
-    VENCER varchar(10) NULL,
     X_SUC_DEFAULT int NULL,
     X_ULTIMO_NRO int NULL,
-    X_NRO_DESDE int NULL,
-    X_NRO_HASTA int NULL,
-    VENCEX varchar(10) NULL,
     M_SUC_DEFAULT int NULL,
     M_ULTIMO_NRO int NULL,
-    M_NRO_DESDE int NULL,
-    M_NRO_HASTA int NULL,
-    VENCEM varchar(10) NULL,
     FECHAHORA_MODIFICACION datetime NULL,
-    CONSTRAINT PK_TA_COMPROBANTES PRIMARY KEY (CODIGO, TALONARIO)
+    CONSTRAINT PK_TA_COMPROBANTES PRIMARY KEY (CODIGO, SISTEMA, TALONARIO)
 )
 GO
 CREATE VIEW dbo.VT_TA_CPTE AS SELECT * FROM V_TA_CPTE

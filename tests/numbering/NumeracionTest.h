@@ -18,12 +18,15 @@ protected:
         gTalonarioActual() = 0;
     }
 
-    // A talonario of type tc serving `letras`; `columnas` sets further columns ("A_ULTIMO_NRO", "5", ...).
+    // A talonario of type tc serving `letras` (none given: no LETRAS column); `columnas` sets further columns ("A_ULTIMO_NRO", "5", ...).
     static void talonario(const QString& tc, int numero, const QString& letras, const QStringList& columnas = {},
                           const QString& tabla = QStringLiteral("V_TA_CPTE")) {
-        QStringList nombres{QStringLiteral("CODIGO"), QStringLiteral("TALONARIO"), QStringLiteral("LETRAS")};
-        QStringList valores{QStringLiteral("'%1'").arg(TCAlmacenado(tc)), QString::number(numero),
-                            QStringLiteral("'%1'").arg(letras)};
+        QStringList nombres{QStringLiteral("CODIGO"), QStringLiteral("TALONARIO")};
+        QStringList valores{QStringLiteral("'%1'").arg(TCAlmacenado(tc)), QString::number(numero)};
+        if (!letras.isEmpty()) {
+            nombres << QStringLiteral("LETRAS");
+            valores << QStringLiteral("'%1'").arg(letras);
+        }
         for (int i = 0; i + 1 < columnas.size(); i += 2) {
             nombres << columnas[i];
             valores << columnas[i + 1];

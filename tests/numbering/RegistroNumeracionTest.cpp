@@ -168,7 +168,7 @@ TEST_F(RegistroNumeracionTest, ExternalTypeRecordsNothingAndPasses) {
 }
 
 TEST_F(RegistroNumeracionTest, TalonarioOfAnotherSystemAndSharedNumbering) {
-    talonario("CMP", 3, "A", {"SISTEMA", "'COMPRAS'", "A_SUC_DEFAULT", "1", "A_ULTIMO_NRO", "10"},
+    talonario("CMP", 3, QString(), {"SISTEMA", "'COMPRAS'", "A_SUC_DEFAULT", "1", "A_ULTIMO_NRO", "10"},
               QStringLiteral("TA_COMPROBANTES"));
     GrabaCfg("NUM_CMQ", "CMP");
     gTalonarioActual() = 3;

@@ -133,6 +133,9 @@ TEST_F(TalonariosTest, LetterNotServedTakesTheTalonariosLetterExceptForWorkOrder
     // A starred letter asks for talonarios serving it; none does, so no talonario at all.
     p = pide(QStringLiteral("RV"), QString(), QStringLiteral("*B"));
     EXPECT_EQ(p.letra + p.sucursal + p.numero, QStringLiteral("X11"));
+    // Starred branch and letter on a work order: the stars come off and the letter B stays.
+    p = pide(QStringLiteral("OT"), QStringLiteral("*1"), QStringLiteral("*B"));
+    EXPECT_EQ(p.letra + p.sucursal + p.numero, QStringLiteral("B000500000007"));
 }
 
 TEST_F(TalonariosTest, UserDefaultBranchAndLetterForInvoices) {
