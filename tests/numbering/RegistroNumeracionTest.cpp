@@ -138,7 +138,9 @@ TEST_F(RegistroNumeracionTest, RecordingInTheRowItself) {
     EXPECT_EQ(r.sql, QString());
     EXPECT_EQ(posicion(2), 124);
     EXPECT_EQ(controles("CJA"), 0);
-    EXPECT_EQ(consulta("SELECT COUNT(*) FROM V_TA_CPTE WHERE TALONARIO = 2 AND FECHAHORA_MODIFICACION IS NOT NULL"), 1);
+    const vb::Variant cambio = consulta("SELECT FECHAHORA_MODIFICACION FROM V_TA_CPTE WHERE CODIGO = ' CJA' AND TALONARIO = 2");
+    ASSERT_TRUE(cambio.isDate());
+    EXPECT_LE(std::abs(cambio.dateValue().secsTo(QDateTime::currentDateTime())), 120);
 }
 
 TEST_F(RegistroNumeracionTest, NothingRecordedIsAFailureToTheCaller) {
