@@ -1,6 +1,7 @@
 #include "numbering/SentenciasNumeracion.h"
 
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -32,7 +33,7 @@ QString SentenciaTalonarios(const QString& TC4, const QString& Filtro, const QSt
         return QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + t(TC4) + QStringLiteral("'") + Filtro +
                QStringLiteral(" ORDER BY TALONARIO");
     return QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND (UNEGOCIO = '") + t(vb::Right(QStringLiteral("    ") + vb::Trim(UNegocio), 4)) +
+           QStringLiteral("' AND (UNEGOCIO = '") + t(suite::gUtilTextos().FormatoCodigo(UNegocio, 4)) +
            QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + Filtro +
            QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
 }
