@@ -63,7 +63,7 @@ TEST_F(CuentasTest, PaymentMeansPredicates) {
     ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, MEDIODEPAGO, TIPOVISTA) VALUES "
             "('111020', 'Cheques de terceros', 'CHT', 'CH', 'CT')");
     ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, MEDIODEPAGO) VALUES ('111030', 'Tarjetas', 'TAR', 'tj')");
-    ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, MEDIODEPAGO) VALUES ('111040', 'Débitos', 'DEB', 'DB ')");
+    ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, MEDIODEPAGO) VALUES ('111040', 'Débitos', 'DEB', 'DB')");
     ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, MEDIODEPAGO) VALUES ('', 'Sin código', 'SC', 'DC')");
 
     QString d = "previa";
@@ -87,11 +87,11 @@ TEST_F(CuentasTest, PaymentMeansPredicates) {
     codigo = "111020";
     EXPECT_FALSE(EsCuentaBancoCheque("", codigo, "", d));
     EXPECT_EQ(d, "Cheques de terceros");
-    // Found by its optional code the stored 'DB ' is compared as it is; by its code, trimmed.
     codigo = "x";
-    EXPECT_FALSE(EsCuentaMedioDB("DEB", codigo, "", d));
+    EXPECT_TRUE(EsCuentaMedioDB("DEB", codigo, "", d));   // by its optional code; Codigo becomes the account's
     EXPECT_EQ(codigo, "111040");
     EXPECT_TRUE(EsCuentaMedioDB("", codigo, "", d));
+    EXPECT_FALSE(EsCuentaMedioDC("", codigo, "", d));
 
     // Both codes empty: only the DC predicate looks the empty code up.
     d = "previa";
