@@ -1,6 +1,7 @@
 #include "platform/ui/Shape.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace vb {
 
@@ -43,11 +44,12 @@ void Shape::paintEvent(QPaintEvent*) {
     pen.setWidth(borderWidth_);
     p.setPen(pen);
     if (kind_ == LineShape) {
-        const QRect r = rect().adjusted(0, 0, -1, -1);
+        // A line one pixel high or wide still runs the control's whole length.
+        const int x2 = std::max(0, width() - 1), y2 = std::max(0, height() - 1);
         if (falling_)
-            p.drawLine(r.topRight(), r.bottomLeft());
+            p.drawLine(QPoint(x2, 0), QPoint(0, y2));
         else
-            p.drawLine(r.topLeft(), r.bottomRight());
+            p.drawLine(QPoint(0, 0), QPoint(x2, y2));
         return;
     }
     if (backColorSet()) p.setBrush(ColorOf(BackColor()));
