@@ -54,6 +54,17 @@ QString baseColumn(const tsql::Column& c) { return c.baseColumn.isEmpty() ? c.na
 
 // A bare table name opens the whole table, as ADO's unspecified command type tries.
 QString commandText(const QString& source) {
+    // A blank between words outside brackets: a statement, not a name (spares the pattern on every statement).
+    int depth = 0;
+    bool word = false, gap = false;
+    for (QChar c : source) {
+        if (c == u'[') ++depth;
+        else if (c == u']') depth = std::max(0, depth - 1);
+        if (depth > 0) continue;
+        if (c.isSpace()) gap = word;
+        else if (gap) return source;
+        else word = true;
+    }
     static const QRegularExpression bare(
         QStringLiteral("^\\s*((\\[[^\\]]+\\]|[\\w@#$]+)(\\.(\\[[^\\]]+\\]|[\\w@#$]+))*)\\s*$"),
         QRegularExpression::UseUnicodePropertiesOption);
@@ -63,7 +74,7 @@ QString commandText(const QString& source) {
 
 // Drivers that do not tell a column's table: a SELECT from one table gives it to every column.
 void guessBaseTable(QList<tsql::Column>& columns, const QString& source) {
-    for (const tsql::Column& c : columns)
+    for (const tsql::Column& c : std::as_const(columns))   // read only: the engine's columns stay shared
         if (!c.baseTable.isEmpty()) return;
     static const QRegularExpression from(
         QStringLiteral("^\\s*SELECT\\b.*?\\bFROM\\s+((\\[[^\\]]+\\]|[\\w@#$]+)(\\.(\\[[^\\]]+\\]|[\\w@#$]+))*)"

@@ -126,14 +126,19 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
 }
 
 SqliteEngine::~SqliteEngine() {
+    if (session_) {
+        // Closing never waits for another workstation's write: without the file, no statistics this time.
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        session_->gatherStatistics();
+    }
     session_.reset();   // its prepared statements go before the handle
     if (db_) sqlite3_close_v2(db_);
 }
 
-Outcome SqliteEngine::run(const QString& tsqlText) {
+Outcome SqliteEngine::run(const QString& statement) {
     Outcome out;
     try {
-        out.add(session_->execute(tsqlText));
+        out.add(session_->executeStatement(statement));
     } catch (const vb::Error& e) {
         out.errors.append({0, QStringLiteral("42000"), e.description});
     }

@@ -1,7 +1,11 @@
 #include "platform/tsql/Dates.h"
 
 #include <QDate>
+#include <QHash>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace tsql::detail {
 
@@ -142,13 +146,110 @@ bool DateTime::valid() const {
 }
 
 QByteArray DateTime::canonical() const {
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
-                                second, msec);
-    return QByteArray(buf, n);
+    if (year < 0 || year > 9999 || month < 0 || month > 99 || day < 0 || day > 99 || hour < 0 || hour > 99 || minute < 0 ||
+        minute > 99 || second < 0 || second > 99 || msec < 0 || msec > 999) {
+        char buf[80];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
+                                    second, msec);
+        return QByteArray(buf, n);
+    }
+    // Written digit by digit: every stored date and every date read goes through here.
+    char b[23];
+    auto put = [&](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10) b[i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    b[4] = '-';
+    put(5, month, 2);
+    b[7] = '-';
+    put(8, day, 2);
+    b[10] = ' ';
+    put(11, hour, 2);
+    b[13] = ':';
+    put(14, minute, 2);
+    b[16] = ':';
+    put(17, second, 2);
+    b[19] = '.';
+    put(20, msec, 3);
+    return QByteArray(b, 23);
 }
 
-QDateTime DateTime::toQt() const { return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec)); }
+namespace {
+
+// Building a local QDateTime asks the C library for the zone at every value, and glibc checks the zone file each time
+// (a stat per date read). The offset of a local day is asked once instead: a day with one offset from its first to
+// its last millisecond maps each of its wall times to the instant wall time - offset, exactly as the local
+// constructor does, so such values are made with that offset and no lookup. Days with a change of offset (and
+// dates Qt cannot place) take the local constructor.
+constexpr int kUnsteady = INT_MIN;
+
+int64_t coarseSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return ts.tv_sec;
+}
+
+struct OffsetCache {
+    QHash<int64_t, int> offsets;   // day number -> offset in seconds, or kUnsteady
+    int64_t takenAt = 0;
+    int64_t lastDay = INT64_MIN;   // rows in date order repeat their day: the last one is kept at hand
+    int lastOffset = kUnsteady;
+};
+
+OffsetCache& offsetCache() {
+    thread_local OffsetCache cache;
+    return cache;
+}
+
+// The offset of local day date when it is the same all day, else kUnsteady.
+int offsetOfDay(const QDate& date) {
+    int result = kUnsteady;
+    const QDateTime noon(date, QTime(12, 0));
+    if (noon.isValid()) {
+        const int offset = noon.offsetFromUtc();
+        const qint64 first = QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() - offset * 1000LL;
+        const qint64 last = first + MsPerDay - 1;
+        if (QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime).offsetFromUtc() == offset &&
+            QDateTime::fromMSecsSinceEpoch(last, Qt::LocalTime).offsetFromUtc() == offset)
+            result = offset;
+    }
+    return result;
+}
+
+int steadyOffset(int year, int month, int day, int64_t dayNumber) {
+    OffsetCache& cache = offsetCache();
+    // A change of the system's zone reaches the cache within a minute.
+    const int64_t now = coarseSeconds();
+    if (now - cache.takenAt > 60 || cache.offsets.size() > 4096) {
+        cache.offsets.clear();
+        cache.lastDay = INT64_MIN;
+        cache.takenAt = now;
+    }
+    if (dayNumber == cache.lastDay) return cache.lastOffset;
+    auto it = cache.offsets.constFind(dayNumber);
+    if (it == cache.offsets.constEnd()) it = cache.offsets.insert(dayNumber, offsetOfDay(QDate(year, month, day)));
+    cache.lastDay = dayNumber;
+    cache.lastOffset = it.value();
+    return it.value();
+}
+
+}  // namespace
+
+void zoneChanged() {
+    offsetCache().offsets.clear();
+    offsetCache().lastDay = INT64_MIN;
+    tzset();
+}
+
+QDateTime DateTime::toQt() const {
+    const int64_t days = dayNumber();
+    const int offset = valid() ? steadyOffset(year, month, day, days) : kUnsteady;
+    if (offset == kUnsteady) return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
+    constexpr int64_t unixEpochDay = 719162;   // 1970-01-01 counted from 0001-01-01
+    const int64_t wall = (days - unixEpochDay) * MsPerDay + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
+    if (offset == 0) return QDateTime::fromMSecsSinceEpoch(wall, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(wall - offset * 1000LL, Qt::OffsetFromUTC, offset);
+}
 
 DateTime DateTime::fromQt(const QDateTime& q) {
     DateTime d;
@@ -164,7 +265,29 @@ DateTime DateTime::fromQt(const QDateTime& q) {
     return d;
 }
 
-DateTime DateTime::now() { return fromQt(QDateTime::currentDateTime()); }
+DateTime DateTime::now() {
+    // The C library's local time, without QDateTime's zone lookup at every call; the zone is read again at most
+    // once a minute, so a change of the workstation's zone is still followed.
+    thread_local int64_t zoneReadAt = -3600;
+    const int64_t at = coarseSeconds();
+    if (at - zoneReadAt > 60) {
+        tzset();
+        zoneReadAt = at;
+    }
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local;
+    if (!localtime_r(&ts.tv_sec, &local)) return fromQt(QDateTime::currentDateTime());
+    DateTime d;
+    d.year = local.tm_year + 1900;
+    d.month = local.tm_mon + 1;
+    d.day = local.tm_mday;
+    d.hour = local.tm_hour;
+    d.minute = local.tm_min;
+    d.second = local.tm_sec;
+    d.msec = int(ts.tv_nsec / 1000000);
+    return d;
+}
 
 bool parseCanonical(const char* p, int n, DateTime& out) {
     if (n != 23 || p[4] != '-' || p[7] != '-' || p[10] != ' ' || p[13] != ':' || p[16] != ':' || p[19] != '.')

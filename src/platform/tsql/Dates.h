@@ -21,6 +21,10 @@ struct DateTime {
     bool valid() const;                 // a real calendar date and time of day
 };
 
+// Dates read from the database are made from their wall time and the zone's offset of that day, looked up once a
+// day and taken again every minute; a change of TZ within the process is seen at once after this call.
+void zoneChanged();
+
 enum class DateOrder { DMY, MDY, YMD };
 
 // The canonical form exactly (fast path of the collations).

@@ -925,7 +925,8 @@ void fnSetIdentity(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void fnIdentityGuard(sqlite3_context* ctx, int, sqlite3_value** argv) {
     SessionState* s = state(ctx);
     if (sqlite3_value_type(argv[1]) != SQLITE_NULL &&
-        s->identityInsertTable.compare(textArg(argv, 0), Qt::CaseInsensitive) != 0) {
+        s->identityInsertTable.compare(textArg(argv, 0), Qt::CaseInsensitive) != 0 &&
+        s->drawnIdentityTable.compare(textArg(argv, 0), Qt::CaseInsensitive) != 0) {
         const QByteArray m = encode(544, QStringLiteral("23000"),
                                     QStringLiteral("No se puede insertar un valor explícito en la columna de identidad de la "
                                                    "tabla '%1' cuando IDENTITY_INSERT es OFF.").arg(textArg(argv, 0))).toUtf8();

@@ -8,14 +8,16 @@ namespace tsql::detail {
 
 bool Token::isWord(const char* kw) const {
     if (kind != Tok::Ident) return false;
-    const int n = int(qstrlen(kw));
-    if (text.size() != n) return false;
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    qsizetype i = 0;
+    for (; kw[i]; ++i) {   // most words differ at the first letter: no length taken first
+        if (i >= n) return false;
+        const char16_t c = p[i].unicode();
         const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
         if (u != char16_t(kw[i])) return false;
     }
-    return true;
+    return i == n;
 }
 
 namespace {

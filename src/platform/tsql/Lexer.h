@@ -28,6 +28,7 @@ struct Token {
     int pos = 0;      // first character in the source
     int end = 0;      // one past the last character
     bool national = false;   // N'...'
+    int param = 0;           // > 0: a literal taken out of the statement, written as the parameter ?param
 
     bool is(Tok k) const { return kind == k; }
     // A bare word equal, without regard to case, to kw (upper case ASCII).

@@ -162,6 +162,10 @@ void emitNode(const Node& n, QString& out) {
         out += QLatin1Char(')');
         return;
     }
+    if (n.t.param > 0) {
+        out += QLatin1Char('?') + QString::number(n.t.param);
+        return;
+    }
     switch (n.t.kind) {
     case Tok::Ident:
         if (!n.raw && sqliteOnlyKeyword(n.upper())) out += quoteName(n.t.text);
@@ -1367,6 +1371,20 @@ Plan dmlPlan(const QList<Token>& toks) {
         const bool hasList = seq.size() > 3 && seq[3].group && !(seq[3].kids.value(0).isWord("SELECT"));
         const bool defaults = seq.size() > 3 && seq[3].isWord("DEFAULT");
         if (!hasList && !defaults) seq.insert(3, rawNode(QStringLiteral("/*columns*/")));
+        // One row of values for listed columns: where the session may add the identity column and its next value.
+        if (hasList && seq.size() == 6 && seq[4].isWord("VALUES") && seq[5].group) {
+            bool names = true;
+            for (const Seq& item : splitCommas(seq[3].kids)) {
+                names = names && item.size() == 1 && item[0].isName();
+                if (names) p.insertColumns << item[0].t.text;
+            }
+            if (names) {
+                seq[3].kids.append(rawNode(QStringLiteral("/*idcol*/")));
+                seq[5].kids.append(rawNode(QStringLiteral("/*idval*/")));
+            } else {
+                p.insertColumns.clear();
+            }
+        }
     } else if (head == QLatin1String("UPDATE")) {
         p.counts = true;
         if (seq.size() > 1 && seq[1].isWord("TOP")) unsupported(QStringLiteral("UPDATE TOP"));
@@ -1412,6 +1430,16 @@ Plan dmlPlan(const QList<Token>& toks) {
     if (marker >= 0) {
         sql.remove(marker, 11);
         p.columnListAt = marker;
+    }
+    const int idColumn = int(sql.indexOf(QLatin1String(" /*idcol*/")));
+    if (idColumn >= 0) {
+        sql.remove(idColumn, 10);
+        const int idValue = int(sql.indexOf(QLatin1String(" /*idval*/")));
+        if (idValue >= 0) {
+            sql.remove(idValue, 10);
+            p.identityColumnAt = idColumn;
+            p.identityValueAt = idValue;
+        }
     }
     p.sql << sql;
     return p;
@@ -1522,9 +1550,14 @@ ColumnDef columnDef(const Seq& item) {
             ++i;
             if (i < item.size() && item[i].group) {
                 const QList<Seq> a = splitCommas(item[i].kids);
-                c.seed = a.value(0).value(0).t.text.toLongLong();
-                if (a.size() > 1) c.increment = a[1].value(0).t.text.toLongLong();
-                if (a.value(0).size() == 2 && a[0][0].isOp("-")) c.seed = -a[0][1].t.text.toLongLong();
+                // A signed number: IDENTITY(1000, -1) counts down.
+                auto number = [](const Seq& n) {
+                    if (n.size() == 2 && (n[0].isOp("-") || n[0].isOp("+")))
+                        return n[0].isOp("-") ? -n[1].t.text.toLongLong() : n[1].t.text.toLongLong();
+                    return n.value(0).t.text.toLongLong();
+                };
+                c.seed = number(a.value(0));
+                if (a.size() > 1) c.increment = number(a[1]);
                 ++i;
             }
         } else if (n.isWord("NULL")) {
@@ -1675,6 +1708,11 @@ Plan createIndex(Seq seq) {
     QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                       .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(index), quoteName(table),
                            namesList(seq[i + 4].kids));
+    Plan p;
+    if (!unique) {
+        p.keyColumnAt = int(sql.size()) - 1;
+        for (const Seq& item : splitCommas(seq[i + 4].kids)) p.indexColumns << nameOf(item.value(0));
+    }
     int k = i + 5;
     if (k < seq.size() && seq[k].isWord("INCLUDE") && k + 1 < seq.size() && seq[k + 1].group) k += 2;
     if (k < seq.size() && seq[k].isWord("WHERE")) {
@@ -1683,8 +1721,8 @@ Plan createIndex(Seq seq) {
         sql += QStringLiteral(" WHERE ") + expressionSql(filter);
     }
     trailingOptionsOnly(seq, k);
-    Plan p;
     p.kind = Plan::Kind::Sql;
+    p.table = table;
     p.sql << sql;
     return p;
 }
@@ -1950,6 +1988,7 @@ struct Cache {
     QHash<QString, QStringList> batches;
     qsizetype planChars = 0;
     qsizetype batchChars = 0;
+    QSet<size_t> batchesSeen;   // hashes of batch texts split once
 };
 
 qsizetype charsOf(const Plan& p) {
@@ -2018,7 +2057,11 @@ void renderInto(const Plan& p, QStringList& out, const QString& indent) {
 
 }  // namespace
 
-std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema) {
+namespace {
+
+// A plan made by make() with its expressions typed by the columns schema declares.
+template <typename Make>
+std::shared_ptr<const Plan> typedPlan(const SchemaLookup& schema, Make make) {
     QHash<QString, ColumnTypes> tables;
     const SchemaLookup* const savedSchema = schemaLookup;
     QHash<QString, ColumnTypes>* const savedTables = knownTables;
@@ -2033,7 +2076,13 @@ std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup
         }
     } restore{savedSchema, savedTables};
     copiedNodes = 0;
-    return std::make_shared<const Plan>(makePlan(statement));
+    return std::make_shared<const Plan>(make());
+}
+
+}  // namespace
+
+std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema) {
+    return typedPlan(schema, [&] { return makePlan(statement); });
 }
 
 std::shared_ptr<const Plan> planFor(const QString& statement) {
@@ -2047,6 +2096,213 @@ std::shared_ptr<const Plan> planFor(const QString& statement) {
     auto p = std::make_shared<const Plan>(makePlan(statement));
     QMutexLocker l(&c.lock);
     remember(c.plans, c.planChars, statement, std::shared_ptr<const Plan>(p), charsOf(*p));
+    return p;
+}
+
+namespace {
+
+// The tokens of the last batch of one statement split on this thread, for that statement's shape.
+struct LastLexed {
+    QString text;
+    QList<Token> tokens;
+};
+
+LastLexed& lastLexed() {
+    thread_local LastLexed last;
+    return last;
+}
+
+bool comparison(const Token& t) {
+    return t.kind == Tok::Op && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=") ||
+                                 t.text == QLatin1String("<") || t.text == QLatin1String(">") || t.text == QLatin1String("<=") ||
+                                 t.text == QLatin1String(">=") || t.text == QLatin1String("!<") || t.text == QLatin1String("!>"));
+}
+
+// A literal the rewrite treats by its kind alone and SQLite reads as it would read a bound value of that kind: a text
+// that is not blank (blank texts are compared as the empty text), a whole number within 64 bits, a decimal number.
+bool takeable(const Token& t) {
+    if (t.param > 0) return false;
+    if (t.kind == Tok::String) {
+        for (QChar c : t.text)
+            if (c != u' ') return true;
+        return false;
+    }
+    if (t.kind != Tok::Number) return false;
+    bool digitsOnly = true;
+    for (QChar c : t.text) digitsOnly = digitsOnly && c.isDigit();
+    if (!digitsOnly) return true;
+    bool ok = false;
+    t.text.toLongLong(&ok);
+    return ok;
+}
+
+}  // namespace
+
+bool shapeOf(const QString& statement, Shape& shape) {
+    QList<Token> toks;
+    LastLexed& handed = lastLexed();
+    if (!handed.text.isNull() && handed.text == statement) {
+        toks = std::move(handed.tokens);
+        handed.text = QString();
+    } else {
+        try {
+            toks = lex(statement);
+        } catch (const vb::Error&) {
+            return false;
+        }
+    }
+    if (toks.isEmpty() || !toks[0].is(Tok::Ident)) return false;
+    const QString head = toks[0].text.toUpper();
+    const bool insert = head == QLatin1String("INSERT"), update = head == QLatin1String("UPDATE");
+    if (!insert && !update && head != QLatin1String("SELECT") && head != QLatin1String("DELETE")) return false;
+    QStringList columns;
+    QList<int> taken;
+    auto take = [&](int i, const QString& column) {
+        if (i < 0 || i >= toks.size() || !takeable(toks[i])) return;
+        toks[i].param = int(taken.size()) + 1;
+        taken << i;
+        columns << column;
+    };
+    const int n = int(toks.size());
+    // INSERT [INTO] T [(columns)] VALUES (v, ...), ...: each value that is a literal alone.
+    if (insert) {
+        int i = 1;
+        if (i < n && toks[i].isWord("INTO")) ++i;
+        if (i < n && (toks[i].is(Tok::Ident) || toks[i].is(Tok::QIdent))) {
+            while (i + 2 < n && toks[i + 1].is(Tok::Dot)) i += 2;   // dbo.T
+            shape.table = toks[i].text;
+            ++i;
+        }
+        QStringList names;
+        if (i < n && toks[i].is(Tok::LParen)) {
+            for (++i; i < n && !toks[i].is(Tok::RParen); ++i)
+                if (toks[i].is(Tok::Ident) || toks[i].is(Tok::QIdent)) names << toks[i].text;
+            ++i;
+        }
+        if (i < n && toks[i].isWord("VALUES")) {
+            for (++i; i < n && toks[i].is(Tok::LParen);) {
+                // Items are split at the row's own commas, not at those of a call inside an item.
+                int item = 0, start = i + 1, depth = 0, j = i + 1;
+                for (; j < n; ++j) {
+                    if (toks[j].is(Tok::LParen)) ++depth;
+                    if (depth > 0) {
+                        if (toks[j].is(Tok::RParen)) --depth;
+                        continue;
+                    }
+                    if (!toks[j].is(Tok::Comma) && !toks[j].is(Tok::RParen)) continue;
+                    const int len = j - start;
+                    const QString column = names.value(item);
+                    if (len == 1) take(start, column);
+                    else if (len == 2 && (toks[start].isOp("-") || toks[start].isOp("+")) && toks[start + 1].is(Tok::Number))
+                        take(start + 1, column);
+                    ++item;
+                    start = j + 1;
+                    if (toks[j].is(Tok::RParen)) break;
+                }
+                i = j + 1;
+                if (i < n && toks[i].is(Tok::Comma)) ++i;
+                else break;
+            }
+        }
+    }
+    // UPDATE T SET c = v, ...: each value that is a literal alone.
+    if (update) {
+        int depth = 0, i = 1;
+        while (i < n && !(depth == 0 && toks[i].isWord("SET"))) {
+            if (toks[i].is(Tok::LParen)) ++depth;
+            else if (toks[i].is(Tok::RParen)) --depth;
+            ++i;
+        }
+        if (i > 1 && i < n) shape.table = toks[i - 1].text;
+        for (int start = i + 1, j = i + 1; j <= n; ++j) {
+            if (j < n && toks[j].is(Tok::LParen)) ++depth;
+            else if (j < n && toks[j].is(Tok::RParen)) --depth;
+            if (depth > 0) continue;
+            const bool end = j == n || toks[j].isWord("WHERE") || toks[j].isWord("FROM");
+            if (!end && !toks[j].is(Tok::Comma)) continue;
+            // [T.]c = literal, or c = -number
+            int eq = start;
+            while (eq < j && !toks[eq].isOp("=")) ++eq;
+            if (eq > start && eq < j && (toks[eq - 1].is(Tok::Ident) || toks[eq - 1].is(Tok::QIdent))) {
+                const QString column = toks[eq - 1].text;
+                if (j - eq == 2) take(eq + 1, column);
+                else if (j - eq == 3 && (toks[eq + 1].isOp("-") || toks[eq + 1].isOp("+")) && toks[eq + 2].is(Tok::Number))
+                    take(eq + 2, column);
+            }
+            if (end) break;
+            start = j + 1;
+        }
+    }
+    // Comparisons of WHERE, ON and HAVING, at every depth (subqueries have their own).
+    QList<bool> condition{false};
+    for (int i = 0; i < n; ++i) {
+        const Token& t = toks[i];
+        if (t.is(Tok::LParen)) {
+            condition.append(condition.last());
+            continue;
+        }
+        if (t.is(Tok::RParen)) {
+            if (condition.size() > 1) condition.removeLast();
+            continue;
+        }
+        if (t.is(Tok::Ident)) {
+            // TOP n (not PERCENT, whose share the rewrite works out): the grid's pages differ only there.
+            if (t.isWord("TOP") && i + 1 < n && toks[i + 1].is(Tok::Number) && !(i + 2 < n && toks[i + 2].isWord("PERCENT"))) {
+                bool whole = true;
+                for (QChar c : toks[i + 1].text) whole = whole && c.isDigit();
+                if (whole) take(i + 1, QString());
+            }
+            if (t.isWord("WHERE") || t.isWord("ON") || t.isWord("HAVING")) condition.last() = true;
+            else if (t.isWord("SELECT") || t.isWord("FROM") || t.isWord("GROUP") || t.isWord("ORDER") || t.isWord("UNION") ||
+                     t.isWord("EXCEPT") || t.isWord("INTERSECT") || t.isWord("JOIN") || t.isWord("INNER") ||
+                     t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("FULL") || t.isWord("CROSS") || t.isWord("SET") ||
+                     t.isWord("VALUES"))
+                condition.last() = false;
+            continue;
+        }
+        if (!condition.last() || !comparison(t)) continue;
+        take(i - 1, QString());
+        int j = i + 1;
+        if (j + 1 < n && (toks[j].isOp("-") || toks[j].isOp("+")) && toks[j + 1].is(Tok::Number)) ++j;
+        take(j, QString());
+    }
+    if (taken.isEmpty()) return false;
+    // The key: the text with each value replaced by a marker of its kind, in source order.
+    QList<int> order = taken;
+    std::sort(order.begin(), order.end());
+    QString key;
+    key.reserve(statement.size());
+    int at = 0;
+    for (int i : order) {
+        const Token& t = toks[i];
+        key += QStringView(statement).mid(at, t.pos - at);
+        key += QLatin1Char('\x01');
+        key += t.is(Tok::Number) ? QLatin1Char('n') : t.national ? QLatin1Char('N') : QLatin1Char('s');
+        key += QString::number(t.param);
+        // Numbers of one shape have the type SQL Server gives the literal, so a rewrite that types expressions by
+        // their literals types them alike.
+        if (t.is(Tok::Number)) key += numberType(t.text).tsqlName();
+        at = t.end;
+    }
+    key += QStringView(statement).mid(at);
+    shape.key = key;
+    for (int i : std::as_const(taken)) shape.values << toks[i];
+    shape.columns = columns;
+    shape.tokens = std::move(toks);
+    return true;
+}
+
+std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema) {
+    auto p = typedPlan(schema, [&] { return dmlPlan(shape.tokens); });
+    // Every value must reach the statement as its parameter: a rewrite that read a value into the text instead
+    // would give every statement of the shape the first one's value. Such a shape runs as written, each time.
+    const QString& sql = p->sql.value(0);
+    for (int n = 1; n <= shape.values.size(); ++n) {
+        const QString mark = QLatin1Char('?') + QString::number(n);
+        qsizetype at = sql.indexOf(mark);
+        while (at >= 0 && at + mark.size() < sql.size() && sql[at + mark.size()].isDigit()) at = sql.indexOf(mark, at + 1);
+        if (at < 0) return nullptr;
+    }
     return p;
 }
 
@@ -2068,7 +2324,7 @@ QStringList splitBatch(const QString& batch) {
         auto it = c.batches.constFind(batch);
         if (it != c.batches.constEnd()) return it.value();
     }
-    const QList<Token> toks = lex(batch);
+    QList<Token> toks = lex(batch);
     const Splitter sp(toks);
     QStringList out;
     const int end = int(toks.size());
@@ -2080,7 +2336,27 @@ QStringList splitBatch(const QString& batch) {
         if (!toks[i].isWord("GO")) out << slice(batch, toks, i, last);
         i = j;
     }
+    // A batch of one statement hands its tokens on to the statement's shape (read right after).
+    if (out.size() == 1 && end > 0 && !toks[0].isWord("GO")) {
+        int last = end;
+        while (last > 0 && toks[last - 1].is(Tok::Semi)) --last;
+        toks.resize(last);
+        const int offset = toks[0].pos;
+        for (Token& t : toks) {
+            t.pos -= offset;
+            t.end -= offset;
+        }
+        lastLexed().text = out.front();
+        lastLexed().tokens = std::move(toks);
+    }
+    // Kept from the second time a text comes (most texts of an insert come once).
     QMutexLocker l(&c.lock);
+    const size_t h = qHash(batch);
+    if (!c.batchesSeen.contains(h)) {
+        if (c.batchesSeen.size() >= CacheEntries) c.batchesSeen.clear();
+        c.batchesSeen.insert(h);
+        return out;
+    }
     remember(c.batches, c.batchChars, batch, out, charsOf(out));
     return out;
 }

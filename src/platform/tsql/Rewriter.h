@@ -1,6 +1,7 @@
 #pragma once
 // What the session runs for one T-SQL statement: SQLite statements and the session's own steps
 // (transactions, IF, blocks, schema upkeep). Made once per statement text and cached.
+#include "platform/tsql/Lexer.h"
 #include "platform/tsql/Types.h"
 
 #include <QList>
@@ -28,6 +29,17 @@ struct Plan {
     bool counts = false;          // INSERT/UPDATE/DELETE: rows affected are counted
     QString table;                // table written or defined
     int columnListAt = -1;        // INSERT without a column list: the session puts "(columns)" at this offset of sql[0]
+    // CREATE INDEX (not UNIQUE): the session adds the table's single-column primary key as the last column at this
+    // offset of sql[0] unless indexColumns has it, as SQL Server's indexes carry the clustered key (a deep page or a
+    // join then reads the key from the index instead of seeking every row).
+    int keyColumnAt = -1;
+    QStringList indexColumns;
+    // INSERT of one row of values into listed columns (insertColumns): offsets in sql[0] of the end of the column
+    // list and of the values, where the session adds a table's identity column left out, with its next value, so
+    // that the row is written once instead of written and then updated with its number.
+    int identityColumnAt = -1;
+    int identityValueAt = -1;
+    QStringList insertColumns;
     After after = After::None;    // schema upkeep once the statements ran
     bool dropsRowTriggers = false;   // the row triggers go before the statements run (DROP COLUMN)
     std::optional<Identity> identity;   // CREATE TABLE with an IDENTITY column
@@ -46,6 +58,24 @@ using SchemaLookup = std::function<ColumnTypes(const QString& table)>;
 std::shared_ptr<const Plan> planFor(const QString& statement);
 // The same with the expressions typed by the columns schema declares; not cached (it depends on the schema).
 std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema);
+
+// A statement's shape: the statement with the values of its INSERT VALUES lists, its UPDATE SET items, the
+// comparisons of its WHERE, ON and HAVING conditions and its TOP counts taken out as parameters, so that statements
+// differing only in those values share one plan and one prepared statement. Only literals whose value the rewrite
+// never looks at are taken out (not blank texts, not numbers SQLite would read differently from a bound value).
+struct Shape {
+    QString key;               // the statement text with each value replaced by a marker of its kind
+    QList<Token> tokens;       // the statement's tokens, the values numbered (Token::param)
+    QList<Token> values;       // value n - 1 is bound to ?n
+    QStringList columns;       // the column value n - 1 is stored into (INSERT with a column list, UPDATE SET), or ""
+    QString table;             // INSERT and UPDATE: the table written
+};
+// False when the statement has no value to take out (or cannot be read: the caller takes the plain path, which
+// reports the fault).
+bool shapeOf(const QString& statement, Shape& shape);
+// The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
+// carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
+std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema);
 // Text form of a plan, for rewrite().
 QString render(const Plan& p);
 

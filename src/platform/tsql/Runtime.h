@@ -22,6 +22,7 @@ struct SessionState {
     long long viewRows = 0;        // rows written through views by the statement running
     QString login;
     QString identityInsertTable;   // SET IDENTITY_INSERT <table> ON
+    QString drawnIdentityTable;    // the statement running inserts the identity value the session drew for it
 };
 
 // SQL Server's default text comparison: blanks at the end ignored, case ignored, accents not ignored.

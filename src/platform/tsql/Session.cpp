@@ -8,6 +8,7 @@
 #include "platform/tsql/Types.h"
 
 #include <QHash>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace tsql {
@@ -48,29 +49,51 @@ QString columnText(sqlite3_stmt* st, int i) {
 }  // namespace
 
 struct Session::Impl {
+    // A prepared statement with its columns described once: the description (names, declared types, base
+    // columns, nullability) costs more than running a short query, and stays the same until SQLite recompiles it.
+    // Finalized when the last holder lets go: a statement running stays valid while the cache is emptied (a
+    // statement prepared for its values may fill the cache).
+    struct Prepared {
+        sqlite3_stmt* st = nullptr;
+        bool described = false;
+        int compiledAs = 0;          // SQLite's recompilation count when described
+        QList<Column> columns;
+        QList<TypeSpec> types;       // of each column, as declared
+
+        Prepared() = default;
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+        ~Prepared() { sqlite3_finalize(st); }
+    };
+
     sqlite3* db = nullptr;
     SessionState state;
-    QHash<QString, sqlite3_stmt*> statements;   // prepared statements by SQL text
+    QHash<QString, std::shared_ptr<Prepared>> statements;   // prepared statements by SQL text
     qsizetype statementChars = 0;               // their texts' length: a prepared statement grows with its text
     bool noCount = false;                       // SET NOCOUNT ON: no counts of rows affected
-    // Plans typed by this database's columns, by statement text; they go with the prepared statements.
+    // Plans typed by this database's columns, by statement text (and of shapes, by shape key, null for a shape
+    // run as written); they go with the prepared statements.
     QHash<QString, std::shared_ptr<const Plan>> plans;
+    QHash<QString, std::shared_ptr<const Plan>> shapePlans;
     qsizetype planChars = 0;
     QHash<QString, ColumnTypes> columnTypes;    // declared columns by table, as far as asked
     QHash<QString, QString> identities;         // identity column by table, as far as asked
-
-    ~Impl() {
-        for (sqlite3_stmt* st : std::as_const(statements)) sqlite3_finalize(st);
-    }
+    QHash<QString, qint64> increments;          // identity increments by table, as far as asked
+    QHash<QString, QList<TypeSpec>> shapeTypes; // by shape key: the type of each value's column
+    int typesVersion = -1;                      // the schema version the column types were read at
+    QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
+    QSet<size_t> seenOnce;                      // hashes of statement texts run once
 
     void forgetStatements() {
-        for (sqlite3_stmt* st : std::as_const(statements)) sqlite3_finalize(st);
         statements.clear();
         statementChars = 0;
         identities.clear();
         plans.clear();
+        shapePlans.clear();
         planChars = 0;
         columnTypes.clear();
+        shapeTypes.clear();
+        increments.clear();
     }
 
     QString identityOf(const QString& table) {
@@ -79,7 +102,36 @@ struct Session::Impl {
         return it.value();
     }
 
-    sqlite3_stmt* prepare(const QString& sql, int& rc) {
+    // The increment of a table's identity counter, as far as asked (0 when it has none).
+    qint64 identityStep(const QString& table) {
+        auto it = increments.constFind(table);
+        if (it != increments.constEnd()) return it.value();
+        qint64 step = 0;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT increment FROM __tsql_identity WHERE tbl = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray t = table.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) step = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+        return increments.insert(table, step).value();
+    }
+
+    // The primary key of table when it is one column; empty otherwise.
+    QString singleColumnKey(const QString& table) {
+        sqlite3_stmt* st = nullptr;
+        QStringList key;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray t = table.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) key << columnText(st, 0);
+        }
+        sqlite3_finalize(st);
+        return key.size() == 1 ? key.front() : QString();
+    }
+
+    // The prepared statement of sql, kept for the next time (the caller holds it while it runs).
+    std::shared_ptr<Prepared> prepare(const QString& sql, int& rc) {
         auto it = statements.constFind(sql);
         if (it != statements.constEnd()) {
             rc = SQLITE_OK;
@@ -93,9 +145,55 @@ struct Session::Impl {
             return nullptr;
         }
         if (statements.size() >= 256 || statementChars + sql.size() > (1 << 20)) forgetStatements();
-        statements.insert(sql, st);
+        auto p = std::make_shared<Prepared>();
+        p->st = st;
+        statements.insert(sql, p);
         statementChars += sql.size();
-        return st;
+        return p;
+    }
+
+    Column describeColumn(sqlite3_stmt* st, int i, TypeSpec& type) {
+        Column c;
+        type = TypeSpec();
+        c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
+        const char* table = sqlite3_column_table_name(st, i);
+        const char* origin = sqlite3_column_origin_name(st, i);
+        if (table) c.baseTable = QString::fromUtf8(table);
+        if (origin) c.baseColumn = QString::fromUtf8(origin);
+        if (decl) {
+            const TypeSpec t = parseType(QString::fromUtf8(decl));
+            if (t.kind != Kind::Unknown) {
+                describe(t, c);
+                type = t;
+            }
+        }
+        if (table && origin) {
+            int notNull = 0, pk = 0, autoinc = 0;
+            const char* dbName = sqlite3_column_database_name(st, i);
+            if (sqlite3_table_column_metadata(db, dbName, table, origin, nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK)
+                c.nullable = !notNull && c.baseColumn.compare(identityOf(c.baseTable), Qt::CaseInsensitive) != 0;
+        }
+        return c;
+    }
+
+    // The columns of p's rows, described when first asked and again after SQLite recompiled the statement (the
+    // schema changed under it).
+    const QList<Column>& columnsOf(Prepared& p) {
+        const int compiled = sqlite3_stmt_status(p.st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!p.described || p.compiledAs != compiled) {
+            p.columns.clear();
+            p.types.clear();
+            const int n = sqlite3_column_count(p.st);
+            for (int i = 0; i < n; ++i) {
+                TypeSpec t;
+                p.columns << describeColumn(p.st, i, t);
+                p.types << t;
+            }
+            p.described = true;
+            p.compiledAs = compiled;
+        }
+        return p.columns;
     }
 
     // SQLite ended the open transaction on its own (disk full, I/O error): as SQL Server's uncommittable
@@ -115,46 +213,35 @@ struct Session::Impl {
         state.lastError = 3930;
     }
 
-    ResultSet readColumns(sqlite3_stmt* st) {
-        ResultSet rs;
-        const int n = sqlite3_column_count(st);
-        for (int i = 0; i < n; ++i) {
-            Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            const char* decl = sqlite3_column_decltype(st, i);
-            const char* table = sqlite3_column_table_name(st, i);
-            const char* origin = sqlite3_column_origin_name(st, i);
-            if (table) c.baseTable = QString::fromUtf8(table);
-            if (origin) c.baseColumn = QString::fromUtf8(origin);
-            if (decl) {
-                const TypeSpec t = parseType(QString::fromUtf8(decl));
-                if (t.kind != Kind::Unknown) describe(t, c);
-            }
-            if (table && origin) {
-                int notNull = 0, pk = 0, autoinc = 0;
-                const char* dbName = sqlite3_column_database_name(st, i);
-                if (sqlite3_table_column_metadata(db, dbName, table, origin, nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK)
-                    c.nullable = !notNull && c.baseColumn.compare(identityOf(c.baseTable), Qt::CaseInsensitive) != 0;
-            }
-            rs.columns << c;
+    // Steps p to its end; its columns and rows go into rs when given, expression columns typed as the plan worked
+    // them out (planTypes). SQLITE_DONE or the failing code.
+    int run(Prepared& p, ResultSet* rs, const QStringList* planTypes = nullptr) {
+        sqlite3_stmt* st = p.st;
+        int rc = sqlite3_step(st);
+        if (!rs) {
+            while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+            return rc;
         }
-        return rs;
-    }
-
-    // Steps st to its end; rows go into rs when it has columns. SQLITE_DONE or the failing code.
-    int run(sqlite3_stmt* st, ResultSet* rs) {
-        QList<TypeSpec> types;
-        if (rs) {
-            for (const Column& c : std::as_const(rs->columns)) types << parseType(c.declaredType);
+        // Described after the first step: a schema changed by another connection recompiles the statement there.
+        rs->columns = columnsOf(p);
+        QList<TypeSpec> types = p.types;
+        if (planTypes && planTypes->size() == types.size()) {
+            typeColumns(*rs, *planTypes);
+            for (int i = 0; i < types.size(); ++i)
+                if (types[i].kind == Kind::Unknown && !planTypes->at(i).isEmpty()) types[i] = parseType(planTypes->at(i));
         }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!rs) continue;
+        const int n = int(types.size());
+        std::vector<RecentValue> recent(static_cast<size_t>(n));
+        // The connection's lock taken once for the rows, not by every call that reads a value.
+        sqlite3_mutex* lock = sqlite3_db_mutex(db);
+        sqlite3_mutex_enter(lock);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
             QList<vb::Variant> row;
-            row.reserve(types.size());
-            for (int i = 0; i < types.size(); ++i) row << toVariant(Value::from(sqlite3_column_value(st, i)), types[i]);
-            rs->rows << row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row << columnVariant(st, i, types[i], &recent[size_t(i)]);
+            rs->rows << std::move(row);
         }
+        sqlite3_mutex_leave(lock);
         return rc;
     }
 
@@ -162,8 +249,9 @@ struct Session::Impl {
     static void typeColumns(ResultSet& rs, const QStringList& types) {
         if (types.size() != rs.columns.size()) return;
         for (int i = 0; i < types.size(); ++i) {
+            // Read first: the columns are shared with the prepared statement's description until one is typed here.
+            if (!std::as_const(rs.columns)[i].declaredType.isEmpty() || types[i].isEmpty()) continue;
             Column& c = rs.columns[i];
-            if (!c.declaredType.isEmpty() || types[i].isEmpty()) continue;
             const TypeSpec t = parseType(types[i]);
             if (t.kind != Kind::Unknown) describe(t, c);
         }
@@ -172,8 +260,9 @@ struct Session::Impl {
     // Expression columns take their type from the first value they hold.
     static void typeExpressionColumns(ResultSet& rs) {
         for (int i = 0; i < rs.columns.size(); ++i) {
+            // Read first: the columns are shared with the prepared statement's description until one is typed here.
+            if (!std::as_const(rs.columns)[i].declaredType.isEmpty()) continue;
             Column& c = rs.columns[i];
-            if (!c.declaredType.isEmpty()) continue;
             const vb::Variant* first = nullptr;
             int longest = 0;
             for (const auto& row : std::as_const(rs.rows)) {
@@ -199,16 +288,21 @@ struct Session::Impl {
         }
     }
 
-    void runSql(const Plan& p, BatchResult& r) {
+    // Runs a plan's statements. With a shape, the plan is the shape's and its values are bound; false when its
+    // statement does not prepare (nothing ran: the caller runs the statement as written, which reports the fault).
+    bool runSql(const Plan& p, BatchResult& r, const Shape* shape = nullptr) {
         const bool guardedDdl = p.sql.size() > 1 || p.after != Plan::After::None || p.dropsRowTriggers;
-        if (guardedDdl && sqlite3_exec(db, "SAVEPOINT tsql_statement", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail(r, fromSqlite(db, sqlite3_errcode(db), QStringLiteral("SAVEPOINT")));
+        if (guardedDdl && sqlite3_exec(db, "SAVEPOINT tsql_statement", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            fail(r, fromSqlite(db, sqlite3_errcode(db), QStringLiteral("SAVEPOINT")));
+            return true;
+        }
         auto undo = [&](const Diagnostic& d) {
             if (guardedDdl) {
                 sqlite3_exec(db, "ROLLBACK TO tsql_statement", nullptr, nullptr, nullptr);
                 sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
             }
             fail(r, d);
+            return true;
         };
         long long affected = 0;
         try {
@@ -220,16 +314,36 @@ struct Session::Impl {
                     if (cols.isEmpty()) throwSql(208, QStringLiteral("42S02"), QStringLiteral("El nombre de objeto '%1' no es válido.").arg(p.table));
                     sql.insert(p.columnListAt, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") "));
                 }
+                QString drawn;
+                if (i == 0 && p.identityValueAt >= 0 && !p.table.isEmpty()) {
+                    // The identity value drawn here, in the statement itself (so within its transaction), when
+                    // the counter only grows: the trigger then finds the row numbered and leaves it as written.
+                    const QString id = identityOf(p.table);
+                    if (!id.isEmpty() && !p.insertColumns.contains(id, Qt::CaseInsensitive) && identityStep(p.table) > 0) {
+                        sql.insert(p.identityValueAt,
+                                   QStringLiteral(", (SELECT last + increment FROM __tsql_identity WHERE tbl = %1)").arg(quoteLiteral(p.table)));
+                        sql.insert(p.identityColumnAt, QStringLiteral(", ") + quoteName(id));
+                        drawn = p.table;
+                    }
+                }
+                if (i == 0 && p.keyColumnAt >= 0) {
+                    const QString key = singleColumnKey(p.table);
+                    if (!key.isEmpty() && !p.indexColumns.contains(key, Qt::CaseInsensitive))
+                        sql.insert(p.keyColumnAt, QStringLiteral(", ") + quoteName(key));
+                }
                 int rc;
-                sqlite3_stmt* st = prepare(sql, rc);
-                if (!st && rc == SQLITE_OK) continue;   // nothing left to run once comments went
-                if (!st) return undo(fromSqlite(db, rc, sql));
+                const std::shared_ptr<Prepared> prepared = prepare(sql, rc);
+                if (!prepared && rc == SQLITE_OK) continue;   // nothing left to run once comments went
+                if (!prepared && shape) return false;
+                if (!prepared) return undo(fromSqlite(db, rc, sql));
+                sqlite3_stmt* st = prepared->st;
+                if (shape) bindValues(st, *shape);
                 state.viewRows = 0;
                 const bool hasColumns = sqlite3_column_count(st) > 0;
                 ResultSet rs;
-                if (hasColumns) rs = readColumns(st);
-                if (hasColumns && p.rows && i == 0) typeColumns(rs, p.columnTypes);
-                rc = run(st, hasColumns ? &rs : nullptr);
+                state.drawnIdentityTable = drawn;
+                rc = run(*prepared, hasColumns ? &rs : nullptr, p.rows && i == 0 ? &p.columnTypes : nullptr);
+                state.drawnIdentityTable.clear();
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
                 if (hasColumns && p.rows) {
@@ -250,6 +364,79 @@ struct Session::Impl {
         if (p.after != Plan::After::None || p.dropsRowTriggers) forgetStatements();
         if (p.counts && !noCount) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
         state.lastError = 0;
+        return true;
+    }
+
+    // The declared type of a table's column, as far as asked (Unknown when there is no such column).
+    TypeSpec columnType(const QString& table, const QString& column) {
+        if (table.isEmpty() || column.isEmpty()) return {};
+        for (const auto& c : declaredColumns(table))
+            if (c.first.compare(column, Qt::CaseInsensitive) == 0) return c.second;
+        return {};
+    }
+
+    // A decimal literal read exactly as SQLite reads it in a statement's text.
+    double realOf(const QString& text) {
+        int rc;
+        const std::shared_ptr<Prepared> p = prepare(QStringLiteral("SELECT CAST(?1 AS REAL)"), rc);
+        if (!p) return text.toDouble();
+        const QByteArray t = text.toUtf8();
+        sqlite3_bind_text(p->st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        const double d = sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_double(p->st, 0) : text.toDouble();
+        sqlite3_reset(p->st);
+        return d;
+    }
+
+    // The values of a shape, bound as the literals they were: texts, whole numbers, decimals. A text stored into a
+    // date column is bound in the stored form the column's row trigger would give it (when it is a date at all:
+    // otherwise as written, for the trigger to refuse), which spares rewriting the row just written.
+    void bindValues(sqlite3_stmt* st, const Shape& shape) {
+        const bool stored = std::any_of(shape.columns.cbegin(), shape.columns.cend(), [](const QString& c) { return !c.isEmpty(); });
+        if (stored) {
+            // Column types known from before another connection changed the schema are taken again.
+            int rc;
+            const std::shared_ptr<Prepared> p = prepare(QStringLiteral("PRAGMA schema_version"), rc);
+            const int version = p && sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_int(p->st, 0) : -1;
+            if (p) sqlite3_reset(p->st);
+            if (version != typesVersion) {
+                columnTypes.clear();
+                shapeTypes.clear();
+                typesVersion = version;
+            }
+        }
+        // The types of the columns the values go into, once per shape.
+        static const QList<TypeSpec> none;
+        const QList<TypeSpec>* types = &none;
+        if (stored) {
+            auto known = shapeTypes.constFind(shape.key);
+            if (known == shapeTypes.constEnd()) {
+                QList<TypeSpec> list;
+                for (const QString& column : shape.columns) list << columnType(shape.table, column);
+                if (shapeTypes.size() >= 512) shapeTypes.clear();
+                known = shapeTypes.insert(shape.key, list);
+            }
+            types = &known.value();
+        }
+        for (int k = 0; k < shape.values.size(); ++k) {
+            const Token& t = shape.values[k];
+            const int at = k + 1;
+            if (t.is(Tok::String)) {
+                QByteArray text = t.text.toUtf8();
+                const TypeSpec type = types->value(k);
+                if (type.isDate()) {
+                    try {
+                        text = convert(Value::ofText(text), type).s;
+                    } catch (const vb::Error&) {
+                    }
+                }
+                sqlite3_bind_text(st, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                continue;
+            }
+            bool whole = false;
+            const qlonglong i = t.text.toLongLong(&whole);
+            if (whole) sqlite3_bind_int64(st, at, i);
+            else sqlite3_bind_double(st, at, realOf(t.text));
+        }
     }
 
     void exec(const char* sql, BatchResult& r) {
@@ -304,7 +491,7 @@ struct Session::Impl {
 
     void runPlan(const Plan& p, BatchResult& r) {
         switch (p.kind) {
-        case Plan::Kind::Sql: return runSql(p, r);
+        case Plan::Kind::Sql: runSql(p, r); return;
         case Plan::Kind::Begin: return begin(r);
         case Plan::Kind::Commit: return commit(r);
         case Plan::Kind::Rollback: return rollback(r);
@@ -320,8 +507,9 @@ struct Session::Impl {
             return;
         case Plan::Kind::If: {
             int rc;
-            sqlite3_stmt* st = prepare(p.condition, rc);
-            if (!st) return fail(r, fromSqlite(db, rc == SQLITE_OK ? SQLITE_ERROR : rc, p.condition));
+            const std::shared_ptr<Prepared> prepared = prepare(p.condition, rc);
+            if (!prepared) return fail(r, fromSqlite(db, rc == SQLITE_OK ? SQLITE_ERROR : rc, p.condition));
+            sqlite3_stmt* st = prepared->st;
             bool truth = false;
             rc = sqlite3_step(st);
             if (rc == SQLITE_ROW) {
@@ -357,6 +545,7 @@ struct Session::Impl {
         auto plan = planFor(statement, [this](const QString& table) { return declaredColumns(table); });
         if (plans.size() >= 1024 || planChars + statement.size() > (4 << 20)) {
             plans.clear();
+            shapePlans.clear();
             planChars = 0;
         }
         plans.insert(statement, plan);
@@ -364,7 +553,51 @@ struct Session::Impl {
         return plan;
     }
 
+    // The plan of a shape, kept by its key; null when it is to be run as written (the rewrite needs the values, or
+    // refuses the statement: the statement as written then reports it).
+    std::shared_ptr<const Plan> shapePlanOf(const Shape& shape) {
+        auto it = shapePlans.constFind(shape.key);
+        if (it != shapePlans.constEnd()) return it.value();
+        std::shared_ptr<const Plan> plan;
+        try {
+            plan = planForShape(shape, [this](const QString& table) { return declaredColumns(table); });
+        } catch (const vb::Error&) {
+        }
+        if (shapePlans.size() >= 1024 || planChars + shape.key.size() > (4 << 20)) {
+            shapePlans.clear();
+            plans.clear();
+            planChars = 0;
+        }
+        shapePlans.insert(shape.key, plan);
+        planChars += shape.key.size();
+        return plan;
+    }
+
     void runStatement(const QString& statement, BatchResult& r) {
+        // Statements differing only in their values share a plan and a prepared statement. A text run again
+        // (a lookup, a grid page) finds its shape without being read again.
+        std::shared_ptr<const Shape> shape;
+        auto known = shapes.constFind(statement);
+        if (known != shapes.constEnd()) {
+            shape = known.value();
+        } else {
+            auto made = std::make_shared<Shape>();
+            if (shapeOf(statement, *made)) shape = made;
+            // Kept from the second time a text runs (most texts of an insert run once), a statement without values
+            // as such too.
+            const size_t h = qHash(statement);
+            if (seenOnce.contains(h)) {
+                if (shapes.size() >= 512) shapes.clear();
+                shapes.insert(statement, shape);
+            } else {
+                if (seenOnce.size() >= 4096) seenOnce.clear();
+                seenOnce.insert(h);
+            }
+        }
+        if (shape && !doomed) {
+            std::shared_ptr<const Plan> plan = shapePlanOf(*shape);
+            if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape.get())) return;
+        }
         std::shared_ptr<const Plan> plan;
         try {
             plan = planOf(statement);
@@ -386,6 +619,9 @@ Session::Session(sqlite3* db) : d(std::make_unique<Impl>()) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerRuntime(db, &d->state);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON; PRAGMA recursive_triggers = OFF", nullptr, nullptr, nullptr);
+    // A page cache of up to 64 MiB (SQLite's default is 2 MB): an office database of 100,000 expense lines and its
+    // indexes stays in memory once read. Pages are taken as they are read, not up front.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     ensureCatalog(db);
     for (const char* v : catalogViews) sqlite3_exec(db, v, nullptr, nullptr, nullptr);
 }
@@ -405,6 +641,12 @@ BatchResult Session::execute(const QString& batch) {
         return r;
     }
     for (const QString& s : std::as_const(statements)) d->runStatement(s, r);
+    return r;
+}
+
+BatchResult Session::executeStatement(const QString& statement) {
+    BatchResult r;
+    d->runStatement(statement, r);
     return r;
 }
 
@@ -453,11 +695,12 @@ void bind(sqlite3_stmt* st, int i, const vb::Variant& v) {
 BatchResult Session::executeNative(const QString& sql, const QList<vb::Variant>& params) {
     BatchResult r;
     int rc;
-    sqlite3_stmt* st = d->prepare(sql, rc);
-    if (!st) {
+    const std::shared_ptr<Impl::Prepared> prepared = d->prepare(sql, rc);
+    if (!prepared) {
         if (rc != SQLITE_OK) d->fail(r, fromSqlite(d->db, rc, sql));
         return r;
     }
+    sqlite3_stmt* st = prepared->st;
     if (d->doomed && !sqlite3_stmt_readonly(st)) {
         d->refuseDoomed(r);
         return r;
@@ -466,9 +709,8 @@ BatchResult Session::executeNative(const QString& sql, const QList<vb::Variant>&
     for (int i = 0; i < params.size(); ++i) bind(st, i + 1, params[i]);
     const bool hasColumns = sqlite3_column_count(st) > 0;
     ResultSet rs;
-    if (hasColumns) rs = d->readColumns(st);
     d->state.viewRows = 0;
-    rc = d->run(st, hasColumns ? &rs : nullptr);
+    rc = d->run(*prepared, hasColumns ? &rs : nullptr);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
         d->fail(r, fromSqlite(d->db, rc, sql));
@@ -523,6 +765,10 @@ QList<Column> Session::columnsOf(const QString& table) const {
     }
     sqlite3_finalize(st);
     return out;
+}
+
+void Session::gatherStatistics() {
+    sqlite3_exec(d->db, "PRAGMA analysis_limit = 1000; PRAGMA optimize", nullptr, nullptr, nullptr);
 }
 
 void Session::setLoginName(const QString& login) { d->state.login = login; }

@@ -61,6 +61,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     BatchResult execute(const QString& batch);  // T-SQL batch: statements split, rewritten (cached), run in turn
+    BatchResult executeStatement(const QString& statement);   // one statement as splitBatch cut it
     // A statement already in SQLite form with ? parameters (recordset write-back by key).
     BatchResult executeNative(const QString& sql, const QList<vb::Variant>& params);
     bool inTransaction() const;
@@ -68,6 +69,9 @@ public:
     // Tables and views, and the columns of one table, for the ADO schema rowsets.
     QStringList tables(bool includeViews) const;
     QList<Column> columnsOf(const QString& table) const;
+    // Statistics for the planner on the tables this connection searched (SQLite's advice before closing), bounded
+    // in time. It waits for a busy file as the connection's busy handler says.
+    void gatherStatistics();
     // The login SYSTEM_USER answers (the connection's user); the operating-system user until set.
     void setLoginName(const QString& login);
     // The IDENTITY column of a table (as created); empty when it has none or is no table.

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QUuid>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -564,6 +565,58 @@ Value Value::from(sqlite3_value* v) {
     }
     default: return {};
     }
+}
+
+namespace {
+
+QString sharedText(const char* p, int n) {
+    if (n == 1 && uchar(p[0]) < 0x80) {
+        // One-letter codes ('D', 'H', 'S') are made once.
+        static const auto letters = [] {
+            std::array<QString, 128> a;
+            for (int c = 0; c < 128; ++c) a[c] = QString(QChar(c));
+            return a;
+        }();
+        return letters[uchar(p[0])];
+    }
+    return QString::fromUtf8(p, n);
+}
+
+}  // namespace
+
+vb::Variant columnVariant(sqlite3_stmt* st, int i, const TypeSpec& t, RecentValue* recent) {
+    // One call on the statement (each takes the connection's lock), the rest on the value.
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return vb::Variant::null();
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (t.isText()) return sharedText(p, n);
+        if (recent && n == recent->dateSize && std::memcmp(p, recent->date, size_t(n)) == 0) return recent->when;
+        DateTime d;
+        if ((t.isDate() && parseDate(p, n, d)) || (t.kind == Kind::Unknown && parseCanonical(p, n, d))) {
+            QDateTime when = d.toQt();
+            if (recent && n < int(sizeof recent->date)) {
+                std::memcpy(recent->date, p, size_t(n));
+                recent->dateSize = n;
+                recent->when = when;
+            }
+            return when;
+        }
+        if (t.kind == Kind::Unknown) return sharedText(p, n);
+        break;
+    }
+    case SQLITE_INTEGER:
+        if (t.kind == Kind::Int || t.kind == Kind::BigInt || t.kind == Kind::Unknown) {
+            const int64_t x = sqlite3_value_int64(v);
+            if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max()) return int32_t(x);
+            return vb::Decimal::fromInt(x);
+        }
+        break;
+    default: break;
+    }
+    return toVariant(Value::from(v), t);
 }
 
 void Value::result(sqlite3_context* ctx) const {

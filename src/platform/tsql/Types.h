@@ -3,11 +3,13 @@
 #include "platform/tsql/Session.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
 struct sqlite3_value;
 struct sqlite3_context;
+struct sqlite3_stmt;
 
 namespace tsql::detail {
 
@@ -87,5 +89,15 @@ Value numberOf(const Value& v, const char* target = "int");
 // The value read back for the client: Variant by column type (Unknown: by the value itself); binary columns and
 // blobs give byte arrays.
 vb::Variant toVariant(const Value& v, const TypeSpec& t);
+// The last date read from one column: a list repeats its days, and a repeated date is shared instead of made again.
+struct RecentValue {
+    char date[24] = {};
+    int dateSize = -1;
+    QDateTime when;
+};
+
+// The same for column i of a row of st, read in place: texts, whole numbers and dates, the bulk of what a list
+// reads, without the intermediate copy.
+vb::Variant columnVariant(sqlite3_stmt* st, int i, const TypeSpec& t, RecentValue* recent = nullptr);
 
 }  // namespace tsql::detail

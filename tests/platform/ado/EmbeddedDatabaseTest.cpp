@@ -360,6 +360,28 @@ TEST_F(EmbeddedDatabaseTest, SecondWorkstationWaitsForTheFirstsWriteTransaction)
     EXPECT_EQ(scalar(second, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'FA'"), 6);
 }
 
+// Closing a connection gathers the planner's statistics on what it searched, but never waits for a file another
+// workstation is writing.
+TEST_F(EmbeddedDatabaseTest, ClosingGathersStatisticsWithoutWaitingForABusyFile) {
+    Connection first = open();
+    first.Execute("CREATE INDEX IX_MARCA ON MA_MOVILES (MARCA)");
+    auto searchAndClose = [&] {
+        Connection second = open();
+        second.setCommandTimeout(10);
+        second.Execute("SELECT * FROM MA_MOVILES WHERE MARCA = 'Scania'");
+        QElapsedTimer clock;
+        clock.start();
+        second.Close();
+        return clock.elapsed();
+    };
+    first.Execute("BEGIN TRANSACTION");
+    first.Execute("UPDATE TA_TALONARIOS SET ULTIMO = 5 WHERE CODIGO = 'FA'");
+    EXPECT_LT(searchAndClose(), 1000);
+    first.Execute("COMMIT TRANSACTION");
+    searchAndClose();
+    EXPECT_EQ(scalar(first, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"), 1);
+}
+
 TEST_F(EmbeddedDatabaseTest, SchemaRowsetsListTablesAndColumns) {
     Connection cn = open();
     Recordset tables = cn.OpenSchema(adSchemaTables);

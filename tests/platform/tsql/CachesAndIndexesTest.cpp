@@ -1,0 +1,282 @@
+// What the engine keeps from one statement to the next (prepared statements and their columns, the zone's offset of
+// each day) must never show: results stay those of a fresh statement. And indexes carry the table's key.
+#include "TsqlFixture.h"
+
+#include "platform/tsql/Dates.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+
+QStringList indexColumns(sqlite3* db, const char* index) {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, index, -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+QString queryPlan(sqlite3* db, const char* sql) {
+    QString plan;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (QByteArray("EXPLAIN QUERY PLAN ") + sql).constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + u'\n';
+    sqlite3_finalize(st);
+    return plan;
+}
+
+class ZoneScope {
+public:
+    ZoneScope() : saved_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {}
+    ~ZoneScope() {
+        if (had_) qputenv("TZ", saved_);
+        else qunsetenv("TZ");
+        tsql::detail::zoneChanged();
+    }
+    void set(const char* zone) {
+        qputenv("TZ", zone);
+        tsql::detail::zoneChanged();
+    }
+
+private:
+    QByteArray saved_;
+    bool had_;
+};
+
+}  // namespace
+
+// A date comes back as the wall time stored, the same value a local date of that day and time makes, in zones with
+// and without daylight saving, on the days the clock jumps (an hour that does not exist, an hour that happens twice)
+// and before the zone's present rules.
+TEST_F(TsqlTest, DatesReadBackAsTheLocalDateOfTheStoredWallTime) {
+    const char* const stored[] = {"2024-01-31 10:15:00.250", "2008-10-19 00:30:00.000", "2018-11-04 00:30:00.000",
+                                  "2024-03-31 02:30:00.000", "2024-10-27 02:30:00.000", "1950-06-01 12:00:00.000",
+                                  "2024-07-01 23:59:59.997"};
+    const int repeatedHour = 4;   // in Madrid
+    run(QStringLiteral("CREATE TABLE #FECHAS (N int NOT NULL, F datetime NULL)"));
+    for (int i = 0; i < int(std::size(stored)); ++i)
+        run(QStringLiteral("INSERT INTO #FECHAS (N, F) VALUES (%1, '%2')").arg(i).arg(QLatin1String(stored[i])));
+    ZoneScope zone;
+    for (const char* tz : {"America/Argentina/Buenos_Aires", "America/Sao_Paulo", "Europe/Madrid", "UTC"}) {
+        SCOPED_TRACE(tz);
+        zone.set(tz);
+        // A declared datetime column, and an expression typed by its value.
+        for (const char* query : {"SELECT N, F FROM #FECHAS ORDER BY N", "SELECT N, DATEADD(day, 0, F) FROM #FECHAS ORDER BY N"}) {
+            SCOPED_TRACE(query);
+            const tsql::BatchResult r = run(QString::fromLatin1(query));
+            ASSERT_EQ(r.resultSets.value(0).rows.size(), qsizetype(std::size(stored)));
+            for (int i = 0; i < int(std::size(stored)); ++i) {
+                const vb::Variant& v = r.resultSets[0].rows[i][1];
+                ASSERT_TRUE(v.isDate()) << stored[i];
+                const QDateTime wall = QDateTime::fromString(QString::fromLatin1(stored[i]), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+                // The hour that happens twice is either one (the C library's choice, as for any local date).
+                if (i != repeatedHour) {
+                    EXPECT_EQ(v.dateValue(), QDateTime(wall.date(), wall.time())) << stored[i];
+                }
+                EXPECT_EQ(v.dateValue().toLocalTime().toString(Qt::ISODateWithMs),
+                          QDateTime(wall.date(), wall.time()).toString(Qt::ISODateWithMs)) << stored[i];
+            }
+        }
+        const QDateTime now = scalar(QStringLiteral("SELECT GETDATE()")).dateValue();
+        EXPECT_LE(std::abs(now.toLocalTime().secsTo(QDateTime::currentDateTime())), 5);
+        EXPECT_LE(std::abs(QDateTime(now.date(), now.time()).secsTo(QDateTime::currentDateTime())), 5)
+            << "GETDATE() is the workstation's wall time";
+    }
+}
+
+// A statement kept prepared describes its columns again when another workstation changed the table under it.
+TEST_F(TsqlTest, KeptStatementsFollowATableChangedByAnotherConnection) {
+    const QString query = QStringLiteral("SELECT * FROM TA_CCOSTO WHERE CODIGO = 'V001'");
+    ASSERT_EQ(run(query).resultSets.value(0).columns.size(), 2);
+    sqlite3* other = openSecond(1000);
+    {
+        tsql::Session second(other);
+        EXPECT_TRUE(second.execute(QStringLiteral("ALTER TABLE TA_CCOSTO ADD TITULO int NULL, ALTA datetime NULL")).errors.isEmpty());
+        EXPECT_TRUE(second.execute(QStringLiteral("UPDATE TA_CCOSTO SET TITULO = 7, ALTA = '05/01/2024'")).errors.isEmpty());
+    }
+    sqlite3_close(other);
+    const tsql::BatchResult r = run(query);
+    const tsql::ResultSet& rs = r.resultSets.value(0);
+    ASSERT_EQ(rs.columns.size(), 4);
+    EXPECT_EQ(rs.columns[2].name, QStringLiteral("TITULO"));
+    EXPECT_EQ(rs.columns[3].adoType, 135);
+    ASSERT_EQ(rs.rows.size(), 1);
+    EXPECT_EQ(show(rs.rows[0][2]), QStringLiteral("7"));
+    EXPECT_EQ(show(rs.rows[0][3]), QStringLiteral("2024-01-05 00:00:00"));
+}
+
+// Indexes made by the scripts end with the table's one-column key, so that ordering by an indexed column and reading
+// the key (the grid's pages) is answered from the index alone. Unique indexes and tables without a one-column key
+// are left as written.
+TEST_F(TsqlTest, IndexesCarryTheTablesKeyAsTheirLastColumn) {
+    run(QStringLiteral("CREATE TABLE dbo.AC_PAR (A int NOT NULL, B int NOT NULL, C int NULL, CONSTRAINT PK_AC_PAR PRIMARY KEY (A, B))\n"
+                       "CREATE INDEX IX_FECHA ON dbo.MV_ASIENTOSCCOSTO (FECHA DESC)\n"
+                       "CREATE NONCLUSTERED INDEX IX_CCOSTO ON MV_ASIENTOSCCOSTO ([CCOSTO], id)\n"
+                       "CREATE INDEX IX_MODELO ON MA_UNIDARIOS (MODELO) WHERE MODELO IS NOT NULL\n"
+                       "CREATE UNIQUE INDEX IX_DESC ON TA_CCOSTO (DESCRIPCION)\n"
+                       "CREATE INDEX IX_PAR ON AC_PAR (C)\n"
+                       "CREATE INDEX IX_AUX ON AUX_MV_CPTE (TC)"));
+    const struct {
+        const char* index;
+        QStringList columns;
+    } cases[] = {
+        {"IX_FECHA", {"FECHA", "ID"}},
+        {"IX_CCOSTO", {"CCOSTO", "ID"}},
+        {"IX_MODELO", {"MODELO", "PATENTE"}},
+        {"IX_DESC", {"DESCRIPCION"}},
+        {"IX_MV_ASIENTOSCCOSTO_NUMERO", {"NUMERO"}},
+        {"IX_PAR", {"C"}},
+        {"IX_AUX", {"TC"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(indexColumns(db, c.index), c.columns) << c.index;
+    EXPECT_TRUE(queryPlan(db, "SELECT ID FROM MV_ASIENTOSCCOSTO ORDER BY FECHA LIMIT 2").contains(QLatin1String("COVERING INDEX IX_FECHA")));
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOSCCOSTO ORDER BY FECHA DESC"))), QStringLiteral("3"));
+}
+
+namespace {
+
+// Statements whose values become parameters, next to cases that must stay as written; faults included.
+const char* const valueStatements[] = {
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, PERIODO, NUMERO) VALUES ('V001', 'D', 12.5, '15/03/2024', 2024, '00000010')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, PERIODO, NUMERO) VALUES (N'v002', 'H', -7, '2024-03-16T08:30:00', -1, '00000011')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, PERIODO) VALUES ('V001', 'D', 0.00005, '20240317', '2024')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V001', 'D', 1e2, '31/02/2024')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V001', 'DH', 1, '01/04/2024')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V001', 'D', 'mucho', '01/04/2024')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('ZZZZ', 'D', 1, '01/04/2024')",
+    "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, NUMERO) VALUES ('V002', 'D', 1, '01/04/2024', '00000001')",
+    "INSERT INTO MA_UNIDARIOS (PATENTE, MODELO, TIPO, CAP_KILOS, VTO_SEGURO) VALUES ('DDD444', '', ' ', 9223372036854775807, '')",
+    "INSERT INTO MA_UNIDARIOS (PATENTE, MODELO, CAP_KILOS) VALUES ('EEE555', 'x', 99999999999999999999)",
+    "INSERT INTO MA_UNIDARIOS (PATENTE, TIPO) VALUES ('FFF666', 'TT')",
+    "INSERT INTO MA_UNIDARIOS (PATENTE, MODELO, VTO_SEGURO, CAP_KILOS) VALUES ('GGG777', ISNULL(NULL, '01/02/2024'), "
+    "'05/02/2024', 7)",
+    "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, IMPORTE, CANTIDAD) VALUES ('FC', 'uno', 1.23456, 2.345)",
+    "INSERT INTO AUX_MV_CPTE VALUES ('FC', 'sin lista', 'dos', 3, 4)",
+    "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '29/02/2024', CAP_KILOS = -5 WHERE PATENTE = 'aaa111  '",
+    "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '30/02/2024' WHERE PATENTE = 'BBB222'",
+    "UPDATE MA_UNIDARIOS SET MODELO = 'Scania R500' WHERE CAP_KILOS = 0 AND TIPO = 't'",
+    "UPDATE MA_UNIDARIOS SET CAP_KILOS = 'mucho' WHERE PATENTE = 'BBB222'",
+    "UPDATE MV_ASIENTOSCCOSTO SET Importe = Importe * 2 WHERE FECHA >= '06/01/2024' AND Importe > 0.15",
+    "SELECT ID, Importe FROM MV_ASIENTOSCCOSTO WHERE Importe = 1000.1 OR Importe = 0.2",
+    "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE PERIODO = '2024' AND [DEBE-HABER] <> ''",
+    "SELECT PATENTE FROM MA_UNIDARIOS WHERE VTO_SEGURO < '01/02/2024' AND CAP_KILOS >= -1 ORDER BY PATENTE",
+    "SELECT PATENTE FROM MA_UNIDARIOS WHERE MODELO = '   ' OR PATENTE = 'ccc333'",
+    "SELECT c.CODIGO, SUM(a.Importe) FROM TA_CCOSTO c INNER JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO AND a.Importe > 0.1 "
+    "GROUP BY c.CODIGO HAVING SUM(a.Importe) > 1 ORDER BY c.CODIGO",
+    "SELECT CASE WHEN [DEBE-HABER] = 'H' THEN -Importe ELSE Importe END FROM MV_ASIENTOSCCOSTO WHERE ID IN "
+    "(SELECT ID FROM MV_ASIENTOSCCOSTO WHERE NUMERO > '00000001') ORDER BY ID",
+    "SELECT 'x' + CCOSTO FROM MV_ASIENTOSCCOSTO WHERE 'V001' = CCOSTO AND 2 > 1",
+    "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS = 'abc'",
+    "SELECT  [ID], [Importe]  FROM (SELECT TOP 2 *  FROM MV_ASIENTOSCCOSTO WHERE ID NOT IN (SELECT TOP 1 ID FROM MV_ASIENTOSCCOSTO "
+    "  ORDER BY FECHA  )   ORDER BY FECHA  ) AS Paginacion   ORDER BY FECHA  ",
+    "SELECT TOP 0 ID FROM MV_ASIENTOSCCOSTO",
+    "SELECT TOP 50 PERCENT ID FROM MV_ASIENTOSCCOSTO ORDER BY ID",
+    "DELETE FROM MV_ASIENTOSCCOSTO WHERE NUMERO = '00000003' AND Importe < 1",
+    "DELETE MA_UNIDARIOS WHERE PATENTE = 'ccc333'",
+};
+
+QString outcome(const tsql::BatchResult& r) {
+    QStringList out;
+    for (const tsql::Diagnostic& d : r.errors) out << QStringLiteral("error %1 %2 %3").arg(d.nativeError).arg(d.sqlState, d.message);
+    for (const tsql::ResultSet& rs : r.resultSets)
+        for (const auto& row : rs.rows) {
+            QStringList cells;
+            for (const vb::Variant& v : row) cells << QString::number(int(v.type())) + u':' + show(v);
+            out << cells.join(u'|');
+        }
+    out << QStringLiteral("affected %1").arg(r.recordsAffected);
+    return out.join(u'\n');
+}
+
+QString contents(tsql::Session& s) {
+    QString all;
+    for (const char* table : {"MA_UNIDARIOS", "MV_ASIENTOSCCOSTO", "AUX_MV_CPTE"})
+        all += outcome(s.executeNative(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)), {})) + u'\n';
+    return all;
+}
+
+}  // namespace
+
+// Values taken out of statements as parameters change nothing: every statement gives the rows, counts, errors and
+// stored values that its text run as written gives (on a second copy of the database, inside a block).
+TEST_F(TsqlTest, ValuesAsParametersGiveWhatTheWrittenStatementGives) {
+    const QString copy = tempFile(QStringLiteral("escrita.db"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &other), SQLITE_OK);
+    {
+        tsql::Session written(other);
+        QFile script(QStringLiteral(TSQL_FIXTURES "/fleet.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(written.execute(QString::fromUtf8(script.readAll())).errors.isEmpty());
+        for (const char* statement : valueStatements) {
+            const QString text = QString::fromUtf8(statement);
+            SCOPED_TRACE(statement);
+            // Inside a block a statement runs as written: only statements on their own are shaped.
+            const tsql::BatchResult asWritten = written.execute(QStringLiteral("BEGIN\n%1\nEND").arg(text));
+            EXPECT_EQ(outcome(session->execute(text)), outcome(asWritten));
+        }
+        EXPECT_EQ(contents(*session), contents(written));
+    }
+    sqlite3_close(other);
+}
+
+// Statements differing only in their values share one prepared statement.
+TEST_F(TsqlTest, StatementsOfOneShapeShareAPreparedStatement) {
+    auto prepared = [&] {
+        int n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) ++n;
+        return n;
+    };
+    const int before = prepared();
+    for (int i = 0; i < 50; ++i) {
+        run(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V002', 'D', %1.25, '%2/05/2024')")
+                .arg(i)
+                .arg(i % 28 + 1));
+        run(QStringLiteral("UPDATE TA_CCOSTO SET DESCRIPCION = 'D%1' WHERE CODIGO = 'V001'").arg(i));
+        EXPECT_EQ(show(scalar(QStringLiteral("SELECT DESCRIPCION FROM TA_CCOSTO WHERE CODIGO = 'v001 ' AND %1 >= 0").arg(i))),
+                  QStringLiteral("D%1").arg(i));
+        // The grid's pages: the fixture's three lines, one a page.
+        EXPECT_EQ(show(scalar(QStringLiteral("SELECT TOP 1 ID FROM MV_ASIENTOSCCOSTO WHERE ID NOT IN (SELECT TOP %1 ID FROM "
+                                             "MV_ASIENTOSCCOSTO ORDER BY FECHA) ORDER BY FECHA").arg(i % 3))),
+                  QString::number(i % 3 + 1));
+    }
+    EXPECT_LE(prepared() - before, 8);
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOSCCOSTO WHERE FECHA >= '01/05/2024'"))),
+              QStringLiteral("1237.5"));
+}
+
+// An identity value drawn within the INSERT numbers rows as the trigger numbers them: a counter that goes down,
+// explicit values, two workstations taking turns.
+TEST_F(TsqlTest, IdentityNumbersStayWhoeverWritesTheRow) {
+    run(QStringLiteral("CREATE TABLE AUX_BAJA (ID int IDENTITY(10,-2) NOT NULL PRIMARY KEY, N varchar(5) NULL)\n"
+                       "INSERT INTO AUX_BAJA (N) VALUES ('a')\nINSERT INTO AUX_BAJA (N) VALUES ('b')"));
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT MIN(ID) FROM AUX_BAJA"))), QStringLiteral("8"));
+    EXPECT_EQ(session->lastIdentity(), 8);
+
+    sqlite3* other = openSecond(2000);
+    {
+        tsql::Session second(other);
+        for (int i = 0; i < 6; ++i) {
+            run(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, COLUMNA1) VALUES ('FC', 'primera %1')").arg(i));
+            EXPECT_TRUE(second.execute(QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, COLUMNA1) VALUES ('FC', 'segunda %1')").arg(i)).errors.isEmpty());
+            EXPECT_EQ(second.lastIdentity(), 2 * i + 2);
+        }
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM AUX_MV_CPTE"))), QStringLiteral("12"));
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT MAX(ID) FROM AUX_MV_CPTE"))), QStringLiteral("12"));
+    const tsql::BatchResult r = session->execute(QStringLiteral("INSERT INTO AUX_MV_CPTE (ID, TC) VALUES (13, 'FC')"));
+    EXPECT_EQ(r.errors.value(0).nativeError, 544);
+}
+
+// A statement prepared for its values may fill the cache of prepared statements and empty it; the statement being
+// run stays valid.
+TEST_F(TsqlTest, AStatementRunsWhileTheCacheOfPreparedStatementsEmpties) {
+    run(QStringLiteral("CREATE TABLE AUX_VACIA (N int NULL)"));   // a schema change empties the cache
+    for (int i = 0; i < 255; ++i) run(QStringLiteral("SELECT %1 AS N%1").arg(i));
+    run(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V002', 'D', 5, '09/01/2024')"));
+    EXPECT_EQ(show(scalar(QStringLiteral("SELECT FECHA FROM MV_ASIENTOSCCOSTO WHERE Importe = 5"))), QStringLiteral("2024-01-09 00:00:00"));
+}
