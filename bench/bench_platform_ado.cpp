@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -54,6 +55,7 @@ QDateTime expenseDate(int i, int expenses) {
 
 struct Fixture {
     int expenses = 0;
+    double megabytes = 0;   // the engine's file once filled
     QString name;
     ado::Connection cn;
     sqlite3* native = nullptr;
@@ -144,6 +146,7 @@ Fixture& fixture(int expenses) {
             fill(db, s, f->native, expenses);
         }
         sqlite3_close(db);
+        f->megabytes = double(QFileInfo(file).size()) / 1e6;
     }
     f->cn.setCursorLocation(ado::adUseClient);
     f->cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(embebido);Database =%1;UId=%1;Pwd=%1;").arg(f->name));
@@ -227,6 +230,7 @@ void BM_Engine(benchmark::State& state, Case c) {
         rs.Close();
     }
     state.counters["rows"] = double(rows);
+    state.counters["MB"] = f.megabytes;
 }
 
 void BM_Native(benchmark::State& state, Case c) {
