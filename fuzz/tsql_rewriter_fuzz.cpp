@@ -1,5 +1,6 @@
-// libFuzzer target for the T-SQL rewriter: any text must split and rewrite to SQLite statements or fail with a
-// vb::Error, with no crash, hang, stack overflow or sanitizer report. Built by fuzz/build.sh with clang.
+// libFuzzer target for the T-SQL rewriter: any text must split, rewrite to SQLite statements and be cut into its
+// shape (values taken out as parameters) or fail with a vb::Error, with no crash, hang, stack overflow or sanitizer
+// report. Built by fuzz/build.sh with clang.
 #include "platform/tsql/Rewriter.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/Error.h"
@@ -31,6 +32,16 @@ size_t planned(const QString& statement) {
         n += size_t(tsql::detail::render(*tsql::detail::planFor(statement, anyTable)).size());
     } catch (const vb::Error& e) {
         n += size_t(e.description.size());
+    }
+    // Its shape: the values taken out, and the plan that binds them.
+    tsql::detail::Shape shape;
+    if (tsql::detail::shapeOf(statement, shape)) {
+        n += size_t(shape.key.size() + shape.values.size());
+        try {
+            if (const auto p = tsql::detail::planForShape(shape, anyTable)) n += size_t(tsql::detail::render(*p).size());
+        } catch (const vb::Error& e) {
+            n += size_t(e.description.size());
+        }
     }
     return n;
 }
