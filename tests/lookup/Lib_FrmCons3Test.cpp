@@ -1,0 +1,341 @@
+// The list lookup dialog offscreen on the demo database, opened as the lookup object opens it (public variables
+// set, shown modally) and driven with real keys and clicks.
+#include "FormTest.h"
+
+#include "data/DB_Dll.h"
+#include "lookup/AnchosColumnas.h"
+#include "lookup/Lib_FrmCons3.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Cp1252.h"
+
+#include <QFile>
+#include <functional>
+
+namespace {
+
+const QString kCuentas = QStringLiteral(
+    "SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  WHERE  (TITULO = 0)  ORDER BY DESCRIPCION");
+
+std::shared_ptr<vb::Collection> Nombres(std::initializer_list<const char*> nombres) {
+    auto c = std::make_shared<vb::Collection>();
+    for (const char* n : nombres) c->Add(vb::Variant(QString::fromUtf8(n)));
+    return c;
+}
+
+QStringList Textos(const std::shared_ptr<vb::Collection>& c) {
+    QStringList t;
+    if (c)
+        for (const vb::Item& i : *c) t << vb::CStr(i.value());
+    return t;
+}
+
+QString Seleccionada(Lib_FrmCons3& f) {
+    vb::ListItem* item = f.ListView1.SelectedItem();
+    return item ? item->Text() : QStringLiteral("(ninguna)");
+}
+
+vb::Variant Valor(const QString& sql) {
+    ado::Recordset rs = gDB().gCnn.Execute(sql);
+    return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+}
+
+class Lib_FrmCons3Test : public FormTest {
+protected:
+    void TearDown() override {
+        gLib_FrmCons3.Release();
+        FormTest::TearDown();
+    }
+
+    // Shows the dialog modally, as the lookup object does, while `drive` works it; then unloads it.
+    Lib_FrmCons3& muestra(std::function<void(FormDriver&, Lib_FrmCons3&)> drive) {
+        Lib_FrmCons3& f = gLib_FrmCons3.Get();
+        op.modal(FormDriver::modal([&](FormDriver& d) { drive(d, d.form<Lib_FrmCons3>()); }));
+        f.Show(vb::vbModal);
+        FormDriver::settle();
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = kCuentas;
+    f.CampoDevuelto = "CODIGO";
+    f.CmpsDevueltos = Nombres({"DESCRIPCION", "CODIGO"});
+    f.FiltroInicial = "ca";
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        // Every row, one column and one search box per result column, the box standing over its column.
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 7);
+        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Banco Nación cuenta corriente");
+        EXPECT_EQ(f.ListView1.ListItems(1).SubItems(1), "111002");
+        EXPECT_EQ(f.ListView1.ColumnHeadersCount(), 2);
+        EXPECT_EQ(f.ListView1.ColumnHeaders(2).Text(), "CODIGO");
+        EXPECT_EQ(f.CmbSearch(1).DataField(), "CODIGO");
+        EXPECT_TRUE(f.CmbSearch(1).Visible());
+        EXPECT_EQ(f.CmbSearch(1).Left(), f.ListView1.ColumnHeaders(2).Left());
+        EXPECT_EQ(f.CmbSearch(1).TabIndex(), f.CmbSearch(0).TabIndex() + 1);
+        // A varchar(15) column is 15 "X" wide in the dialog's font.
+        EXPECT_EQ(f.ListView1.ColumnHeaders(2).Width(), f.TextWidth(QString(15, 'X')));
+        EXPECT_EQ(f.TablaConsulta(), "MA_CUENTAS");
+        EXPECT_EQ(f.SqlInicial(), kCuentas + " ");
+        // The initial filter positioned the list.
+        EXPECT_EQ(Seleccionada(f), "Caja");
+
+        // Typing in the second box positions the list by codes.
+        d.type(f.CmbSearch(1), "42200");
+        EXPECT_EQ(f.CmbSearch(1).BackColor(), 0xFFFF00u);
+        EXPECT_EQ(f.IndiceBusqueda(), 1);
+        EXPECT_EQ(Seleccionada(f), "Combustibles y lubricantes");
+        // A text that matches nothing leaves the selection.
+        d.type(f.CmbSearch(1), "9");
+        EXPECT_EQ(Seleccionada(f), "Combustibles y lubricantes");
+        d.key(f.CmbSearch(1), 8);
+
+        // Down goes to the list, which then moves with the arrows and the page keys.
+        d.key(f.CmbSearch(1), 40);
+        EXPECT_EQ(d.focused(), &f.ListView1);
+        EXPECT_EQ(f.CmbSearch(1).BackColor(), 0xFFFFFFu);
+        d.key(40);
+        EXPECT_EQ(Seleccionada(f), "Neumáticos");
+        d.key(33);
+        EXPECT_EQ(Seleccionada(f), "Banco Nación cuenta corriente");
+        d.key(34);
+        EXPECT_EQ(Seleccionada(f), "Seguros de unidades");
+        d.key(38);
+        EXPECT_EQ(Seleccionada(f), "Reparaciones y repuestos");
+
+        // Typing in the list goes on in the box last used: a keypad digit adds the digit.
+        d.key(100);
+        EXPECT_EQ(d.focused(), &f.CmbSearch(1));
+        EXPECT_EQ(f.CmbSearch(1).Text(), "422004");
+        EXPECT_EQ(Seleccionada(f), "Peajes");
+        // Backspace in the list takes the last character off.
+        d.key(f.CmbSearch(1), 40);
+        d.key(8);
+        EXPECT_EQ(f.CmbSearch(1).Text(), "42200");
+        d.type(f.CmbSearch(1), "4");
+
+        // Enter accepts the selected row.
+        d.key(13);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(vb::CStr(f.ValorDevuelto), "422004");
+    EXPECT_EQ(Textos(f.Valores), QStringList({"Peajes", "422004"}));
+    EXPECT_EQ(f.Cantidades->Count(), 0);
+    EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(Lib_FrmCons3Test, EscCancelsAndAnEmptyListAcceptsNothing) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = kCuentas;
+    f.CampoDevuelto = "CODIGO";
+    f.CmpsDevueltos = Nombres({"CODIGO"});
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        d.click(f.ListView1, 2);
+        d.key(27);
+    });
+    EXPECT_EQ(vb::CStr(f.ValorDevuelto), "");
+    EXPECT_FALSE(f.Valores);
+    EXPECT_FALSE(f.CmpsDevueltos);
+    gLib_FrmCons3.Release();
+
+    // A statement without rows: headers and boxes, and Aceptar hides with nothing chosen.
+    Lib_FrmCons3& g = gLib_FrmCons3.Get();
+    g.sql = "SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE CODIGO = 'X'";
+    g.CampoDevuelto = "CODIGO";
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        EXPECT_EQ(f.ListView1.ListItemsCount(), 0);
+        EXPECT_EQ(f.ListView1.ColumnHeadersCount(), 2);
+        EXPECT_TRUE(f.CmbSearch(1).Visible());
+        d.click(f.CmdAceptar);
+    });
+    EXPECT_TRUE(g.ValorDevuelto.isEmpty());
+    EXPECT_EQ(g.Valores->Count(), 0);
+}
+
+TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBack) {
+    gDB().gCnn.Execute("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('422006', 'Viáticos O''Brien')");
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = kCuentas;
+    f.CampoDevuelto = "CODIGO";
+    f.CfgUsaConsultaLIKE = true;
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 8);
+        d.type(f.CmbSearch(0), "o'br");
+        d.key(f.CmbSearch(0), 116);
+        EXPECT_EQ(f.sql.toStdString(), (kCuentas.left(kCuentas.indexOf("ORDER")) + " and DESCRIPCION like '%o''br%' " +
+                                        "ORDER BY DESCRIPCION  ")
+                                           .toStdString());
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 1);
+        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Viáticos O'Brien");
+        EXPECT_EQ(f.CmbSearch(0).Text(), "");
+
+        // A second F5 narrows further; with nothing left the headers stay.
+        d.type(f.CmbSearch(1), "1");
+        d.key(f.CmbSearch(1), 116);
+        EXPECT_EQ(f.ListView1.ListItemsCount(), 0);
+        EXPECT_EQ(f.ListView1.ColumnHeadersCount(), 2);
+
+        d.click(f.CmdNueva);
+        EXPECT_EQ(f.sql, kCuentas + "  ");
+        EXPECT_EQ(f.ListView1.ListItemsCount(), 8);
+        EXPECT_EQ(d.focused(), &f.CmbSearch(0));
+        d.key(27);
+    });
+}
+
+TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql =
+        "SELECT DESCRIPCION, CODIGO, '0.00' AS [**Cantidad**] FROM MA_CUENTAS WHERE TITULO = 0 "
+        "ORDER BY DESCRIPCION";
+    f.CampoDevuelto = "CODIGO";
+    f.CheckBoxes = true;
+    f.UsaCantidades = true;
+    f.ValoresDefault = "|111001|";
+    muestra([this](FormDriver& d, Lib_FrmCons3& f) {
+        op.input("", "Ingrese la Cantidad").input("0,5", "Ingrese la Cantidad");
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 7);
+        EXPECT_TRUE(f.CmdTodos.Visible());
+        // Rows whose value occurs in ValoresDefault start ticked.
+        EXPECT_TRUE(f.ListView1.ListItems(2).Checked());
+        EXPECT_FALSE(f.ListView1.ListItems(1).Checked());
+
+        // Insert adds one and ticks; Delete takes one off and, at zero, unticks.
+        d.click(f.ListView1, 1);
+        vb::ListItem& banco = f.ListView1.ListItems(1);
+        for (int i = 0; i < 3; ++i) d.key(f.ListView1, 45);
+        EXPECT_EQ(banco.SubItems(2), "3,0");
+        EXPECT_TRUE(banco.Checked());
+        for (int i = 0; i < 3; ++i) d.key(f.ListView1, 46);
+        EXPECT_EQ(banco.SubItems(2), "0.00");
+        EXPECT_FALSE(banco.Checked());
+        // Shift+Insert asks: nothing is 0, "0,5" one half; either ticks the row.
+        d.key(f.ListView1, 45, 1);
+        EXPECT_EQ(banco.SubItems(2), "0,00");
+        EXPECT_TRUE(banco.Checked());
+        d.key(f.ListView1, 45, 1);
+        EXPECT_EQ(banco.SubItems(2), "0,50");
+        d.key(f.ListView1, 45);
+        EXPECT_EQ(banco.SubItems(2), "1,5");
+
+        // Space ticks the focused row and types nothing.
+        d.check(f.ListView1, 3);
+        EXPECT_TRUE(f.ListView1.ListItems(3).Checked());
+        EXPECT_EQ(f.CmbSearch(0).Text(), "");
+
+        // "&Marcar" inverts every tick; twice gives the ticks back.
+        d.click(f.CmdTodos);
+        EXPECT_FALSE(f.ListView1.ListItems(1).Checked());
+        EXPECT_TRUE(f.ListView1.ListItems(4).Checked());
+        d.click(f.CmdTodos);
+        d.key(f.ListView1, 13);
+    });
+    EXPECT_EQ(Textos(f.Valores), QStringList({"111002", "111001", "422001"}));
+    EXPECT_TRUE(f.ValorDevuelto.isEmpty());
+}
+
+TEST_F(Lib_FrmCons3Test, F12ReportsTheArticleAsMissingStockWhenTheAnswerIsYes) {
+    gDB().gCnn.Execute("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100))");
+    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('A1', 'Tuerca ''M8''')");
+    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('B2', 'Arandela')");
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = "SELECT DESCRIPCION, IDARTICULO FROM V_MA_ARTICULOS ORDER BY IDARTICULO";
+    f.CampoDevuelto = "IDARTICULO";
+    muestra([this](FormDriver& d, Lib_FrmCons3& f) {
+        op.answer(ui::vbNo, "Desea informar el articulo B2 Arandela\ncomo un faltante de stock?")
+            .answer(ui::vbYes, "Desea informar el articulo A1 Tuerca 'M8'");
+        EXPECT_TRUE(f.EsArticulos());
+        d.click(f.ListView1, 2);
+        d.key(f.ListView1, 123);
+        EXPECT_EQ(vb::CLng(Valor("SELECT COUNT(*) FROM V_MV_FALTANTES")), 0);
+        d.click(f.ListView1, 1);
+        d.key(f.ListView1, 123);
+        // The key was the form's: nothing typed into the search box, and the dialog stays with its row.
+        EXPECT_EQ(f.CmbSearch(0).Text(), "");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Seleccionada(f), "Tuerca 'M8'");
+        d.key(27);
+    });
+    EXPECT_EQ(op.prompts().at(2).title, "Atención!");
+    EXPECT_EQ(vb::CLng(Valor("SELECT COUNT(*) FROM V_MV_FALTANTES")), 1);
+    EXPECT_EQ(vb::CStr(Valor("SELECT IdArticulo FROM V_MV_FALTANTES")), QString(23, ' ') + "A1");
+    EXPECT_EQ(vb::CStr(Valor("SELECT Descripcion FROM V_MV_FALTANTES")), "Tuerca 'M8'");
+    EXPECT_EQ(vb::CStr(Valor("SELECT Usuario FROM V_MV_FALTANTES")), gDB().gUsuario);
+    EXPECT_FALSE(Valor("SELECT FechaHora FROM V_MV_FALTANTES").isNull());
+}
+
+TEST_F(Lib_FrmCons3Test, F12OutsideAnArticleLookupIsAnOrdinaryKey) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = kCuentas;
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        d.click(f.ListView1, 1);
+        d.key(f.ListView1, 123);
+        EXPECT_EQ(f.CmbSearch(0).Text(), "");
+        EXPECT_EQ(d.focused(), &f.ListView1);
+        d.key(27);
+    });
+    EXPECT_EQ(op.prompts().size(), 1);  // the dialog itself
+}
+
+TEST_F(Lib_FrmCons3Test, WidthsAreSavedOnCloseAndReadBackOnTheNextOpen) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql = kCuentas;
+    f.GrabarCfg = true;
+    int segunda = 0;
+    muestra([&](FormDriver& d, Lib_FrmCons3& f) {
+        f.ListView1.ColumnHeaders(1).SetWidth(1500);
+        segunda = f.ListView1.ColumnHeaders(2).Width();
+        d.key(27);
+    });
+    // Nothing is written while the dialog is only hidden; the unload writes.
+    EXPECT_FALSE(QFile::exists(RutaAnchosColumnas()));
+    f.Unload();
+    QFile archivo(RutaAnchosColumnas());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), "\"MA_CUENTAS\",\"1500|" + QByteArray::number(segunda) + "|\"\r\n");
+    archivo.close();
+    gLib_FrmCons3.Release();
+
+    Lib_FrmCons3& g = gLib_FrmCons3.Get();
+    g.sql = "select codigo, descripcion from ma_cuentas";
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        EXPECT_EQ(f.ListView1.ColumnHeaders(1).Width(), 1500);
+        EXPECT_EQ(f.CmbSearch(0).Width(), 1450);
+        EXPECT_EQ(f.CmbSearch(1).Left(), 1500);
+        // The panel reaches under the scroll bar and the button strip, which lie over it.
+        d.checkLayout("Lib_FrmCons3", {{"picFields", "HScroll1"},
+                                       {"picFields", "fraBotones"},
+                                       {"picFields", "CmdAceptar"},
+                                       {"picFields", "CmdCancelar"},
+                                       {"picFields", "CmdNueva"}});
+        d.key(27);
+    });
+    // Without GrabarCfg closing writes nothing.
+    g.Unload();
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll().count('\n'), 1);
+}
+
+TEST_F(Lib_FrmCons3Test, HeaderClicksSortBothWaysAndADateColumnReadsAgainInItsOrder) {
+    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    f.sql =
+        "SELECT DESCRIPCION, CODIGO, FECHA AS FECHA_ALTA FROM (SELECT DESCRIPCION, CODIGO, "
+        "CASE WHEN CODIGO = '422004' THEN '20200101' ELSE '20250101' END AS FECHA FROM MA_CUENTAS "
+        "WHERE TITULO = 0) T";
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        d.clickColumnHeader(f.ListView1, 2);
+        EXPECT_EQ(f.ListView1.ListItems(1).SubItems(1), "111001");
+        d.clickColumnHeader(f.ListView1, 1);
+        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Seguros de unidades");
+        const QString antes = f.sql;
+        d.clickColumnHeader(f.ListView1, 3);
+        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Peajes");
+        EXPECT_EQ(f.sql, antes);
+        EXPECT_FALSE(f.OrdenarPorLwv);
+        d.key(27);
+    });
+}
