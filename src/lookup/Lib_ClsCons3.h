@@ -7,6 +7,7 @@
 #include "platform/vb/Variant.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Lib_ClsCons3 {
@@ -19,14 +20,26 @@ public:
     QString MuestraStock;                                    // "SI" colours article rows by stock
     std::shared_ptr<vb::Collection> CmpsDevueltos = std::make_shared<vb::Collection>();
     std::shared_ptr<vb::Collection> Valores = std::make_shared<vb::Collection>();
-    std::shared_ptr<vb::Collection> Cantidades;              // none until the first list lookup
+    std::shared_ptr<vb::Collection> Cantidades;  // none until the first list lookup
     bool Checks = false;
     vb::Variant ValorDevuelto;
-    QString gConnString;              // taken from gDB when empty at a lookup
-    QString gRutaMascaraConsultas;    // full path of consultas.qmb
+    QString gConnString;            // taken from gDB when empty at a lookup
+    QString gRutaMascaraConsultas;  // full path of consultas.qmb
     bool gUsarMascarasConsultas = false;
     bool UsaCantidades = false;
     QString CampoDevuelto;
+
+    // The list dialog over rows given by the caller. A check list: each option's first character is its initial
+    // state ("1" ticked), the rest its caption; Valores gets the ticked captions in list order, none when cancelled;
+    // returns "". CmpsDevueltos is accepted and not used.
+    QString CheckOpciones(const QString& Titulo, const std::shared_ptr<vb::Collection>& CmpsDevueltos,
+                          const QStringList& Opc);
+    // A menu: the caption of the chosen row; "" when cancelled or nothing was chosen.
+    QString MenuOpciones(const QString& Titulo, const QStringList& Opc);
+    // The lines of a text file (CP1252): the chosen line; "" when cancelled, nothing was chosen or the file is
+    // missing (a message says so). Separador is accepted and not used.
+    QString ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo,
+                                 const QString& Separador = QString());
 
     // Whether the key UsaConsultaLike read "SI" at creation.
     bool UsaConsultaLike() const { return usaConsultaLike_; }

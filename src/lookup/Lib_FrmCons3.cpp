@@ -1,5 +1,6 @@
 #include "lookup/Lib_FrmCons3.h"
 
+#include "app/Lanzador.h"
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
@@ -601,8 +602,13 @@ void Lib_FrmCons3::InformaFaltante() {
 }
 
 void Lib_FrmCons3::CmdNuevo_Click() {
-    const ProgramaNuevo p = ProgramaNuevoDeTabla(tablaConsulta_);
-    (void)p;
+    // The program runs on its own: the dialog neither waits for it nor reads again.
+    vb::runSteps({[&] {
+                     ProgramaNuevo p = ProgramaNuevoDeTabla(tablaConsulta_);
+                     int32_t tarea = 0;
+                     MenuExesNuevo(p.comando, p.parametro, tarea);
+                 }},
+                 vb::ignoreErrors);
 }
 
 // ---- Sorting.

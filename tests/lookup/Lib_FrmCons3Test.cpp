@@ -4,13 +4,16 @@
 
 #include "data/DB_Dll.h"
 #include "lookup/AnchosColumnas.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Cp1252.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <functional>
 
 namespace {
@@ -45,7 +48,22 @@ class Lib_FrmCons3Test : public FormTest {
 protected:
     void TearDown() override {
         gLib_FrmCons3.Release();
+        ReiniciaConsulta();
         FormTest::TearDown();
+    }
+
+    // The dialog with the settings the shared lookup object hands every list lookup.
+    static Lib_FrmCons3& dialogo() {
+        Lib_FrmCons3& f = gLib_FrmCons3.Get();
+        Lib_ClsCons3& c = gConsulta();
+        f.StkNivel1 = c.StkNivel1;
+        f.StkNivel2 = c.StkNivel2;
+        f.StkNivel3 = c.StkNivel3;
+        f.StkNivel4 = c.StkNivel4;
+        f.MuestraStock = c.MuestraStock;
+        f.CfgUsaConsultaLIKE = c.UsaConsultaLike();
+        f.gConnString = gDB().gConnString;
+        return f;
     }
 
     // Shows the dialog modally, as the lookup object does, while `drive` works it; then unloads it.
@@ -61,7 +79,7 @@ protected:
 }  // namespace
 
 TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = kCuentas;
     f.CampoDevuelto = "CODIGO";
     f.CmpsDevueltos = Nombres({"DESCRIPCION", "CODIGO"});
@@ -129,7 +147,7 @@ TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) 
 }
 
 TEST_F(Lib_FrmCons3Test, EscCancelsAndAnEmptyListAcceptsNothing) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = kCuentas;
     f.CampoDevuelto = "CODIGO";
     f.CmpsDevueltos = Nombres({"CODIGO"});
@@ -143,7 +161,7 @@ TEST_F(Lib_FrmCons3Test, EscCancelsAndAnEmptyListAcceptsNothing) {
     gLib_FrmCons3.Release();
 
     // A statement without rows: headers and boxes, and Aceptar hides with nothing chosen.
-    Lib_FrmCons3& g = gLib_FrmCons3.Get();
+    Lib_FrmCons3& g = dialogo();
     g.sql = "SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE CODIGO = 'X'";
     g.CampoDevuelto = "CODIGO";
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
@@ -158,7 +176,7 @@ TEST_F(Lib_FrmCons3Test, EscCancelsAndAnEmptyListAcceptsNothing) {
 
 TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBack) {
     gDB().gCnn.Execute("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('422006', 'Viáticos O''Brien')");
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = kCuentas;
     f.CampoDevuelto = "CODIGO";
     f.CfgUsaConsultaLIKE = true;
@@ -188,7 +206,7 @@ TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBac
 }
 
 TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql =
         "SELECT DESCRIPCION, CODIGO, '0.00' AS [**Cantidad**] FROM MA_CUENTAS WHERE TITULO = 0 "
         "ORDER BY DESCRIPCION";
@@ -242,7 +260,7 @@ TEST_F(Lib_FrmCons3Test, F12ReportsTheArticleAsMissingStockWhenTheAnswerIsYes) {
     gDB().gCnn.Execute("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100))");
     gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('A1', 'Tuerca ''M8''')");
     gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('B2', 'Arandela')");
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = "SELECT DESCRIPCION, IDARTICULO FROM V_MA_ARTICULOS ORDER BY IDARTICULO";
     f.CampoDevuelto = "IDARTICULO";
     muestra([this](FormDriver& d, Lib_FrmCons3& f) {
@@ -269,7 +287,7 @@ TEST_F(Lib_FrmCons3Test, F12ReportsTheArticleAsMissingStockWhenTheAnswerIsYes) {
 }
 
 TEST_F(Lib_FrmCons3Test, F12OutsideAnArticleLookupIsAnOrdinaryKey) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = kCuentas;
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
         d.click(f.ListView1, 1);
@@ -282,7 +300,7 @@ TEST_F(Lib_FrmCons3Test, F12OutsideAnArticleLookupIsAnOrdinaryKey) {
 }
 
 TEST_F(Lib_FrmCons3Test, WidthsAreSavedOnCloseAndReadBackOnTheNextOpen) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql = kCuentas;
     f.GrabarCfg = true;
     int segunda = 0;
@@ -300,7 +318,7 @@ TEST_F(Lib_FrmCons3Test, WidthsAreSavedOnCloseAndReadBackOnTheNextOpen) {
     archivo.close();
     gLib_FrmCons3.Release();
 
-    Lib_FrmCons3& g = gLib_FrmCons3.Get();
+    Lib_FrmCons3& g = dialogo();
     g.sql = "select codigo, descripcion from ma_cuentas";
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
         EXPECT_EQ(f.ListView1.ColumnHeaders(1).Width(), 1500);
@@ -321,7 +339,7 @@ TEST_F(Lib_FrmCons3Test, WidthsAreSavedOnCloseAndReadBackOnTheNextOpen) {
 }
 
 TEST_F(Lib_FrmCons3Test, HeaderClicksSortBothWaysAndADateColumnReadsAgainInItsOrder) {
-    Lib_FrmCons3& f = gLib_FrmCons3.Get();
+    Lib_FrmCons3& f = dialogo();
     f.sql =
         "SELECT DESCRIPCION, CODIGO, FECHA AS FECHA_ALTA FROM (SELECT DESCRIPCION, CODIGO, "
         "CASE WHEN CODIGO = '422004' THEN '20200101' ELSE '20250101' END AS FECHA FROM MA_CUENTAS "
@@ -338,4 +356,38 @@ TEST_F(Lib_FrmCons3Test, HeaderClicksSortBothWaysAndADateColumnReadsAgainInItsOr
         EXPECT_FALSE(f.OrdenarPorLwv);
         d.key(27);
     });
+}
+
+TEST_F(Lib_FrmCons3Test, NuevoStartsTheProgramThatCreatesARecordOfTheTable) {
+    const QString registro = tempFile("argumentos.txt");
+    qputenv("REGISTRO_ARGUMENTOS", registro.toLocal8Bit());
+    ASSERT_TRUE(QFile::copy(REGISTRA_ARGUMENTOS, programFolder() + "/V_MA_CLIENTES"));
+    gDB().gCnn.Execute("CREATE TABLE VT_PROVEEDORES (CODIGO varchar(6), RAZON_SOCIAL varchar(60))");
+    Lib_FrmCons3& f = dialogo();
+    f.sql = "SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_PROVEEDORES  with(nolock)  ORDER BY RAZON_SOCIAL";
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        d.click(f.CmdNuevo);
+        // The dialog does not wait for the program.
+        EXPECT_TRUE(f.isVisible());
+        d.key(27);
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(registro) && t.elapsed() < 20000) QThread::msleep(20);
+    QThread::msleep(100);
+    QFile archivo(registro);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLocal8Bit(archivo.readAll()).contains("@ParametroAdicional=0;"));
+    qunsetenv("REGISTRO_ARGUMENTOS");
+    gLib_FrmCons3.Release();
+
+    // A table without a program of its own goes to the tables program, which this workstation lacks.
+    Lib_FrmCons3& g = dialogo();
+    g.sql = kCuentas;
+    muestra([this](FormDriver& d, Lib_FrmCons3& f) {
+        op.answer(ui::vbIgnore, "V_TA_TABLAS").answer(ui::vbOK, "Opcion no Implementada!");
+        d.click(f.CmdNuevo);
+        d.key(27);
+    });
+    EXPECT_EQ(op.pending(), 0);
 }

@@ -50,9 +50,9 @@ TEST_F(MascarasTest, AMissingFileGetsElevenRecordsOf1202Bytes) {
 
     const QList<MascaraConsulta> filas = LeeMascarasConsultas(ruta);
     ASSERT_EQ(filas.size(), 11);
-    const char* tablas[] = {"V_MA_ARTICULOS", "VT_CLIENTES", "VT_PROVEEDORES", "MA_CONTACTOS",
-                            "V_TA_VENDEDORES", "V_TA_TECNICOS", "V_MA_MANTENIMIENTOS", "MA_CUENTAS",
-                            "V_TA_Tareas", "V_TA_UnidadNegocio", "V_TA_DEPOSITO"};
+    const char* tablas[] = {"V_MA_ARTICULOS",  "VT_CLIENTES",        "VT_PROVEEDORES",      "MA_CONTACTOS",
+                            "V_TA_VENDEDORES", "V_TA_TECNICOS",      "V_MA_MANTENIMIENTOS", "MA_CUENTAS",
+                            "V_TA_Tareas",     "V_TA_UnidadNegocio", "V_TA_DEPOSITO"};
     for (int k = 0; k < 11; ++k) EXPECT_EQ(filas[k].Tabla.trimmed(), tablas[k]) << k;
     EXPECT_EQ(filas[8].Titulo.trimmed(), "TAREAS");
     EXPECT_EQ(filas[8].Campos.trimmed(), "|Descripcion|IdTarea|");
@@ -115,9 +115,9 @@ TEST_F(MascarasTest, TheSharedObjectReadsItsSettingsWhenCreated) {
     ReiniciaConsulta();
     const Lib_ClsCons3& c = gConsulta();
     EXPECT_EQ(c.StkNivel1.stringValue(), "255");
-    EXPECT_TRUE(c.StkNivel2.isNumber());                // stored empty: the number 0
+    EXPECT_TRUE(c.StkNivel2.isNumber());  // stored empty: the number 0
     EXPECT_EQ(vb::CLng(c.StkNivel2), 0);
-    EXPECT_EQ(c.StkNivel3.stringValue(), " ");           // missing: the blank stays
+    EXPECT_EQ(c.StkNivel3.stringValue(), " ");  // missing: the blank stays
     EXPECT_EQ(c.MuestraStock, "SI");
     EXPECT_TRUE(c.UsaConsultaLike());
     ASSERT_TRUE(c.CmpsDevueltos && c.Valores);

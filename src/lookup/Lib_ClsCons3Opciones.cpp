@@ -1,4 +1,5 @@
-#include "lookup/OpcionesConsulta.h"
+// The lookup object's option lists and file lookups: the list dialog over rows the caller gives.
+#include "lookup/Lib_ClsCons3.h"
 
 #include "data/Utilidades.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -83,7 +84,9 @@ QString TextoDevuelto(Lib_FrmCons3& f) {
 
 }  // namespace
 
-QString CheckOpciones(const QString& Titulo, const QStringList& Opc, std::shared_ptr<vb::Collection>& Valores) {
+QString Lib_ClsCons3::CheckOpciones(const QString& Titulo, const std::shared_ptr<vb::Collection>& CmpsDevueltos,
+                                    const QStringList& Opc) {
+    (void)CmpsDevueltos;
     Lib_FrmCons3& f = PreparaDialogo(Titulo, true);
     int caracteres = int(Titulo.size());
     LlenaOpciones(f, Opc, true, caracteres);
@@ -93,7 +96,7 @@ QString CheckOpciones(const QString& Titulo, const QStringList& Opc, std::shared
     return QString();
 }
 
-QString MenuOpciones(const QString& Titulo, const QStringList& Opc) {
+QString Lib_ClsCons3::MenuOpciones(const QString& Titulo, const QStringList& Opc) {
     Lib_FrmCons3& f = PreparaDialogo(Titulo, false);
     int caracteres = int(Titulo.size());
     LlenaOpciones(f, Opc, false, caracteres);
@@ -103,7 +106,7 @@ QString MenuOpciones(const QString& Titulo, const QStringList& Opc) {
     return elegido;
 }
 
-QString ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo, const QString& Separador) {
+QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo, const QString& Separador) {
     (void)Separador;
     QFile archivo(QueArchivo);
     // The existence check forgives double quotes around the path; the read does not, so both must pass.

@@ -2,7 +2,7 @@
 #include "FormTest.h"
 
 #include "lookup/Lib_FrmCons3.h"
-#include "lookup/OpcionesConsulta.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Cp1252.h"
 
@@ -16,7 +16,13 @@ QStringList Textos(const std::shared_ptr<vb::Collection>& c) {
     return t;
 }
 
-class OpcionesConsultaTest : public FormTest {};
+class OpcionesConsultaTest : public FormTest {
+protected:
+    void TearDown() override {
+        ReiniciaConsulta();
+        FormTest::TearDown();
+    }
+};
 
 }  // namespace
 
@@ -42,16 +48,18 @@ TEST_F(OpcionesConsultaTest, CheckListShowsTheInitialTicksAndReturnsTheTickedCap
         EXPECT_TRUE(f.ListView1.ListItems(4).Checked());
         d.key(13);
     }));
-    std::shared_ptr<vb::Collection> valores;
-    EXPECT_EQ(CheckOpciones("Tipos de gasto", {"1Combustible", "0Peajes", "1Seguros", "xViáticos"}, valores), "");
+    Lib_ClsCons3& consulta = gConsulta();
+    EXPECT_EQ(consulta.CheckOpciones("Tipos de gasto", nullptr, {"1Combustible", "0Peajes", "1Seguros", "xViáticos"}),
+              "");
+    std::shared_ptr<vb::Collection> valores = consulta.Valores;
     ASSERT_TRUE(valores);
     EXPECT_EQ(Textos(valores).join("|").toStdString(), "Combustible|Seguros|Viáticos");
     EXPECT_FALSE(gLib_FrmCons3.Exists());
 
     // Cancelled: no collection.
     op.modal(FormDriver::modal([](FormDriver& d) { d.key(27); }));
-    CheckOpciones("Tipos de gasto", {"1A", "0B"}, valores);
-    EXPECT_FALSE(valores);
+    consulta.CheckOpciones("Tipos de gasto", nullptr, {"1A", "0B"});
+    EXPECT_FALSE(consulta.Valores);
 }
 
 TEST_F(OpcionesConsultaTest, MenuListsEvenASingleOptionAndReturnsTheChosenOne) {
@@ -62,7 +70,7 @@ TEST_F(OpcionesConsultaTest, MenuListsEvenASingleOptionAndReturnsTheChosenOne) {
         d.type(f.CmbSearch(0), "u");
         d.key(13);
     }));
-    EXPECT_EQ(MenuOpciones("Elija", {"Unica opción"}).toStdString(), "Unica opción");
+    EXPECT_EQ(gConsulta().MenuOpciones("Elija", {"Unica opción"}).toStdString(), "Unica opción");
 
     op.modal(FormDriver::modal([](FormDriver& d) {
         auto& f = d.form<Lib_FrmCons3>();
@@ -70,10 +78,10 @@ TEST_F(OpcionesConsultaTest, MenuListsEvenASingleOptionAndReturnsTheChosenOne) {
         d.type(f.CmbSearch(0), "s");
         d.key(13);
     }));
-    EXPECT_EQ(MenuOpciones("Elija", {"Primera", "Segunda", "Tercera"}), "Segunda");
+    EXPECT_EQ(gConsulta().MenuOpciones("Elija", {"Primera", "Segunda", "Tercera"}), "Segunda");
 
     op.modal(FormDriver::modal([](FormDriver& d) { d.key(27); }));
-    EXPECT_EQ(MenuOpciones("Elija", {"Primera", "Segunda"}), "");
+    EXPECT_EQ(gConsulta().MenuOpciones("Elija", {"Primera", "Segunda"}), "");
 }
 
 TEST_F(OpcionesConsultaTest, FileLookupListsEveryLineAndReturnsTheChosenOne) {
@@ -92,9 +100,9 @@ TEST_F(OpcionesConsultaTest, FileLookupListsEveryLineAndReturnsTheChosenOne) {
         d.type(f.CmbSearch(0), "cu");
         d.click(f.CmdAceptar);
     }));
-    EXPECT_EQ(ConsultaDesdeArchivo("Lineas", ruta, ",").toStdString(), "cuatro");
+    EXPECT_EQ(gConsulta().ConsultaDesdeArchivo("Lineas", ruta, ",").toStdString(), "cuatro");
 
     op.answer(ui::vbOK, "No existe el archivo " + tempFile("falta.txt") + " que desea consultar consulta ");
-    EXPECT_EQ(ConsultaDesdeArchivo("Lineas", tempFile("falta.txt")), "");
+    EXPECT_EQ(gConsulta().ConsultaDesdeArchivo("Lineas", tempFile("falta.txt")), "");
     EXPECT_EQ(op.prompts().last().buttons, ui::vbOKOnly);
 }
