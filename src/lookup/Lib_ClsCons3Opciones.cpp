@@ -124,11 +124,6 @@ QString Lib_ClsCons3::ConsultaDesdeArchivo(const QString& Titulo, const QString&
     // The break that ends the last line opens no further line.
     if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
 
-    Lib_FrmCons3& f = PreparaDialogo(Titulo, false);
-    int caracteres = int(Titulo.size());
-    LlenaOpciones(f, lineas, false, caracteres);
-    MuestraDialogo(f, caracteres);
-    const QString elegido = TextoDevuelto(f);
-    Libera(f);
-    return elegido;
+    // The lines are a menu of their own texts.
+    return MenuOpciones(Titulo, lineas);
 }
