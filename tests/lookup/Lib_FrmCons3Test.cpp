@@ -391,3 +391,30 @@ TEST_F(Lib_FrmCons3Test, NuevoStartsTheProgramThatCreatesARecordOfTheTable) {
     });
     EXPECT_EQ(op.pending(), 0);
 }
+
+TEST_F(Lib_FrmCons3Test, ArticleRowsAreColouredByStockLevel) {
+    gDB().gCnn.Execute(
+        "CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100), "
+        "PUNTOPEDIDO money, Stock money, PRECIO1 money)");
+    const char* filas[] = {"('A', 'a', 0, 5, 1)", "('B', 'b', 10, 12, 1)", "('C', 'c', 10, 3, 1)",
+                           "('D', 'd', 10, 10, 1)", "('E', 'e', 0, 0, 1)"};
+    for (const char* fila : filas) gDB().gCnn.Execute(QString("INSERT INTO V_MA_ARTICULOS VALUES ") + fila);
+    Lib_FrmCons3& f = dialogo();
+    f.sql = "SELECT IDARTICULO, PUNTOPEDIDO, Stock, PRECIO1 FROM V_MA_ARTICULOS ORDER BY IDARTICULO";
+    f.MuestraStock = "si";
+    f.StkNivel1 = int32_t(0x0000FF);
+    f.StkNivel2 = int32_t(0x00FF00);
+    f.StkNivel3 = int32_t(0xFF0000);
+    f.StkNivel4 = int32_t(0x00FFFF);
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        const QColor esperados[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::yellow};
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 5);
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(f.ListView1.ListItems(i).foreground(0).color(), esperados[i - 1]) << i;
+            EXPECT_EQ(f.ListView1.ListItems(i).foreground(2).color(), esperados[i - 1]) << i;
+        }
+        // Price columns of an article lookup are headed by their configured names (one blank when none).
+        EXPECT_EQ(f.ListView1.ColumnHeaders(4).Text(), " ");
+        d.key(27);
+    });
+}
