@@ -170,12 +170,23 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs) {
     if (rs.State() == 0 || (rs.Bof() && rs.Eof())) return;
     const int columnas = rs.Fields().Count();
     const bool colorea = MuestraStock.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0 && esArticulos_;
+    // A statement without both stock columns leaves every row uncoloured: found out once, not row by row.
+    bool conStock = false;
+    if (esArticulos_) {
+        bool punto = false, stock = false;
+        for (int i = 0; i < columnas; ++i) {
+            const QString nombre = rs.Fields(i).Name();
+            punto = punto || nombre.compare(QLatin1String("PUNTOPEDIDO"), Qt::CaseInsensitive) == 0;
+            stock = stock || nombre.compare(QLatin1String("Stock"), Qt::CaseInsensitive) == 0;
+        }
+        conStock = punto && stock;
+    }
     while (!rs.Eof()) {
         vb::Variant color;
         vb::ListItem* item = nullptr;
         const std::vector<vb::Step> fila = {
             [&] {
-                if (esArticulos_) color = ColorStock(rs);
+                if (conStock) color = ColorStock(rs);
             },
             [&] {
                 item = &ListView1.ListItemsAdd();
