@@ -324,6 +324,10 @@ TEST_F(Lib_FrmCons3Test, WidthsAreSavedOnCloseAndReadBackOnTheNextOpen) {
         EXPECT_EQ(f.ListView1.ColumnHeaders(1).Width(), 1500);
         EXPECT_EQ(f.CmbSearch(0).Width(), 1450);
         EXPECT_EQ(f.CmbSearch(1).Left(), 1500);
+        // The scroll bar moves the boxes and the list sideways together.
+        f.HScroll1.SetValue(480);
+        EXPECT_EQ(f.picFields.Left(), -480);
+        f.HScroll1.SetValue(0);
         // The panel reaches under the scroll bar and the button strip, which lie over it.
         d.checkLayout("Lib_FrmCons3", {{"picFields", "HScroll1"},
                                        {"picFields", "fraBotones"},
