@@ -14,7 +14,8 @@
 
 namespace {
 
-// The embedded schema's text columns name a collation of the engine; bare SQLite gets a plain caseless one.
+// The embedded schema's text columns name a collation of the engine: bare SQLite must know the name to open the
+// table, and sorts with its own NOCASE.
 int CompararSinCaso(void*, int n1, const void* a, int n2, const void* b) {
     return QString::fromUtf8(static_cast<const char*>(a), n1)
         .compare(QString::fromUtf8(static_cast<const char*>(b), n2), Qt::CaseInsensitive);
@@ -84,8 +85,9 @@ void BM_Lib_FrmCons3_Abrir(benchmark::State& state) {
 BENCHMARK(BM_Lib_FrmCons3_Abrir)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SQLite_QTreeWidget(benchmark::State& state) {
-    const QByteArray sql = "SELECT DESCRIPCION, CODIGO, RUBRO FROM BENCH_ARTICULOS ORDER BY DESCRIPCION LIMIT " +
-                           QByteArray::number(state.range(0));
+    const QByteArray sql =
+        "SELECT DESCRIPCION, CODIGO, RUBRO FROM BENCH_ARTICULOS ORDER BY DESCRIPCION COLLATE NOCASE LIMIT " +
+        QByteArray::number(state.range(0));
     for (auto _ : state) {
         sqlite3* s = Abre(base().archivo);
         sqlite3_stmt* st = nullptr;
