@@ -6,7 +6,8 @@
 #include "platform/vb/Strings.h"
 
 QList<CampoValor>& gCamposValores() {
-    static QList<CampoValor> pares;
+    // One list per thread: a second workstation played on another thread collects its own statements.
+    thread_local QList<CampoValor> pares;
     return pares;
 }
 

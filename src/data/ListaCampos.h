@@ -12,7 +12,7 @@ struct CampoValor {
 };
 
 // The pairs of the one statement being collected. Every writer in the process shares it: a statement's pairs are
-// rendered before the next statement's are collected.
+// rendered before the next statement's are collected. Each thread has its own list.
 QList<CampoValor>& gCamposValores();
 
 // Adds one pair; Reiniciar starts the list anew with it. Every apostrophe is removed from Valor (the caller's
