@@ -10,7 +10,7 @@ bool isName(const QString& name, bool blanksInside) {
     if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_')) return false;
     if (name.back() == u' ') return false;
     for (QChar c : name)
-        if (!isNameChar(c) && !(blanksInside && c == u' ')) return false;
+        if (!isNameChar(c) && !(blanksInside && (c == u' ' || c == u'-'))) return false;
     return true;
 }
 
