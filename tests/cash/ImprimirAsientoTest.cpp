@@ -34,9 +34,7 @@ protected:
     void SetUp() override {
         CajaTest::SetUp();
         report::ReiniciaImpresorReportes();
-        InstalaOrigenReportes();
-        report::gImpresorReportes().setCarpetaReportes(qEnvironmentVariable("UNIDARIOS_RESOURCES") +
-                                                       QStringLiteral("/reports"));
+        InstalaOrigenReportes();   // the report files are the shipped ones, seeded into the program folder
     }
     void TearDown() override {
         for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
@@ -89,6 +87,9 @@ TEST_F(ImprimirAsientoTest, TheSavedEntryIsPrintedOnA4On80mmAndWithCostCentres) 
                                      "422001", "Combustibles y lubricantes", "150,50"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
         EXPECT_FALSE(texto.contains(QLatin1String("999,99"))) << texto.toStdString();
+        // The payment line credited, the contra line debited (the roll puts the letter on the account's next line).
+        for (const char* linea : {"111001[^\\n]*(\\n[^\\n]*)?\\bH\\b[^\\n]*150,50", "422001[^\\n]*(\\n[^\\n]*)?\\bD\\b[^\\n]*150,50"})
+            EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromLatin1(linea)))) << linea;
     }
     const QString conCentros = textoDeVistaPrevia(ventanas[2], tempFile(QStringLiteral("cc.pdf")));
     // pdftotext -layout squeezes the code's inner blanks.
