@@ -3,36 +3,12 @@
 #include "data/DB_Dll.h"
 #include "numbering/ProximoComprobante.h"
 #include "numbering/RegistroNumeracion.h"
-#include "platform/ado/ConnectionString.h"
-#include "platform/vb/App.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "BenchPrograma.h"
+
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
-
-QTemporaryDir& carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
-
-void conectaPrograma() {
-    static bool hecho = false;
-    if (hecho) return;
-    static int argc = 1;
-    static char nombre[] = "bench_numbering";
-    static char* argv[] = {nombre, nullptr};
-    static QCoreApplication app(argc, argv);
-    vb::App::setPath(carpeta().path() + QStringLiteral("/programa"));
-    DB_Dll& db = gDB();
-    db.gServidor = ado::embeddedServer();
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    if (!db.gOpenFlag) std::abort();
-    hecho = true;
-}
 
 void BM_NumeraComprobantePrograma(benchmark::State& state) {
     conectaPrograma();
@@ -64,23 +40,9 @@ CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, LETRA, NUM
 INSERT INTO V_TA_CPTE VALUES (' CJA', 1, 'CONTABLE', 'NO', 'NO', 'X', NULL, 1, 1, 1, 99999999, '', NULL);
 )";
 
-// Runs a statement and reads every row, as a recordset read whole does.
-void corre(sqlite3* db, const QString& sentencia, QString* primero = nullptr) {
-    sqlite3_stmt* st = nullptr;
-    const QByteArray texto = sentencia.toUtf8();
-    if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) std::abort();
-    bool uno = true;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(st); ++i) sqlite3_column_text(st, i);
-        if (uno && primero) *primero = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        uno = false;
-    }
-    sqlite3_finalize(st);
-}
-
 void BM_NumeraComprobanteSQLite(benchmark::State& state) {
     sqlite3* db = nullptr;
-    sqlite3_open((carpeta().path() + QStringLiteral("/directo.db")).toUtf8().constData(), &db);
+    sqlite3_open((carpetaBench().path() + QStringLiteral("/directo.db")).toUtf8().constData(), &db);
     sqlite3_exec(db, kEsquema, nullptr, nullptr, nullptr);
     for (auto _ : state) {
         QString numero;

@@ -1,25 +1,19 @@
 #pragma once
 // Fixture of the cash tests: the demo database (cash vouchers CJA numbered from talonario 1, letter X, branch
 // 0001, posted in subdiary CAJ) and the worked expense: 150,50 paid from 111 against 521 for vehicle 7.
-#include "../data/BaseDemoTest.h"
+#include "../numbering/NumeracionTest.h"
 
 #include "cash/GrabarMovimientoCaja.h"
-#include "numbering/Comprobantes.h"
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class CajaTest : public BaseDemoTest {
+class CajaTest : public NumeracionTest {
 protected:
     void SetUp() override {
-        BaseDemoTest::SetUp();
-        gTalonarioActual() = 0;
+        NumeracionTest::SetUp();
         gAntesDeConfirmarMovimiento() = nullptr;
     }
     void TearDown() override {
         gAntesDeConfirmarMovimiento() = nullptr;
-        BaseDemoTest::TearDown();
+        NumeracionTest::TearDown();
     }
 
 public:
@@ -46,7 +40,6 @@ protected:
         return cuenta(QStringLiteral("SELECT COUNT(*) FROM ") + tabla);
     }
     static int auditorias() { return cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE TIPO_ACCION = 'A'"); }
-    static int controles() { return cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"); }
     static int posicionTalonario() { return cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'"); }
 
     // Another workstation has saved voucher `numero` whole: its control row and its talonario position.

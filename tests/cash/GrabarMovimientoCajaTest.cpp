@@ -57,7 +57,7 @@ TEST_F(GrabarMovimientoCajaTest, ADuplicateOnTheFirstAttemptRenumbersAndCommits)
     EXPECT_EQ(lineas(), 2);
     EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 1);
     EXPECT_EQ(posicionTalonario(), 3);
-    EXPECT_EQ(controles(), 2);
+    EXPECT_EQ(controles("CJA"), 2);
     EXPECT_EQ(auditorias(), 2);   // one per run of the batch
     EXPECT_FALSE(abierta());
 }
@@ -99,7 +99,7 @@ TEST_F(GrabarMovimientoCajaTest, AnotherErrorRollsBackTheLinesAlreadyWrittenAndS
     EXPECT_FALSE(abierta());
     EXPECT_EQ(lineas(), 0);
     EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 0);
-    EXPECT_EQ(controles(), 0);
+    EXPECT_EQ(controles("CJA"), 0);
     EXPECT_EQ(posicionTalonario(), 1);
     EXPECT_EQ(auditorias(), 1);
     // The shared connection is clean: the next movement saves.
@@ -128,7 +128,7 @@ TEST_F(GrabarMovimientoCajaTest, AFailureBeforeTheCommitOrAFailedCommitStoresNot
         EXPECT_FALSE(abierta());
         EXPECT_EQ(lineas(), 0);
         EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 0);
-        EXPECT_EQ(controles(), 0);
+        EXPECT_EQ(controles("CJA"), 0);
         EXPECT_EQ(posicionTalonario(), 1);
     }
     EXPECT_TRUE(op.unexpected().isEmpty());
@@ -237,6 +237,6 @@ TEST_F(GrabarMovimientoCajaTest, TwoWorkstationsSaving200ExpensesEachNeverShareA
                      "MV_ASIENTOSCCOSTO C WHERE C.[NUMERO ASIENTO] = A.[NUMERO ASIENTO])"),
               0);
     EXPECT_EQ(posicionTalonario(), 2 * kCantidad + 1);
-    EXPECT_EQ(controles(), 2 * kCantidad);
+    EXPECT_EQ(controles("CJA"), 2 * kCantidad);
     std::printf("five-duplicate give-ups: %d\n", p1.rendiciones + p2.rendiciones);
 }
