@@ -4,6 +4,7 @@
 #include "app/IniciarAplicacion.h"
 #include "app/frmAcceso.h"
 #include "data/AvisoError.h"
+#include "data/BusquedaCodigoDatos.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(UNIDARIOS_VERSION));
     vb::InstallLook(app);
     InstalaAvisoErrorEnFormularios();
+    InstalaBusquedaCodigoDatos();
     RegistraFormularioAcceso();
     InstalaConsultasEnInicio();
     try {

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QWheelEvent>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QDir>
 #include <QHeaderView>
 #include <QTest>
@@ -178,6 +179,31 @@ void FormDriver::choose(vb::ComboBox& combo, int index) {
 }
 
 void FormDriver::choose(const QString& name, int index) { choose(get<vb::ComboBox>(name), index); }
+
+void FormDriver::press(vb::CtlBase& bar, const QString& key) {
+    for (QToolButton* b : bar.widget().findChildren<QToolButton*>()) {
+        if (b->objectName().compare(key, Qt::CaseInsensitive) != 0) continue;
+        if (!b->isVisible()) {
+            ADD_FAILURE() << "button " << key.toStdString() << " of " << bar.widget().objectName().toStdString()
+                          << " is not shown";
+            return;
+        }
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        return;
+    }
+    ADD_FAILURE() << bar.widget().objectName().toStdString() << " has no button " << key.toStdString();
+}
+
+void FormDriver::click(vb::CtlBase& control, const QString& part) {
+    auto* w = control.widget().findChild<QAbstractButton*>(part);
+    if (!w || !w->isVisible()) {
+        ADD_FAILURE() << control.widget().objectName().toStdString() << " shows no " << part.toStdString();
+        return;
+    }
+    QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+}
 
 void FormDriver::close() {
     form_.close();

@@ -70,6 +70,14 @@ public:
     void choose(vb::ComboBox& combo, int index);
     void choose(const QString& name, int index);
 
+    // A toolbar's button (Toolbar by key, Utilvex and Util001 by keyword, case ignored): a click on it, as the
+    // operator does; fails the test when the bar has no such button shown.
+    void press(vb::CtlBase& bar, const QString& key);
+    void press(const QString& bar, const QString& key) { press(control(bar), key); }
+    // A part of a composite control by its name, such as a key of the numeric keypad ("7", "Decimal", "Retroceso",
+    // "Enter"): a click on it.
+    void click(vb::CtlBase& control, const QString& part);
+
     // The title bar's close box.
     void close();
 

@@ -1,0 +1,67 @@
+#pragma once
+// BusquedaCodigo: the suite's code-search list, hidden at rest. The host (through MostrarBusquedaCodigo) places it
+// over a coded box, shows it and gives it the focus, sets Tabla when empty, Buscar, and calls Busqueda, which lists
+// the codes of Tabla matching Buscar through the installed search provider, the first one highlighted. Enter or a
+// double click on a row chooses it: CodigoSeleccionado is its code and CodigoElegido is raised. Hiding the list
+// forgets its table, so the next box searches its own. Geometry, Visible, SetFocus and LostFocus are the common
+// members.
+#include "platform/ui/Ctl.h"
+
+#include <QFrame>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vb {
+
+class BusquedaCodigo : public Ctl<QFrame> {
+    Q_OBJECT
+public:
+    BusquedaCodigo(QWidget* container, const QString& name);
+
+    // Kept for the host; the search goes through the installed provider.
+    QString CadenaConexion() const;
+    void SetCadenaConexion(const QString& cadena);
+    QString TextoBusqueda() const;
+    void SetTextoBusqueda(const QString& texto);
+    QString TextoCampo() const;
+    void SetTextoCampo(const QString& texto);
+
+    bool BusquedaDisponible(const QString& tabla);
+    QString Tabla() const;
+    void SetTabla(const QString& tabla);
+    QString Buscar() const;
+    void SetBuscar(const QString& texto);
+    void Busqueda();
+
+    // The text searched, which the host writes back into the box (so typing is never overwritten).
+    QString CodigoAnt() const;
+    // The highlighted row's code ("" when none).
+    QString CodigoActual() const;
+    // The chosen row's code, as stored.
+    QString CodigoSeleccionado() const;
+
+    // Test hook: the operator chooses the listed row of that code (error 35601 when it is not listed).
+    void Choose(const QString& codigo);
+
+    // The listed codes, in order.
+    QStringList codes() const;
+
+    QWidget* focusTarget() override;
+    bool clickOnMouseUp() const override { return false; }
+    void restoreDesign() override;
+
+signals:
+    void CodigoElegido();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void choose(QTreeWidgetItem* item);
+    QTreeWidget* list_;
+    QString cadenaConexion_, textoBusqueda_, textoCampo_, tabla_, buscar_, codigoAnt_, seleccionado_;
+};
+
+}  // namespace vb

@@ -1,0 +1,61 @@
+#include "platform/controls/KeywordBar.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace vb {
+
+KeywordBar::KeywordBar(QWidget* container, const QString& name) : Ctl<QToolBar>(container, name) {
+    setMovable(false);
+    setFloatable(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QAction* KeywordBar::addKeyword(const QString& keyword, const QString& caption, QStyle::StandardPixmap icon,
+                                const QString& toolTip) {
+    QAction* action = addAction(style()->standardIcon(icon), caption);
+    action->setToolTip(toolTip);
+    action->setProperty("Keyword", keyword);
+    if (QWidget* w = widgetForAction(action)) {
+        w->setObjectName(keyword);
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(action, &QAction::triggered, this, [this, keyword] { raiseKeyword(keyword); });
+    actions_ << action;
+    return action;
+}
+
+QAction* KeywordBar::find(const QString& keyword) const {
+    const QString k = keyword.trimmed();
+    for (QAction* a : actions_)
+        if (a->property("Keyword").toString().compare(k, Qt::CaseInsensitive) == 0) return a;
+    return nullptr;
+}
+
+int KeywordBar::StyleBar() const {
+    touch();
+    return styleBar_;
+}
+
+void KeywordBar::SetStyleBar(int style) {
+    touch();
+    styleBar_ = style;
+    for (QAction* a : actions_)
+        if (auto* b = qobject_cast<QToolButton*>(widgetForAction(a))) b->setAutoRaise(style != 0);
+}
+
+void KeywordBar::saveDesign() {
+    CtlBase::saveDesign();
+    design_.clear();
+    for (QAction* a : actions_) design_ << qMakePair(a->isVisible(), a->isEnabled());
+}
+
+void KeywordBar::restoreDesign() {
+    CtlBase::restoreDesign();
+    for (int i = 0; i < actions_.size() && i < design_.size(); ++i) {
+        actions_[i]->setVisible(design_[i].first);
+        actions_[i]->setEnabled(design_[i].second);
+    }
+}
+
+}  // namespace vb
