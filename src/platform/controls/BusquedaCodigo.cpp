@@ -2,6 +2,7 @@
 
 #include "platform/controls/ProveedorBusquedaCodigo.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,7 @@
 #include "platform/controls/KeywordBar.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QToolButton>
 
 namespace vb {
@@ -32,6 +33,10 @@ QAction* KeywordBar::find(const QString& keyword) const {
     return nullptr;
 }
 
+void KeywordBar::relayout() {
+    if (layout()) layout()->activate();
+}
+
 int KeywordBar::StyleBar() const {
     touch();
     return styleBar_;
@@ -56,6 +61,7 @@ void KeywordBar::restoreDesign() {
         actions_[i]->setVisible(design_[i].first);
         actions_[i]->setEnabled(design_[i].second);
     }
+    relayout();
 }
 
 }  // namespace vb

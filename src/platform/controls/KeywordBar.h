@@ -28,6 +28,8 @@ protected:
                         const QString& toolTip);
     // The button of a keyword, compared without case; nullptr when the bar has none.
     QAction* find(const QString& keyword) const;
+    // Lays the buttons out at once after a button is shown or hidden (the bar would do it at the next event).
+    void relayout();
     // Raises the bar's event for a button's keyword.
     virtual void raiseKeyword(const QString& keyword) = 0;
 

@@ -1,6 +1,7 @@
 #include "platform/controls/Toolbar.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -45,7 +46,11 @@ void ToolbarButton::SetToolTipText(const QString& text) {
     action_->setToolTip(text);
 }
 bool ToolbarButton::Visible() const { return action_->isVisible(); }
-void ToolbarButton::SetVisible(bool visible) { action_->setVisible(visible); }
+void ToolbarButton::SetVisible(bool visible) {
+    action_->setVisible(visible);
+    // Laid out at once, not at the next event.
+    if (bar_.layout()) bar_.layout()->activate();
+}
 bool ToolbarButton::Enabled() const { return action_->isEnabled(); }
 void ToolbarButton::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
 

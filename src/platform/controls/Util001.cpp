@@ -4,6 +4,7 @@ namespace vb {
 
 Util001::Util001(QWidget* container, const QString& name) : KeywordBar(container, name) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(16, 16));  // a small bar beside the record's boxes
     addKeyword(QStringLiteral("PRIMERO"), QStringLiteral("Primero"), QStyle::SP_MediaSkipBackward,
                QStringLiteral("Primer registro"));
     addKeyword(QStringLiteral("ANTERIOR"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward,

@@ -55,6 +55,7 @@ void Utilvex::HabilitaBoton(const QString& Boton, bool Habilitado) {
 void Utilvex::MuestraBoton(const QString& Boton, bool Visible) {
     touch();
     if (QAction* a = find(Boton)) a->setVisible(Visible);
+    relayout();
 }
 
 bool Utilvex::shown(const QString& keyword) const {

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QToolButton>
 
 using namespace vb;
