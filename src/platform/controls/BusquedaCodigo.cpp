@@ -1,5 +1,6 @@
 #include "platform/controls/BusquedaCodigo.h"
 
+#include "platform/controls/ControlErrors.h"
 #include "platform/controls/ProveedorBusquedaCodigo.h"
 
 #include <QEvent>
@@ -123,7 +124,7 @@ void BusquedaCodigo::Choose(const QString& codigo) {
         CheckPending();
         return;
     }
-    vb::raise(35601, QStringLiteral("No se encontró el elemento"));
+    vb::raise(err::ElementNotFound, QStringLiteral("No se encontró el elemento"));
 }
 
 void BusquedaCodigo::choose(QTreeWidgetItem* item) {

@@ -6,7 +6,7 @@ namespace vb {
 
 namespace {
 constexpr int kSteps = 10000;  // the bar's resolution: the values are doubles, QProgressBar's ints
-[[noreturn]] void invalid() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
+[[noreturn]] void invalid() { vb::raise(err::InvalidPropertyValue); }
 }  // namespace
 
 ProgressBar::ProgressBar(QWidget* container, const QString& name) : Ctl<QProgressBar>(container, name) {

@@ -2,6 +2,7 @@
 // Toolbar: the common toolbar control (a QToolBar), with its Buttons collection by 1-based index or by key (keys
 // compared without case), each button's drop-down ButtonMenus, ButtonClick and ButtonMenuClick, and Press(key),
 // which raises ButtonClick by code as the original's code called its handler, whatever the button's state.
+#include "platform/controls/ControlErrors.h"
 #include "platform/ui/Ctl.h"
 
 #include <QToolBar>
@@ -12,11 +13,6 @@ class QAction;
 class QMenu;
 
 namespace vb {
-
-namespace err {
-constexpr int IndexOutOfBounds = 35600;  // Buttons(i) / ButtonMenus(i) past the ends
-constexpr int ElementNotFound = 35601;   // Buttons(key) / ButtonMenus(key) of no element
-}  // namespace err
 
 class Toolbar;
 class ToolbarButton;

@@ -15,7 +15,7 @@ MSComm::~MSComm() {
 
 void MSComm::SetSettings(const QString& settings) {
     LineSettings parsed;
-    if (!ParseLineSettings(settings, parsed)) vb::raise(380, QStringLiteral("El valor de la propiedad no es válido"));
+    if (!ParseLineSettings(settings, parsed)) vb::raise(err::InvalidPropertyValue);
     if (open_) vb::raise(err::CommPortAlreadyOpen, QStringLiteral("El puerto ya está abierto"));
     settings_ = settings;
 }

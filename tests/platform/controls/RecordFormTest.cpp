@@ -4,7 +4,7 @@
 #include "CaseName.h"
 #include "FormDriver.h"
 #include "Raised.h"
-#include "TestEnv.h"
+#include "FormTest.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/Toolbar.h"
@@ -86,23 +86,13 @@ protected:
 
 inline FormRef<FrmRegistro> gFrmRegistro;
 
-class RecordFormTest : public UnidariosTest {
-protected:
-    void TearDown() override {
-        const bool pending = HandlerEscapePending();
-        ClearPending();
-        ReleaseAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
-        UnidariosTest::TearDown();
-    }
-    FrmRegistro& f = gFrmRegistro.Get();
-};
+using RecordFormTest = FormTest;
 
 const char* const kBotones[] = {"GRABAR", "NUEVO", "BORRAR", "CONSULTAR", "PLANILLA", "REPORTE", "CANCELAR", "CERRAR"};
 const int kTeclas[] = {vbKeyF2, vbKeyF3, vbKeyF4, vbKeyF5, vbKeyF6, vbKeyF7, vbKeyF8, vbKeyEscape};
 
 TEST_F(RecordFormTest, HotKeysActOnlyOnVisibleEnabledButtonsAndTheFormConsumesThem) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     enum Estado { Activo, Deshabilitado, Oculto };
     for (int b = 0; b < 8; ++b)
@@ -131,6 +121,7 @@ TEST_F(RecordFormTest, HotKeysActOnlyOnVisibleEnabledButtonsAndTheFormConsumesTh
 }
 
 TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     d.press(f.Utilvex1, "grabar");
     d.press(f.Util0011, "SIGUIENTE");
@@ -165,6 +156,7 @@ TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
 }
 
 TEST_F(RecordFormTest, WhileEditingEscReachesTheBoxInsteadOfClosing) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     // The hosts' editing state: GRABAR, BORRAR, CANCELAR on; NUEVO, CERRAR off.
     f.Utilvex1.HabilitaBoton("NUEVO", false);
@@ -176,6 +168,7 @@ TEST_F(RecordFormTest, WhileEditingEscReachesTheBoxInsteadOfClosing) {
 }
 
 TEST_F(RecordFormTest, ToolbarButtonsByIndexOrKeyMenusAndPress) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     EXPECT_EQ(f.Toolbar1.Buttons(2).Key(), "Refrescar");
     EXPECT_EQ(f.Toolbar1.Buttons("buscar").Index(), 1);
@@ -200,6 +193,7 @@ TEST_F(RecordFormTest, ToolbarButtonsByIndexOrKeyMenusAndPress) {
 }
 
 TEST_F(RecordFormTest, ProgressBarKeepsItsRange) {
+    FrmRegistro& f = gFrmRegistro.Get();
     ProgressBar& p = f.ProgressBar1;
     EXPECT_EQ(p.Min(), 0);
     EXPECT_EQ(p.Max(), 100);
@@ -215,6 +209,7 @@ TEST_F(RecordFormTest, ProgressBarKeepsItsRange) {
 }
 
 TEST_F(RecordFormTest, KeypadWritesIntoTheLastFocusedBoxAndEnterMovesOn) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     d.focus(f.txtImporte);
     for (const char* k : {"1", "2", "Decimal", "5", "Decimal"}) d.click(f.UCTecladoNum1, k);
@@ -241,6 +236,7 @@ TEST_F(RecordFormTest, KeypadWritesIntoTheLastFocusedBoxAndEnterMovesOn) {
 }
 
 TEST_F(RecordFormTest, LayoutOfAFormWithTheRecordToolbar) {
+    FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     d.checkLayout("FrmRegistro");
     EXPECT_TRUE(QFile::exists(TestArtefactsFolder() + "/FrmRegistro.png"));
