@@ -9,6 +9,7 @@
 #include "platform/ui/TextBox.h"
 
 #include <QApplication>
+#include <QTreeWidget>
 
 using namespace vb;
 
@@ -69,6 +70,14 @@ private:
 
 inline FormRef<FrmCodigos> gFrmCodigos;
 
+// The codes the list shows, in order.
+QStringList codes(BusquedaCodigo& lista) {
+    QStringList out;
+    auto* tree = lista.findChild<QTreeWidget*>();
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) out << tree->topLevelItem(i)->text(0);
+    return out;
+}
+
 class BusquedaCodigoTest : public FormTest {
 protected:
     void SetUp() override {
@@ -104,9 +113,12 @@ TEST_F(BusquedaCodigoTest, OpensOverTheCodedBoxListsItsTableAndHandsTheChoiceBac
     EXPECT_EQ(lista.Width(), 3900);
     EXPECT_EQ(lista.Height(), 3150);
     EXPECT_EQ(lista.Tabla(), "MA_CUENTAS");
-    EXPECT_EQ(lista.codes(), QStringList({"4", "422001", "422002", "422003", "422004", "422005"}));
+    EXPECT_EQ(codes(lista), QStringList({"4", "422001", "422002", "422003", "422004", "422005"}));
     EXPECT_EQ(lista.CodigoActual(), "4");
     EXPECT_EQ(f.txtCuenta.Text(), "4");  // CodigoAnt: the text searched, never overwritten
+    // Inside the form, over the boxes below the one it opened on, as placed.
+    d.checkLayout("FrmCodigos", {{"BusquedaCodigo1", "txtCuenta"}, {"BusquedaCodigo1", "txtCaja"},
+                                 {"BusquedaCodigo1", "txtOtro"}});
 
     lista.Choose("422002");
     EXPECT_EQ(f.log, QStringList({"CodigoElegido 422002"}));
@@ -118,7 +130,7 @@ TEST_F(BusquedaCodigoTest, OpensOverTheCodedBoxListsItsTableAndHandsTheChoiceBac
     // The next box searches its own table (a hidden list forgets the last one); blank-padded codes match.
     d.type(f.txtCaja, "1");
     EXPECT_EQ(lista.Tabla(), "V_TA_CAJAS");
-    EXPECT_EQ(lista.codes(), QStringList({"   1"}));
+    EXPECT_EQ(codes(lista), QStringList({"   1"}));
     // The operator: Enter on the highlighted row; the box takes the code trimmed.
     d.key(vbKeyReturn);
     EXPECT_EQ(f.txtCaja.Text(), "1");
@@ -155,7 +167,7 @@ TEST_F(BusquedaCodigoTest, SearchesCodesAndDescriptionsWithTheTypedTextTakenLite
         SCOPED_TRACE(c.texto);
         lista.SetBuscar(QString::fromUtf8(c.texto));
         lista.Busqueda();
-        EXPECT_EQ(lista.codes(), c.codigos);
+        EXPECT_EQ(codes(lista), c.codigos);
         EXPECT_EQ(lista.CodigoAnt(), QString::fromUtf8(c.texto));
     }
     EXPECT_TRUE(op.prompts().isEmpty());

@@ -108,12 +108,6 @@ QString BusquedaCodigo::CodigoSeleccionado() const {
     return seleccionado_;
 }
 
-QStringList BusquedaCodigo::codes() const {
-    QStringList out;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) out << list_->topLevelItem(i)->text(0);
-    return out;
-}
-
 void BusquedaCodigo::Choose(const QString& codigo) {
     touch();
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {

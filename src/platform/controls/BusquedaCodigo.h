@@ -44,9 +44,6 @@ public:
     // Test hook: the operator chooses the listed row of that code (error 35601 when it is not listed).
     void Choose(const QString& codigo);
 
-    // The listed codes, in order.
-    QStringList codes() const;
-
     QWidget* focusTarget() override;
     bool clickOnMouseUp() const override { return false; }
     void restoreDesign() override;

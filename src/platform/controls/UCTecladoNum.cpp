@@ -45,10 +45,6 @@ void UCTecladoNum::SetTextoTeclado(const QString& texto) {
     texto_ = texto;
 }
 
-QAbstractButton* UCTecladoNum::keyButton(const QString& name) const {
-    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
-}
-
 void UCTecladoNum::pressed(const QString& key) {
     if (key == QLatin1String("Enter")) {
         emit TeclaEnter();

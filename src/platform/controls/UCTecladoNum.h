@@ -4,11 +4,10 @@
 // change raises ValorTeclado with the whole text, which the form writes into its last focused box. The Enter key
 // raises TeclaEnter and starts a new text. A click on a key gives the keypad the focus, as a click on the
 // original's did, and while it holds the focus the keyboard's digits, separator, Backspace and Enter act as its keys.
+// The keys are named "0" to "9", "Decimal", "Retroceso" and "Enter".
 #include "platform/ui/Ctl.h"
 
 #include <QWidget>
-
-class QAbstractButton;
 
 namespace vb {
 
@@ -19,9 +18,6 @@ public:
 
     QString TextoTeclado() const;
     void SetTextoTeclado(const QString& texto);  // raises nothing
-
-    // The key of that name: "0" to "9", "Decimal", "Retroceso", "Enter" (nullptr when none).
-    QAbstractButton* keyButton(const QString& name) const;
 
     bool clickOnMouseUp() const override { return false; }
     void restoreDesign() override;

@@ -146,6 +146,8 @@ TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
     f.Utilvex1.SetStyleBar(0);
     EXPECT_EQ(f.Utilvex1.StyleBar(), 0);
     EXPECT_FALSE(f.Utilvex1.findChild<QToolButton*>("CERRAR")->autoRaise());
+    f.Utilvex1.Setcontitulo(false);  // pictures alone
+    EXPECT_EQ(f.Utilvex1.toolButtonStyle(), Qt::ToolButtonIconOnly);
     f.Util0011.SetStyleBar(1);
     EXPECT_TRUE(f.Util0011.findChild<QToolButton*>("PRIMERO")->autoRaise());
 
