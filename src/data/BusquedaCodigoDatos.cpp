@@ -1,8 +1,8 @@
 #include "data/BusquedaCodigoDatos.h"
 
 #include "data/DB_Dll.h"
-#include "data/SentenciasBusqueda.h"
 #include "platform/ado/Constants.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Conversions.h"
 
 #include <QRegularExpression>
@@ -16,18 +16,6 @@ QString Identificador(const QString& nombre) {
     static const QRegularExpression plano(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (plano.match(nombre).hasMatch()) return nombre;
     return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
-}
-
-// The typed text as literal characters of a T-SQL LIKE pattern.
-QString PatronLiteral(const QString& texto) {
-    QString out;
-    for (const QChar c : texto) {
-        if (c == u'%' || c == u'_' || c == u'[')
-            out += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return TextoLiteral(out);
 }
 
 QString Texto(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
@@ -83,7 +71,7 @@ QString SentenciaBusquedaCodigo(const QString& tabla, const QString& campoCodigo
     if (!descripcion.isEmpty()) sql += QStringLiteral(", ") + descripcion;
     sql += QStringLiteral(" FROM ") + Identificador(tabla) + QStringLiteral(" WITH(NOLOCK)");
     if (!texto.isEmpty()) {
-        const QString patron = PatronLiteral(texto);
+        const QString patron = suite::PatronLiteral(texto);
         sql += QStringLiteral(" WHERE LTRIM(%1) LIKE '%2%'").arg(codigo, patron);
         if (!descripcion.isEmpty()) sql += QStringLiteral(" OR %1 LIKE '%%2%'").arg(descripcion, patron);
     }

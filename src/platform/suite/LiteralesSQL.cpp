@@ -10,6 +10,17 @@ QString TextoLiteral(const QString& texto) {
     return t.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
+QString PatronLiteral(const QString& texto) {
+    QString out;
+    for (const QChar c : texto) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return TextoLiteral(out);
+}
+
 QString LiteralTexto(const QString& texto) { return QLatin1Char('\'') + TextoLiteral(texto) + QLatin1Char('\''); }
 
 QString NumeroLiteral(const QString& texto) {

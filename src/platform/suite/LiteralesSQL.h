@@ -9,6 +9,8 @@ namespace suite {
 
 // A text literal's body: apostrophes doubled (T-SQL's own escape).
 QString TextoLiteral(const QString& texto);
+// A LIKE pattern's body matching the text itself: its %, _ and [ bracketed, apostrophes doubled.
+QString PatronLiteral(const QString& texto);
 // A whole text literal: 'body'.
 QString LiteralTexto(const QString& texto);
 // The leading number of a text written back as a plain numeric literal with a point ("12abc" is 12, "x" is 0).
