@@ -13,6 +13,8 @@ namespace vb {
 
 class KeywordBar : public Ctl<QToolBar> {
     Q_OBJECT
+    // The form set-up writes it by name on whichever bar a form has.
+    Q_PROPERTY(int StyleBar READ StyleBar WRITE SetStyleBar)
 public:
     // 1 flat (a button is drawn only under the mouse), 0 raised, as the original toolbar's Style.
     int StyleBar() const;

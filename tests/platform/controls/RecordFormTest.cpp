@@ -148,7 +148,9 @@ TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
     EXPECT_FALSE(f.Utilvex1.findChild<QToolButton*>("CERRAR")->autoRaise());
     f.Utilvex1.Setcontitulo(false);  // pictures alone
     EXPECT_EQ(f.Utilvex1.toolButtonStyle(), Qt::ToolButtonIconOnly);
-    f.Util0011.SetStyleBar(1);
+    f.Util0011.SetStyleBar(0);
+    f.Controls(QStringLiteral("Util0011")).widget().setProperty("StyleBar", 1);  // as the form set-up writes it
+    EXPECT_EQ(f.Util0011.StyleBar(), 1);
     EXPECT_TRUE(f.Util0011.findChild<QToolButton*>("PRIMERO")->autoRaise());
 
     // Unload puts the designed states back.
