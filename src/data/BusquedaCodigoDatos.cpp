@@ -30,12 +30,13 @@ Columnas ColumnasDe(const QString& tabla) {
     DB_Dll& db = gDB();
     if (tabla.trimmed().isEmpty() || db.gCnn.State() == 0) return c;
     try {
-        ado::Recordset tablas = db.gCnn.OpenSchema(ado::adSchemaTables, {vb::Variant(), vb::Variant(), vb::Variant(tabla)});
+        ado::Recordset tablas =
+            db.gCnn.OpenSchema(ado::adSchemaTables, {vb::Variant(), vb::Variant(), vb::Variant(tabla)});
         if (tablas.Eof()) return c;
         const QString nombre = Texto(tablas.Fields(QStringLiteral("TABLE_NAME")).Value());
         QStringList columnas;
-        for (ado::Recordset rs = db.gCnn.OpenSchema(ado::adSchemaColumns,
-                                                    {vb::Variant(), vb::Variant(), vb::Variant(nombre)});
+        for (ado::Recordset rs =
+                 db.gCnn.OpenSchema(ado::adSchemaColumns, {vb::Variant(), vb::Variant(), vb::Variant(nombre)});
              !rs.Eof(); rs.MoveNext())
             columnas << Texto(rs.Fields(QStringLiteral("COLUMN_NAME")).Value());
         if (columnas.isEmpty()) return c;
@@ -46,7 +47,8 @@ Columnas ColumnasDe(const QString& tabla) {
         };
         c.codigo = tiene(QStringLiteral("CODIGO"));
         if (c.codigo.isEmpty()) {
-            ado::Recordset clave = db.gCnn.OpenSchema(ado::adSchemaPrimaryKeys, {vb::Variant(), vb::Variant(), vb::Variant(nombre)});
+            ado::Recordset clave =
+                db.gCnn.OpenSchema(ado::adSchemaPrimaryKeys, {vb::Variant(), vb::Variant(), vb::Variant(nombre)});
             c.codigo = clave.Eof() ? columnas.first() : Texto(clave.Fields(QStringLiteral("COLUMN_NAME")).Value());
         }
         for (const char* d : {"DESCRIPCION", "NOMBRE", "RAZON_SOCIAL"}) {
@@ -88,7 +90,8 @@ QList<vb::CodigoEncontrado> BusquedaCodigoDatos::Buscar(const QString& tabla, co
     gDB().AbrirRecordset(SentenciaBusquedaCodigo(c.tabla, c.codigo, c.descripcion, texto), rs);
     if (rs.State() == 0) return filas;
     for (; !rs.Eof(); rs.MoveNext())
-        filas.append({Texto(rs.Fields(0).Value()), c.descripcion.isEmpty() ? QString() : Texto(rs.Fields(1).Value()).trimmed()});
+        filas.append(
+            {Texto(rs.Fields(0).Value()), c.descripcion.isEmpty() ? QString() : Texto(rs.Fields(1).Value()).trimmed()});
     return filas;
 }
 

@@ -117,8 +117,8 @@ TEST_F(BusquedaCodigoTest, OpensOverTheCodedBoxListsItsTableAndHandsTheChoiceBac
     EXPECT_EQ(lista.CodigoActual(), "4");
     EXPECT_EQ(f.txtCuenta.Text(), "4");  // CodigoAnt: the text searched, never overwritten
     // Inside the form, over the boxes below the one it opened on, as placed.
-    d.checkLayout("FrmCodigos", {{"BusquedaCodigo1", "txtCuenta"}, {"BusquedaCodigo1", "txtCaja"},
-                                 {"BusquedaCodigo1", "txtOtro"}});
+    d.checkLayout("FrmCodigos",
+                  {{"BusquedaCodigo1", "txtCuenta"}, {"BusquedaCodigo1", "txtCaja"}, {"BusquedaCodigo1", "txtOtro"}});
 
     lista.Choose("422002");
     EXPECT_EQ(f.log, QStringList({"CodigoElegido 422002"}));
@@ -156,11 +156,11 @@ TEST_F(BusquedaCodigoTest, SearchesCodesAndDescriptionsWithTheTypedTextTakenLite
     };
     const QList<Caso> casos = {
         {"11", {"111001", "111002"}},
-        {"neum", {"422002"}},           // description, case ignored
+        {"neum", {"422002"}},  // description, case ignored
         {"NACIÓN", {"111002"}},
-        {"%", {}},                      // no wildcard of the operator's
+        {"%", {}},  // no wildcard of the operator's
         {"4_2", {}},
-        {"O'Brien", {}},                // apostrophe: no failure
+        {"O'Brien", {}},  // apostrophe: no failure
         {"", {"1", "111001", "111002", "4", "422001", "422002", "422003", "422004", "422005"}},
     };
     for (const Caso& c : casos) {

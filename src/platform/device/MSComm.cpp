@@ -44,8 +44,7 @@ void MSComm::SetPortOpen(bool open) {
 }
 
 void MSComm::SetOutput(const QString& text) {
-    if (!open_)
-        vb::raise(err::CommPortNotOpen, QStringLiteral("La operación sólo es válida con el puerto abierto"));
+    if (!open_) vb::raise(err::CommPortNotOpen, QStringLiteral("La operación sólo es válida con el puerto abierto"));
     if (!backend_->write(vb::cp1252::encode(text)))
         vb::raise(err::CommPortNotOpen, QStringLiteral("No se pudo escribir en el puerto COM%1").arg(port_));
 }

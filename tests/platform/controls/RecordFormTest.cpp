@@ -44,7 +44,8 @@ public:
         UCTecladoNum1.Move(1800, 1620, 2400, 2400);
         ProgressBar1.Move(120, 4560, 4000, 255);
         TabOrder({&txtCodigo, &txtImporte, &txtCantidad, &UCTecladoNum1});
-        Toolbar1.AddButton(QStringLiteral("BUSCAR"), QStringLiteral("Buscar"), QStringLiteral("F5 realiza nueva busqueda"));
+        Toolbar1.AddButton(QStringLiteral("BUSCAR"), QStringLiteral("Buscar"),
+                           QStringLiteral("F5 realiza nueva busqueda"));
         Toolbar1.AddButton(QStringLiteral("Refrescar"), QStringLiteral("Refrescar"));
         ToolbarButton& alcance = Toolbar1.AddButton(QStringLiteral("ALCANCE"), QStringLiteral("Alcance"));
         alcance.AddButtonMenu(QStringLiteral("TODO"), QStringLiteral("Todo"));
@@ -57,7 +58,8 @@ public:
            [this](ToolbarButtonMenu& m) { log << "ButtonMenuClick " + m.Parent().Key() + " " + m.Key(); });
         for (TextBox* box : {&txtCodigo, &txtImporte, &txtCantidad}) {
             On(*box, &Events::GotFocus, [this, box] { campoActual = box; });
-            On(*box, &Events::KeyDown, [this, box](int& k, int) { log << box->Name() + "_KeyDown " + QString::number(k); });
+            On(*box, &Events::KeyDown,
+               [this, box](int& k, int) { log << box->Name() + "_KeyDown " + QString::number(k); });
         }
         On(UCTecladoNum1, &UCTecladoNum::ValorTeclado, [this](const QString& t) {
             if (campoActual) campoActual->SetText(t);
@@ -217,7 +219,7 @@ TEST_F(RecordFormTest, KeypadWritesIntoTheLastFocusedBoxAndEnterMovesOn) {
     FormDriver d(f);
     d.focus(f.txtImporte);
     for (const char* k : {"1", "2", "Decimal", "5", "Decimal"}) d.click(f.UCTecladoNum1, k);
-    EXPECT_EQ(f.txtImporte.Text(), "12,5");  // one separator
+    EXPECT_EQ(f.txtImporte.Text(), "12,5");    // one separator
     EXPECT_EQ(d.focused(), &f.UCTecladoNum1);  // a click on a key gives the keypad the focus
     d.click(f.UCTecladoNum1, "Retroceso");
     EXPECT_EQ(f.txtImporte.Text(), "12,");

@@ -29,7 +29,9 @@ TEST_F(MSCommTest, EachOutputSendsItsTextAsSingleBytesWhileThePortIsOpen) {
     EXPECT_EQ(com.Settings(), "9600,n,8,1");
     com.SetCommPort(3);
     com.SetPortOpen(true);
-    com.SetOutput(QString::fromLatin1("\x1b!\x20\r\x1b" "a\x01"));
+    com.SetOutput(
+        QString::fromLatin1("\x1b!\x20\r\x1b"
+                            "a\x01"));
     com.SetOutput(QStringLiteral("Niño café\n"));
     com.SetOutput(QString::fromLatin1("\x1dV", 2) + QChar(0));
     com.SetPortOpen(false);
@@ -40,7 +42,11 @@ TEST_F(MSCommTest, EachOutputSendsItsTextAsSingleBytesWhileThePortIsOpen) {
     EXPECT_EQ(captured->settings[0].parity, 'n');
     EXPECT_EQ(captured->settings[0].dataBits, 8);
     EXPECT_EQ(captured->closes, 1);
-    EXPECT_EQ(captured->bytes, QByteArray("\x1b!\x20\r\x1b" "a\x01" "Ni\xf1o caf\xe9\n" "\x1dV\x00", 20));
+    EXPECT_EQ(captured->bytes, QByteArray("\x1b!\x20\r\x1b"
+                                          "a\x01"
+                                          "Ni\xf1o caf\xe9\n"
+                                          "\x1dV\x00",
+                                          20));
 }
 
 TEST_F(MSCommTest, ErrorsOfTheOriginal) {
