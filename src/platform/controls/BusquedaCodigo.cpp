@@ -31,25 +31,13 @@ BusquedaCodigo::BusquedaCodigo(QWidget* container, const QString& name) : Ctl<QF
     hide();
 }
 
-QString BusquedaCodigo::CadenaConexion() const {
-    touch();
-    return cadenaConexion_;
-}
 void BusquedaCodigo::SetCadenaConexion(const QString& cadena) {
     touch();
     cadenaConexion_ = cadena;
 }
-QString BusquedaCodigo::TextoBusqueda() const {
-    touch();
-    return textoBusqueda_;
-}
 void BusquedaCodigo::SetTextoBusqueda(const QString& texto) {
     touch();
     textoBusqueda_ = texto;
-}
-QString BusquedaCodigo::TextoCampo() const {
-    touch();
-    return textoCampo_;
 }
 void BusquedaCodigo::SetTextoCampo(const QString& texto) {
     touch();

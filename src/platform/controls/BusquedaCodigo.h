@@ -19,12 +19,9 @@ class BusquedaCodigo : public Ctl<QFrame> {
 public:
     BusquedaCodigo(QWidget* container, const QString& name);
 
-    // Kept for the host; the search goes through the installed provider.
-    QString CadenaConexion() const;
+    // Written by the host; the search goes through the installed provider and the host's Buscar.
     void SetCadenaConexion(const QString& cadena);
-    QString TextoBusqueda() const;
     void SetTextoBusqueda(const QString& texto);
-    QString TextoCampo() const;
     void SetTextoCampo(const QString& texto);
 
     bool BusquedaDisponible(const QString& tabla);

@@ -25,14 +25,13 @@ auto& byKey(List& list, const QString& key) {
 }
 }  // namespace
 
-ToolbarButtonMenu::ToolbarButtonMenu(ToolbarButton& parent, QAction* action, int index)
-    : parent_(parent), action_(action), index_(index) {}
+ToolbarButtonMenu::ToolbarButtonMenu(QAction* action) : action_(action) {}
 QString ToolbarButtonMenu::Key() const { return action_->property(kKey).toString(); }
 void ToolbarButtonMenu::SetKey(const QString& key) { action_->setProperty(kKey, key); }
 QString ToolbarButtonMenu::Text() const { return action_->text(); }
 void ToolbarButtonMenu::SetText(const QString& text) { action_->setText(text); }
 
-ToolbarButton::ToolbarButton(Toolbar& bar, QAction* action, int index) : bar_(bar), action_(action), index_(index) {}
+ToolbarButton::ToolbarButton(Toolbar& bar, QAction* action) : bar_(bar), action_(action) {}
 ToolbarButton::~ToolbarButton() { delete menu_; }
 
 QString ToolbarButton::Key() const { return action_->property(kKey).toString(); }
@@ -63,7 +62,7 @@ ToolbarButtonMenu& ToolbarButton::AddButtonMenu(const QString& key, const QStrin
             tool->setPopupMode(QToolButton::MenuButtonPopup);
     }
     QAction* entry = menu_->addAction(text);
-    menus_.push_back(std::make_unique<ToolbarButtonMenu>(*this, entry, int(menus_.size()) + 1));
+    menus_.push_back(std::make_unique<ToolbarButtonMenu>(entry));
     ToolbarButtonMenu& menu = *menus_.back();
     menu.SetKey(key);
     Toolbar* bar = &bar_;
@@ -95,7 +94,7 @@ Toolbar::~Toolbar() = default;
 
 ToolbarButton& Toolbar::AddButton(const QString& key, const QString& caption, const QString& toolTip) {
     QAction* action = addAction(caption);
-    buttons_.push_back(std::make_unique<ToolbarButton>(*this, action, int(buttons_.size()) + 1));
+    buttons_.push_back(std::make_unique<ToolbarButton>(*this, action));
     ToolbarButton& button = *buttons_.back();
     button.SetKey(key);
     if (!toolTip.isEmpty()) button.SetToolTipText(toolTip);
@@ -134,8 +133,8 @@ void Toolbar::saveDesign() {
     design_ = std::make_unique<Design>();
     for (const auto& b : buttons_) {
         Design::State s{b->Caption(), b->ToolTipText(), b->Visible(), b->Enabled(), {}};
-        if (b->menu())
-            for (QAction* a : b->menu()->actions()) s.menuTexts << a->text();
+        if (b->menu_)
+            for (QAction* a : b->menu_->actions()) s.menuTexts << a->text();
         design_->buttons.push_back(s);
     }
 }
@@ -150,9 +149,9 @@ void Toolbar::restoreDesign() {
         b.SetToolTipText(s.toolTip);
         b.SetVisible(s.visible);
         b.SetEnabled(s.enabled);
-        if (b.menu())
-            for (int m = 0; m < s.menuTexts.size() && m < b.menu()->actions().size(); ++m)
-                b.menu()->actions()[m]->setText(s.menuTexts[m]);
+        if (b.menu_)
+            for (int m = 0; m < s.menuTexts.size() && m < b.menu_->actions().size(); ++m)
+                b.menu_->actions()[m]->setText(s.menuTexts[m]);
     }
 }
 

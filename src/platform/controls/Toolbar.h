@@ -19,25 +19,20 @@ class ToolbarButton;
 
 class ToolbarButtonMenu {
 public:
-    ToolbarButtonMenu(ToolbarButton& parent, QAction* action, int index);
-    int Index() const { return index_; }
+    explicit ToolbarButtonMenu(QAction* action);
     QString Key() const;
     void SetKey(const QString& key);
     QString Text() const;
     void SetText(const QString& text);
-    ToolbarButton& Parent() const { return parent_; }
 
 private:
-    ToolbarButton& parent_;
     QAction* action_;
-    int index_;
 };
 
 class ToolbarButton {
 public:
-    ToolbarButton(Toolbar& bar, QAction* action, int index);
+    ToolbarButton(Toolbar& bar, QAction* action);
     ~ToolbarButton();
-    int Index() const { return index_; }
     QString Key() const;
     void SetKey(const QString& key);
     QString Caption() const;
@@ -55,13 +50,10 @@ public:
     ToolbarButtonMenu& ButtonMenus(int index);
     ToolbarButtonMenu& ButtonMenus(const QString& key);
 
-    QAction* action() const { return action_; }
-    QMenu* menu() const { return menu_; }
-
 private:
+    friend class Toolbar;
     Toolbar& bar_;
     QAction* action_;
-    int index_;
     QMenu* menu_ = nullptr;
     std::vector<std::unique_ptr<ToolbarButtonMenu>> menus_;
 };

@@ -35,11 +35,6 @@ UCTecladoNum::UCTecladoNum(QWidget* container, const QString& name) : Ctl<QWidge
     add(QStringLiteral("Enter"), QStringLiteral("Enter"), 1, 3, 3, 1);
 }
 
-QString UCTecladoNum::TextoTeclado() const {
-    touch();
-    return texto_;
-}
-
 void UCTecladoNum::SetTextoTeclado(const QString& texto) {
     touch();
     texto_ = texto;

@@ -16,7 +16,6 @@ class UCTecladoNum : public Ctl<QWidget> {
 public:
     UCTecladoNum(QWidget* container, const QString& name);
 
-    QString TextoTeclado() const;
     void SetTextoTeclado(const QString& texto);  // raises nothing
 
     bool clickOnMouseUp() const override { return false; }

@@ -58,26 +58,10 @@ void Utilvex::MuestraBoton(const QString& Boton, bool Visible) {
     relayout();
 }
 
-bool Utilvex::shown(const QString& keyword) const {
-    touch();
-    return find(keyword)->isVisible();
-}
-
-bool Utilvex::nuevovisible() const { return shown(QStringLiteral("NUEVO")); }
 void Utilvex::Setnuevovisible(bool visible) { MuestraBoton(QStringLiteral("NUEVO"), visible); }
-bool Utilvex::reportevisible() const { return shown(QStringLiteral("REPORTE")); }
 void Utilvex::Setreportevisible(bool visible) { MuestraBoton(QStringLiteral("REPORTE"), visible); }
-bool Utilvex::planillavisible() const { return shown(QStringLiteral("PLANILLA")); }
 void Utilvex::Setplanillavisible(bool visible) { MuestraBoton(QStringLiteral("PLANILLA"), visible); }
 
-bool Utilvex::contitulo() const {
-    touch();
-    return contitulo_;
-}
-
-void Utilvex::Setcontitulo(bool on) {
-    contitulo_ = on;
-    setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-}
+void Utilvex::Setcontitulo(bool on) { setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); }
 
 }  // namespace vb

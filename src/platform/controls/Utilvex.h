@@ -20,15 +20,11 @@ public:
     void MuestraBoton(const QString& Boton, bool Visible);
 
     // NUEVO, REPORTE and PLANILLA shown (the same state as MuestraBoton).
-    bool nuevovisible() const;
     void Setnuevovisible(bool visible);
-    bool reportevisible() const;
     void Setreportevisible(bool visible);
-    bool planillavisible() const;
     void Setplanillavisible(bool visible);
 
     // Design: with title (captions under the pictures) or pictures alone.
-    bool contitulo() const;
     void Setcontitulo(bool on);
 
 signals:
@@ -36,10 +32,6 @@ signals:
 
 protected:
     void raiseKeyword(const QString& keyword) override;
-
-private:
-    bool shown(const QString& keyword) const;
-    bool contitulo_ = true;
 };
 
 }  // namespace vb

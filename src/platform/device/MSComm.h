@@ -23,11 +23,8 @@ public:
     explicit MSComm(QObject* parent = nullptr, const QString& name = QStringLiteral("MSComm1"));
     ~MSComm() override;
 
-    QString Settings() const { return settings_; }
     void SetSettings(const QString& settings);
-    int CommPort() const { return port_; }
     void SetCommPort(int port);
-    bool PortOpen() const { return open_; }
     void SetPortOpen(bool open);
     void SetOutput(const QString& text);
 

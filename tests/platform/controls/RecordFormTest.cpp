@@ -54,8 +54,7 @@ public:
         On(Utilvex1, &Utilvex::AccionBoton, [this](const QString& b) { log << "AccionBoton " + b; });
         On(Util0011, &Util001::AccionNavegacion, [this](const QString& a) { log << "AccionNavegacion " + a; });
         On(Toolbar1, &Toolbar::ButtonClick, [this](ToolbarButton& b) { log << "ButtonClick " + b.Key(); });
-        On(Toolbar1, &Toolbar::ButtonMenuClick,
-           [this](ToolbarButtonMenu& m) { log << "ButtonMenuClick " + m.Parent().Key() + " " + m.Key(); });
+        On(Toolbar1, &Toolbar::ButtonMenuClick, [this](ToolbarButtonMenu& m) { log << "ButtonMenuClick " + m.Key(); });
         for (TextBox* box : {&txtCodigo, &txtImporte, &txtCantidad}) {
             On(*box, &Events::GotFocus, [this, box] { campoActual = box; });
             On(*box, &Events::KeyDown,
@@ -135,14 +134,15 @@ TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
     f.Utilvex1.Setnuevovisible(false);
     f.Utilvex1.Setplanillavisible(false);
     f.Utilvex1.MuestraBoton("REPORTE", false);
-    EXPECT_FALSE(f.Utilvex1.nuevovisible());
-    EXPECT_FALSE(f.Utilvex1.planillavisible());
-    EXPECT_FALSE(f.Utilvex1.reportevisible());
-    EXPECT_FALSE(f.Utilvex1.findChild<QToolButton*>("NUEVO")->isVisible());
-    EXPECT_TRUE(f.Utilvex1.findChild<QToolButton*>("GRABAR")->isVisible());
+    const auto shown = [&](const char* k) { return f.Utilvex1.findChild<QToolButton*>(k)->isVisible(); };
+    EXPECT_FALSE(shown("NUEVO"));
+    EXPECT_FALSE(shown("PLANILLA"));
+    EXPECT_FALSE(shown("REPORTE"));
+    EXPECT_TRUE(shown("GRABAR"));
     EXPECT_FALSE(f.Utilvex1.ProcesaTecla(vbKeyF3));
     f.Utilvex1.MuestraBoton("NUEVO", true);
-    EXPECT_TRUE(f.Utilvex1.nuevovisible());
+    EXPECT_TRUE(shown("NUEVO"));
+    EXPECT_TRUE(f.Utilvex1.ProcesaTecla(vbKeyF3));
     f.Utilvex1.MuestraBoton("NOEXISTE", false);  // an unknown keyword changes nothing
 
     f.Utilvex1.SetStyleBar(0);
@@ -157,7 +157,7 @@ TEST_F(RecordFormTest, ClicksRaiseTheKeywordAndButtonStatesReadBack) {
 
     // Unload puts the designed states back.
     f.Unload();
-    EXPECT_TRUE(f.Utilvex1.planillavisible());
+    EXPECT_TRUE(f.Utilvex1.ProcesaTecla(vbKeyF6));
     EXPECT_TRUE(f.Utilvex1.ProcesaTecla(vbKeyF4));
 }
 
@@ -177,7 +177,7 @@ TEST_F(RecordFormTest, ToolbarButtonsByIndexOrKeyMenusAndPress) {
     FrmRegistro& f = gFrmRegistro.Get();
     FormDriver d(f);
     EXPECT_EQ(f.Toolbar1.Buttons(2).Key(), "Refrescar");
-    EXPECT_EQ(f.Toolbar1.Buttons("buscar").Index(), 1);
+    EXPECT_EQ(f.Toolbar1.Buttons("buscar").Caption(), "Buscar");
     EXPECT_EQ(f.Toolbar1.Buttons("BUSCAR").ToolTipText(), "F5 realiza nueva busqueda");
     EXPECT_EQ(f.Toolbar1.Buttons(3).ButtonMenus("pagina").Text(), "Página");
     EXPECT_EQ(errorOf([&] { f.Toolbar1.Buttons(4); }), err::IndexOutOfBounds);
@@ -192,10 +192,10 @@ TEST_F(RecordFormTest, ToolbarButtonsByIndexOrKeyMenusAndPress) {
     f.Toolbar1.Press(2);
     // The scope entry chosen, its text marked as the grid does.
     f.Toolbar1.Buttons("ALCANCE").ButtonMenus(2).SetText(QStringLiteral("» Página"));
-    f.Toolbar1.Buttons("ALCANCE").menu()->actions()[1]->trigger();
+    f.Toolbar1.actions()[2]->menu()->actions()[1]->trigger();
     EXPECT_EQ(f.Toolbar1.Buttons("ALCANCE").ButtonMenus(2).Text(), "» Página");
     EXPECT_EQ(f.log, QStringList({"ButtonClick BUSCAR", "ButtonClick BUSCAR", "ButtonClick Refrescar",
-                                  "ButtonMenuClick ALCANCE PAGINA"}));
+                                  "ButtonMenuClick PAGINA"}));
 }
 
 TEST_F(RecordFormTest, ProgressBarKeepsItsRange) {
@@ -223,22 +223,20 @@ TEST_F(RecordFormTest, KeypadWritesIntoTheLastFocusedBoxAndEnterMovesOn) {
     EXPECT_EQ(d.focused(), &f.UCTecladoNum1);  // a click on a key gives the keypad the focus
     d.click(f.UCTecladoNum1, "Retroceso");
     EXPECT_EQ(f.txtImporte.Text(), "12,");
-    EXPECT_EQ(f.UCTecladoNum1.TextoTeclado(), "12,");
 
     // While it holds the focus the keyboard's keys are its keys.
     d.key(vbKey0 + 7);
     EXPECT_EQ(f.txtImporte.Text(), "12,7");
     d.key(vbKeyReturn);  // TeclaEnter: the form sends {TAB}; a new text starts
     EXPECT_EQ(d.focused(), f.NextControl(&f.UCTecladoNum1));
-    EXPECT_EQ(f.UCTecladoNum1.TextoTeclado(), "");
 
     d.focus(f.txtCantidad);
-    d.click(f.UCTecladoNum1, "3");
+    d.click(f.UCTecladoNum1, "3");  // a text of its own after Enter
     EXPECT_EQ(f.txtCantidad.Text(), "3");
     EXPECT_EQ(f.txtImporte.Text(), "12,7");
-    f.UCTecladoNum1.SetTextoTeclado("");  // the host's reset
-    d.click(f.UCTecladoNum1, "Enter");
-    EXPECT_EQ(f.txtCantidad.Text(), "3");
+    f.UCTecladoNum1.SetTextoTeclado("");  // the host's reset: the next key starts afresh
+    d.click(f.UCTecladoNum1, "8");
+    EXPECT_EQ(f.txtCantidad.Text(), "8");
 }
 
 TEST_F(RecordFormTest, LayoutOfAFormWithTheRecordToolbar) {

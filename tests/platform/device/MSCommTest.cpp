@@ -26,7 +26,6 @@ protected:
 TEST_F(MSCommTest, EachOutputSendsItsTextAsSingleBytesWhileThePortIsOpen) {
     const auto captured = CaptureSerialPorts();
     MSComm com;
-    EXPECT_EQ(com.Settings(), "9600,n,8,1");
     com.SetCommPort(3);
     com.SetPortOpen(true);
     com.SetOutput(
@@ -58,14 +57,14 @@ TEST_F(MSCommTest, ErrorsOfTheOriginal) {
     EXPECT_EQ(errorOf([&] { com.SetSettings("9600,x,8,1"); }), 380);
     com.SetCommPort(5);
     EXPECT_EQ(errorOf([&] { com.SetPortOpen(true); }), err::CommPortInvalid);  // the caller's own message
-    EXPECT_FALSE(com.PortOpen());
+    EXPECT_EQ(errorOf([&] { com.SetOutput("x"); }), err::CommPortNotOpen);     // it stays closed
     com.SetCommPort(2);
     com.SetPortOpen(true);
     EXPECT_EQ(errorOf([&] { com.SetCommPort(4); }), err::CommPortAlreadyOpen);
     EXPECT_EQ(errorOf([&] { com.SetPortOpen(true); }), err::CommPortAlreadyOpen);
-    EXPECT_EQ(com.CommPort(), 2);
     com.SetPortOpen(false);
     com.SetPortOpen(false);  // closing a closed port is no error
+    EXPECT_EQ(captured->opened, QList<int>({2}));
     EXPECT_EQ(captured->closes, 1);
     EXPECT_TRUE(captured->bytes.isEmpty());
 }
