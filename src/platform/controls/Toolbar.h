@@ -15,7 +15,6 @@ class QMenu;
 namespace vb {
 
 class Toolbar;
-class ToolbarButton;
 
 class ToolbarButtonMenu {
 public:
