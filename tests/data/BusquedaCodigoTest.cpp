@@ -78,17 +78,8 @@ QStringList codes(BusquedaCodigo& lista) {
     return out;
 }
 
-class BusquedaCodigoTest : public FormTest {
-protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        InstalaBusquedaCodigoDatos();
-    }
-    void TearDown() override {
-        InstalaProveedorBusquedaCodigo(nullptr);
-        FormTest::TearDown();
-    }
-};
+// The process reset installs the data layer's searches, as the program does at start.
+using BusquedaCodigoTest = FormTest;
 
 TEST(SentenciaBusquedaCodigoTest, TypedTextIsAPatternLiteral) {
     EXPECT_EQ(SentenciaBusquedaCodigo("MA_CUENTAS", "CODIGO", "DESCRIPCION", "42"),

@@ -1,6 +1,7 @@
 #include "FormTest.h"
 
 #include "data/AvisoError.h"
+#include "data/BusquedaCodigoDatos.h"
 #include "data/DB_Dll.h"
 #include "data/FormularioAcceso.h"
 #include "data/Globales.h"
@@ -33,6 +34,7 @@ void ResetProcessState(ui::Operator* op, const QString& programFolder) {
     vb::Regional::set(vb::Regional::argentina());
     vb::Screen::SetMousePointer(0);
     InstalaAvisoErrorEnFormularios();
+    InstalaBusquedaCodigoDatos();
 }
 
 void CopyDemoDatabase(const QString& folder, const QString& name) {

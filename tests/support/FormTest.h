@@ -9,8 +9,9 @@
 
 // Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the login dialog's factory, the
 // run-wide globals, the report object, the program's globals (App, Command$, the mouse pointer), the regional
-// settings, the default form instances, a pending handler escape, the error reporter (AvisoError); installs the
-// operator (nullptr: the Qt one) and the program folder (empty: the environment's choice).
+// settings, the default form instances, a pending handler escape, the error reporter (AvisoError), the code-search
+// provider (the data layer's, as at start); installs the operator (nullptr: the Qt one) and the program folder
+// (empty: the environment's choice).
 void ResetProcessState(ui::Operator* op = nullptr, const QString& programFolder = QString());
 
 // Copies the demo database (made once per process from resources/) into `folder` as <name>.db.
