@@ -24,6 +24,13 @@ void UtilControles::AvanzaControl(int codigoTecla) const {
 
 int UtilControles::FiltraTecla(QWidget* control, int caracter) const {
     if (!control || caracter < 32) return caracter;
+    // Date boxes (Tag "FECHA") take digits and the slash; the other usual separators are typed as a slash.
+    if (control->property("Tag").toString().trimmed().compare(QStringLiteral("FECHA"), Qt::CaseInsensitive) == 0) {
+        const QChar c(caracter);
+        if (c.isDigit() && c.unicode() < 128) return caracter;
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) return '/';
+        return 0;
+    }
     if (control->property("TipoDato").toString().compare(QStringLiteral("N"), Qt::CaseInsensitive) != 0)
         return caracter;
     const QChar c(caracter);

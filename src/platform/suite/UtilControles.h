@@ -24,7 +24,8 @@ public:
     // Moves the focus on to the next control of the focused window for such a key.
     void AvanzaControl(int codigoTecla) const;
     // A typed character for a box: 0 refuses it. Boxes whose property "TipoDato" is "N" take digits, sign and the
-    // decimal separator only (a point typed becomes the workstation's decimal character).
+    // decimal separator only (a point typed becomes the workstation's decimal character). Date boxes (Tag "FECHA")
+    // take digits and "/", a "-" or "." typed as "/".
     int FiltraTecla(QWidget* control, int caracter) const;
     // Empties the entry boxes of a form.
     void LimpiaFormulario(QWidget* form) const;
