@@ -1,0 +1,222 @@
+#include "widgets/ColumnasUsuario.h"
+
+#include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/Transaction.h"
+#include "platform/suite/InfoSistema.h"
+#include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Error.h"
+
+#include <QRegularExpression>
+
+namespace grid {
+
+namespace {
+
+QString sinCorchetes(QString s) { return s.remove(QLatin1Char('[')).remove(QLatin1Char(']')); }
+
+QString antesDe(const QString& s, QChar c) {
+    const int p = s.indexOf(c);
+    return p < 0 ? s : s.left(p);
+}
+QString despuesDe(const QString& s, QChar c) {
+    const int p = s.indexOf(c);
+    return p < 0 ? QString() : s.mid(p + 1);
+}
+
+QString justifica(const QString& s, int ancho) { return suite::gUtilTextos().JustificaIzquierda(s, ancho); }
+
+QString literal(const QString& s) { return QLatin1Char('\'') + suite::TextoLiteral(s) + QLatin1Char('\''); }
+
+QString donde(const ClaveColumnas& k) {
+    return QStringLiteral(" WHERE FORMULARIO = ") + literal(k.formulario) + QStringLiteral(" AND USUARIO= ") +
+           literal(k.usuario) + QStringLiteral(" and Nombre = ") + literal(k.nombre);
+}
+
+ClaveColumnas clave(const QString& formulario, const QString& usuario) {
+    return {justifica(formulario, 100), justifica(usuario, 50), justifica(QStringLiteral("@QMDBGRID"), 50)};
+}
+
+// The saved value of one key; nullopt when there is no row, "" when the read failed.
+std::optional<QString> leer(const ClaveColumnas& k) {
+    ado::Recordset rs;
+    gDB().AbrirRecordset(SentenciaLeerColumnas(k), rs);
+    if (rs.State() == 0) return QString();
+    std::optional<QString> valor;
+    if (!rs.Bof() && !rs.Eof()) valor = CamposDeValor(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("VALOR")).Value()));
+    gDB().CierraRecordset(rs);
+    return valor;
+}
+
+}  // namespace
+
+QString CamposChooser(const QString& nombresCampos) {
+    QString s = nombresCampos;
+    s.replace(QStringLiteral(", "), QStringLiteral("|")).replace(QLatin1Char(','), QLatin1Char('|'));
+    return s + QLatin1Char('|');
+}
+
+QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& ordinalSel, const QString& campos,
+                                      QString* primaryKey) {
+    QList<EntradaColumna> lista;
+    QString o = ordinalSel, c = camposSel;
+    if (!c.trimmed().isEmpty()) {
+        while (!o.trimmed().isEmpty()) {
+            lista.append({sinCorchetes(antesDe(c, QLatin1Char(','))).trimmed(), true});
+            o = despuesDe(o, QLatin1Char('|'));
+            c = despuesDe(c, QLatin1Char(','));
+        }
+    }
+    QString resto = campos;
+    while (!resto.trimmed().isEmpty()) {
+        const QString e = antesDe(resto, QLatin1Char('|'));
+        if (c.trimmed().compare(e.trimmed(), Qt::CaseInsensitive) == 0 ||
+            !camposSel.contains(e, Qt::CaseInsensitive))
+            lista.append({sinCorchetes(e), false});
+        resto = despuesDe(resto, QLatin1Char('|'));
+    }
+    if (!lista.isEmpty()) {
+        if (primaryKey) *primaryKey = lista.last().nombre;
+        lista.removeLast();
+    }
+    return lista;
+}
+
+Eleccion ArmarEleccion(const QList<EntradaColumna>& entradas, const QString& primaryKey, const QString& camposOrden) {
+    Eleccion e{QString(), QString(), camposOrden};
+    auto agrega = [](QString& lista, const QString& nombre) {
+        lista += (lista.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nombre + QLatin1Char(']');
+    };
+    for (int i = 0; i < entradas.size(); ++i) {
+        if (entradas[i].marcada) {
+            agrega(e.gCamposSel, entradas[i].nombre);
+            e.gOrdinalSel += (e.gOrdinalSel.isEmpty() ? QString() : QStringLiteral("|")) + QString::number(i);
+        }
+        agrega(e.gCamposOrden, entradas[i].nombre);
+    }
+    if (!e.gCamposSel.trimmed().isEmpty()) agrega(e.gCamposSel, primaryKey);
+    agrega(e.gCamposOrden, primaryKey);
+    if (!e.gOrdinalSel.isEmpty()) e.gOrdinalSel += QLatin1Char('|');
+    return e;
+}
+
+QString SentenciaSondeo(const QString& camposSelEquivalentes, const QString& tabla) {
+    // Nothing ticked is no choice: there is nothing to learn.
+    if (camposSelEquivalentes.trimmed().isEmpty()) return QString();
+    return QStringLiteral("SELECT TOP 1 ") + camposSelEquivalentes + QStringLiteral(" FROM ") + tabla;
+}
+
+CamposElegidos ArmarCamposSel(const QList<CampoSondeo>& campos, const QString& clave, int formatDate) {
+    CamposElegidos r;
+    if (campos.isEmpty()) return r;
+    for (int i = 0; i + 1 < campos.size(); ++i) {
+        const QString& nm = campos[i].nombre;
+        if (campos[i].tipo == 135) {
+            r.nombresSel += (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) + nm +
+                            QLatin1Char(']');
+            r.camposSel += (r.camposSel.isEmpty() ? QStringLiteral(" CONVERT(NVARCHAR,[")
+                                                  : QStringLiteral(", CONVERT(NVARCHAR,[")) +
+                           nm + QStringLiteral("],") + QString::number(formatDate) + QStringLiteral(") AS [") + nm +
+                           QLatin1Char(']');
+        } else {
+            r.nombresSel += (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm +
+                            QLatin1Char(']');
+            r.camposSel += (r.camposSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm +
+                           QLatin1Char(']');
+        }
+    }
+    r.camposSel += (r.camposSel.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+    r.nombresSel += (r.nombresSel.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+    return r;
+}
+
+QString SinClave(const QString& comando) {
+    static const QRegularExpression clave(QStringLiteral("(@Password=)[^;]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString s = comando;
+    return s.replace(clave, QStringLiteral("\\1"));
+}
+
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina) {
+    return clave(vb::App::EXEName() + SinClave(vb::App::Command()),
+                 usuario.trimmed() + QLatin1Char('|') + maquina.trimmed());
+}
+
+ClaveColumnas ClavePropia() {
+    return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina());
+}
+
+ClaveColumnas ClaveCompartida() { return clave(vb::App::EXEName() + vb::App::Command(), gDB().gUsuario); }
+
+QString ValorGuardado(const QString& camposSel) {
+    QString v;
+    int corchetes = 0;
+    for (const QChar ch : camposSel) {
+        if (ch == QLatin1Char('[')) ++corchetes;
+        if (ch == QLatin1Char(']') && corchetes > 0) --corchetes;
+        if (ch == QLatin1Char(',')) {
+            v += QLatin1Char('|');
+            continue;
+        }
+        // A blank inside brackets belongs to a column's name.
+        if (ch == QLatin1Char(' ') && corchetes == 0) continue;
+        v += ch;
+    }
+    return v;
+}
+
+QString CamposDeValor(const QString& valor) {
+    QString s = valor;
+    return s.replace(QLatin1Char('|'), QLatin1Char(','));
+}
+
+QString SentenciaLeerColumnas(const ClaveColumnas& k) {
+    return QStringLiteral("SELECT * FROM TA_CONFIG_FORM") + donde(k);
+}
+
+QString SentenciaBorrarColumnas(const ClaveColumnas& k) { return QStringLiteral("DELETE TA_CONFIG_FORM") + donde(k); }
+
+QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel) {
+    const QString t = justifica(QStringLiteral("@QmDbGrid"), 50);
+    const QString p = justifica(QStringLiteral("CamposSel"), 50);
+    return QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
+                          "VALUES (") +
+           literal(k.formulario) + QLatin1Char(',') + literal(k.usuario) + QLatin1Char(',') + literal(t) +
+           QLatin1Char(',') + literal(k.nombre) + QLatin1Char(',') + literal(p) + QLatin1Char(',') + literal(t) +
+           QLatin1Char(',') + literal(ValorGuardado(camposSel)) + QLatin1Char(')');
+}
+
+std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumnas& compartida) {
+    try {
+        if (auto propio = leer(propia)) return propio;
+        return leer(compartida);
+    } catch (const vb::Error&) {
+        return QString();
+    }
+}
+
+std::optional<QString> LeerCampos() { return LeerCampos(ClavePropia(), ClaveCompartida()); }
+
+bool GrabaCampos(const QString& camposSel) { return GrabaCampos(ClavePropia(), camposSel); }
+
+bool GrabaCampos(const ClaveColumnas& k, const QString& camposSel) {
+    try {
+        ado::Connection& cnn = gDB().gCnn;
+        ado::Transaction tr(cnn);
+        for (const QString& s : {SentenciaBorrarColumnas(k), SentenciaGrabarColumnas(k, camposSel)}) {
+            cnn.Errors().Clear();
+            int32_t filas = 0;
+            gDB().EjecutaConsultaSQL(s, filas);
+            if (cnn.Errors().Count() > 0) return false;  // rolled back: the old row stays
+        }
+        tr.Commit();
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+}  // namespace grid

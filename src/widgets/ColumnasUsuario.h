@@ -1,0 +1,83 @@
+#pragma once
+// The per-user column choice of the paged grid: the chooser's list and what applying it gives, and the saved
+// choice in TA_CONFIG_FORM. A choice is kept per program and command line, per logged-in application user and per
+// workstation; a user without a row of his own yet reads the row the grid used to share among all users of the
+// database login. The command line is stored with its password blanked. Saving replaces the row in one
+// transaction, so a failed write leaves the previous choice in place.
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace grid {
+
+// ---- The chooser's list.
+struct EntradaColumna {
+    QString nombre;  // shown without brackets
+    bool marcada = false;
+};
+
+// gCampos: the names of gNombresCampos, each followed by "|".
+QString CamposChooser(const QString& nombresCampos);
+
+// The list the chooser opens with: the chosen columns first, ticked, in the order of `camposSel`, then the other
+// columns of `campos` unticked. The key column (the last) is taken out into `primaryKey`.
+QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& ordinalSel, const QString& campos,
+                                      QString* primaryKey);
+
+// What applying the list gives before the probe: the ticked columns with the key (empty when nothing is ticked),
+// their 0-based positions each followed by "|", and every entry appended to `camposOrden` with the key.
+struct Eleccion {
+    QString gCamposSel;
+    QString gOrdinalSel;
+    QString gCamposOrden;
+};
+Eleccion ArmarEleccion(const QList<EntradaColumna>& entradas, const QString& primaryKey, const QString& camposOrden);
+
+// The statement that learns the names and types of the chosen columns; "" when nothing is chosen.
+QString SentenciaSondeo(const QString& camposSelEquivalentes, const QString& tabla);
+
+struct CampoSondeo {
+    QString nombre;
+    int tipo = 0;  // ADO type code; 135 date and time
+};
+// CamposSel and gNombresSel from the probe's fields (the last being the key, left out and added bare); both empty
+// when nothing was chosen: no choice, every column shown.
+struct CamposElegidos {
+    QString camposSel;
+    QString nombresSel;
+};
+CamposElegidos ArmarCamposSel(const QList<CampoSondeo>& campos, const QString& clave, int formatDate);
+
+// ---- The saved row.
+// The key columns of the row, each blank-padded or cut to its width.
+struct ClaveColumnas {
+    QString formulario;  // 100: program name + command line
+    QString usuario;     // 50
+    QString nombre;      // 50: "@QMDBGRID"
+};
+// The row of an application user on a workstation; the command line's "@Password" value blanked. Without
+// arguments: the logged-in user on this workstation.
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina);
+ClaveColumnas ClavePropia();
+// The row the grid shared among all users of the database login (read only, when no own row exists).
+ClaveColumnas ClaveCompartida();
+// The command line with the value of its "@Password" item (any letter case) blanked.
+QString SinClave(const QString& comando);
+
+// The stored value of a choice: "," as "|", blanks removed outside brackets; and back.
+QString ValorGuardado(const QString& camposSel);
+QString CamposDeValor(const QString& valor);
+
+QString SentenciaLeerColumnas(const ClaveColumnas& k);
+QString SentenciaBorrarColumnas(const ClaveColumnas& k);
+QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel);
+
+// The saved choice: the own row, else the shared one; nullopt when the user has neither (the choice in force
+// stays), "" when the table cannot be read (after the data layer reported it: every column shown).
+std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumnas& compartida);
+std::optional<QString> LeerCampos();
+// Replaces the own row by one holding `camposSel`, in one transaction; false (the old row kept) on any failure.
+bool GrabaCampos(const ClaveColumnas& propia, const QString& camposSel);
+bool GrabaCampos(const QString& camposSel);
+
+}  // namespace grid

@@ -1,0 +1,153 @@
+// The column chooser's texts and the saved choice in TA_CONFIG_FORM on the embedded database: applied, saved, read
+// back per user and per workstation, the old shared row, the password kept out of the key, and a failed write.
+#include "GrillaFuncionesTest.h"
+#include "data/Globales.h"
+#include "platform/vb/App.h"
+#include "widgets/ColumnasUsuario.h"
+
+namespace {
+
+using namespace grid;
+
+TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
+    // Columns A, B, FECHA (a date) and the key ID; B and FECHA ticked.
+    const QString nombresCampos = QStringLiteral("[A], [B],[FECHA], ID");
+    const QString campos = CamposChooser(nombresCampos);
+    EXPECT_EQ(campos, QStringLiteral("[A]|[B]|[FECHA]|ID|"));
+
+    QString clave;
+    const QList<EntradaColumna> inicial = EntradasChooser(QString(), QString(), campos, &clave);
+    ASSERT_EQ(inicial.size(), 3);
+    EXPECT_EQ(inicial[0].nombre, QStringLiteral("A"));
+    EXPECT_EQ(inicial[2].nombre, QStringLiteral("FECHA"));
+    for (const EntradaColumna& e : inicial) EXPECT_FALSE(e.marcada);
+    EXPECT_EQ(clave, QStringLiteral("ID"));
+
+    QList<EntradaColumna> lista = inicial;
+    lista[1].marcada = lista[2].marcada = true;
+    const Eleccion e = ArmarEleccion(lista, clave, QString());
+    EXPECT_EQ(e.gCamposSel, QStringLiteral("[B], [FECHA], [ID]"));
+    EXPECT_EQ(e.gOrdinalSel, QStringLiteral("1|2|"));
+    EXPECT_EQ(e.gCamposOrden, QStringLiteral("[A], [B], [FECHA], [ID]"));
+    EXPECT_EQ(SentenciaSondeo(e.gCamposSel, QStringLiteral("VISTA1")),
+              QStringLiteral("SELECT TOP 1 [B], [FECHA], [ID] FROM VISTA1"));
+
+    const CamposElegidos c = ArmarCamposSel({{QStringLiteral("B"), 200}, {QStringLiteral("FECHA"), 135},
+                                             {QStringLiteral("ID"), 3}},
+                                            clave, 103);
+    EXPECT_EQ(c.camposSel, QStringLiteral("[B], CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], ID"));
+    EXPECT_EQ(c.nombresSel, QStringLiteral("[B],[FECHA], ID"));
+    EXPECT_EQ(ValorGuardado(c.camposSel), QStringLiteral("[B]|CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|ID"));
+    EXPECT_EQ(CamposDeValor(ValorGuardado(c.camposSel)),
+              QStringLiteral("[B],CONVERT(NVARCHAR,[FECHA],103)AS[FECHA],ID"));
+    EXPECT_EQ(ValorGuardado(QStringLiteral("[FECHA ALTA], [NUMERO ASIENTO], ID")),
+              QStringLiteral("[FECHA ALTA]|[NUMERO ASIENTO]|ID"));
+
+    // Reopened: the chosen columns first and ticked, then the rest; the key never listed.
+    QString clave2;
+    const QList<EntradaColumna> otra = EntradasChooser(c.nombresSel, e.gOrdinalSel, campos, &clave2);
+    ASSERT_EQ(otra.size(), 3);
+    EXPECT_EQ(otra[0].nombre, QStringLiteral("B"));
+    EXPECT_TRUE(otra[0].marcada);
+    EXPECT_EQ(otra[1].nombre, QStringLiteral("FECHA"));
+    EXPECT_TRUE(otra[1].marcada);
+    EXPECT_EQ(otra[2].nombre, QStringLiteral("A"));
+    EXPECT_FALSE(otra[2].marcada);
+    EXPECT_EQ(clave2, QStringLiteral("ID"));
+
+    // Nothing ticked is no choice: no probe, every column shown.
+    const Eleccion nada = ArmarEleccion(inicial, clave, QString());
+    EXPECT_EQ(nada.gCamposSel, QString());
+    EXPECT_EQ(nada.gOrdinalSel, QString());
+    EXPECT_EQ(SentenciaSondeo(nada.gCamposSel, QStringLiteral("VISTA1")), QString());
+    const CamposElegidos vacio = ArmarCamposSel({}, clave, 103);
+    EXPECT_EQ(vacio.camposSel, QString());
+    EXPECT_EQ(vacio.nombresSel, QString());
+}
+
+TEST(ColumnasUsuario, ThePasswordNeverEntersTheKey) {
+    EXPECT_EQ(SinClave(QStringLiteral("@server=srv;@dbname=EMPRESA;@usuario=EMPRESA;@password=Secreto;dors@")),
+              QStringLiteral("@server=srv;@dbname=EMPRESA;@usuario=EMPRESA;@password=;dors@"));
+    EXPECT_EQ(SinClave(QStringLiteral("@PASSWORD=x")), QStringLiteral("@PASSWORD="));
+    EXPECT_EQ(SinClave(QStringLiteral("@server=srv;")), QStringLiteral("@server=srv;"));
+}
+
+class ColumnasUsuarioTest : public GrillaFuncionesTest {
+protected:
+    void SetUp() override {
+        GrillaFuncionesTest::SetUp();
+        vb::App::SetCommand(QStringLiteral("@server=srv;@dbname=EMPRESA;@Password=Secreto;dors@"));
+        creaTablaPrueba();
+    }
+    QString formulario() const { return ClavePropia().formulario; }
+};
+
+TEST_F(ColumnasUsuarioTest, AChoiceSavedIsReadBackAndRunsOnTheNextLoad) {
+    EXPECT_FALSE(LeerCampos());  // nobody has chosen yet
+    const CamposElegidos c = ArmarCamposSel({{QStringLiteral("NOMBRE"), 200}, {QStringLiteral("FECHA"), 135},
+                                             {QStringLiteral("ID"), 3}},
+                                            QStringLiteral("ID"), 103);
+    ASSERT_TRUE(GrabaCampos(c.camposSel));
+    const auto leido = LeerCampos();
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(*leido, QStringLiteral("[NOMBRE],CONVERT(NVARCHAR,[FECHA],103)AS[FECHA],ID"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT ") + *leido + QStringLiteral(" FROM GRILLA_PRUEBA ORDER BY ID")),
+              QStringLiteral("Camión Scania,Acoplado D'Angelo,Tractor Iveco,Semi Fabricante"));
+    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT ") + *leido + QStringLiteral(" FROM GRILLA_PRUEBA WHERE ID = 1"));
+    EXPECT_EQ(vb::CStr(rs.Fields(QStringLiteral("FECHA")).Value()), QStringLiteral("01/02/2024"));
+
+    // The row: one, keyed by the program and its command line without the password, the user and the host.
+    ado::Recordset fila = gDB().gCnn.Execute(QStringLiteral("SELECT * FROM TA_CONFIG_FORM"));
+    ASSERT_FALSE(fila.Eof());
+    const QString f = vb::CStr(fila.Fields(QStringLiteral("FORMULARIO")).Value());
+    EXPECT_FALSE(f.contains(QStringLiteral("Secreto")));
+    EXPECT_TRUE(f.startsWith(vb::App::EXEName() + QStringLiteral("@server=srv;@dbname=EMPRESA;@Password=;dors@")));
+    EXPECT_EQ(vb::CStr(fila.Fields(QStringLiteral("USUARIO")).Value()).trimmed(),
+              QStringLiteral("OPERADOR|") + ClavePropia().usuario.section(QLatin1Char('|'), 1).trimmed());
+    EXPECT_EQ(vb::CStr(fila.Fields(QStringLiteral("PROPIEDAD")).Value()).trimmed(), QStringLiteral("CamposSel"));
+    fila.MoveNext();
+    EXPECT_TRUE(fila.Eof());
+
+    // Saved again: replaced, not added.
+    ASSERT_TRUE(GrabaCampos(QStringLiteral("[NOMBRE], ID")));
+    EXPECT_EQ(ids(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIG_FORM")), QStringLiteral("1"));
+    EXPECT_EQ(*LeerCampos(), QStringLiteral("[NOMBRE],ID"));
+}
+
+TEST_F(ColumnasUsuarioTest, EachUserAndEachHostKeepsItsOwnChoiceOverTheOldSharedRow) {
+    // The row the grid used to share among all users of the database login.
+    ejecuta(SentenciaGrabarColumnas(ClaveCompartida(), QStringLiteral("[NOMBRE], ID")));
+    const ClaveColumnas operadorAqui = ClavePropia(QStringLiteral("OPERADOR"), QStringLiteral("PC1"));
+    const ClaveColumnas operadorAlla = ClavePropia(QStringLiteral("OPERADOR"), QStringLiteral("PC2"));
+    const ClaveColumnas adminAqui = ClavePropia(QStringLiteral("ADMIN"), QStringLiteral("PC1"));
+    const ClaveColumnas compartida = ClaveCompartida();
+
+    EXPECT_EQ(LeerCampos(operadorAqui, compartida), QStringLiteral("[NOMBRE],ID"));
+    ASSERT_TRUE(GrabaCampos(operadorAqui, QStringLiteral("[FECHA], ID")));
+    ASSERT_TRUE(GrabaCampos(adminAqui, QStringLiteral("[IMPORTE], ID")));
+    EXPECT_EQ(LeerCampos(operadorAqui, compartida), QStringLiteral("[FECHA],ID"));
+    EXPECT_EQ(LeerCampos(adminAqui, compartida), QStringLiteral("[IMPORTE],ID"));
+    EXPECT_EQ(LeerCampos(operadorAlla, compartida), QStringLiteral("[NOMBRE],ID"));  // not chosen on PC2 yet
+
+    // Nothing ticked is saved as no choice: every column, and the shared row no longer read.
+    ASSERT_TRUE(GrabaCampos(operadorAlla, QString()));
+    EXPECT_EQ(LeerCampos(operadorAlla, compartida), QString());
+}
+
+TEST_F(ColumnasUsuarioTest, AFailedWriteLeavesTheOldChoiceInPlace) {
+    ASSERT_TRUE(GrabaCampos(QStringLiteral("[NOMBRE], ID")));
+    // Another row holds the value about to be written, and a unique index refuses a second one: the INSERT fails
+    // after the DELETE has run.
+    ejecuta(SentenciaGrabarColumnas(ClavePropia(QStringLiteral("ADMIN"), QStringLiteral("PC9")),
+                                    QStringLiteral("[FECHA], ID")));
+    ejecuta(QStringLiteral("CREATE UNIQUE INDEX IX_PRUEBA_VALOR ON TA_CONFIG_FORM (VALOR)"));
+    EXPECT_FALSE(GrabaCampos(QStringLiteral("[FECHA], ID")));
+    EXPECT_EQ(LeerCampos(), QStringLiteral("[NOMBRE],ID"));
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+
+    // A quote in a column name is text: the row is written and read back as it is.
+    ASSERT_TRUE(GrabaCampos(QStringLiteral("[D'A], ID")));
+    EXPECT_EQ(LeerCampos(), QStringLiteral("[D'A],ID"));
+}
+
+}  // namespace
