@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace vb {
@@ -34,11 +35,17 @@ void WebBrowser::Navigate(const QString& url) {
         vb::raise(53, QStringLiteral("No se ha encontrado el archivo"), path);
     const QByteArray bytes = file.readAll();
     // The page's own charset (a byte-order mark or a meta tag) when it states a known one; else the system's
-    // code page, as the pages the system writes state none.
+    // code page, as the pages the system writes state none or one no reader knows ("iso - 8859 - 1").
     QString html;
-    const bool stated = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                        bytes.startsWith("\xFE\xFF") || bytes.left(1024).toLower().contains("charset");
-    const auto encoding = stated ? QStringConverter::encodingForHtml(bytes) : std::nullopt;
+    std::optional<QStringConverter::Encoding> encoding;
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::encodingForHtml(bytes);
+    } else {
+        static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto m = charset.match(QString::fromLatin1(bytes.left(1024)));
+        if (m.hasMatch()) encoding = QStringConverter::encodingForName(m.captured(1).toLatin1().constData());
+    }
     if (encoding) {
         QStringDecoder decode(*encoding);
         html = decode(bytes);
