@@ -2,6 +2,9 @@
 
 #include "platform/controls/FlexGrid.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Operator.h"
+#include "platform/ui/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
@@ -10,8 +13,7 @@ namespace grid {
 const QString kTituloAvisoUsuario = QStringLiteral("Aviso al Usuario");
 const QString kHintBusqueda = QStringLiteral("Ingrese el texto a buscar...");
 const QString kFechaInvalidaBusqueda = QStringLiteral("Debe Ingresar un Formato de Fecha Válido.");
-const QString kPaginaMenorA1 =
-    QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página.");
+const QString kPaginaMenorA1 = QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página.");
 const QString kPaginaMayorA2000 =
     QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página.");
 
@@ -36,8 +38,8 @@ std::optional<QString> CondicionColumna(const QString& expresion, bool fecha, co
         if (!d) return std::nullopt;
         return QLatin1Char(' ') + expresion + QStringLiteral(" = ") + suite::LiteralFecha(*d, false);
     }
-    return QStringLiteral(" CONVERT(NVARCHAR,") + expresion + QStringLiteral(") LIKE '%") +
-           suite::TextoLiteral(texto) + QStringLiteral("%'");
+    return QStringLiteral(" CONVERT(NVARCHAR,") + expresion + QStringLiteral(") LIKE '%") + suite::TextoLiteral(texto) +
+           QStringLiteral("%'");
 }
 
 QString CondicionTodos(const QList<ColumnaBusqueda>& columnas, const QString& texto) {
@@ -119,5 +121,55 @@ TamanoPagina LimitarTamanoPagina(const QString& texto) {
     if (n > 2000) return {2000, kPaginaMayorA2000};
     return {vb::CLng(vb::Variant(texto)), QString()};
 }
+
+namespace {
+constexpr uint32_t kColorHint = 2;  // red 2: practically black, as the hint always had it
+constexpr uint32_t kAmarillo = 0x00FFFF;
+constexpr uint32_t kBlanco = 0xFFFFFF;
+
+bool esHint(const QString& texto) { return texto.compare(kHintBusqueda, Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+void BuscarTexto(const ControlesBusqueda& c, int16_t Find, const QString& columnasFecha, const Expresion& expresion,
+                 QString& gFiltroBusqueda, const std::function<void()>& recontar) {
+    gFiltroBusqueda.clear();
+    QString texto = c.txtBuscar.Text().trimmed();
+    // The hint is no text to search for.
+    if (texto.isEmpty() || esHint(texto)) texto = ui::InputBox(PromptBusqueda(c.CboFiltroCampo.Text()));
+    if (Find == 1) {
+        // A cancelled input box searches nothing (an empty text would be found in every cell).
+        if (!texto.isEmpty()) MarcarEnPagina(c.grid, c.CboFiltroCampo.Text(), texto);
+    } else {
+        if (!texto.trimmed().isEmpty()) {
+            if (c.CboFiltroCampo.Text().compare(QStringLiteral("Todos"), Qt::CaseInsensitive) != 0) {
+                const auto cond = CondicionCampo(c.CboFiltroCampo.Text(), c.CboFiltroCampo.ListIndex(), columnasFecha,
+                                                 expresion, texto);
+                if (!cond) {
+                    ui::MsgBox(kFechaInvalidaBusqueda, ui::vbInformation, kTituloAvisoUsuario);
+                    return;
+                }
+                gFiltroBusqueda = *cond;
+            } else {
+                gFiltroBusqueda = CondicionTodos(c.grid, columnasFecha, expresion, texto);
+            }
+        }
+        recontar();
+    }
+    c.txtBuscar.SetText(kHintBusqueda);
+    c.txtBuscar.SetForeColor(kColorHint);
+}
+
+void BuscarCambio(vb::TextBox& txtBuscar) {
+    const QString t = txtBuscar.Text();
+    txtBuscar.SetForeColor(t.isEmpty() || esHint(t) ? kColorHint : 0);
+}
+
+void BuscarEntra(vb::TextBox& txtBuscar) {
+    if (esHint(txtBuscar.Text())) txtBuscar.SetText(QString());
+    txtBuscar.SetBackColor(kAmarillo);
+    txtBuscar.SetForeColor(0);
+}
+
+void BuscarSale(vb::TextBox& txtBuscar) { txtBuscar.SetBackColor(kBlanco); }
 
 }  // namespace grid

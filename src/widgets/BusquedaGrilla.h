@@ -10,14 +10,16 @@
 #include <optional>
 
 namespace vb {
+class ComboBox;
 class FlexGrid;
-}
+class TextBox;
+}  // namespace vb
 
 namespace grid {
 
-extern const QString kTituloAvisoUsuario;       // "Aviso al Usuario"
-extern const QString kHintBusqueda;             // "Ingrese el texto a buscar..."
-extern const QString kFechaInvalidaBusqueda;    // message of a date column searched with no date
+extern const QString kTituloAvisoUsuario;     // "Aviso al Usuario"
+extern const QString kHintBusqueda;           // "Ingrese el texto a buscar..."
+extern const QString kFechaInvalidaBusqueda;  // message of a date column searched with no date
 extern const QString kPaginaMenorA1;
 extern const QString kPaginaMayorA2000;
 constexpr uint32_t kColorCoincidencia = 0xE8E8C0;  // RGB(192, 232, 232)
@@ -70,5 +72,24 @@ struct TamanoPagina {
     QString mensaje;
 };
 TamanoPagina LimitarTamanoPagina(const QString& texto);
+
+// ---- The search command and its box, on the control's own widgets.
+struct ControlesBusqueda {
+    vb::TextBox& txtBuscar;
+    vb::ComboBox& CboFiltroCampo;  // "Todos", then one entry per column
+    vb::FlexGrid& grid;
+};
+
+// The search: `Find` 1 marks the matches on the shown page; otherwise the condition over all pages goes into
+// `gFiltroBusqueda` and `recontar` counts and shows the rows again (an empty text clears the search). A date
+// column searched with a text that is no date shows its message and changes nothing else. An empty box (or one
+// showing the hint) asks for the text with the input box.
+void BuscarTexto(const ControlesBusqueda& c, int16_t Find, const QString& columnasFecha, const Expresion& expresion,
+                 QString& gFiltroBusqueda, const std::function<void()>& recontar);
+
+// The search box's handlers: the hint's colour, yellow while focused, white after.
+void BuscarCambio(vb::TextBox& txtBuscar);
+void BuscarEntra(vb::TextBox& txtBuscar);
+void BuscarSale(vb::TextBox& txtBuscar);
 
 }  // namespace grid

@@ -46,7 +46,8 @@ std::optional<QString> leer(const ClaveColumnas& k) {
     gDB().AbrirRecordset(SentenciaLeerColumnas(k), rs);
     if (rs.State() == 0) return QString();
     std::optional<QString> valor;
-    if (!rs.Bof() && !rs.Eof()) valor = CamposDeValor(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("VALOR")).Value()));
+    if (!rs.Bof() && !rs.Eof())
+        valor = CamposDeValor(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("VALOR")).Value()));
     gDB().CierraRecordset(rs);
     return valor;
 }
@@ -73,8 +74,7 @@ QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& o
     QString resto = campos;
     while (!resto.trimmed().isEmpty()) {
         const QString e = antesDe(resto, QLatin1Char('|'));
-        if (c.trimmed().compare(e.trimmed(), Qt::CaseInsensitive) == 0 ||
-            !camposSel.contains(e, Qt::CaseInsensitive))
+        if (c.trimmed().compare(e.trimmed(), Qt::CaseInsensitive) == 0 || !camposSel.contains(e, Qt::CaseInsensitive))
             lista.append({sinCorchetes(e), false});
         resto = despuesDe(resto, QLatin1Char('|'));
     }
@@ -115,17 +115,17 @@ CamposElegidos ArmarCamposSel(const QList<CampoSondeo>& campos, const QString& c
     for (int i = 0; i + 1 < campos.size(); ++i) {
         const QString& nm = campos[i].nombre;
         if (campos[i].tipo == 135) {
-            r.nombresSel += (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) + nm +
-                            QLatin1Char(']');
+            r.nombresSel +=
+                (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) + nm + QLatin1Char(']');
             r.camposSel += (r.camposSel.isEmpty() ? QStringLiteral(" CONVERT(NVARCHAR,[")
                                                   : QStringLiteral(", CONVERT(NVARCHAR,[")) +
                            nm + QStringLiteral("],") + QString::number(formatDate) + QStringLiteral(") AS [") + nm +
                            QLatin1Char(']');
         } else {
-            r.nombresSel += (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm +
-                            QLatin1Char(']');
-            r.camposSel += (r.camposSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm +
-                           QLatin1Char(']');
+            r.nombresSel +=
+                (r.nombresSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm + QLatin1Char(']');
+            r.camposSel +=
+                (r.camposSel.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nm + QLatin1Char(']');
         }
     }
     r.camposSel += (r.camposSel.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
@@ -145,9 +145,7 @@ ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina) {
                  usuario.trimmed() + QLatin1Char('|') + maquina.trimmed());
 }
 
-ClaveColumnas ClavePropia() {
-    return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina());
-}
+ClaveColumnas ClavePropia() { return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina()); }
 
 ClaveColumnas ClaveCompartida() { return clave(vb::App::EXEName() + vb::App::Command(), gDB().gUsuario); }
 
@@ -182,8 +180,9 @@ QString SentenciaBorrarColumnas(const ClaveColumnas& k) { return QStringLiteral(
 QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel) {
     const QString t = justifica(QStringLiteral("@QmDbGrid"), 50);
     const QString p = justifica(QStringLiteral("CamposSel"), 50);
-    return QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
-                          "VALUES (") +
+    return QStringLiteral(
+               "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
+               "VALUES (") +
            literal(k.formulario) + QLatin1Char(',') + literal(k.usuario) + QLatin1Char(',') + literal(t) +
            QLatin1Char(',') + literal(k.nombre) + QLatin1Char(',') + literal(p) + QLatin1Char(',') + literal(t) +
            QLatin1Char(',') + literal(ValorGuardado(camposSel)) + QLatin1Char(')');

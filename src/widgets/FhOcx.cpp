@@ -36,9 +36,9 @@ bool esFecha(const QString& texto) { return vb::IsDate(vb::Variant(texto)); }
 }  // namespace
 
 QStringList PeriodosFhOcx() {
-    return {QStringLiteral("Fecha"),      QStringLiteral("Semana Actual"), QStringLiteral("Semana Proxima"),
-            QStringLiteral("Semana Pasada"), QStringLiteral("Mes Actual"), QStringLiteral("Año Actual"),
-            QStringLiteral("Mes Pasado"), QStringLiteral("Año pasado"),    QStringLiteral("Todo")};
+    return {QStringLiteral("Fecha"),         QStringLiteral("Semana Actual"), QStringLiteral("Semana Proxima"),
+            QStringLiteral("Semana Pasada"), QStringLiteral("Mes Actual"),    QStringLiteral("Año Actual"),
+            QStringLiteral("Mes Pasado"),    QStringLiteral("Año pasado"),    QStringLiteral("Todo")};
 }
 
 void SetHoyFhOcx(std::function<QDate()> f) { reloj() = std::move(f); }
@@ -123,8 +123,8 @@ QString FhOcx::fDiaSem(const vb::Variant& fecha) const {
 }
 
 int16_t FhOcx::fUltimoDiaDelMes(const QString& mes, const QString& anio) const {
-    return int16_t(vb::Day(vb::DateAdd(QStringLiteral("d"), -1,
-                                       vb::DateSerial(vb::CInt(vb::Variant(anio)), vb::CInt(vb::Variant(mes)) + 1, 1))));
+    return int16_t(vb::Day(vb::DateAdd(
+        QStringLiteral("d"), -1, vb::DateSerial(vb::CInt(vb::Variant(anio)), vb::CInt(vb::Variant(mes)) + 1, 1))));
 }
 
 void FhOcx::CmbComboFH_Click() {

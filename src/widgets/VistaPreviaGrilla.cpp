@@ -88,9 +88,9 @@ void VistaPreviaGrid(vb::FlexGrid& Grid, vb::WebBrowser& browser, const vb::Repo
     vb::runSteps(
         {
             [&] {
-                archivo = std::make_unique<QTemporaryFile>(
-                    vb::App::tempPath() + QStringLiteral("/C") + vb::Now().toString(QStringLiteral("dMyyyyHms")) +
-                    QStringLiteral("-XXXXXX.htm"));
+                archivo = std::make_unique<QTemporaryFile>(vb::App::tempPath() + QStringLiteral("/C") +
+                                                           vb::Now().toString(QStringLiteral("dMyyyyHms")) +
+                                                           QStringLiteral("-XXXXXX.htm"));
                 browser.Navigate(QStringLiteral("about:blank"));
             },
             [&] { html = PaginaHTML(Grid); },

@@ -3,6 +3,8 @@
 #include "GrillaFuncionesTest.h"
 #include "widgets/BusquedaGrilla.h"
 #include "widgets/TotalizadorFinal.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/TextBox.h"
 
 namespace {
 
@@ -135,8 +137,12 @@ TEST(BusquedaGrilla, PageSizeLimitsAndTexts) {
         QString mensaje;
     };
     const Caso casos[] = {
-        {"0", 1, kPaginaMenorA1},       {"", 1, kPaginaMenorA1},   {"2001", 2000, kPaginaMayorA2000},
-        {"999999999999", 2000, kPaginaMayorA2000}, {"1", 1, QString()}, {"2000", 2000, QString()},
+        {"0", 1, kPaginaMenorA1},
+        {"", 1, kPaginaMenorA1},
+        {"2001", 2000, kPaginaMayorA2000},
+        {"999999999999", 2000, kPaginaMayorA2000},
+        {"1", 1, QString()},
+        {"2000", 2000, QString()},
         {"0150", 150, QString()},
     };
     for (const Caso& k : casos) {
@@ -149,6 +155,110 @@ TEST(BusquedaGrilla, PageSizeLimitsAndTexts) {
     EXPECT_EQ(PromptBusqueda(QStringLiteral("Todos")),
               QStringLiteral("Campo seleccionado: Todos\r\nIngrese el texto que desea buscar para el campo "
                              "seleccionado: "));
+}
+
+}  // namespace
+
+namespace {
+
+// The search box, the field combo and the grid as the control holds them, with the control's Enter handling.
+class FrmBuscar : public FrmGrilla {
+public:
+    FrmBuscar() {
+        CboFiltroCampo.SetStyle(vb::ComboBox::vbComboDropdownList);
+        CboFiltroCampo.Move(0, 3550, 2000, 315);
+        txtBuscar.Move(2100, 3550, 3000, 315);
+        On(txtBuscar, &vb::TextBox::Change, [this] { grid::BuscarCambio(txtBuscar); });
+        On(txtBuscar, &vb::Events::GotFocus, [this] { grid::BuscarEntra(txtBuscar); });
+        On(txtBuscar, &vb::Events::LostFocus, [this] { grid::BuscarSale(txtBuscar); });
+        On(txtBuscar, &vb::Events::KeyDown, [this](int& KeyCode, int) {
+            if (KeyCode != vb::vbKeyReturn) return;
+            grid::BuscarTexto(
+                {txtBuscar, CboFiltroCampo, MsFlexGrid1}, Find, QStringLiteral("|1|"),
+                [](const QString& c) { return c; }, gFiltroBusqueda,
+                [this] {
+                    ++recuentos;
+                    filas =
+                        vb::CLng(gDB()
+                                     .gCnn
+                                     .Execute(QStringLiteral("SELECT COUNT(*) FROM GRILLA_PRUEBA") +
+                                              (gFiltroBusqueda.isEmpty() ? QString()
+                                                                         : QStringLiteral(" WHERE") + gFiltroBusqueda))
+                                     .Fields(0)
+                                     .Value());
+                });
+            MsFlexGrid1.SetFocus();
+        });
+    }
+    void cargar() {
+        llenar({{"", "NOMBRE", "FECHA", "ID"},
+                {"1", "Camión Scania", "01/02/2024", "1"},
+                {"2", "Acoplado D'Angelo", "15/03/2024", "2"}});
+        for (const char* e : {"Todos", "NOMBRE", "FECHA", "ID"}) CboFiltroCampo.AddItem(QString::fromUtf8(e));
+        CboFiltroCampo.SetListIndex(0);
+        txtBuscar.SetText(grid::kHintBusqueda);
+    }
+    vb::ComboBox CboFiltroCampo{this, QStringLiteral("CboFiltroCampo")};
+    vb::TextBox txtBuscar{this, QStringLiteral("txtBuscar")};
+    int16_t Find = 2;
+    QString gFiltroBusqueda;
+    int recuentos = 0;
+    int filas = -1;
+};
+
+TEST_F(GrillaFuncionesTest, TheSearchBoxOverAllPages) {
+    creaTablaPrueba();
+    FrmBuscar f;
+    FormDriver d(f);
+    f.cargar();
+    d.focus(f.txtBuscar);
+    EXPECT_EQ(f.txtBuscar.Text(), QString());  // the hint goes when the box is entered
+    EXPECT_EQ(f.txtBuscar.BackColor(), 0x00FFFFu);
+    d.type(f.txtBuscar, QStringLiteral("d'ang"));
+    EXPECT_EQ(f.txtBuscar.ForeColor(), 0u);
+    d.key(f.txtBuscar, vb::vbKeyReturn);
+    EXPECT_EQ(
+        f.gFiltroBusqueda,
+        QStringLiteral(" ( CONVERT(NVARCHAR,[NOMBRE]) LIKE '%d''ang%' or  CONVERT(NVARCHAR,[ID]) LIKE '%d''ang%') "));
+    EXPECT_EQ(f.filas, 1);
+    EXPECT_EQ(f.txtBuscar.Text(), kHintBusqueda);
+    EXPECT_EQ(f.txtBuscar.ForeColor(), 2u);
+    EXPECT_EQ(f.txtBuscar.BackColor(), 0xFFFFFFu);  // the focus went to the grid
+
+    // A date column with a text that is no date: the message, no read, the box keeps the text.
+    d.choose(f.CboFiltroCampo, 2);
+    d.focus(f.txtBuscar);
+    d.type(f.txtBuscar, QStringLiteral("abc"));
+    op.answer(ui::vbOK, kFechaInvalidaBusqueda);
+    d.key(f.txtBuscar, vb::vbKeyReturn);
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].title, kTituloAvisoUsuario);
+    EXPECT_EQ(op.prompts()[0].buttons, ui::vbInformation);
+    EXPECT_EQ(f.txtBuscar.Text(), QStringLiteral("abc"));
+    EXPECT_EQ(f.gFiltroBusqueda, QString());
+    EXPECT_EQ(f.recuentos, 1);
+
+    // An empty box asks for the text; cancelled, the search is cleared and every row counted again.
+    f.txtBuscar.SetText(QString());
+    op.input(QString(), QStringLiteral("Campo seleccionado: FECHA\r\n"));
+    d.key(f.txtBuscar, vb::vbKeyReturn);
+    EXPECT_EQ(f.gFiltroBusqueda, QString());
+    EXPECT_EQ(f.recuentos, 2);
+    EXPECT_EQ(f.filas, 4);
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(GrillaFuncionesTest, TheSearchBoxOnTheShownPage) {
+    FrmBuscar f;
+    f.Find = 1;
+    FormDriver d(f);
+    f.cargar();
+    d.type(f.txtBuscar, QStringLiteral("SCANIA"));
+    d.key(f.txtBuscar, vb::vbKeyReturn);
+    EXPECT_EQ(f.MsFlexGrid1.CellBackColorAt(1, 1), kColorCoincidencia);
+    EXPECT_EQ(f.MsFlexGrid1.CellBackColorAt(2, 1), uint32_t(vb::vbWindowBackground));
+    EXPECT_EQ(f.recuentos, 0);  // nothing read
+    EXPECT_EQ(f.txtBuscar.Text(), kHintBusqueda);
 }
 
 }  // namespace

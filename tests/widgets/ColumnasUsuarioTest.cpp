@@ -32,9 +32,8 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
     EXPECT_EQ(SentenciaSondeo(e.gCamposSel, QStringLiteral("VISTA1")),
               QStringLiteral("SELECT TOP 1 [B], [FECHA], [ID] FROM VISTA1"));
 
-    const CamposElegidos c = ArmarCamposSel({{QStringLiteral("B"), 200}, {QStringLiteral("FECHA"), 135},
-                                             {QStringLiteral("ID"), 3}},
-                                            clave, 103);
+    const CamposElegidos c = ArmarCamposSel(
+        {{QStringLiteral("B"), 200}, {QStringLiteral("FECHA"), 135}, {QStringLiteral("ID"), 3}}, clave, 103);
     EXPECT_EQ(c.camposSel, QStringLiteral("[B], CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], ID"));
     EXPECT_EQ(c.nombresSel, QStringLiteral("[B],[FECHA], ID"));
     EXPECT_EQ(ValorGuardado(c.camposSel), QStringLiteral("[B]|CONVERT(NVARCHAR|[FECHA]|103)AS[FECHA]|ID"));
@@ -84,16 +83,17 @@ protected:
 
 TEST_F(ColumnasUsuarioTest, AChoiceSavedIsReadBackAndRunsOnTheNextLoad) {
     EXPECT_FALSE(LeerCampos());  // nobody has chosen yet
-    const CamposElegidos c = ArmarCamposSel({{QStringLiteral("NOMBRE"), 200}, {QStringLiteral("FECHA"), 135},
-                                             {QStringLiteral("ID"), 3}},
-                                            QStringLiteral("ID"), 103);
+    const CamposElegidos c =
+        ArmarCamposSel({{QStringLiteral("NOMBRE"), 200}, {QStringLiteral("FECHA"), 135}, {QStringLiteral("ID"), 3}},
+                       QStringLiteral("ID"), 103);
     ASSERT_TRUE(GrabaCampos(c.camposSel));
     const auto leido = LeerCampos();
     ASSERT_TRUE(leido);
     EXPECT_EQ(*leido, QStringLiteral("[NOMBRE],CONVERT(NVARCHAR,[FECHA],103)AS[FECHA],ID"));
     EXPECT_EQ(ids(QStringLiteral("SELECT ") + *leido + QStringLiteral(" FROM GRILLA_PRUEBA ORDER BY ID")),
               QStringLiteral("Camión Scania,Acoplado D'Angelo,Tractor Iveco,Semi Fabricante"));
-    ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT ") + *leido + QStringLiteral(" FROM GRILLA_PRUEBA WHERE ID = 1"));
+    ado::Recordset rs =
+        gDB().gCnn.Execute(QStringLiteral("SELECT ") + *leido + QStringLiteral(" FROM GRILLA_PRUEBA WHERE ID = 1"));
     EXPECT_EQ(vb::CStr(rs.Fields(QStringLiteral("FECHA")).Value()), QStringLiteral("01/02/2024"));
 
     // The row: one, keyed by the program and its command line without the password, the user and the host.

@@ -39,8 +39,9 @@ protected:
         return out.join(QLatin1Char(','));
     }
     void creaTablaPrueba() {
-        ejecuta(QStringLiteral("CREATE TABLE GRILLA_PRUEBA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(50) NULL, "
-                               "FECHA datetime NULL, IMPORTE money NULL)"));
+        ejecuta(
+            QStringLiteral("CREATE TABLE GRILLA_PRUEBA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(50) NULL, "
+                           "FECHA datetime NULL, IMPORTE money NULL)"));
         ejecuta(QStringLiteral("INSERT INTO GRILLA_PRUEBA VALUES (1, 'Camión Scania', '20240201', 1500)"));
         ejecuta(QStringLiteral("INSERT INTO GRILLA_PRUEBA VALUES (2, 'Acoplado D''Angelo', '20240315', 400)"));
         ejecuta(QStringLiteral("INSERT INTO GRILLA_PRUEBA VALUES (3, 'Tractor Iveco', '20240201', 12)"));

@@ -76,10 +76,8 @@ TEST_F(TotalizadorFinalTest, OperatorsNamesAndDefaults) {
     const Caso casos[] = {
         {"Debe,Haber", "%", "", "1500,00"},   // no known operator: the first total
         {"Debe, Haber", "-", "", "1500,00"},  // " Haber" names no column
-        {"Debe,Haber", "+", "", "1900,00"},
-        {"Debe,Haber", "*", "", "600000,00"},
-        {"Debe,Haber", "/", "", "3,75"},
-        {"", "-", "Debe,Haber", "1100,00"},   // the page totals' columns
+        {"Debe,Haber", "+", "", "1900,00"},  {"Debe,Haber", "*", "", "600000,00"},
+        {"Debe,Haber", "/", "", "3,75"},     {"", "-", "Debe,Haber", "1100,00"},  // the page totals' columns
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.camposSum) + " " + k.operacion);

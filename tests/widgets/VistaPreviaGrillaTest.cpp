@@ -39,12 +39,15 @@ TEST_F(GrillaFuncionesTest, APageOfTwoRowsByteForByte) {
     g.SetCol(1);
     g.SetCellBackColor(kColorCoincidencia);
     const QString cabecera = getCabeceraHTML(QStringLiteral("Detalle"), false, QDate(2026, 12, 9));
-    const QString esperado = cabecera + QStringLiteral(
-        "\r\n<TABLE Border=0.5>\r\n"
-        "<TR>\r\n<TD bgcolor='#F2F3F1' > Marca </TD>\r\n<TD bgcolor='#F2F3F1' > Detalle </TD>\r\n</TR>\r\n"
-        "<TR>\r\n<TD bgcolor='white' > &lt;b&gt; </TD>\r\n<TD bgcolor='white' > Gasoil &amp; aceite </TD>\r\n</TR>\r\n"
-        "<TR>\r\n<TD bgcolor='#C0E8E8' > Iveco </TD>\r\n<TD bgcolor='white' >  </TD>\r\n</TR>\r\n"
-        "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
+    const QString esperado =
+        cabecera +
+        QStringLiteral(
+            "\r\n<TABLE Border=0.5>\r\n"
+            "<TR>\r\n<TD bgcolor='#F2F3F1' > Marca </TD>\r\n<TD bgcolor='#F2F3F1' > Detalle </TD>\r\n</TR>\r\n"
+            "<TR>\r\n<TD bgcolor='white' > &lt;b&gt; </TD>\r\n<TD bgcolor='white' > Gasoil &amp; aceite "
+            "</TD>\r\n</TR>\r\n"
+            "<TR>\r\n<TD bgcolor='#C0E8E8' > Iveco </TD>\r\n<TD bgcolor='white' >  </TD>\r\n</TR>\r\n"
+            "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
     EXPECT_EQ(PaginaHTML(g, QDate(2026, 12, 9)), esperado);
     EXPECT_EQ(g.Row(), 2);  // the current cell ends on the last cell written
     EXPECT_EQ(g.Col(), 2);
