@@ -109,6 +109,22 @@ QString SentenciaSondeo(const QString& camposSelEquivalentes, const QString& tab
     return QStringLiteral("SELECT TOP 1 ") + camposSelEquivalentes + QStringLiteral(" FROM ") + tabla;
 }
 
+std::optional<QList<CampoSondeo>> Sondear(const QString& sentencia) {
+    if (sentencia.isEmpty()) return QList<CampoSondeo>{};
+    try {
+        ado::Recordset rs;
+        gDB().AbrirRecordset(sentencia, rs);
+        if (rs.State() == 0) return std::nullopt;
+        QList<CampoSondeo> campos;
+        const ado::Fields f = rs.Fields();
+        for (int i = 0; i < f.Count(); ++i) campos.append({f.Item(i).Name(), f.Item(i).Type()});
+        gDB().CierraRecordset(rs);
+        return campos;
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
 CamposElegidos ArmarCamposSel(const QList<CampoSondeo>& campos, const QString& clave, int formatDate) {
     CamposElegidos r;
     if (campos.isEmpty()) return r;

@@ -40,6 +40,9 @@ struct CampoSondeo {
     QString nombre;
     int tipo = 0;  // ADO type code; 135 date and time
 };
+// Reads the probe (one row) through gDB and gives its fields; nullopt when it could not be read (the data layer
+// has reported it): the chooser then stays open and the grid as it was.
+std::optional<QList<CampoSondeo>> Sondear(const QString& sentencia);
 // CamposSel and gNombresSel from the probe's fields (the last being the key, left out and added bare); both empty
 // when nothing was chosen: no choice, every column shown.
 struct CamposElegidos {

@@ -151,3 +151,35 @@ TEST_F(ColumnasUsuarioTest, AFailedWriteLeavesTheOldChoiceInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColumnasUsuarioTest, ApplyingProbesTheChosenColumnsOnTheTable) {
+    QList<EntradaColumna> lista = EntradasChooser(
+        QString(), QString(), CamposChooser(QStringLiteral("[NOMBRE],[FECHA], [IMPORTE], ID")), nullptr);
+    ASSERT_EQ(lista.size(), 3);
+    lista[1].marcada = true;  // FECHA
+    lista[2].marcada = true;  // IMPORTE
+    const Eleccion e = ArmarEleccion(lista, QStringLiteral("ID"), QString());
+    const auto campos = Sondear(SentenciaSondeo(e.gCamposSel, QStringLiteral("GRILLA_PRUEBA")));
+    ASSERT_TRUE(campos);
+    ASSERT_EQ(campos->size(), 3);
+    EXPECT_EQ((*campos)[0].tipo, 135);
+    const CamposElegidos c = ArmarCamposSel(*campos, QStringLiteral("ID"), 103);
+    EXPECT_EQ(c.camposSel, QStringLiteral(" CONVERT(NVARCHAR,[FECHA],103) AS [FECHA], [IMPORTE], ID"));
+    ASSERT_TRUE(GrabaCampos(c.camposSel));
+    const QString leido = LeerCampos().value_or(QStringLiteral("?"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT ") + leido + QStringLiteral(" FROM GRILLA_PRUEBA ORDER BY ID")),
+              QStringLiteral("01/02/2024,15/03/2024,01/02/2024,01/01/2025"));
+
+    // A probe the table refuses: reported by the data layer, and nothing applied.
+    op.answer(ui::vbAbort);
+    EXPECT_FALSE(Sondear(SentenciaSondeo(QStringLiteral("[NOEXISTE], [ID]"), QStringLiteral("GRILLA_PRUEBA"))));
+    EXPECT_EQ(op.pending(), 0);
+    // Nothing chosen: no probe at all.
+    const auto ninguno = Sondear(QString());
+    ASSERT_TRUE(ninguno);
+    EXPECT_TRUE(ninguno->isEmpty());
+}
+
+}  // namespace
