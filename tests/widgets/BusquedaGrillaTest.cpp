@@ -15,7 +15,7 @@ const Expresion kSinAlias = [](const QString& campo) { return campo; };
 
 TEST_F(GrillaFuncionesTest, SearchConditionsAndTheirRows) {
     creaTablaPrueba();
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     f.llenar({{"", "NOMBRE", "FECHA", "ID"}, {"", "x", "01/02/2024", "1"}});
     const QString fechas = QStringLiteral("|1|");  // FECHA, field 1 of the list
 
@@ -67,7 +67,7 @@ TEST_F(GrillaFuncionesTest, AllColumnsOfDatesWithATextThatIsNoDateMatchNothing) 
 }
 
 TEST_F(GrillaFuncionesTest, ASearchOnTheShownPageMarksTheCellsThatHoldTheText) {
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     f.llenar({{"", "Patente", "Marca", "ID"},
               {"1", "AB123CD", "Scania", "7"},
               {"2", "XY999ZZ", "Iveco", "8"},
@@ -82,7 +82,7 @@ TEST_F(GrillaFuncionesTest, ASearchOnTheShownPageMarksTheCellsThatHoldTheText) {
     EXPECT_EQ(g.Row(), 3);
     EXPECT_EQ(g.Col(), 2);
 
-    FrmGrilla h;
+    FrmGrillaSuelta h;
     h.llenar({{"", "Patente", "Marca", "ID"}, {"1", "SCANIA", "Scania", "7"}});
     EXPECT_EQ(MarcarEnPagina(h.MsFlexGrid1, QStringLiteral("MARCA"), QStringLiteral("scania")), 1);
     EXPECT_EQ(h.MsFlexGrid1.CellBackColorAt(1, 1), uint32_t(vb::vbWindowBackground));
@@ -162,7 +162,7 @@ TEST(BusquedaGrilla, PageSizeLimitsAndTexts) {
 namespace {
 
 // The search box, the field combo and the grid as the control holds them, with the control's Enter handling.
-class FrmBuscar : public FrmGrilla {
+class FrmBuscar : public FrmGrillaSuelta {
 public:
     FrmBuscar() {
         CboFiltroCampo.SetStyle(vb::ComboBox::vbComboDropdownList);

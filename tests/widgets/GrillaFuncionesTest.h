@@ -10,9 +10,9 @@
 
 #include <QStringList>
 
-class FrmGrilla : public vb::Form {
+class FrmGrillaSuelta : public vb::Form {
 public:
-    FrmGrilla() : vb::Form(QStringLiteral("FrmGrilla")) {
+    FrmGrillaSuelta() : vb::Form(QStringLiteral("FrmGrillaSuelta")) {
         SetWidth(9000);
         SetHeight(4000);
         MsFlexGrid1.Move(0, 0, 8800, 3500);

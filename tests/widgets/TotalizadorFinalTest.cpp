@@ -24,7 +24,7 @@ protected:
         gGlobales().gCantidadDecimales = QStringLiteral("2");
     }
     // Columns Cuenta, Detalle, Fecha, Debe, Haber (or Haber, Debe) and the key; a data row and the totals row.
-    void llenar(FrmGrilla& f, bool debeAntes, const QString& debe = QStringLiteral("1.500,00"),
+    void llenar(FrmGrillaSuelta& f, bool debeAntes, const QString& debe = QStringLiteral("1.500,00"),
                 const QString& haber = QStringLiteral("400,00")) {
         const QString a = debeAntes ? QStringLiteral("Debe") : QStringLiteral("Haber");
         const QString b = debeAntes ? QStringLiteral("Haber") : QStringLiteral("Debe");
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(TotalizadorFinalTest, DebeMinusHaberWithItsLegend) {
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     llenar(f, true);
     Variables v{QStringLiteral("Debe,Haber"), QStringLiteral("-"), QStringLiteral("Haber")};
     TotalizadorFinal(f.MsFlexGrid1, v.refs(), QString(), cuenta(2));
@@ -58,7 +58,7 @@ TEST_F(TotalizadorFinalTest, DebeMinusHaberWithItsLegend) {
     EXPECT_EQ(v.gLeyendaTot, QStringLiteral("Saldo"));
     EXPECT_EQ(avisos, 0);
 
-    FrmGrilla h;
+    FrmGrillaSuelta h;
     llenar(h, false);
     Variables w{QStringLiteral("Debe,Haber"), QStringLiteral("-"), QStringLiteral("Haber")};
     TotalizadorFinal(h.MsFlexGrid1, w.refs(), QString(), cuenta(2));
@@ -81,7 +81,7 @@ TEST_F(TotalizadorFinalTest, OperatorsNamesAndDefaults) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.camposSum) + " " + k.operacion);
-        FrmGrilla f;
+        FrmGrillaSuelta f;
         llenar(f, true);
         Variables v{QString::fromUtf8(k.camposSum), QString::fromUtf8(k.operacion), QStringLiteral("Haber")};
         TotalizadorFinal(f.MsFlexGrid1, v.refs(), QString::fromUtf8(k.pCamposTotalizar), cuenta(2));
@@ -89,7 +89,7 @@ TEST_F(TotalizadorFinalTest, OperatorsNamesAndDefaults) {
     }
 
     // Nothing named at all: the "Importe" column (any case); no value column: column 2, the legend left of it.
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     f.llenar({{"", "Cuenta", "IMPORTE", "ID"}, {"1", "1101", "10,50", "4"}, {"", "", "10,50", ""}});
     Variables v;
     v.gPintarFila = true;
@@ -103,7 +103,7 @@ TEST_F(TotalizadorFinalTest, OperatorsNamesAndDefaults) {
 
 TEST_F(TotalizadorFinalTest, FailuresAreReportedStepByStep) {
     // A division by a total of 0: reported; going on keeps the value the cell had.
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     llenar(f, true, QStringLiteral("1.500,00"), QStringLiteral("0"));
     Variables v{QStringLiteral("Debe,Haber"), QStringLiteral("/"), QStringLiteral("Haber")};
     TotalizadorFinal(f.MsFlexGrid1, v.refs(), QString(), cuenta(5));
@@ -112,7 +112,7 @@ TEST_F(TotalizadorFinalTest, FailuresAreReportedStepByStep) {
 
     // A value column no header bears: each step that addresses it is reported; leaving stops at the first.
     avisos = 0;
-    FrmGrilla h;
+    FrmGrillaSuelta h;
     llenar(h, true);
     Variables w{QStringLiteral("Debe"), QStringLiteral("+"), QStringLiteral("Saldo final")};
     TotalizadorFinal(h.MsFlexGrid1, w.refs(), QString(), cuenta(2));

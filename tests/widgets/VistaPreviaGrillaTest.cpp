@@ -32,7 +32,7 @@ TEST(VistaPreviaGrilla, Header) {
 }
 
 TEST_F(GrillaFuncionesTest, APageOfTwoRowsByteForByte) {
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     f.llenar({{"", "Marca", "Detalle", "ID"}, {"1", "<b>", "Gasoil & aceite", "7"}, {"2", "Iveco", "", "8"}});
     vb::FlexGrid& g = f.MsFlexGrid1;
     g.SetRow(2);
@@ -54,7 +54,7 @@ TEST_F(GrillaFuncionesTest, APageOfTwoRowsByteForByte) {
 }
 
 TEST_F(GrillaFuncionesTest, ThePreviewShowsThePageAndLeavesNoFile) {
-    FrmGrilla f;
+    FrmGrillaSuelta f;
     f.llenar({{"", "Marca", "ID"}, {"1", "<script>alert(1)</script> & Cía", "7"}});
     vb::WebBrowser browser(&f, QStringLiteral("WebBrowser1"));
     const QStringList filtro{QStringLiteral("C*.htm")};
