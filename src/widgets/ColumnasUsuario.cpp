@@ -85,6 +85,13 @@ QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& o
     return lista;
 }
 
+int MoverEntrada(QList<EntradaColumna>& entradas, int i, int paso) {
+    const int j = i + paso;
+    if (i < 0 || i >= entradas.size() || j < 0 || j >= entradas.size()) return i;
+    entradas.move(i, j);
+    return j;
+}
+
 Eleccion ArmarEleccion(const QList<EntradaColumna>& entradas, const QString& primaryKey, const QString& camposOrden) {
     Eleccion e{QString(), QString(), camposOrden};
     auto agrega = [](QString& lista, const QString& nombre) {

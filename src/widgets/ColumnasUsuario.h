@@ -24,6 +24,10 @@ QString CamposChooser(const QString& nombresCampos);
 QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& ordinalSel, const QString& campos,
                                       QString* primaryKey);
 
+// Moves entry `i` one place up (`paso` -1) or down (+1), keeping its tick; the index it ends at (`i` unchanged at
+// the top or bottom, or when nothing is selected).
+int MoverEntrada(QList<EntradaColumna>& entradas, int i, int paso);
+
 // What applying the list gives before the probe: the ticked columns with the key (empty when nothing is ticked),
 // their 0-based positions each followed by "|", and every entry appended to `camposOrden` with the key.
 struct Eleccion {

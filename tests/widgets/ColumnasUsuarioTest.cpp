@@ -54,6 +54,16 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
     EXPECT_FALSE(otra[2].marcada);
     EXPECT_EQ(clave2, QStringLiteral("ID"));
 
+    // Moving an entry keeps its tick; the ends stop it.
+    QList<EntradaColumna> movida = otra;
+    EXPECT_EQ(MoverEntrada(movida, 0, -1), 0);
+    EXPECT_EQ(MoverEntrada(movida, 0, 1), 1);
+    EXPECT_EQ(movida[1].nombre, QStringLiteral("B"));
+    EXPECT_TRUE(movida[1].marcada);
+    EXPECT_EQ(MoverEntrada(movida, 2, 1), 2);
+    EXPECT_EQ(MoverEntrada(movida, -1, 1), -1);
+    EXPECT_EQ(ArmarEleccion(movida, clave2, QString()).gCamposSel, QStringLiteral("[FECHA], [B], [ID]"));
+
     // Nothing ticked is no choice: no probe, every column shown.
     const Eleccion nada = ArmarEleccion(inicial, clave, QString());
     EXPECT_EQ(nada.gCamposSel, QString());
