@@ -4,21 +4,9 @@
 
 #include <QSet>
 
-namespace tsql::detail {
+#include <array>
 
-bool Token::isWord(const char* kw) const {
-    if (kind != Tok::Ident) return false;
-    const qsizetype n = text.size();
-    const QChar* p = text.constData();
-    qsizetype i = 0;
-    for (; kw[i]; ++i) {   // most words differ at the first letter: no length taken first
-        if (i >= n) return false;
-        const char16_t c = p[i].unicode();
-        const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-        if (u != char16_t(kw[i])) return false;
-    }
-    return i == n;
-}
+namespace tsql::detail {
 
 namespace {
 
@@ -39,7 +27,46 @@ QSet<QString> wordSet(const char* words) {
     return out;
 }
 
-bool keyword(const QString& upper) {
+bool containsUpper(const QSet<QString>& words, QStringView word) {
+    // An ASCII word is upper-cased into a buffer and looked up without a copy; any other goes through toUpper, whose
+    // case mapping of letters beyond ASCII (dotless i, long s) it must follow.
+    char16_t buf[32];
+    const qsizetype n = word.size();
+    if (n <= qsizetype(std::size(buf))) {
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i) {
+            const char16_t c = word[i].unicode();
+            ascii = c < 0x80;
+            buf[i] = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+        }
+        if (ascii) return words.contains(QString::fromRawData(reinterpret_cast<const QChar*>(buf), n));
+    }
+    return words.contains(word.toString().toUpper());
+}
+
+bool keywordAnyCase(QStringView word) {
+    // Most names are ruled out by their first letter and length, without hashing.
+    static const auto leads = [] {
+        std::array<quint32, 26> l{};   // for each first letter, a bit for each length up to 31
+        for (const QString& w : keywordSet())
+            if (w.size() < 32 && w[0] >= u'A' && w[0] <= u'Z') l[w[0].unicode() - 'A'] |= 1u << w.size();
+        return l;
+    }();
+    if (word.isEmpty() || word.size() >= 32) return containsUpper(keywordSet(), word);
+    const char16_t c = word[0].unicode();
+    const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+    if (u < 0x80 && (u < 'A' || u > 'Z' || !(leads[u - 'A'] & (1u << word.size())))) {
+        // An ASCII first letter stays first and upper-casing keeps its length unless a later letter is not ASCII.
+        bool ascii = true;
+        for (QChar ch : word) ascii = ascii && ch.unicode() < 0x80;
+        if (ascii) return false;
+    }
+    return containsUpper(keywordSet(), word);
+}
+
+bool keyword(const QString& upper) { return keywordSet().contains(upper); }
+
+const QSet<QString>& keywordSet() {
     static const QSet<QString> words = wordSet(
         "SELECT FROM WHERE AND OR NOT IS IN LIKE BETWEEN EXISTS AS ON JOIN INNER LEFT RIGHT FULL OUTER "
         "CROSS GROUP ORDER BY HAVING UNION ALL ANY SOME DISTINCT TOP WHEN THEN ELSE END SET VALUES INTO "
@@ -47,12 +74,13 @@ bool keyword(const QString& upper) {
         "VIEW DROP ALTER ADD CONSTRAINT PRIMARY KEY FOREIGN REFERENCES DEFAULT CHECK UNIQUE INDEX OVER "
         "PARTITION FOR USING NATURAL GLOB MATCH REGEXP IF COLUMN ROWS RANGE NULLS FETCH NEXT ONLY "
         "PERCENT TIES");
-    return words.contains(upper);
+    return words;
 }
 
 QList<Token> lex(const QString& s) {
     QList<Token> out;
     const int n = int(s.size());
+    out.reserve(n / 5 + 4);   // about one token in five characters of the system's statements
     int i = 0;
     auto push = [&](Tok k, QString t, int b, int e, bool nat = false) {
         Token tok;
@@ -90,32 +118,46 @@ QList<Token> lex(const QString& s) {
             const int b = i;
             i += national ? 2 : 1;
             QString v;
+            int from = i;   // start of the characters not yet copied into v
             for (;;) {
                 if (i >= n) unclosedQuote(s, b);
                 if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') { v += u'\''; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        v += QStringView(s).mid(from, i + 1 - from);
+                        i += 2;
+                        from = i;
+                        continue;
+                    }
+                    v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
-                v += s[i++];
+                ++i;
             }
-            push(Tok::String, v, b, i, national);
+            push(Tok::String, std::move(v), b, i, national);
             continue;
         }
         if (c == u'[' || c == u'"') {
             const QChar close = c == u'[' ? u']' : u'"';
             const int b = i++;
             QString v;
+            int from = i;
             for (;;) {
                 if (i >= n) unclosedQuote(s, b);
                 if (s[i] == close) {
-                    if (i + 1 < n && s[i + 1] == close) { v += close; i += 2; continue; }
+                    if (i + 1 < n && s[i + 1] == close) {
+                        v += QStringView(s).mid(from, i + 1 - from);
+                        i += 2;
+                        from = i;
+                        continue;
+                    }
+                    v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
-                v += s[i++];
+                ++i;
             }
-            push(Tok::QIdent, v, b, i);
+            push(Tok::QIdent, std::move(v), b, i);
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -168,18 +210,25 @@ QList<Token> lex(const QString& s) {
         default: break;
         }
         static const char* const two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
+        static const QString twoText[] = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="), QStringLiteral(">="),
+                                          QStringLiteral("!<"), QStringLiteral("!>"), QStringLiteral("||")};
         bool done = false;
-        for (const char* t : two) {
+        for (int k = 0; k < int(std::size(two)); ++k) {
+            const char* const t = two[k];
             if (i + 1 < n && s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
-                push(Tok::Op, QString::fromLatin1(t, 2), b, i + 2);
+                push(Tok::Op, twoText[k], b, i + 2);
                 i += 2;
                 done = true;
                 break;
             }
         }
         if (done) continue;
-        if (QStringLiteral("=<>+-*/%&|^~").contains(c)) {
-            push(Tok::Op, QString(c), b, ++i);
+        static const QString ops = QStringLiteral("=<>+-*/%&|^~");
+        if (const qsizetype k = ops.indexOf(c); k >= 0) {
+            static const QString opText[] = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("+"),
+                                             QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%"),
+                                             QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
+            push(Tok::Op, opText[k], b, ++i);
             continue;
         }
         throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(c));

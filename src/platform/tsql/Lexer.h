@@ -32,7 +32,19 @@ struct Token {
 
     bool is(Tok k) const { return kind == k; }
     // A bare word equal, without regard to case, to kw (upper case ASCII).
-    bool isWord(const char* kw) const;
+    bool isWord(const char* kw) const {
+        if (kind != Tok::Ident) return false;
+        const qsizetype n = text.size();
+        const QChar* p = text.constData();
+        qsizetype i = 0;
+        for (; kw[i]; ++i) {   // most words differ at the first letter: no length taken first
+            if (i >= n) return false;
+            const char16_t c = p[i].unicode();
+            const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+            if (u != char16_t(kw[i])) return false;
+        }
+        return i == n;
+    }
     bool isOp(const char* op) const { return kind == Tok::Op && text == QLatin1String(op); }
 };
 
@@ -41,8 +53,15 @@ QSet<QString> wordSet(const char* words);
 
 // A word of the language (upper case): what ends an expression, and what a syntax error is "near the keyword".
 bool keyword(const QString& upper);
+// The same for a word in any case.
+bool keywordAnyCase(QStringView word);
+const QSet<QString>& keywordSet();
+// Whether words holds word in upper case (as word.toUpper() would write it).
+bool containsUpper(const QSet<QString>& words, QStringView word);
 
 // Throws vb::Error (syntax, 102) on an unterminated quote, bracket or comment.
 QList<Token> lex(const QString& text);
 
 }  // namespace tsql::detail
+
+Q_DECLARE_TYPEINFO(tsql::detail::Token, Q_RELOCATABLE_TYPE);

@@ -7,6 +7,8 @@
 #include "platform/tsql/Types.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstring>
 #include <QMutex>
 #include <QSet>
 
@@ -32,6 +34,17 @@ struct Node {
     QString upper() const { return t.text.toUpper(); }
 };
 using Seq = QList<Node>;
+
+}  // namespace
+}  // namespace detail
+}  // namespace tsql
+
+// Nodes are moved as bytes when a sequence grows or has nodes inserted or removed (QString and QList allow it).
+Q_DECLARE_TYPEINFO(tsql::detail::Node, Q_RELOCATABLE_TYPE);
+
+namespace tsql {
+namespace detail {
+namespace {
 
 Node tokenNode(Tok kind, const QString& text, bool raw = false) {
     Node n;
@@ -114,6 +127,20 @@ struct Deeper {
 Seq buildTree(const QList<Token>& toks, int& i, int end, bool nested) {
     const Deeper guard;
     Seq out;
+    {
+        // The nodes of this level counted ahead (up to a bound, so that deep nesting stays linear), to fill one list.
+        int count = 0, depth = 0, j = i;
+        for (; j < end && j - i < 256; ++j) {
+            if (toks[j].is(Tok::LParen)) {
+                if (depth++ == 0) ++count;
+            } else if (toks[j].is(Tok::RParen)) {
+                if (depth-- == 0) break;
+            } else if (depth == 0) {
+                ++count;
+            }
+        }
+        if (j == end || j - i < 256) out.reserve(count);
+    }
     while (i < end) {
         const Token& t = toks[i];
         if (t.is(Tok::LParen)) {
@@ -145,11 +172,29 @@ Seq tree(const QList<Token>& toks, int from, int to) {
 // ---- emission ----------------------------------------------------------------------------------------------------
 
 // Words SQLite reserves that T-SQL leaves free as names.
-bool sqliteOnlyKeyword(const QString& upper) {
+bool sqliteOnlyKeywordAnyCase(QStringView word) {
+    // Most names are ruled out by their first letter (those beyond ASCII are looked up).
+    if (word.isEmpty()) return false;
+    const char16_t c = word[0].unicode();
+    const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+    if (u < 0x80 && !std::strchr("LOINGRMVPADTWF", char(u ? u : '-'))) return false;
     static const QSet<QString> words = wordSet(
         "LIMIT OFFSET ISNULL NOTNULL GLOB REGEXP MATCH INDEXED VACUUM PRAGMA ATTACH DETACH ANALYZE "
         "REINDEX RAISE TEMP RETURNING WINDOW FILTER");
-    return words.contains(upper);
+    return containsUpper(words, word);
+}
+
+// quoted(text, quote) of Types written straight into out.
+void appendQuoted(QString& out, const QString& text, QChar quote) {
+    out += quote;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(quote); at >= 0; at = text.indexOf(quote, from)) {
+        out += QStringView(text).mid(from, at + 1 - from);
+        out += quote;
+        from = at + 1;
+    }
+    out += QStringView(text).mid(from);
+    out += quote;
 }
 
 void emitSeq(const Seq& seq, QString& out);
@@ -163,16 +208,17 @@ void emitNode(const Node& n, QString& out) {
         return;
     }
     if (n.t.param > 0) {
-        out += QLatin1Char('?') + QString::number(n.t.param);
+        out += QLatin1Char('?');
+        out += QString::number(n.t.param);
         return;
     }
     switch (n.t.kind) {
     case Tok::Ident:
-        if (!n.raw && sqliteOnlyKeyword(n.upper())) out += quoteName(n.t.text);
+        if (!n.raw && sqliteOnlyKeywordAnyCase(n.t.text)) appendQuoted(out, n.t.text, u'"');
         else out += n.t.text;
         break;
-    case Tok::QIdent: out += quoteName(n.t.text); break;
-    case Tok::String: out += quoteLiteral(n.t.text); break;
+    case Tok::QIdent: appendQuoted(out, n.t.text, u'"'); break;
+    case Tok::String: appendQuoted(out, n.t.text, u'\''); break;
     case Tok::Binary: out += QStringLiteral("X'") + n.t.text + QLatin1Char('\''); break;
     default: out += n.t.text; break;
     }
@@ -192,8 +238,9 @@ void emitSeq(const Seq& seq, QString& out) {
     }
 }
 
-QString toSql(const Seq& seq) {
+QString toSql(const Seq& seq, qsizetype expected = 0) {
     QString s;
+    s.reserve(expected);
     emitSeq(seq, s);
     return s;
 }
@@ -361,7 +408,7 @@ bool isHint(const Node& n) {
         "NOLOCK READUNCOMMITTED UPDLOCK ROWLOCK HOLDLOCK TABLOCK TABLOCKX PAGLOCK READPAST XLOCK "
         "SERIALIZABLE REPEATABLEREAD READCOMMITTED READCOMMITTEDLOCK NOWAIT INDEX FORCESEEK FORCESCAN "
         "NOEXPAND SNAPSHOT KEEPIDENTITY KEEPDEFAULTS FASTFIRSTROW");
-    return n.is(Tok::Ident) && hints.contains(n.upper());
+    return n.is(Tok::Ident) && containsUpper(hints, n.t.text);
 }
 
 bool hintGroup(const Seq& kids) { return !kids.isEmpty() && isHint(kids[0]); }
@@ -537,6 +584,12 @@ void functions(Seq& seq) {
         const Node& n = seq[i];
         if (!n.is(Tok::Ident) || n.raw || !seq[i + 1].group || (i > 0 && seq[i - 1].is(Tok::Dot))) continue;
         const QString name = n.upper();
+        static const QSet<QString> known = [] {
+            QSet<QString> w = wordSet("CONVERT CAST TRY_CONVERT TRY_CAST PARSE FORMAT DATEADD DATEDIFF DATEPART DATENAME IDENT_CURRENT");
+            for (const FnMap& f : functionMap) w.insert(QString::fromLatin1(f.tsql));
+            return w;
+        }();
+        if (!known.contains(name)) continue;   // a name before a group that is no function rewritten here: FROM (...), IN (...)
         const QList<Seq> args = splitCommas(seq[i + 1].kids);
         auto replace = [&](Node with) {
             seq.remove(i, 2);
@@ -693,7 +746,7 @@ void selects(Seq& seq) {
 
 // ---- pass 4: expressions -----------------------------------------------------------------------------------------
 
-bool boundaryWord(const Node& n) { return n.is(Tok::Ident) && !n.raw && keyword(n.upper()); }
+bool boundaryWord(const Node& n) { return n.is(Tok::Ident) && !n.raw && keywordAnyCase(n.t.text); }
 
 int binaryPrecedence(const Node& n) {
     if (!n.is(Tok::Op) || n.assign) return -1;
@@ -1117,8 +1170,12 @@ Seq emitLeaf(const Expr& e, TypeSpec& t) {
     const Node& first = leaf.value(0);
     if (leaf.size() == 1 && first.is(Tok::Number)) t = numberType(first.t.text);
     else if (leaf.size() == 1 && first.is(Tok::String)) t = TypeSpec{first.t.national ? Kind::NVarChar : Kind::VarChar, std::max(int(first.t.text.size()), 1)};
+    // A leaf without a group is written as it stands: shared, not copied.
+    const bool plain = std::none_of(leaf.begin(), leaf.end(), [](const Node& n) { return n.group; });
     Seq out;
-    for (int k = 0; k < leaf.size(); ++k) {
+    if (plain) out = leaf;
+    else out.reserve(leaf.size());
+    for (int k = 0; !plain && k < leaf.size(); ++k) {
         Node n = leaf[k];
         if (!n.group) {
             out.append(std::move(n));
@@ -1219,7 +1276,7 @@ Seq emitExpr(const ExprP& e, TypeSpec& t) {
             if (ln && !rn) l = numericLiteral(l);
             if (rn && !ln) r = numericLiteral(r);
         }
-        Seq out = l;
+        Seq out = std::move(l);
         out.append(e->op);
         out += r;
         return out;
@@ -1273,6 +1330,7 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
         }
     }
     Seq out;
+    if (!toEnd) out.reserve(in.size() - i);
     int between = 0;   // 1: after BETWEEN, 2: after its AND
     int list = 0;      // a select list: 1 where an item begins, 2 inside an item
     int selects = 0;
@@ -1422,19 +1480,23 @@ Plan dmlPlan(const QList<Token>& toks) {
     Typing typing;
     typing.items = &items;
     int at = 0;
-    QString sql = toSql(transformRange(seq, at, false, &typing));
+    // The SQLite text runs about half as long again as the statement (functions and collations named out).
+    const qsizetype length = toks.isEmpty() ? 0 : toks.last().end - toks.first().pos;
+    QString sql = toSql(transformRange(seq, at, false, &typing), length * 2 + 64);
     // Result columns that are expressions take SQL Server's type where it is a number; the rest are typed by value.
     if (p.rows && !typing.starred)
         for (const TypeSpec& t : std::as_const(items)) p.columnTypes << (t.isNumber() ? t.tsqlName() : QString());
-    const int marker = int(sql.indexOf(QLatin1String("/*columns*/")));
+    // The markers are looked for only from the first '/' on (most statements have none).
+    const qsizetype slash = sql.indexOf(u'/');
+    const int marker = slash < 0 ? -1 : int(sql.indexOf(u"/*columns*/", slash));
     if (marker >= 0) {
         sql.remove(marker, 11);
         p.columnListAt = marker;
     }
-    const int idColumn = int(sql.indexOf(QLatin1String(" /*idcol*/")));
+    const int idColumn = slash < 0 ? -1 : int(sql.indexOf(u" /*idcol*/", std::max<qsizetype>(slash - 1, 0)));
     if (idColumn >= 0) {
         sql.remove(idColumn, 10);
-        const int idValue = int(sql.indexOf(QLatin1String(" /*idval*/")));
+        const int idValue = int(sql.indexOf(u" /*idval*/"));
         if (idValue >= 0) {
             sql.remove(idValue, 10);
             p.identityColumnAt = idColumn;
