@@ -70,6 +70,9 @@ Node groupNode(Seq kids) {
 
 Seq joinArgs(const QList<Seq>& args) {
     Seq out;
+    qsizetype size = args.size();
+    for (const Seq& a : args) size += a.size();
+    out.reserve(size);
     for (int i = 0; i < args.size(); ++i) {
         if (i) out.append(commaNode());
         out += args[i];
@@ -1101,6 +1104,7 @@ private:
             e->l = primary();
             return e;
         }
+        e->leaf.reserve(4);   // a name, qualifier.name, a call, with COLLATE: one list, not grown
         if (n.isWord("CASE")) {
             // Rewritten here up to its own END: nested CASEs take one pass over the text, not one each.
             e->leaf.append(n);
