@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-#include <array>
-
 namespace tsql::detail {
 
 namespace {
@@ -44,24 +42,27 @@ bool containsUpper(const QSet<QString>& words, QStringView word) {
     return words.contains(word.toString().toUpper());
 }
 
-bool keywordAnyCase(QStringView word) {
-    // Most names are ruled out by their first letter and length, without hashing.
-    static const auto leads = [] {
-        std::array<quint32, 26> l{};   // for each first letter, a bit for each length up to 31
-        for (const QString& w : keywordSet())
-            if (w.size() < 32 && w[0] >= u'A' && w[0] <= u'Z') l[w[0].unicode() - 'A'] |= 1u << w.size();
-        return l;
-    }();
-    if (word.isEmpty() || word.size() >= 32) return containsUpper(keywordSet(), word);
+WordLeads leadsOf(const QSet<QString>& words) {
+    WordLeads l{};
+    for (const QString& w : words)
+        if (w.size() < 32 && w[0] >= u'A' && w[0] <= u'Z') l[w[0].unicode() - 'A'] |= 1u << w.size();
+    return l;
+}
+
+bool ruledOut(const WordLeads& leads, QStringView word) {
+    if (word.isEmpty() || word.size() >= 32) return false;
     const char16_t c = word[0].unicode();
     const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-    if (u < 0x80 && (u < 'A' || u > 'Z' || !(leads[u - 'A'] & (1u << word.size())))) {
-        // An ASCII first letter stays first and upper-casing keeps its length unless a later letter is not ASCII.
-        bool ascii = true;
-        for (QChar ch : word) ascii = ascii && ch.unicode() < 0x80;
-        if (ascii) return false;
-    }
-    return containsUpper(keywordSet(), word);
+    if (u >= 0x80 || (u >= 'A' && u <= 'Z' && (leads[u - 'A'] & (1u << word.size())))) return false;
+    // An ASCII first letter stays first, and upper-casing keeps the length, unless a later letter is not ASCII.
+    for (QChar ch : word)
+        if (ch.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool keywordAnyCase(QStringView word) {
+    static const WordLeads leads = leadsOf(keywordSet());
+    return !ruledOut(leads, word) && containsUpper(keywordSet(), word);
 }
 
 bool keyword(const QString& upper) { return keywordSet().contains(upper); }

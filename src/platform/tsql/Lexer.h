@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
+
 namespace tsql::detail {
 
 enum class Tok {
@@ -58,6 +60,12 @@ bool keywordAnyCase(QStringView word);
 const QSet<QString>& keywordSet();
 // Whether words holds word in upper case (as word.toUpper() would write it).
 bool containsUpper(const QSet<QString>& words, QStringView word);
+// For each first letter A-Z of a set of upper-case words, a bit for each length (below 32) they come in.
+using WordLeads = std::array<quint32, 26>;
+WordLeads leadsOf(const QSet<QString>& words);
+// True when no word of the set whose leads these are can be word in upper case (decided by its first letter and
+// length, without hashing); false when it may be.
+bool ruledOut(const WordLeads& leads, QStringView word);
 
 // Throws vb::Error (syntax, 102) on an unterminated quote, bracket or comment.
 QList<Token> lex(const QString& text);

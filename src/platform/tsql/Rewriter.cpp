@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 #include <QMutex>
 #include <QSet>
 
@@ -176,15 +175,11 @@ Seq tree(const QList<Token>& toks, int from, int to) {
 
 // Words SQLite reserves that T-SQL leaves free as names.
 bool sqliteOnlyKeywordAnyCase(QStringView word) {
-    // Most names are ruled out by their first letter (those beyond ASCII are looked up).
-    if (word.isEmpty()) return false;
-    const char16_t c = word[0].unicode();
-    const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-    if (u < 0x80 && !std::strchr("LOINGRMVPADTWF", char(u ? u : '-'))) return false;
     static const QSet<QString> words = wordSet(
         "LIMIT OFFSET ISNULL NOTNULL GLOB REGEXP MATCH INDEXED VACUUM PRAGMA ATTACH DETACH ANALYZE "
         "REINDEX RAISE TEMP RETURNING WINDOW FILTER");
-    return containsUpper(words, word);
+    static const WordLeads leads = leadsOf(words);
+    return !ruledOut(leads, word) && containsUpper(words, word);
 }
 
 // quoted(text, quote) of Types written straight into out.
@@ -425,20 +420,21 @@ QString collationFor(const QString& tsqlName) {
 }
 
 void cleanup(Seq& seq) {
+    const Seq& cs = seq;   // reads without the detach check of the non-const operator[]
     for (int i = 0; i < seq.size();) {
         Node& n = seq[i];
         if (n.group) {
             // Table hints in the old form: FROM T (NOLOCK).
-            if (i > 0 && seq[i - 1].isName() && hintGroup(n.kids)) { seq.removeAt(i); continue; }
+            if (i > 0 && cs[i - 1].isName() && hintGroup(n.kids)) { seq.removeAt(i); continue; }
             cleanup(n.kids);
             ++i;
             continue;
         }
-        if (n.isWord("WITH") && i + 1 < seq.size() && seq[i + 1].group && hintGroup(seq[i + 1].kids)) {
+        if (n.isWord("WITH") && i + 1 < seq.size() && cs[i + 1].group && hintGroup(cs[i + 1].kids)) {
             seq.remove(i, 2);
             continue;
         }
-        if (n.isWord("OPTION") && i + 1 < seq.size() && seq[i + 1].group) {
+        if (n.isWord("OPTION") && i + 1 < seq.size() && cs[i + 1].group) {
             seq.remove(i, 2);
             continue;
         }
@@ -451,24 +447,24 @@ void cleanup(Seq& seq) {
             if (v == QLatin1String("@@VERSION")) { seq.replace(i, stringNode(QStringLiteral("SQLite (T-SQL)"))); ++i; continue; }
             unsupported(QStringLiteral("la variable %1").arg(n.t.text));
         }
-        if (n.isName() && i + 1 < seq.size() && seq[i + 1].is(Tok::Dot)) {
+        if (n.isName() && i + 1 < seq.size() && cs[i + 1].is(Tok::Dot)) {
             // db.dbo.T, db..T and dbo.T name the table T of this database.
-            if (i + 3 < seq.size() && seq[i + 2].isName() && seq[i + 2].t.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
-                seq[i + 3].is(Tok::Dot)) {
+            if (i + 3 < seq.size() && cs[i + 2].isName() && cs[i + 2].t.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 &&
+                cs[i + 3].is(Tok::Dot)) {
                 seq.remove(i, 4);
                 continue;
             }
-            if (i + 2 < seq.size() && seq[i + 2].is(Tok::Dot)) {
+            if (i + 2 < seq.size() && cs[i + 2].is(Tok::Dot)) {
                 seq.remove(i, 3);
                 continue;
             }
             const QString u = n.upper();
-            if (u == QLatin1String("DBO") && i + 2 < seq.size() && seq[i + 2].isName()) {
+            if (u == QLatin1String("DBO") && i + 2 < seq.size() && cs[i + 2].isName()) {
                 seq.remove(i, 2);
                 continue;
             }
-            if ((u == QLatin1String("SYS") || u == QLatin1String("INFORMATION_SCHEMA")) && i + 2 < seq.size() && seq[i + 2].isName()) {
-                const QString view = (u + QLatin1Char('_') + seq[i + 2].upper()).toLower();
+            if ((u == QLatin1String("SYS") || u == QLatin1String("INFORMATION_SCHEMA")) && i + 2 < seq.size() && cs[i + 2].isName()) {
+                const QString view = (u + QLatin1Char('_') + cs[i + 2].upper()).toLower();
                 seq.remove(i, 3);
                 seq.insert(i, rawNode(view));
                 ++i;
@@ -484,15 +480,15 @@ void cleanup(Seq& seq) {
             if (n.t.text == QLatin1String("!=")) n.t.text = QStringLiteral("<>");
             else if (n.t.text == QLatin1String("!<")) n.t.text = QStringLiteral(">=");
             else if (n.t.text == QLatin1String("!>")) n.t.text = QStringLiteral("<=");
-            else if (n.t.text == QLatin1String("*") && i + 1 < seq.size() && seq[i + 1].isOp("=") && i > 0 && seq[i - 1].isName())
+            else if (n.t.text == QLatin1String("*") && i + 1 < seq.size() && cs[i + 1].isOp("=") && i > 0 && cs[i - 1].isName())
                 unsupported(QStringLiteral("la combinación externa *="));
             ++i;
             continue;
         }
-        if (n.is(Tok::Ident) && !(i + 1 < seq.size() && seq[i + 1].group)) {
+        if (n.is(Tok::Ident) && !(i + 1 < seq.size() && cs[i + 1].group)) {
             const QString u = n.upper();
             if (u == QLatin1String("SYSTEM_USER") || u == QLatin1String("CURRENT_USER") || u == QLatin1String("SESSION_USER") ||
-                (u == QLatin1String("USER") && !(i > 0 && seq[i - 1].is(Tok::Dot)))) {
+                (u == QLatin1String("USER") && !(i > 0 && cs[i - 1].is(Tok::Dot)))) {
                 seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_system_user"), {})));
                 ++i;
                 continue;
@@ -502,9 +498,9 @@ void cleanup(Seq& seq) {
                 ++i;
                 continue;
             }
-            if (u == QLatin1String("COLLATE") && i + 1 < seq.size() && seq[i + 1].isName()) {
+            if (u == QLatin1String("COLLATE") && i + 1 < seq.size() && cs[i + 1].isName()) {
                 n.raw = true;
-                seq.replace(i + 1, rawNode(collationFor(seq[i + 1].t.text)));
+                seq.replace(i + 1, rawNode(collationFor(cs[i + 1].t.text)));
                 i += 2;
                 continue;
             }
@@ -677,23 +673,24 @@ bool clauseWord(const Node& n) {
 }
 
 void selects(Seq& seq) {
+    const Seq& cs = seq;   // reads without the detach check of the non-const operator[]
     for (Node& n : seq)
         if (n.group) selects(n.kids);
     for (int i = 0; i < seq.size(); ++i) {
-        if (!seq[i].isWord("SELECT")) continue;
+        if (!cs[i].isWord("SELECT")) continue;
         int scopeEnd = int(seq.size());
         for (int k = i + 1; k < seq.size(); ++k)
-            if (seq[k].isWord("UNION") || seq[k].isWord("EXCEPT") || seq[k].isWord("INTERSECT")) { scopeEnd = k; break; }
+            if (cs[k].isWord("UNION") || cs[k].isWord("EXCEPT") || cs[k].isWord("INTERSECT")) { scopeEnd = k; break; }
         int j = i + 1;
-        if (j < seq.size() && (seq[j].isWord("ALL") || seq[j].isWord("DISTINCT"))) ++j;
-        if (j < seq.size() && seq[j].isWord("TOP")) {
-            if (j + 1 >= seq.size() || !(seq[j + 1].is(Tok::Number) || seq[j + 1].group))
+        if (j < seq.size() && (cs[j].isWord("ALL") || cs[j].isWord("DISTINCT"))) ++j;
+        if (j < seq.size() && cs[j].isWord("TOP")) {
+            if (j + 1 >= seq.size() || !(cs[j + 1].is(Tok::Number) || cs[j + 1].group))
                 unsupported(QStringLiteral("TOP con una expresión"));
-            Node count = seq[j + 1];
+            Node count = cs[j + 1];
             int k = j + 2;
             bool percent = false;
-            if (k < seq.size() && seq[k].isWord("PERCENT")) { percent = true; ++k; }
-            if (k + 1 < seq.size() && seq[k].isWord("WITH") && seq[k + 1].isWord("TIES"))
+            if (k < seq.size() && cs[k].isWord("PERCENT")) { percent = true; ++k; }
+            if (k + 1 < seq.size() && cs[k].isWord("WITH") && cs[k + 1].isWord("TIES"))
                 unsupported(QStringLiteral("TOP ... WITH TIES"));
             seq.remove(j, k - j);
             scopeEnd -= k - j;
@@ -704,7 +701,7 @@ void selects(Seq& seq) {
                     // The share of the rows, rounded up, counted on the same query without its order.
                     int orderAt = scopeEnd;
                     for (int m = i + 1; m < scopeEnd; ++m)
-                        if (seq[m].isWord("ORDER")) { orderAt = m; break; }
+                        if (cs[m].isWord("ORDER")) { orderAt = m; break; }
                     Seq inner = seq.mid(i, orderAt - i);
                     copied(inner);
                     Seq q = {rawNode(QStringLiteral("SELECT")), rawNode(QStringLiteral("CAST")),
@@ -725,15 +722,15 @@ void selects(Seq& seq) {
         }
         // The select list: alias = expression becomes expression AS alias.
         int listEnd = j;
-        while (listEnd < seq.size() && !clauseWord(seq[listEnd])) ++listEnd;
-        if (listEnd < seq.size() && seq[listEnd].isWord("INTO")) unsupported(QStringLiteral("SELECT ... INTO"));
-        if (listEnd < seq.size() && seq[listEnd].isWord("FOR")) unsupported(QStringLiteral("SELECT ... FOR"));
+        while (listEnd < seq.size() && !clauseWord(cs[listEnd])) ++listEnd;
+        if (listEnd < seq.size() && cs[listEnd].isWord("INTO")) unsupported(QStringLiteral("SELECT ... INTO"));
+        if (listEnd < seq.size() && cs[listEnd].isWord("FOR")) unsupported(QStringLiteral("SELECT ... FOR"));
         int itemStart = j;
         for (int k = j; k <= listEnd; ++k) {
-            if (k < listEnd && !seq[k].is(Tok::Comma)) continue;
-            if (k - itemStart >= 3 && (seq[itemStart].isName() || seq[itemStart].is(Tok::String)) &&
-                seq[itemStart + 1].isOp("=")) {
-                const QString alias = seq[itemStart].t.text;
+            if (k < listEnd && !cs[k].is(Tok::Comma)) continue;
+            if (k - itemStart >= 3 && (cs[itemStart].isName() || cs[itemStart].is(Tok::String)) &&
+                cs[itemStart + 1].isOp("=")) {
+                const QString alias = cs[itemStart].t.text;
                 seq.remove(itemStart, 2);
                 k -= 2;
                 listEnd -= 2;
