@@ -41,6 +41,17 @@ public:
     QString ConsultaDesdeArchivo(const QString& Titulo, const QString& QueArchivo,
                                  const QString& Separador = QString());
 
+    // The lookup: builds the statement (a complete SELECT as given; a table name from its saved definition when
+    // definitions are in use, else from SentenciaOpcional or the table's own columns), shows the list dialog
+    // modally and leaves the choice in ValorDevuelto, Valores and Cantidades. CampoBusqueda and Where come back as
+    // used. Afterwards CampoDevuelto and Checks are cleared, CmpsDevueltos is emptied and the caller's pointer
+    // reset. Errors are ignored step by step.
+    void ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collection>& CmpsDevueltos, const QString& Clave,
+                        QString& CampoBusqueda, QString& Where, const QString& SentenciaOpcional = QString(),
+                        bool TreeView = false, const QString& ValoresDefault = QString());
+    // Called by no code; kept in the interface.
+    void GrabaConsultaDefault() {}
+
     // Whether the key UsaConsultaLike read "SI" at creation.
     bool UsaConsultaLike() const { return usaConsultaLike_; }
 
