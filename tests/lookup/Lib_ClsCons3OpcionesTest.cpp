@@ -1,4 +1,5 @@
 // Option lists and file lookups over the list lookup dialog, driven offscreen.
+#include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
 #include "lookup/Lib_FrmCons3.h"
@@ -9,12 +10,6 @@
 #include <QFile>
 
 namespace {
-
-QStringList Textos(const std::shared_ptr<vb::Collection>& c) {
-    QStringList t;
-    for (const vb::Item& i : *c) t << vb::CStr(i.value());
-    return t;
-}
 
 class OpcionesConsultaTest : public FormTest {
 protected:

@@ -1,5 +1,6 @@
 // The lookup call on the demo database: the statement it hands the list dialog, the operator's choice through
 // real keys, and the object's state afterwards.
+#include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
 #include "data/DB_Dll.h"
@@ -12,19 +13,6 @@
 #include <QFile>
 
 namespace {
-
-std::shared_ptr<vb::Collection> Nombres(std::initializer_list<const char*> nombres) {
-    auto c = std::make_shared<vb::Collection>();
-    for (const char* n : nombres) c->Add(vb::Variant(QString::fromUtf8(n)));
-    return c;
-}
-
-QStringList Textos(const std::shared_ptr<vb::Collection>& c) {
-    QStringList t;
-    if (c)
-        for (const vb::Item& i : *c) t << vb::CStr(i.value());
-    return t;
-}
 
 class Lib_ClsCons3Test : public FormTest {
 protected:

@@ -1,5 +1,6 @@
 // The list lookup dialog offscreen on the demo database, opened as the lookup object opens it (public variables
 // set, shown modally) and driven with real keys and clicks.
+#include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
 #include "data/DB_Dll.h"
@@ -20,19 +21,6 @@ namespace {
 
 const QString kCuentas = QStringLiteral(
     "SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS  with(nolock)  WHERE  (TITULO = 0)  ORDER BY DESCRIPCION");
-
-std::shared_ptr<vb::Collection> Nombres(std::initializer_list<const char*> nombres) {
-    auto c = std::make_shared<vb::Collection>();
-    for (const char* n : nombres) c->Add(vb::Variant(QString::fromUtf8(n)));
-    return c;
-}
-
-QStringList Textos(const std::shared_ptr<vb::Collection>& c) {
-    QStringList t;
-    if (c)
-        for (const vb::Item& i : *c) t << vb::CStr(i.value());
-    return t;
-}
 
 QString Seleccionada(Lib_FrmCons3& f) {
     vb::ListItem* item = f.ListView1.SelectedItem();
