@@ -1,5 +1,10 @@
 #include "lookup/Rt_BusquedaCodigo.h"
 
+#include "platform/controls/BusquedaCodigo.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/TextBox.h"
+#include "platform/vb/StepRunner.h"
+
 namespace {
 
 constexpr float kSobreCaja = 20;
@@ -54,4 +59,58 @@ QString TagBusquedaCodigo(const QString& Tag) {
 
 QString TablaBusquedaCodigo(const QString& Tag) {
     return Tag.contains(QLatin1String("FIS_"), Qt::CaseInsensitive) ? Tag.mid(4) : Tag;
+}
+
+namespace {
+
+// Left/Top of each container level up from the box, at most five, the form's own (screen) position last. An inner
+// widget (a tab page) answers for the control that holds it.
+QList<QPointF> NivelesContenedores(vb::TextBox& box) {
+    QList<QPointF> niveles;
+    QWidget* w = box.Container();
+    while (w && niveles.size() < 5) {
+        if (auto* f = dynamic_cast<vb::Form*>(w)) {
+            niveles << QPointF(f->Left(), f->Top());
+            break;
+        }
+        if (auto* c = dynamic_cast<vb::CtlBase*>(w)) {
+            niveles << QPointF(c->Left(), c->Top());
+            w = c->Container();
+        } else {
+            w = w->parentWidget();
+        }
+    }
+    return niveles;
+}
+
+}  // namespace
+
+void MostrarBusquedaCodigo(vb::BusquedaCodigo& control, vb::TextBox& box, int& KeyCode, const QString& Modo) {
+    const QString tagCaja = box.Tag();
+    if (TagSinBusquedaCodigo(tagCaja)) return;
+    const QString tag = TagBusquedaCodigo(tagCaja);
+    if (!TeclaIniciaBusquedaCodigo(KeyCode)) return;
+    bool disponible = false, abierta = true;
+    vb::runSteps({[&] { disponible = control.BusquedaDisponible(tag); }, [&] { abierta = control.Visible(); }},
+                 vb::ignoreErrors);
+    if (!disponible || abierta) return;
+
+    vb::runSteps({[&] {
+                      const QPointF p = PosicionBusquedaCodigo(
+                          Modo, float(box.Left()), float(box.Top()),
+                          Modo == QLatin1String("0") ? NivelesContenedores(box) : QList<QPointF>());
+                      control.Move(qRound(p.x()), qRound(p.y()));
+                  },
+                  [&] {
+                      const QSizeF t = TamanoBusquedaCodigo(tag, float(box.Width()), float(box.Height()));
+                      control.SetWidth(qRound(t.width()));
+                      control.SetHeight(qRound(t.height()));
+                  },
+                  [&] { control.SetVisible(true); }, [&] { control.SetFocus(); },
+                  [&] {
+                      if (control.Tabla().isEmpty()) control.SetTabla(TablaBusquedaCodigo(tag));
+                  },
+                  [&] { control.SetBuscar(box.Text()); }, [&] { control.Busqueda(); },
+                  [&] { box.SetText(control.CodigoAnt()); }, [&] { control.SetVisible(true); }},
+                 vb::ignoreErrors);
 }

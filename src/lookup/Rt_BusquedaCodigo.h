@@ -22,3 +22,14 @@ QSizeF TamanoBusquedaCodigo(const QString& Tag, float boxWidth, float boxHeight)
 QString TagBusquedaCodigo(const QString& Tag);
 // The table the control searches when it has none yet: a Tag holding "FIS_" loses its first four characters.
 QString TablaBusquedaCodigo(const QString& Tag);
+
+namespace vb {
+class BusquedaCodigo;
+class TextBox;
+}  // namespace vb
+
+// The KeyUp hook of a coded box: a key that starts a search opens the hidden list over the box, sized by it, hands
+// it the box's table and text, runs the search and writes the list's code text back into the box. An open list, a
+// Tag that never searches or a table the list cannot search leave everything as it is. Errors are skipped step by
+// step. The host sets CadenaConexion and TextoBusqueda before, and passes Modo "0".
+void MostrarBusquedaCodigo(vb::BusquedaCodigo& control, vb::TextBox& box, int& KeyCode, const QString& Modo);
