@@ -118,6 +118,12 @@ void ColumnasPorTabla(QString& Tabla, QString& CampoDisplay, QString& CampoDevue
     if (igual(t, "ta_codigospostales")) Fija(d, k, i, "LOCALIDAD", "cp", "LOCALIDAD");
 }
 
+QString SentenciaPorTabla(const QString& Tabla, const QString& CampoDisplay, const QString& CampoDevuelto,
+                          const QString& Where) {
+    return QStringLiteral("select ") + CampoDisplay + QLatin1Char(',') + CampoDevuelto + QStringLiteral(" from ") +
+           Tabla + QLatin1Char(' ') + Where;
+}
+
 void ConsultaPorTabla(QString& Tabla, QString& CampoDisplay, QString& CampoDevuelto, QString& Item, bool UsaSQLDirecto,
                       QString& Where) {
     ColumnasPorTabla(Tabla, CampoDisplay, CampoDevuelto, Item);
@@ -127,8 +133,7 @@ void ConsultaPorTabla(QString& Tabla, QString& CampoDisplay, QString& CampoDevue
     const QString archivo = suite::gUtilTextos().CarpetaConBarra(vb::App::path()) + QStringLiteral("consultas.qmb");
     if (QFileInfo(archivo).isFile()) {
         if (unoDe(Tabla, {"VT_CLIENTES", "VT_PROVEEDORES"})) CampoDevuelto = QStringLiteral("CODIGO");
-        const QString sentencia = QStringLiteral("select ") + CampoDisplay + QLatin1Char(',') + CampoDevuelto +
-                                  QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Where;
+        const QString sentencia = SentenciaPorTabla(Tabla, CampoDisplay, CampoDevuelto, Where);
         consulta.CampoDevuelto = CampoDevuelto;
         if (!Item.isEmpty()) consulta.CmpsDevueltos->Add(vb::Variant(Item));
         // The object's own collection is handed over through a copy: it comes back emptied, not released.
@@ -152,9 +157,8 @@ void ConsultaPorTabla(QString& Tabla, QString& CampoDisplay, QString& CampoDevue
         consulta.CampoDevuelto = CampoDevuelto;
         std::shared_ptr<vb::Collection> ninguna;
         QString busqueda, sinCondicion;
-        consulta.ConsultaSearch(QStringLiteral("select ") + CampoDisplay + QLatin1Char(',') + CampoDevuelto +
-                                    QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Where,
-                                ninguna, QString(), busqueda, sinCondicion);
+        consulta.ConsultaSearch(SentenciaPorTabla(Tabla, CampoDisplay, CampoDevuelto, Where), ninguna, QString(),
+                                busqueda, sinCondicion);
         CampoDevuelto = vb::CStr(consulta.ValorDevuelto);
     }
 }

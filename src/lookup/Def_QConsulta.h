@@ -7,6 +7,10 @@
 // family's columns; a name no family covers keeps the caller's. TA_COMPROBANTES and V_TA_Cpte become VT_TA_Cpte.
 void ColumnasPorTabla(QString& Tabla, QString& CampoDisplay, QString& CampoDevuelto, QString& Item);
 
+// "select display,key from table " followed by the caller's filter (a WHERE clause or nothing).
+QString SentenciaPorTabla(const QString& Tabla, const QString& CampoDisplay, const QString& CampoDevuelto,
+                          const QString& Where);
+
 // The lookup of a table by its family defaults. With consultas.qmb in the program folder the table's saved
 // definition is preferred and the SELECT of the family is the fallback; without it the SELECT runs when
 // UsaSQLDirecto allows it, and otherwise nothing is shown. After a lookup CampoDevuelto holds the chosen key

@@ -78,6 +78,27 @@ TEST_F(Def_QConsultaTest, FamilyColumnsOfEachKindOfName) {
     }
 }
 
+TEST_F(Def_QConsultaTest, FamilyStatements) {
+    const struct {
+        const char* tabla;
+        const char* where;
+        const char* sentencia;
+    } casos[] = {
+        {"ma_unidarios", "", "select PATENTE,TIPO_UNIDARIO,MODELO,TIPO,PATENTE from ma_unidarios "},
+        // The associated-semi filter: two blanks before WHERE.
+        {"MA_UNIDARIOS", " WHERE TIPO = 'S' AND PATENTE <> 'AAA111'",
+         "select PATENTE,TIPO_UNIDARIO,MODELO,TIPO,PATENTE from MA_UNIDARIOS  WHERE TIPO = 'S' AND PATENTE <> "
+         "'AAA111'"},
+        {"VT_PROVEEDORES", "", "select Razon_Social,Codigo from VT_PROVEEDORES "},
+        {"TA_COMPROBANTES", "", "select Descripcion,Codigo from VT_TA_Cpte "},
+    };
+    for (const auto& c : casos) {
+        QString tabla = c.tabla, display, clave, item;
+        ColumnasPorTabla(tabla, display, clave, item);
+        EXPECT_EQ(SentenciaPorTabla(tabla, display, clave, c.where).toStdString(), c.sentencia);
+    }
+}
+
 TEST_F(Def_QConsultaTest, WithTheDefinitionFileTheSavedDefinitionRunsAndTheFurtherColumnComesBack) {
     conDefiniciones();
     op.modal(FormDriver::modal([](FormDriver& d) {
