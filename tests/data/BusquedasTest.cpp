@@ -65,7 +65,7 @@ TEST(SentenciasBusquedaTest, StatementTexts) {
 
 TEST_F(BusquedasTest, ExistenceOfCodesWhateverTheirCaseAndBlanks) {
     DB_Dll& db = gDB();
-    EXPECT_TRUE(db.ExisteEnTabla("V_TA_CAJAS", "1"));
+    EXPECT_TRUE(db.ExisteEnTabla("V_TA_CAJAS", "1", "IDCAJAS"));
     EXPECT_TRUE(db.ExisteEnTabla("MA_CUENTAS", " caja ", "CodigoOpcional"));
     EXPECT_FALSE(db.ExisteEnTabla("MA_CUENTAS", "CAJ", "CodigoOpcional"));
     EXPECT_TRUE(db.ExisteEnTabla("MA_CUENTAS", "ignorado", "NOEXISTE", nullptr, vb::Variant(int32_t(8)),
@@ -74,8 +74,8 @@ TEST_F(BusquedasTest, ExistenceOfCodesWhateverTheirCaseAndBlanks) {
     EXPECT_FALSE(db.ExisteEnTabla("MA_CUENTAS", "O'Brien", "DESCRIPCION"));
 
     // ST compares the column as stored: only blanks at the end are ignored, as the server does.
-    EXPECT_FALSE(db.ExisteEnTablaST("V_TA_CAJAS", "1"));
-    EXPECT_TRUE(db.ExisteEnTablaST("V_TA_CAJAS", "   1"));
+    EXPECT_FALSE(db.ExisteEnTablaST("V_TA_CAJAS", "1", "IDCAJAS"));
+    EXPECT_TRUE(db.ExisteEnTablaST("V_TA_CAJAS", "   1", "IDCAJAS"));
     EXPECT_TRUE(db.ExisteEnTablaST("MA_CUENTAS", "Caja  ", "CodigoOpcional"));
 
     ado::Recordset rs;
@@ -90,12 +90,12 @@ TEST_F(BusquedasTest, ExistenceOfCodesWhateverTheirCaseAndBlanks) {
 
 TEST_F(BusquedasTest, DatosTablaForEachKind) {
     DB_Dll& db = gDB();
-    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", " 1", "DESCRIPCION").stringValue(), "Caja principal");
+    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", " 1", "DESCRIPCION", "IDCAJAS").stringValue(), "Caja principal");
     EXPECT_EQ(
-        db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION", "CODIGO", vb::Variant(int32_t(8)), "", false).stringValue(),
+        db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION", "IDCAJAS", vb::Variant(int32_t(8)), "", false).stringValue(),
         "");
     EXPECT_EQ(
-        db.DatosTabla("V_TA_CAJAS", "   1", "DESCRIPCION", "CODIGO", vb::Variant(int32_t(8)), "", false).stringValue(),
+        db.DatosTabla("V_TA_CAJAS", "   1", "DESCRIPCION", "IDCAJAS", vb::Variant(int32_t(8)), "", false).stringValue(),
         "Caja principal");
     EXPECT_EQ(db.DatosTabla("TA_USUARIOS", "1abc", "NOMBRE", "ADMINISTRADOR", vb::Variant(int32_t(3))).stringValue(),
               "ADMIN");
@@ -171,26 +171,26 @@ TEST_F(BusquedasTest, ArticleCodesBeginningWithZeroAreLeftOut) {
 TEST_F(BusquedasTest, LostConnectionInALookup) {
     DB_Dll& db = gDB();
     db.gCnn.SimulateLostConnection();
-    EXPECT_TRUE(db.ExisteEnTabla("V_TA_CAJAS", "1"));
+    EXPECT_TRUE(db.ExisteEnTabla("V_TA_CAJAS", "1", "IDCAJAS"));
     EXPECT_EQ(preguntas(), 0);
 
     // Asked after two failed reconnections (DatosTabla's open recovers as every recordset does).
     db.gCnn.SimulateLostConnection(2);
     op.answer(ui::vbYes, "Se perdio la conexion con la base de datos EMPRESA");
-    EXPECT_TRUE(db.ExisteEnTablaST("V_TA_CAJAS", "   1"));
+    EXPECT_TRUE(db.ExisteEnTablaST("V_TA_CAJAS", "   1", "IDCAJAS"));
     EXPECT_EQ(preguntas(), 1);
 
     db.gCnn.SimulateLostConnection(1);
-    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION").stringValue(), "Caja principal");
+    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION", "IDCAJAS").stringValue(), "Caja principal");
     EXPECT_EQ(preguntas(), 1);
     db.gCnn.SimulateLostConnection(2);
     op.answer(ui::vbYes);
-    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION").stringValue(), "Caja principal");
+    EXPECT_EQ(db.DatosTabla("V_TA_CAJAS", "1", "DESCRIPCION", "IDCAJAS").stringValue(), "Caja principal");
     EXPECT_EQ(preguntas(), 2);
 
     db.gCnn.SimulateLostConnection(10);
     op.answer(ui::vbNo);
-    EXPECT_THROW(db.ExisteEnTabla("V_TA_CAJAS", "1"), ui::ProgramEnded);
+    EXPECT_THROW(db.ExisteEnTabla("V_TA_CAJAS", "1", "IDCAJAS"), ui::ProgramEnded);
 }
 
 }  // namespace
