@@ -1,0 +1,37 @@
+#pragma once
+// The progress window's driver: CartelInicio shows the window, CartelMostrar writes its lines after every step of
+// a long process and tells whether the operator cancelled, CartelCerrar takes it away. Each object owns its own
+// window, made when first needed; the process shares one object, gCartel().
+#include "platform/ui/FormRef.h"
+#include "platform/vb/Variant.h"
+#include "widgets/Lbf_CtrlDisplay.h"
+
+#include <QString>
+#include <optional>
+
+class Dll_Display {
+public:
+    void CartelInicio(const QString& Titulo, bool PermiteCancelar);
+    // Lines not given keep their text; a Null line is emptied. Cancelado: the operator pressed the cancel button.
+    void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1 = std::nullopt,
+                       const std::optional<vb::Variant>& L2 = std::nullopt,
+                       const std::optional<vb::Variant>& L3 = std::nullopt);
+    void CartelCerrar();
+    // In (true) or out of (false) the top-most band; position and size stay.
+    void SetSiempre_Visible(bool on);
+
+    // The window, made and loaded when there is none (any access before CartelInicio loads it unseen).
+    Lbf_CtrlDisplay& Formulario();
+    bool TieneFormulario() const { return form_.Exists(); }
+
+private:
+    static QString TextoNoNulo(const vb::Variant& valor);
+    vb::FormRef<Lbf_CtrlDisplay> form_;
+};
+
+// The process's progress window, made on first use.
+Dll_Display& gCartel();
+
+// Installs gCartel() as the start-up's progress window: "Conectando Base de Datos" without a cancel button, with the
+// lines "Iniciando Aplicacion", the program's name and "Espere por favor".
+void InstalaCartelDeInicio();
