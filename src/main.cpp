@@ -11,6 +11,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Error.h"
+#include "widgets/Dll_Display.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     vb::InstallLook(app);
     InstalaAvisoErrorEnFormularios();
     InstalaBusquedaCodigoDatos();
+    InstalaCartelDeInicio();
     RegistraFormularioAcceso();
     InstalaConsultasEnInicio();
     try {
