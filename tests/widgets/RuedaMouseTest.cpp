@@ -2,28 +2,41 @@
 // hooking failures reported as the original reports them; nothing reaches a released hook.
 #include "WidgetsTest.h"
 
+#include "platform/controls/FlexGrid.h"
+#include "platform/ui/Form.h"
 #include "widgets/clsMW.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QWheelEvent>
 #include <memory>
 
 namespace {
 
+// A window holding the grid as the paged grid control does.
+class FrmGrilla : public vb::Form {
+public:
+    FrmGrilla() : vb::Form(QStringLiteral("FrmGrilla")) {
+        SetWidth(6000);
+        SetHeight(3000);
+        MsFlexGrid1.Move(0, 0, 6000, 3000);
+        MsFlexGrid1.SetCols(3);
+        MsFlexGrid1.SetRows(200);
+    }
+    vb::FlexGrid MsFlexGrid1{this, QStringLiteral("MsFlexGrid1")};
+};
+
 class RuedaMouseTest : public WidgetsTest {
 protected:
     void SetUp() override {
         WidgetsTest::SetUp();
-        grilla = std::make_unique<QTableWidget>(200, 3);
-        grilla->setObjectName("MsFlexGrid1");
-        grilla->resize(300, 200);
-        grilla->show();
+        form = vb::New<FrmGrilla>();
+        form->Show();
+        grilla = &form->MsFlexGrid1;
     }
     void TearDown() override {
-        grilla.reset();
+        form.reset();
         WidgetsTest::TearDown();
     }
     // One wheel message over the widget (for a grid: over its cells), `grados` eighths of a degree; towards the
@@ -37,12 +50,13 @@ protected:
         QApplication::sendEvent(destino, &e);
     }
     int fila() const { return grilla->verticalScrollBar()->value(); }
-    std::unique_ptr<QTableWidget> grilla;
+    std::unique_ptr<FrmGrilla> form;
+    vb::FlexGrid* grilla = nullptr;
 };
 
 TEST_F(RuedaMouseTest, EveryWheelMessageScrollsTheGridOneLine) {
     clsMW gRuedaMouse;
-    gRuedaMouse.InitMouseWheel(grilla.get());
+    gRuedaMouse.InitMouseWheel(grilla);
     grilla->verticalScrollBar()->setValue(10);
 
     const struct {
@@ -76,9 +90,9 @@ TEST_F(RuedaMouseTest, AScrollBarScrollsOneLineAndOtherWindowsAreLeftAlone) {
 
 TEST_F(RuedaMouseTest, FailedHooksAreReportedAndLeaveTheFirstHookWorking) {
     clsMW gRuedaMouse;
-    gRuedaMouse.InitMouseWheel(grilla.get());
+    gRuedaMouse.InitMouseWheel(grilla);
     op.answer(ui::vbOK, "Window handle is already subclassed.");
-    gRuedaMouse.InitMouseWheel(grilla.get());
+    gRuedaMouse.InitMouseWheel(grilla);
     op.answer(ui::vbOK, "Invalid window handle.");
     gRuedaMouse.InitMouseWheel(nullptr);
     ASSERT_EQ(op.prompts().size(), 2);
@@ -95,11 +109,11 @@ TEST_F(RuedaMouseTest, FailedHooksAreReportedAndLeaveTheFirstHookWorking) {
 
 TEST_F(RuedaMouseTest, AfterTheReleaseTheGridIsBackToItsOwnWheel) {
     auto gRuedaMouse = std::make_unique<clsMW>();
-    gRuedaMouse->InitMouseWheel(grilla.get());
+    gRuedaMouse->InitMouseWheel(grilla);
     gRuedaMouse.reset();
     grilla->verticalScrollBar()->setValue(0);
-    rueda(*grilla, -120);
-    EXPECT_EQ(fila(), QApplication::wheelScrollLines()) << "the grid's own scrolling, no call into the released hook";
+    rueda(*grilla, -360);
+    EXPECT_EQ(fila(), 3) << "the grid's own scrolling, a row a notch, with no call into the released hook";
 }
 
 }  // namespace
