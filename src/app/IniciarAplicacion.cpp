@@ -1,5 +1,6 @@
 #include "app/IniciarAplicacion.h"
 
+#include "app/CartelDeInicio.h"
 #include "app/ControlAcceso.h"
 #include "app/ParametrosInicio.h"
 #include "data/Auditoria.h"
@@ -32,10 +33,9 @@ ConfiguradorConsultas& configurador() {
     return c;
 }
 
-// Progress of the start-up. The progress window (Dll_Display: CartelInicio with "Conectando Base de Datos" and no
-// cancel button, CartelMostrar with "Iniciando Aplicacion", the program's name and "Espere por favor", CartelCerrar)
-// replaces this body when it is built; until then the start-up shows nothing here.
-void ProgresoInicio(bool abierto) { (void)abierto; }
+// Progress of the start-up: the shared progress window ("Conectando Base de Datos", no cancel button, the lines
+// "Iniciando Aplicacion", the program's name and "Espere por favor"), as the program installed it.
+void ProgresoInicio(bool abierto) { CartelDeInicio(abierto); }
 
 QString ini(const QString& seccion, const QString& clave, const QString& porDefecto) {
     return suite::gArchivoIni().LeeIni(ArchivoIniSuite(), seccion, clave, porDefecto);
