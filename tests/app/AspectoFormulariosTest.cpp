@@ -6,6 +6,8 @@
 #include "data/Globales.h"
 #include "platform/controls/SkinFramework.h"
 #include "platform/controls/StatusBar.h"
+#include "platform/controls/Util001.h"
+#include "platform/controls/Utilvex.h"
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/InfoSistema.h"
 #include "platform/ui/Label.h"
@@ -17,17 +19,6 @@
 
 namespace {
 
-// A toolbar with the StyleBar property the set-up writes.
-class BarraPrueba : public vb::Ctl<QWidget> {
-    Q_OBJECT
-    Q_PROPERTY(int StyleBar READ StyleBar WRITE SetStyleBar)
-public:
-    using vb::Ctl<QWidget>::Ctl;
-    int StyleBar() const { return estilo; }
-    void SetStyleBar(int v) { estilo = v; }
-    int estilo = -1;
-};
-
 // A window laid out as the main window's bottom: a label, the status bar with its seven panels, the skin control.
 class FrmBarra : public vb::Form {
 public:
@@ -37,14 +28,16 @@ public:
         SetHeight(3000);
         lblTitulo.Move(120, 120, 3000, 300);
         lblTitulo.SetCaption(QStringLiteral("Unidades"));
-        Utilvex1.Move(120, 600, 3000, 400);
+        Utilvex1.Move(120, 600, 4500, 600);
+        Util0011.Move(4800, 600, 3000, 600);
         for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA"})
             sbStatusBar.AddPanel(QLatin1String(clave));
         sbStatusBar.AddPanel(QString(), vb::Panel::sbrDate);
         sbStatusBar.AddPanel(QStringLiteral("MENSAJE"));
     }
     vb::Label lblTitulo{this, QStringLiteral("lblTitulo")};
-    BarraPrueba Utilvex1{this, QStringLiteral("Utilvex1")};
+    vb::Utilvex Utilvex1{this, QStringLiteral("Utilvex1")};
+    vb::Util001 Util0011{this, QStringLiteral("Util0011")};
     vb::StatusBar sbStatusBar{this, QStringLiteral("sbStatusBar")};
     vb::SkinFramework SkinFramework1{this, QStringLiteral("SkinFramework1")};
 };
@@ -153,19 +146,20 @@ TEST_F(AspectoFormulariosTest, SetUpGivesTheIconAndTheToolbarStyleAndFrmMdiOnlyT
     dibujo.fill(Qt::darkBlue);
     const QIcon anterior = QGuiApplication::windowIcon();
     QGuiApplication::setWindowIcon(QIcon(dibujo));
-    gGlobales().gFlatToolbars = vb::Variant(int32_t(1));
+    gGlobales().gFlatToolbars = vb::Variant(int32_t(0));  // raised, not the bars' flat default
 
     FrmBarra f;
     f.EndDesign();
     PrepararFormulario(f);
     EXPECT_FALSE(f.Icon().isNull());
-    EXPECT_EQ(f.Utilvex1.estilo, 1);
+    EXPECT_EQ(f.Utilvex1.StyleBar(), 0);
+    EXPECT_EQ(f.Util0011.StyleBar(), 0);
 
     FrmBarra mdi("frmMDI");
     mdi.EndDesign();
     PrepararFormulario(mdi);
     EXPECT_FALSE(mdi.Icon().isNull());
-    EXPECT_EQ(mdi.Utilvex1.estilo, -1) << "the MDI form gets its icon and nothing else";
+    EXPECT_EQ(mdi.Utilvex1.StyleBar(), 1) << "the MDI form gets its icon and nothing else";
     QGuiApplication::setWindowIcon(anterior);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
@@ -213,5 +207,3 @@ TEST_F(AspectoFormulariosTest, WithoutTheSkinFileOrTheControlTheFormStaysAsItIs)
 }
 
 }  // namespace
-
-#include "AspectoFormulariosTest.moc"

@@ -1,5 +1,6 @@
 #include "platform/controls/ImageList.h"
 
+#include "platform/controls/ControlErrors.h"
 #include "platform/vb/Error.h"
 
 namespace vb {
@@ -12,7 +13,7 @@ const ListImage& ImageList::Add(const QPixmap& picture, const QString& key) {
 }
 
 const ListImage& ImageList::ListImages(int index) const {
-    if (index < 1 || index > images_.size()) raise(35600, QStringLiteral("Índice fuera de los límites"));
+    if (index < 1 || index > images_.size()) raise(err::IndexOutOfBounds, QStringLiteral("Índice fuera de los límites"));
     return images_[index - 1];
 }
 

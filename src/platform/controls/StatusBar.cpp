@@ -1,5 +1,6 @@
 #include "platform/controls/StatusBar.h"
 
+#include "platform/controls/ControlErrors.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Variant.h"
 
@@ -11,8 +12,6 @@ namespace vb {
 
 namespace {
 constexpr int kHeightTwips = 330;
-constexpr int kElementNotFound = 35601;
-constexpr int kIndexOutOfBounds = 35600;
 }  // namespace
 
 Panel::Panel(StatusBar& bar, const QString& key, int style, double width)
@@ -71,12 +70,12 @@ Panel& StatusBar::Panels(const QString& key) {
     touch();
     for (Panel* p : panels_)
         if (!p->key_.isEmpty() && p->key_.compare(key, Qt::CaseInsensitive) == 0) return *p;
-    vb::raise(kElementNotFound, QStringLiteral("Elemento no encontrado"));
+    vb::raise(err::ElementNotFound, QStringLiteral("Elemento no encontrado"));
 }
 
 Panel& StatusBar::Panels(int index) {
     touch();
-    if (index < 1 || index > panels_.size()) vb::raise(kIndexOutOfBounds, QStringLiteral("Índice fuera de los límites"));
+    if (index < 1 || index > panels_.size()) vb::raise(err::IndexOutOfBounds, QStringLiteral("Índice fuera de los límites"));
     return *panels_[index - 1];
 }
 
