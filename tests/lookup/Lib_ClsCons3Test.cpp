@@ -76,7 +76,7 @@ TEST_F(Lib_ClsCons3Test, ATableWithADefinitionReturnsTheChosenCodeAndItsColumns)
 
 TEST_F(Lib_ClsCons3Test, CancelledLookupOfATableWithoutDefinitionBuiltFromItsColumns) {
     Lib_ClsCons3& c = gConsulta();
-    c.CampoDevuelto = "CODIGO";
+    c.CampoDevuelto = "IDCAJAS";
     c.Checks = true;
     // The object's own collection, passed as the table-default lookup passes it, keeps existing empty.
     c.CmpsDevueltos->Add(vb::Variant(QStringLiteral("DESCRIPCION")));
@@ -85,7 +85,7 @@ TEST_F(Lib_ClsCons3Test, CancelledLookupOfATableWithoutDefinitionBuiltFromItsCol
     op.modal(FormDriver::modal([](FormDriver& d) {
         auto& f = d.form<Lib_FrmCons3>();
         EXPECT_EQ(f.SqlInicial().toStdString(),
-                  std::string("SELECT TOP 1000 CUENTA,DESCRIPCION,CODIGO FROM V_TA_CAJAS  ORDER BY DESCRIPCION") + " ");
+                  std::string("SELECT TOP 1000 CUENTA,DESCRIPCION,IDCAJAS FROM V_TA_CAJAS  ORDER BY DESCRIPCION") + " ");
         EXPECT_TRUE(f.CheckBoxes);
         ASSERT_EQ(f.ListView1.ListItemsCount(), 1);
         EXPECT_EQ(f.ListView1.ListItems(1).SubItems(1), "Caja principal");
