@@ -1,0 +1,147 @@
+// What an operator waits for in the paged grid: reading page k of a large table through the grid's statements
+// and the data layer, against bare SQLite reading the same rows with LIMIT/OFFSET; and the row count of a
+// table of a million rows, against COUNT(*). Run by hand on a Release build:
+//   bench_widgets --benchmark_filter=Pagina
+#include "data/DB_Dll.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/vb/App.h"
+#include "platform/vb/Conversions.h"
+#include "widgets/ModeloPaginado.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kFilas = 100000;
+constexpr int kMillon = 1000000;
+constexpr int kPagina = 2000;
+
+struct Base {
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+
+    Base() {
+        vb::App::setPath(dir.path());
+        DB_Dll& g = gDB();
+        g.gServidor = ado::embeddedServer();
+        g.gDBName = g.gUsuario = g.gUserPassWord = QStringLiteral("BANCO");
+        g.OpenServerADODB(false, 3, QString(), false, false);
+        if (!g.gOpenFlag) qFatal("no connection");
+        g.gCnn.Execute(QStringLiteral("CREATE TABLE GRANDE (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(30), "
+                                      "A int, B int)\nCREATE TABLE MILLON (ID int NOT NULL PRIMARY KEY, A int)"));
+        sqlite3_open((dir.path() + QStringLiteral("/BANCO.db")).toUtf8().constData(), &db);
+        // Filled directly: the engine's catalog already knows the tables.
+        auto llena = [&](const char* sql) {
+            char* err = nullptr;
+            if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) qFatal("%s", err);
+        };
+        llena(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO GRANDE SELECT i, 'Nombre ' || i, i % 7, (i * 7919) % 100003 FROM n")
+                  .arg(kFilas).toUtf8().constData());
+        llena(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO MILLON SELECT i, i % 7 FROM n")
+                  .arg(kMillon).toUtf8().constData());
+    }
+};
+
+Base& base() {
+    static Base b;
+    return b;
+}
+
+// Every value of every row as text, as the grid takes them.
+int64_t leeTodo(ado::Recordset& rs) {
+    int64_t n = 0;
+    const int campos = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext())
+        for (int c = 0; c < campos; ++c) n += vb::CStr(rs.Fields(c).Value()).size();
+    return n;
+}
+
+int64_t leeSqlite(const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(base().db, sql.toUtf8().constData(), -1, &st, nullptr);
+    int64_t n = 0;
+    const int campos = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < campos; ++c)
+            n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+    sqlite3_finalize(st);
+    return n;
+}
+
+struct Orden {
+    const char* grilla;  // OrderBy of the grid
+    const char* sqlite;  // the same order for bare SQLite
+};
+const Orden kOrdenes[] = {{" ORDER BY ID", "ORDER BY ID"}, {" ORDER BY B", "ORDER BY B"}};
+
+void PaginaGrilla(benchmark::State& state) {
+    base();
+    const int pagina = int(state.range(0));
+    grid::ModeloPaginado m;
+    m.sql = QStringLiteral("SELECT NOMBRE, A, B, ID FROM GRANDE  ");
+    m.PageSize = kPagina;
+    m.OrderBy = QString::fromLatin1(kOrdenes[state.range(1)].grilla);
+    const QString campos = QStringLiteral("[NOMBRE], [A], [B], [ID]");
+    int64_t n = 0;
+    for (auto _ : state) {
+        grid::ModeloPaginado::Lectura l = m.LeerPagina(campos, QString::number(pagina));
+        n += leeTodo(l.rs);
+        gDB().CierraRecordset(l.rs);
+    }
+    benchmark::DoNotOptimize(n);
+}
+
+void PaginaSqlite(benchmark::State& state) {
+    base();
+    const int pagina = int(state.range(0));
+    const QString sql = QStringLiteral("SELECT NOMBRE, A, B, ID FROM GRANDE %1 LIMIT %2 OFFSET %3")
+                            .arg(QString::fromLatin1(kOrdenes[state.range(1)].sqlite))
+                            .arg(kPagina)
+                            .arg((pagina - 1) * kPagina);
+    int64_t n = 0;
+    for (auto _ : state) n += leeSqlite(sql);
+    benchmark::DoNotOptimize(n);
+}
+
+void CuentaGrilla(benchmark::State& state) {
+    base();
+    grid::ModeloPaginado m;
+    m.sql = QStringLiteral("SELECT A, ID FROM MILLON  ");
+    for (auto _ : state) {
+        m.gTotalRegistros = 0;
+        if (m.Contar(QStringLiteral("[A], [ID]")) != kMillon) state.SkipWithError("count");
+    }
+}
+
+void CuentaSqlite(benchmark::State& state) {
+    base();
+    for (auto _ : state) benchmark::DoNotOptimize(leeSqlite(QStringLiteral("SELECT COUNT(*) FROM MILLON")));
+}
+
+void paginas(benchmark::internal::Benchmark* b) {
+    for (int orden : {0, 1})
+        for (int p : {1, 10, 50}) b->Args({p, orden});
+    b->ArgNames({"pagina", "orden"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(PaginaGrilla)->Apply(paginas);
+BENCHMARK(PaginaSqlite)->Apply(paginas);
+BENCHMARK(CuentaGrilla)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CuentaSqlite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

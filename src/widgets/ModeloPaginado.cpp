@@ -1,0 +1,89 @@
+#include "widgets/ModeloPaginado.h"
+
+#include "data/DB_Dll.h"
+#include "platform/ado/ConnectionString.h"
+
+namespace grid {
+
+Dialecto ModeloPaginado::DialectoConexion() {
+    DB_Dll& db = gDB();
+    if (DialectoProveedor(db.gProveedor) == Dialecto::Oracle) return Dialecto::Oracle;
+    if (db.gServidor.compare(ado::embeddedServer(), Qt::CaseInsensitive) == 0) return Dialecto::Embebido;
+    return Dialecto::SqlServer;
+}
+
+QString ModeloPaginado::ListaCampos(const QString& campos, const QString& camposSel) const {
+    return AplicarEquivalencias(gEquivalencias, camposSel.isEmpty() ? campos : camposSel);
+}
+
+void ModeloPaginado::Abrir(const QString& sentencia, ado::Recordset& rs) {
+    gDB().AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true);
+}
+
+int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVacios) {
+    const QString sentencia = gFiltroBusqueda.isEmpty() ? sql : SentenciaCuenta(sql, gFiltroBusqueda, listaCampos);
+    ado::Recordset rs;
+    Abrir(sentencia, rs);
+    if (rs.State() == ado::adStateClosed) {
+        gTotalRegistros = 0;
+        return 0;
+    }
+    gTotalRegistros = rs.RecordCount();
+    if (rs.Bof()) {
+        gFiltroBusqueda.clear();
+        gTotalRegistros = 0;
+        if (camposVacios) {
+            camposVacios->clear();
+            const ado::Fields f = rs.Fields();
+            for (int i = 0; i < f.Count(); ++i) camposVacios->append(f.Item(i).Name());
+        }
+    }
+    gDB().CierraRecordset(rs);
+    return gTotalRegistros;
+}
+
+QStringList ModeloPaginado::ArmarPaginas() {
+    const int32_t paginas = CantidadPaginas(gTotalRegistros, PageSize);
+    QStringList lista;
+    lista.reserve(qMax(paginas, 1));
+    for (int32_t p = 1; p <= paginas; ++p) lista.append(QString::number(p));
+    if (paginas < PaginaActual) PaginaActual = paginas;
+    UltimaPagina = paginas;
+    if (lista.isEmpty()) lista.append(QStringLiteral("1"));
+    return lista;
+}
+
+QString ModeloPaginado::SentenciaLectura(const QString& listaCampos, const QString& paginaTexto) const {
+    EstadoPaginado e;
+    e.sql = sql;
+    e.primaryKey = PrimaryKey;
+    e.pageSize = PageSize;
+    e.paginaTexto = paginaTexto;
+    e.orderBy = OrderBy;
+    e.find = Find;
+    e.filtro = gFiltroBusqueda;
+    e.dialecto = DialectoConexion();
+    return SentenciaPagina(e, listaCampos);
+}
+
+ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, const QString& paginaTexto) {
+    // The first page read with an empty key sets it for good.
+    if (PrimaryKey.isEmpty()) PrimaryKey = ClavePaginado(PrimaryKey);
+    Lectura l;
+    const QString sentencia = SentenciaLectura(listaCampos, paginaTexto);
+    l.leidaEntera = sentencia == sql;
+    Abrir(sentencia, l.rs);
+    ado::Errors& errores = gDB().gCnn.Errors();
+    l.conErrores = errores.Count() > 0;
+    if (l.conErrores && errores.Item(0).NativeError == 207) {
+        // A column the paged statement names that the table lacks (an alias of the host's): read sql whole.
+        errores.Clear();
+        if (l.rs.State() != ado::adStateClosed) gDB().CierraRecordset(l.rs);
+        l.rs = ado::Recordset();
+        Abrir(sql, l.rs);
+        l.leidaEntera = true;
+    }
+    return l;
+}
+
+}  // namespace grid

@@ -1,0 +1,316 @@
+#include "widgets/QmDbGridASentencias.h"
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+
+#include <cmath>
+#include <limits>
+
+namespace grid {
+
+using vb::InStr;
+using vb::InStrRev;
+using vb::Left;
+using vb::Mid;
+using vb::Replace;
+using vb::Trim;
+using vb::UCase;
+using vb::vbTextCompare;
+
+namespace {
+
+int pos(const QString& s, const QString& find) { return InStr(s, find, vbTextCompare); }
+
+[[noreturn]] void falla() {
+    throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+}
+
+bool letraDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@'); }
+
+// Whether the condition holds the operator OR outside quotes and brackets.
+bool tieneOr(const QString& c) {
+    for (int i = 0; i < c.size(); ++i) {
+        const QChar ch = c[i];
+        if (ch == QLatin1Char('\'')) {
+            for (++i; i < c.size() && c[i] != QLatin1Char('\''); ++i) {}
+            continue;
+        }
+        if (ch == QLatin1Char('[')) {
+            for (++i; i < c.size() && c[i] != QLatin1Char(']'); ++i) {}
+            continue;
+        }
+        if ((ch == QLatin1Char('o') || ch == QLatin1Char('O')) && i + 1 < c.size() &&
+            (c[i + 1] == QLatin1Char('r') || c[i + 1] == QLatin1Char('R')) && (i == 0 || !letraDeNombre(c[i - 1])) &&
+            (i + 2 >= c.size() || !letraDeNombre(c[i + 2])))
+            return true;
+    }
+    return false;
+}
+
+// The host's condition from its WHERE (keyword kept) up to its first ORDER BY; "" without WHERE.
+QString condicionHost(const QString& sql) {
+    const int w = pos(sql, QStringLiteral("WHERE"));
+    if (w == 0) return QString();
+    const int o = pos(sql, QStringLiteral("ORDER BY"));
+    if (o == 0) return Mid(sql, w);
+    if (o < w) falla();
+    return Mid(sql, w, o - w);
+}
+
+// The condition after the keyword of a host condition, one blank after WHERE dropped.
+QString sinWhere(const QString& condicion) {
+    QString r = Mid(condicion, 6);
+    if (r.startsWith(QLatin1Char(' '))) r.remove(0, 1);
+    return r;
+}
+
+// A text whose first WHERE runs to its end, with that condition grouped when it holds an OR.
+QString conWhereAgrupado(const QString& texto) {
+    const int w = pos(texto, QStringLiteral("WHERE"));
+    if (w == 0) return texto;
+    const QString resto = Mid(texto, w + 5);
+    if (!tieneOr(resto)) return texto;
+    return Left(texto, w + 4) + QStringLiteral(" (") + Trim(resto) + QStringLiteral(") ");
+}
+
+}  // namespace
+
+Dialecto DialectoProveedor(const QString& proveedor) {
+    return pos(proveedor, QStringLiteral("ORACLE")) > 0 ? Dialecto::Oracle : Dialecto::SqlServer;
+}
+
+QString CondicionAgrupada(const QString& condicion) {
+    if (!tieneOr(condicion)) return condicion;
+    return QStringLiteral("(") + Trim(condicion) + QStringLiteral(")");
+}
+
+QString ArmarWhere(const QString& sql, const QString& filtro) {
+    const QString host = condicionHost(sql);
+    QString where;
+    if (host.isEmpty()) {
+        if (!filtro.isEmpty()) where = QStringLiteral(" where ") + CondicionAgrupada(filtro);
+        return where;
+    }
+    const QString cond = sinWhere(host);
+    // The keyword and the blanks stay as the host wrote them unless the condition needs grouping.
+    where = tieneOr(cond) ? Left(host, 5) + QStringLiteral(" ") + CondicionAgrupada(cond) + QStringLiteral(" ") : host;
+    if (!filtro.isEmpty()) where += QStringLiteral(" AND ") + CondicionAgrupada(filtro);
+    return where;
+}
+
+QString ClavePaginado(const QString& primaryKey) {
+    return primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey;
+}
+
+bool LecturaSinPaginar(const QString& sql) {
+    return pos(sql, QStringLiteral("exec ")) > 0 || pos(sql, QStringLiteral(" join ")) > 0 ||
+           pos(sql, QStringLiteral(" group by ")) > 0;
+}
+
+int32_t NumeroInicial(const QString& texto) {
+    const double v = vb::Val(texto);
+    if (!(v >= 0)) return 0;
+    if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return int32_t(v);
+}
+
+int64_t FilasSaltadas(int32_t pagina, int32_t pageSize) { return int64_t(pagina) * pageSize - pageSize; }
+
+int32_t CantidadPaginas(int64_t filas, int32_t pageSize) {
+    if (filas <= 0) return 0;
+    if (pageSize <= 0) return 1;  // every row on one page, as the walk over the rows gave
+    const int64_t n = (filas + pageSize - 1) / pageSize;
+    return n > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : int32_t(n);
+}
+
+QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where) {
+    if (pos(e.sql, QStringLiteral(" join ")) > 0 || pos(e.sql, QStringLiteral(" group by ")) > 0) return QString();
+    const int f = pos(e.sql, QStringLiteral("FROM "));
+    if (f == 0) falla();
+    const QString tras = Mid(e.sql, f + 5);
+    const int blanco = InStr(tras, QStringLiteral(" "));
+    if (blanco == 0) falla();
+    const QString tabla = Trim(Left(tras, blanco - 1));
+    const QString k = ClavePaginado(e.primaryKey);
+    const int64_t s = FilasSaltadas(NumeroInicial(e.paginaTexto), e.pageSize);
+    const QString n = QString::number(e.pageSize);
+    const bool oracle = e.dialecto == Dialecto::Oracle;
+
+    QString r;
+    if (oracle) {
+        const QString c = Trim(where).isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        r = QStringLiteral(" FROM (SELECT *  FROM ") + tabla + QStringLiteral(" WHERE ROWNUM<=") + n +
+            QStringLiteral(" AND ") + k + QStringLiteral(" NOT IN (SELECT ") + k + QStringLiteral(" FROM ") + tabla +
+            QStringLiteral(" ") + where + c + QStringLiteral(" ROWNUM<=") + QString::number(s) + QStringLiteral(" ") +
+            e.orderBy + QStringLiteral(") ");
+    } else {
+        r = QStringLiteral(" FROM (SELECT TOP ") + n + QStringLiteral(" *  FROM ") + tabla + QStringLiteral(" WHERE ") +
+            k + QStringLiteral(" NOT IN (SELECT TOP ") + QString::number(s) + QStringLiteral(" ") + k +
+            QStringLiteral(" FROM ") + tabla + QStringLiteral(" ") + where + QStringLiteral(" ") + e.orderBy +
+            QStringLiteral(") ");
+    }
+    // The search and the host's condition choose the page's rows inside the derived table too.
+    if (e.find != 1 && !e.filtro.isEmpty()) r += QStringLiteral(" and ") + CondicionAgrupada(e.filtro);
+    const QString host = condicionHost(e.sql);
+    const QString cond = host.isEmpty() ? QString() : CondicionAgrupada(sinWhere(host));
+    if (!Trim(cond).isEmpty()) r += QStringLiteral(" and ") + cond;
+    r += QStringLiteral(" ") + e.orderBy + (oracle ? QStringLiteral(")  Paginacion ") : QStringLiteral(") AS Paginacion "));
+    return r;
+}
+
+QString SentenciaPagina(const EstadoPaginado& e, const QString& campos) {
+    if (LecturaSinPaginar(e.sql)) return e.sql;
+    const QString where = ArmarWhere(e.sql, e.filtro);
+    return QStringLiteral("SELECT ") + QStringLiteral(" ") + campos + QStringLiteral(" ") + ArmarFromPaginado(e, where) +
+           where + QStringLiteral(" ") + e.orderBy;
+}
+
+QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString& campos) {
+    const int w = pos(sql, QStringLiteral("Where"));
+    const int o = pos(sql, QStringLiteral("Order by"));
+    const QString f = CondicionAgrupada(filtro);
+    auto desdeFrom = [&] {
+        const int p = pos(sql, QStringLiteral(" FROM"));
+        if (p == 0) falla();
+        return QStringLiteral("SELECT ") + campos + Mid(sql, p);
+    };
+    if (w > 0 && o > 0) {
+        const QString antes = Left(sql, o - 1);
+        return (o > w ? conWhereAgrupado(antes) : antes) + QStringLiteral(" and ") + f;
+    }
+    if (w > 0) return conWhereAgrupado(desdeFrom()) + QStringLiteral(" and ") + f;
+    if (o > 0) return Left(sql, o - 1) + QStringLiteral(" where ") + f;
+    return desdeFrom() + QStringLiteral(" where ") + f;
+}
+
+// ---- Alias table.
+
+QList<ParEquivalencia> CargarEquivalencias(const QString& sql) {
+    QList<ParEquivalencia> tabla;
+    const QString as = QStringLiteral(" as ");
+    auto conCorchetes = [](const QString& t) {
+        return t.contains(QLatin1Char('[')) ? t : QStringLiteral("[") + Trim(t) + QStringLiteral("]");
+    };
+    QString s = sql;
+    for (int p = pos(s, as); p > 0; p = pos(s, as)) {
+        // Alias: a bracketed name, or the word up to a comma or a blank.
+        const QString t = Trim(Mid(s, p + 4));
+        QString aliasCrudo;
+        if (t.startsWith(QLatin1Char('['))) {
+            const int cierre = InStr(t, QStringLiteral("]"));
+            aliasCrudo = cierre > 0 ? Left(t, cierre) : t;
+        } else {
+            const int coma = InStr(t, QStringLiteral(","));
+            const int blanco = InStr(t, QStringLiteral(" "));
+            if (coma > 0 && (blanco == 0 || coma < blanco)) aliasCrudo = Left(t, coma - 1);
+            else aliasCrudo = blanco > 0 ? Left(t, blanco - 1) : t;
+        }
+        // Expression: a bracketed name, or what follows the last comma or blank before " as ".
+        const QString w = Trim(Left(s, p));
+        QString exprCruda;
+        if (w.endsWith(QLatin1Char(']'))) {
+            exprCruda = Mid(w, qMax(1, InStrRev(w, QStringLiteral("["))));
+        } else {
+            const int coma = InStrRev(w, QStringLiteral(","));
+            const int blanco = InStrRev(w, QStringLiteral(" "));
+            exprCruda = Mid(w, (coma > 0 && coma > blanco ? coma : blanco) + 1);
+        }
+        QString alias = aliasCrudo;
+        alias.remove(QLatin1Char(','));
+        QString expr = exprCruda;
+        expr.remove(QLatin1Char(',')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        tabla.append({conCorchetes(expr), conCorchetes(alias)});
+
+        const QString leido = Replace(s, exprCruda + as + aliasCrudo, QStringLiteral(" "), 1, -1, vbTextCompare);
+        // Other blanks around "as", or an "as" inside an expression (a CAST), leave the pair where it was:
+        // the scan drops this " as " itself and goes on, so it always ends.
+        s = leido != s ? leido : Left(s, p - 1) + QStringLiteral(" ") + Mid(s, p + 4);
+    }
+    tabla.append(ParEquivalencia{});
+    return tabla;
+}
+
+QString EquiCampo(const QList<ParEquivalencia>& tabla, const QString& campo, bool equivalencia) {
+    for (const ParEquivalencia& par : tabla) {
+        const QString& clave = equivalencia ? par.Expresion : par.Alias;
+        if (clave.compare(campo, Qt::CaseInsensitive) == 0) return equivalencia ? par.Alias : par.Expresion;
+    }
+    return campo;
+}
+
+QString AplicarEquivalencias(const QList<ParEquivalencia>& tabla, const QString& campos) {
+    QString resultado = campos;
+    QString lista = Replace(campos, QStringLiteral(", "), QStringLiteral("|")) + QStringLiteral("|");
+    while (!Trim(lista).isEmpty()) {
+        const int barra = InStr(lista, QStringLiteral("|"));
+        const QString nombre = Left(lista, barra - 1);
+        const QString expr = EquiCampo(tabla, nombre, false);
+        if (UCase(expr) != UCase(nombre))
+            resultado = Replace(resultado, nombre, expr + QStringLiteral(" as ") + nombre, 1, -1, vbTextCompare);
+        lista = Mid(lista, barra + 1);
+    }
+    return resultado;
+}
+
+// ---- Column lists.
+
+QString SentenciaCampos(const QString& sql, bool conEleccion) {
+    // A SELECT that already has a TOP is read as it is: a second TOP would make it fail.
+    if (pos(sql, QStringLiteral("SELECT TOP")) > 0) return sql;
+    const int o = pos(sql, QStringLiteral("Order By"));
+    if (conEleccion && o == 0) return sql;
+    const QString base = o > 0 ? Left(sql, o - 1) : sql;
+    return Replace(base, QStringLiteral("SELECT"), QStringLiteral("SELECT TOP 1"), 1, -1, vbTextCompare);
+}
+
+ListasCampos ArmarListasCampos(const QList<CampoLeido>& campos, const QString& primaryKey, int formatDate,
+                               bool conEleccion) {
+    constexpr int adLongVarWChar = 203, adLongVarBinary = 205, adDBTimeStamp = 135;
+    ListasCampos l;
+    const QString fd = QString::number(formatDate);
+    for (int i = 0; i < campos.size(); ++i) {
+        const CampoLeido& c = campos[i];
+        if (c.tipo == adLongVarWChar || c.tipo == adLongVarBinary) continue;
+        const QString b = QStringLiteral("[") + c.nombre + QStringLiteral("]");
+        if (!conEleccion) l.combo.append(c.nombre);
+        if (c.tipo == adDBTimeStamp) {
+            if (!conEleccion) l.columnasFecha += QStringLiteral("|") + QString::number(i) + QStringLiteral("|");
+            l.nombresCampos += (l.nombresCampos.isEmpty() ? QString() : QStringLiteral(",")) + b;
+            const QString conv = QStringLiteral("CONVERT(NVARCHAR,") + b + QStringLiteral(",") + fd;
+            if (conEleccion)
+                l.campos += (l.campos.isEmpty() ? QString() : QStringLiteral(",")) + conv + QStringLiteral(") as ") + b;
+            else
+                l.campos += (l.campos.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ")) + conv +
+                            QStringLiteral(") AS ") + b;
+        } else {
+            l.nombresCampos += (l.nombresCampos.isEmpty() ? QString() : QStringLiteral(", ")) + b;
+            l.campos += (l.campos.isEmpty() ? QString() : QStringLiteral(", ")) + b;
+        }
+    }
+    const QString clave = ClavePaginado(primaryKey);
+    auto conClave = [&](QString& lista) { lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + clave; };
+    if (!conEleccion) {
+        if (!l.nombresCampos.contains(QStringLiteral("[ID],")) && !l.nombresCampos.contains(QStringLiteral(", [ID]"))) {
+            conClave(l.nombresCampos);
+            if (!l.campos.contains(QStringLiteral("[") + primaryKey + QStringLiteral("]"))) conClave(l.campos);
+        }
+    } else if (!l.nombresCampos.contains(QStringLiteral("[ID],"))) {
+        conClave(l.campos);
+        conClave(l.nombresCampos);
+    }
+    return l;
+}
+
+QStringList NombresEleccion(const QString& nombresSel) {
+    QStringList nombres;
+    if (nombresSel.isEmpty()) return nombres;
+    for (QString n : Replace(nombresSel, QStringLiteral(", "), QStringLiteral(",")).split(QLatin1Char(','))) {
+        n.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        nombres.append(n);
+    }
+    nombres.removeLast();
+    return nombres;
+}
+
+}  // namespace grid
