@@ -34,7 +34,14 @@ struct Base {
         g.gCnn.Execute(QStringLiteral("CREATE TABLE GRANDE (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(30), "
                                       "A int, B int)\nCREATE TABLE MILLON (ID int NOT NULL PRIMARY KEY, A int)"));
         sqlite3_open((dir.path() + QStringLiteral("/BANCO.db")).toUtf8().constData(), &db);
-        // Filled directly: the engine's catalog already knows the tables.
+        // Filled directly: the engine's catalog already knows the tables, and every value written here is in its
+        // stored form already (the engine's check of that is answered here).
+        sqlite3_create_function(
+            db, "tsql_dirty", -1, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int(c, 0); }, nullptr, nullptr);
+        sqlite3_create_function(
+            db, "tsql_store", 2, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[1]); }, nullptr, nullptr);
         auto llena = [&](const char* sql) {
             char* err = nullptr;
             if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) qFatal("%s", err);

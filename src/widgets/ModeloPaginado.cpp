@@ -2,6 +2,8 @@
 
 #include "data/DB_Dll.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
 
 namespace grid {
 
@@ -23,11 +25,22 @@ void ModeloPaginado::Abrir(const QString& sentencia, ado::Recordset& rs) {
 int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVacios) {
     const QString sentencia = gFiltroBusqueda.isEmpty() ? sql : SentenciaCuenta(sql, gFiltroBusqueda, listaCampos);
     ado::Recordset rs;
-    Abrir(sentencia, rs);
-    if (rs.State() == ado::adStateClosed) {
-        gTotalRegistros = 0;
-        return 0;
+    if (DialectoConexion() == Dialecto::Embebido && vb::InStr(sentencia, QStringLiteral("exec "), vb::vbTextCompare) == 0) {
+        // The embedded engine counts without handing every row over. A text it will not take inside a derived
+        // table is counted the general way below, without a message; the rows themselves are read only when
+        // there are none, for the names of the empty layout.
+        try {
+            DB_Dll& db = gDB();
+            ado::Recordset cuenta = db.gCnn.Execute(SentenciaCuentaEmbebida(db.SS_TSinonimos(sentencia)));
+            gTotalRegistros = cuenta.Eof() ? 0 : vb::CLng(cuenta.Fields(0).Value());
+            cuenta.Close();
+            if (gTotalRegistros > 0) return gTotalRegistros;
+        } catch (const vb::Error&) {
+            gDB().gCnn.Errors().Clear();
+        }
     }
+    Abrir(sentencia, rs);
+    if (rs.State() == ado::adStateClosed) return gTotalRegistros = 0;
     gTotalRegistros = rs.RecordCount();
     if (rs.Bof()) {
         gFiltroBusqueda.clear();

@@ -74,6 +74,18 @@ QString conWhereAgrupado(const QString& texto) {
     return Left(texto, w + 4) + QStringLiteral(" (") + Trim(resto) + QStringLiteral(") ");
 }
 
+// 1 when the order is the key ascending, 2 descending, 0 any other order.
+int OrdenPorClave(const QString& orderBy, const QString& clave) {
+    QString o = orderBy.simplified();
+    if (!o.startsWith(QStringLiteral("ORDER BY "), Qt::CaseInsensitive)) return 0;
+    o = o.mid(9).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    const QString k = QString(clave).remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed();
+    if (o.compare(k, Qt::CaseInsensitive) == 0 || o.compare(k + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (o.compare(k + QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0) return 2;
+    return 0;
+}
+
 }  // namespace
 
 Dialecto DialectoProveedor(const QString& proveedor) {
@@ -138,7 +150,18 @@ QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where) {
     const bool oracle = e.dialecto == Dialecto::Oracle;
 
     QString r;
-    if (oracle) {
+    const int porClave = e.dialecto == Dialecto::Embebido && s > 0 && (e.find != 1 || e.filtro.isEmpty())
+                             ? OrdenPorClave(e.orderBy, k)
+                             : 0;
+    if (porClave) {
+        // In key order the skipped keys are those up to the s-th: SQLite seeks past it on the key instead of
+        // testing every row against the list of skipped keys, whose cost grows with the page number.
+        r = QStringLiteral(" FROM (SELECT TOP ") + n + QStringLiteral(" *  FROM ") + tabla + QStringLiteral(" WHERE ") +
+            k + (porClave == 1 ? QStringLiteral(" > (SELECT MAX(") : QStringLiteral(" < (SELECT MIN(")) + k +
+            QStringLiteral(") FROM (SELECT TOP ") + QString::number(s) + QStringLiteral(" ") + k +
+            QStringLiteral(" FROM ") + tabla + QStringLiteral(" ") + where + QStringLiteral(" ") + e.orderBy +
+            QStringLiteral(") AS Salto) ");
+    } else if (oracle) {
         const QString c = Trim(where).isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         r = QStringLiteral(" FROM (SELECT *  FROM ") + tabla + QStringLiteral(" WHERE ROWNUM<=") + n +
             QStringLiteral(" AND ") + k + QStringLiteral(" NOT IN (SELECT ") + k + QStringLiteral(" FROM ") + tabla +
@@ -182,6 +205,10 @@ QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString
     if (w > 0) return conWhereAgrupado(desdeFrom()) + QStringLiteral(" and ") + f;
     if (o > 0) return Left(sql, o - 1) + QStringLiteral(" where ") + f;
     return desdeFrom() + QStringLiteral(" where ") + f;
+}
+
+QString SentenciaCuentaEmbebida(const QString& sentencia) {
+    return QStringLiteral("SELECT COUNT(*) FROM (") + sentencia + QStringLiteral(") AS Cuenta");
 }
 
 // ---- Alias table.

@@ -38,7 +38,8 @@ QString ArmarWhere(const QString& sql, const QString& filtro);
 // The key column of the page read: "ID" when none is set.
 QString ClavePaginado(const QString& primaryKey);
 
-// The paged FROM clause; "" for a SELECT read unpaged (a join or a grouping).
+// The paged FROM clause; "" for a SELECT read unpaged (a join or a grouping). On the embedded engine a page
+// after the first in key order skips the keys up to the last skipped one instead of listing them: the same rows.
 QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where);
 
 // Whether the host's SELECT is read whole on every page: a stored procedure, a join or a grouping.
@@ -51,6 +52,10 @@ QString SentenciaPagina(const EstadoPaginado& e, const QString& campos);
 // The count statement under a search (the count without a search opens the host's SELECT as it is).
 // 5 when the text has no " FROM" where it needs one, or its ORDER BY stands before its WHERE.
 QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString& campos);
+
+// The count of the embedded engine: the rows of a count statement (or of the host's SELECT) counted by the
+// engine, one row with the number.
+QString SentenciaCuentaEmbebida(const QString& sentencia);
 
 // Number of pages of `filas` rows at `pageSize` a page, computed; 0 rows give 0 pages.
 int32_t CantidadPaginas(int64_t filas, int32_t pageSize);

@@ -78,6 +78,36 @@ TEST_F(ModeloPaginadoTest, EveryPageHoldsItsRowsOfTheHostSelectInOrder) {
     EXPECT_EQ(op.prompts().size(), 0);
 }
 
+TEST_F(ModeloPaginadoTest, KeyedFormOfTheEmbeddedEngineGivesTheRowsOfTheServerText) {
+    struct Caso { const char* sql; const char* orderBy; const char* filtro; int16_t find; } casos[] = {
+        {"SELECT A, B, ID FROM GRILLA  ", " ORDER BY ID", "", 2},
+        {"SELECT A, B, ID FROM GRILLA WHERE A = 1 OR A = 3 ORDER BY ID DESC  ", " ORDER BY ID DESC  ", "", 2},
+        {"SELECT A, B, ID FROM GRILLA WHERE A <> 0  ", " order by [ID] asc ", "B > 20 or B < 5", 2},
+        {"SELECT A, B, ID FROM GRILLA WHERE A <> 0  ", " ORDER BY ID", "B > 20", 1},  // not keyed: scope is the page
+    };
+    for (const Caso& c : casos) {
+        EstadoPaginado e;
+        e.sql = QString::fromUtf8(c.sql);
+        e.primaryKey = QStringLiteral("ID");
+        e.pageSize = 6;
+        e.orderBy = QString::fromUtf8(c.orderBy);
+        e.filtro = QString::fromUtf8(c.filtro);
+        e.find = c.find;
+        int paginasConFilas = 0;
+        for (int p = 1; p <= 20; ++p) {
+            e.paginaTexto = QString::number(p);
+            e.dialecto = Dialecto::SqlServer;
+            const QStringList servidor = claves(SentenciaPagina(e, QStringLiteral("[A], [B], [ID]")));
+            e.dialecto = Dialecto::Embebido;
+            const QString embebida = SentenciaPagina(e, QStringLiteral("[A], [B], [ID]"));
+            EXPECT_EQ(embebida.contains(QStringLiteral("AS Salto")), p > 1 && c.find != 1) << c.sql;
+            EXPECT_EQ(claves(embebida), servidor) << c.sql << " page " << p;
+            paginasConFilas += !servidor.isEmpty();
+        }
+        EXPECT_GT(paginasConFilas, 2) << c.sql;
+    }
+}
+
 TEST_F(ModeloPaginadoTest, FortyFiveRowsAtTwentyThenFiftyAPage) {
     ModeloPaginado m;
     m.sql = QStringLiteral("SELECT NOMBRE, ID FROM GRILLA WHERE ID <= 45  ");
@@ -137,6 +167,18 @@ TEST_F(ModeloPaginadoTest, PagedReadNamingAMissingColumnFallsBackToTheHostSelect
     EXPECT_TRUE(l.leidaEntera);
     EXPECT_EQ(claves(l.rs).size(), 7);
     EXPECT_EQ(op.prompts().size(), 1);
+}
+
+TEST_F(ModeloPaginadoTest, EmbeddedCountTakesTheHostSelectWithItsOrder) {
+    // The engine's own count must take what hosts write (an ORDER BY, a TOP, hints), or every count reads all rows.
+    for (const char* s : {"SELECT A, ID FROM GRILLA WHERE A > 0 ORDER BY B  ",
+                          "SELECT TOP 30 A, ID FROM GRILLA with(nolock) ORDER BY B DESC  "}) {
+        const int esperado = claves(QString::fromUtf8(s)).size();
+        EXPECT_EQ(vb::CLng(gDB().gCnn.Execute(SentenciaCuentaEmbebida(QString::fromUtf8(s))).Fields(0).Value()), esperado);
+        ModeloPaginado m;
+        m.sql = QString::fromUtf8(s);
+        EXPECT_EQ(m.Contar(QStringLiteral("[A], [ID]")), esperado) << s;
+    }
 }
 
 TEST_F(ModeloPaginadoTest, EmptyKeyBecomesIdAtTheFirstRead) {

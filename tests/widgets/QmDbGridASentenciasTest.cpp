@@ -45,6 +45,27 @@ TEST(QmDbGridASentencias, PageStatementOfBothDialects) {
                     .contains(QStringLiteral(" AND  ROWNUM<=0  ORDER BY B  ) ")));
 }
 
+TEST(QmDbGridASentencias, EmbeddedEngineSkipsOnTheKeyInKeyOrder) {
+    EstadoPaginado e = estado(Dialecto::Embebido, QStringLiteral("3"));
+    e.orderBy = QStringLiteral(" ORDER BY ID  ");
+    EXPECT_EQ(SentenciaPagina(e, kCampos),
+              QStringLiteral("SELECT  [A], [B], [ID]  FROM (SELECT TOP 20 *  FROM T WHERE ID > (SELECT MAX(ID) FROM "
+                             "(SELECT TOP 40 ID FROM T WHERE A > 0   ORDER BY ID  ) AS Salto)  and A > 0   ORDER BY ID  "
+                             ") AS Paginacion WHERE A > 0   ORDER BY ID  "));
+    e.orderBy = QStringLiteral(" ORDER BY ID DESC");
+    EXPECT_TRUE(SentenciaPagina(e, kCampos).contains(QStringLiteral("WHERE ID < (SELECT MIN(ID) FROM (SELECT TOP 40 ID")));
+    // Another order, or the first page, keeps the server's text.
+    for (const char* orden : {" ORDER BY B  ", " ORDER BY ID, B"}) {
+        e.orderBy = QString::fromUtf8(orden);
+        EstadoPaginado s = e;
+        s.dialecto = Dialecto::SqlServer;
+        EXPECT_EQ(SentenciaPagina(e, kCampos), SentenciaPagina(s, kCampos)) << orden;
+    }
+    e.orderBy = QStringLiteral(" ORDER BY ID");
+    e.paginaTexto = QStringLiteral("1");
+    EXPECT_TRUE(SentenciaPagina(e, kCampos).contains(QStringLiteral("NOT IN (SELECT TOP 0 ID")));
+}
+
 TEST(QmDbGridASentencias, WithoutHostConditionOrWithASearch) {
     EstadoPaginado e = estado(Dialecto::SqlServer, QStringLiteral("2"));
     e.sql = QStringLiteral("SELECT A, B, ID FROM T  ");
