@@ -1,0 +1,976 @@
+#include "widgets/QmDbGridA.h"
+
+#include "data/AvisoError.h"
+#include "data/DB_Dll.h"
+#include "data/Formatos.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+
+using vb::vbTextCompare;
+
+namespace {
+
+constexpr int kAltoBarraEstado = 255;
+const QString kCaptionPagina = QStringLiteral("        Página        ");
+const QString kHintBuscar = QStringLiteral("Ingrese el texto a buscar...");
+const QString kAviso = QStringLiteral("Aviso al Usuario");
+
+int aviso(const vb::Error& e) { return AvisoError(e); }
+// "Failing steps are passed over".
+template <typename F>
+void pasando(F&& paso) {
+    try {
+        paso();
+    } catch (const vb::Error&) {
+    }
+}
+
+bool contiene(const QString& s, const QString& t) { return vb::InStr(s, t, vbTextCompare) > 0; }
+
+}  // namespace
+
+// Marks the control busy while a load waits on the database or yields to the window messages.
+class Ocupacion {
+public:
+    explicit Ocupacion(QmDbGridA& g) : g_(g) { ++g_.ocupado_; }
+    ~Ocupacion() { --g_.ocupado_; }
+
+private:
+    QmDbGridA& g_;
+};
+
+QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(container, name) {
+    Move(0, 0, 18525, 6600);
+    SetKeyPreview(true);
+
+    FrmFiltros.Move(0, -60, 15045, 780);
+    CboRegistros.Move(120, 300, 900, 315);
+    CboRegistros.SetToolTipText(QStringLiteral("Registros por pagina"));
+    for (const char* n : {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "100", "500", "1000", "2000"})
+        CboRegistros.AddItem(QString::fromLatin1(n));
+    txtBuscar.Move(1140, 300, 3300, 315);
+    CboFiltroCampo.SetStyle(vb::ComboBox::vbComboDropdownList);
+    CboFiltroCampo.Move(4560, 300, 2100, 315);
+    LblAccion.SetCaption(QStringLiteral("Seleccione y elija una accion"));
+    LblAccion.Move(10920, 90, 3900, 210);
+    cmbAccion.SetStyle(vb::ComboBox::vbComboDropdownList);
+    cmbAccion.Move(10920, 300, 3900, 315);
+
+    MsFlexGrid1.Move(45, 720, 14655, 4965);
+
+    FrmComandos.Move(0, 5760, 13665, 600);
+    const struct {
+        vb::CommandButton& b;
+        const char* caption;
+        const char* tip;
+    } botones[] = {{cmdPrimero, "|<", "Primer Página"},
+                   {cmdAnterior, "<", "Página Anterior"},
+                   {cmdSiguiente, ">", "Página Siguiente"},
+                   {cmdUltimo, ">|", "Última Página"}};
+    int x = 120;
+    for (const auto& b : botones) {
+        b.b.SetCaption(QString::fromUtf8(b.caption));
+        b.b.SetToolTipText(QString::fromUtf8(b.tip));
+        b.b.Move(x, 180, 420, 315);
+        x += 450;
+    }
+    lblPaginas.Move(2040, 210, 3600, 255);
+    lblPaginas.SetAlignment(2);
+    lblPaginas.SetFontBold(true);
+    lblPagSelect.SetCaption(QStringLiteral("Página:"));
+    lblPagSelect.Move(5760, 210, 720, 255);
+    cboPagSelect.SetStyle(vb::ComboBox::vbComboDropdownList);
+    cboPagSelect.Move(6480, 180, 1080, 315);
+    const struct {
+        vb::Label& l;
+        const char* caption;
+        const char* tip;
+    } imagenes[] = {{ImgOrdenAsc, "▲", "Orden Ascendente"},
+                    {ImgOrdenDesc, "▼", "Orden Descendente"},
+                    {ImgOrdenN, "■", "Orden Natural"}};
+    x = 8160;
+    for (const auto& i : imagenes) {
+        i.l.SetCaption(QString::fromUtf8(i.caption));
+        i.l.SetToolTipText(QString::fromUtf8(i.tip));
+        i.l.Move(x, 210, 300, 255);
+        x += 360;
+    }
+    cmdColumnas.SetCaption(QStringLiteral("Columnas"));
+    cmdColumnas.Move(12120, 180, 1200, 315);
+    cmdColumnas.SetVisible(false);
+
+    CmdCancel.SetCaption(QStringLiteral("Cancelar carga..."));
+    CmdCancel.Move(7560, 6285, 1395, 345);
+    CmdCancel.SetVisible(false);
+    txtEdit1.SetBorderStyle(0);
+    txtEdit1.SetVisible(false);
+
+    // The inner grid and its relays to the host.
+    On(MsFlexGrid1, &vb::Events::Click, &QmDbGridA::MsFlexGrid1_Click);
+    On(MsFlexGrid1, &vb::Events::DblClick, [this] { emit MsFlexGridDblClick(); });
+    On(MsFlexGrid1, &vb::Events::GotFocus, [this] { emit MsFlexGridGotFocus(); });
+    On(MsFlexGrid1, &vb::Events::LostFocus, [this] { emit MsFlexGridLostFocus(); });
+    On(MsFlexGrid1, &vb::FlexGrid::EnterCell, [this] { emit MsFlexGridEnterCell(); });
+    On(MsFlexGrid1, &vb::FlexGrid::SelChange, [this] { emit MsFlexGridSelChange(); });
+    On(MsFlexGrid1, &vb::Events::KeyDown, &QmDbGridA::MsFlexGrid1_KeyDown);
+    On(MsFlexGrid1, &vb::Events::KeyPress, &QmDbGridA::MsFlexGrid1_KeyPress);
+    On(MsFlexGrid1, &vb::FlexGrid::LeaveCell, [this] { emit MSFlexGridLeaveCell(); });
+    On(MsFlexGrid1, &vb::Events::MouseDown, [this](int b, int s, int x, int y) {
+        float fx = float(x), fy = float(y);
+        emit MSFlexGridMouseDown(b, s, fx, fy);
+    });
+    On(MsFlexGrid1, &vb::FlexGrid::RowColChange, [this] { emit MSFlexGridRowColChange(); });
+    On(MsFlexGrid1, &vb::Events::KeyUp, [this](int& k, int s) { emit MSFlexGridKeyUp(k, s); });
+    On(txtEdit1, &vb::TextBox::Change, [this] { emit txtEditChange(); });
+    On(txtEdit1, &vb::Events::Click, [this] { emit txtEditClick(); });
+    On(txtEdit1, &vb::Events::DblClick, [this] { emit txtEditDblClick(); });
+    On(txtEdit1, &vb::Events::GotFocus, [this] { emit txtEditGotFocus(); });
+    On(txtEdit1, &vb::Events::LostFocus, [this] { emit txtEditLostFocus(); });
+    On(txtEdit1, &vb::Events::KeyDown, [this](int& k, int s) { emit txtEditKeyDown(k, s); });
+    On(txtEdit1, &vb::Events::KeyPress, [this](int& a) { emit txtEditKeyPress(a); });
+    // The edit box's mouse moves are what the host receives as its "mouse down".
+    On(txtEdit1, &vb::Events::MouseMove, [this](int b, int s, int x, int y) {
+        float fx = float(x), fy = float(y);
+        emit txtEditMouseDown(b, s, fx, fy);
+    });
+    On(cmbAccion, &vb::Events::Click, [this] {
+        QString accion = vb::Trim(cmbAccion.Text());
+        emit cmbAccionClick(accion);
+    });
+
+    // Pages, page size and sort.
+    On(cmdPrimero, &vb::Events::Click, &QmDbGridA::cmdPrimero_Click);
+    On(cmdAnterior, &vb::Events::Click, &QmDbGridA::cmdAnterior_Click);
+    On(cmdSiguiente, &vb::Events::Click, &QmDbGridA::cmdSiguiente_Click);
+    On(cmdUltimo, &vb::Events::Click, &QmDbGridA::cmdUltimo_Click);
+    On(cboPagSelect, &vb::Events::Click, &QmDbGridA::cboPagSelect_Click);
+    On(CboRegistros, &vb::Events::Click, &QmDbGridA::CboRegistros_Click);
+    On(CboRegistros, &vb::Events::KeyDown, &QmDbGridA::CboRegistros_KeyDown);
+    On(CboRegistros, &vb::Events::KeyPress, &QmDbGridA::CboRegistros_KeyPress);
+    const std::pair<vb::Label*, int16_t> ordenes[] = {{&ImgOrdenAsc, 1}, {&ImgOrdenDesc, 2}, {&ImgOrdenN, 0}};
+    for (const auto& [img, sentido] : ordenes)
+        On(*img, &vb::Events::Click, [this, s = sentido] {
+            if (Ocupado()) return;
+            ordenSent_ = s;
+            CargarGrid();
+        });
+    On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
+
+    // Start state; a failing step is passed over.
+    m_.PaginaActual = 1;
+    camposSel_.clear();
+    pasando([&] { CboRegistros.SetText(QString()); });
+    MsFlexGrid = &MsFlexGrid1;
+    TxtEdit = &txtEdit1;
+    SetEnabled(false);
+}
+
+QmDbGridA::~QmDbGridA() = default;
+
+// ---- Properties.
+
+void QmDbGridA::SetConString(const QString& valor) {
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag) db.OpenServerADODB(false, 3, valor, true, true);
+    PropertyChanged(QStringLiteral("ConString"));
+}
+
+void QmDbGridA::Setsql(const QString& valor) {
+    m_.sql = valor + QStringLiteral(" ");
+    PropertyChanged(QStringLiteral("SQL"));
+}
+
+void QmDbGridA::SetPrimaryKey(const QString& valor) {
+    m_.PrimaryKey = valor;
+    PropertyChanged(QStringLiteral("PrimaryKey"));
+}
+
+void QmDbGridA::SetFind(int16_t valor) {
+    m_.Find = valor;
+    PropertyChanged(QStringLiteral("Find"));
+}
+
+void QmDbGridA::SetOrder(int16_t valor) {
+    order_ = valor;
+    PropertyChanged(QStringLiteral("Order"));
+}
+
+void QmDbGridA::SetAlignCommandBar(int32_t valor) {
+    alignCommandBar_ = valor;
+    PropertyChanged(QStringLiteral("AlignCommandBar"));
+}
+
+void QmDbGridA::SetAlignFilterBar(int32_t valor) {
+    alignFilterBar_ = valor;
+    PropertyChanged(QStringLiteral("AlignFilterBar"));
+}
+
+void QmDbGridA::SetPageSize(int32_t valor) {
+    m_.PageSize = valor;
+    PropertyChanged(QStringLiteral("PageSize"));
+}
+
+void QmDbGridA::SetAnchoColFijo(bool valor) {
+    anchoColFijo_ = valor;
+    PropertyChanged(QStringLiteral("AnchoColFijo"));
+}
+
+void QmDbGridA::SetCamposSel(const QString& valor) {
+    camposSel_ = valor;
+    PropertyChanged(QStringLiteral("CamposSel"));
+}
+
+void QmDbGridA::SetCampos(const QString& valor) {
+    campos_ = valor;
+    PropertyChanged(QStringLiteral("Campos"));
+}
+
+void QmDbGridA::SetOrdinalSel(const QString& valor) {
+    ordinalSel_ = valor;
+    PropertyChanged(QStringLiteral("OrdinalSel"));
+}
+
+void QmDbGridA::SetColumnas(bool valor) {
+    columnas_ = valor;
+    PropertyChanged(QStringLiteral("Columnas"));
+}
+
+void QmDbGridA::SetOcultarOrdenar(bool valor) {
+    ocultarOrdenar_ = valor;
+    PropertyChanged(QStringLiteral("OcultarOrdenar"));
+}
+
+void QmDbGridA::SetOrderBy(const QString& valor) {
+    m_.OrderBy = valor;
+    PropertyChanged(QStringLiteral("OrderBy"));
+}
+
+void QmDbGridA::SetOrdenSent(int16_t valor) {
+    ordenSent_ = valor;
+    PropertyChanged(QStringLiteral("OrdenSent"));
+}
+
+void QmDbGridA::SetFormatDate(int16_t valor) {
+    formatDate_ = valor;
+    PropertyChanged(QStringLiteral("FormatDate"));
+}
+
+void QmDbGridA::SetBoton(int i, bool valor, const QString& nombre) {
+    botones_[i] = valor;
+    PropertyChanged(nombre);
+}
+
+// ---- Persistence in the host's stored design.
+
+void QmDbGridA::UserControl_InitProperties() {
+    m_.sql.clear();
+    m_.PrimaryKey = QStringLiteral("ID");
+    m_.Find = 2;
+    order_ = 1;
+    alignCommandBar_ = 2;
+    alignFilterBar_ = 1;
+    m_.PageSize = 4000;
+    anchoColFijo_ = false;
+    camposSel_.clear();
+    campos_.clear();
+    ordinalSel_.clear();
+    columnas_ = false;
+    ocultarOrdenar_ = false;
+    m_.OrderBy.clear();
+    ordenSent_ = 0;
+    formatDate_ = 103;
+    for (bool& b : botones_) b = false;
+}
+
+void QmDbGridA::UserControl_ReadProperties(vb::PropertyBag& PropBag) {
+    // Each key on its own: one that does not convert leaves its property as it was.
+    auto texto = [&](const char* clave, const QString& porDefecto, QString& destino) {
+        destino = PropBag.ReadProperty(QString::fromLatin1(clave), porDefecto).toString();
+    };
+    auto numero = [&](const char* clave, int porDefecto, auto&& asigna) {
+        bool ok = false;
+        const int v = PropBag.ReadProperty(QString::fromLatin1(clave), porDefecto).toInt(&ok);
+        if (ok) asigna(v);
+    };
+    auto logico = [&](const char* clave, bool porDefecto, auto&& asigna) {
+        const QVariant v = PropBag.ReadProperty(QString::fromLatin1(clave), porDefecto);
+        if (v.canConvert<bool>()) asigna(v.toBool());
+    };
+    pasando([&] { texto("SQL", QString(), m_.sql); });
+    pasando([&] { texto("PrimaryKey", QStringLiteral("ID"), m_.PrimaryKey); });
+    pasando([&] { numero("Find", 2, [&](int v) { SetFind(int16_t(v)); }); });
+    pasando([&] { numero("Order", 1, [&](int v) { SetOrder(int16_t(v)); }); });
+    pasando([&] { numero("AlignCommandBar", 2, [&](int v) { alignCommandBar_ = v; }); });
+    pasando([&] { numero("AlignFilterBar", 1, [&](int v) { alignFilterBar_ = v; }); });
+    pasando([&] { numero("PageSize", 5, [&](int v) { m_.PageSize = v; }); });
+    pasando([&] { logico("AnchoColFijo", true, [&](bool v) { anchoColFijo_ = v; }); });
+    pasando([&] { texto("CamposSel", QString(), camposSel_); });
+    pasando([&] { texto("Campos", QString(), campos_); });
+    pasando([&] { texto("OrdinalSel", QString(), ordinalSel_); });
+    pasando([&] {
+        const QVariant v = PropBag.ReadProperty(QStringLiteral("Columnas"));
+        if (v.isValid() && v.canConvert<bool>()) SetColumnas(v.toBool());
+    });
+    pasando([&] {
+        QString v;
+        texto("OrderBy", QString(), v);
+        SetOrderBy(v);
+    });
+    pasando([&] { numero("OrdenSent", 0, [&](int v) { SetOrdenSent(int16_t(v)); }); });
+    pasando([&] { numero("FormatDate", 103, [&](int v) { SetFormatDate(int16_t(v)); }); });
+    const char* const flags[] = {"NuevoEnabled", "MapaEnabled", "MailEnabled", "GuiaEnabled", "SobreEnabled",
+                                 "CheckListEnabled"};
+    for (int i = 0; i < 6; ++i) pasando([&] { logico(flags[i], true, [&](bool v) { botones_[i] = v; }); });
+}
+
+void QmDbGridA::UserControl_WriteProperties(vb::PropertyBag& PropBag) {
+    auto escribe = [&](const char* clave, const QVariant& valor, const QVariant& porDefecto = QVariant()) {
+        pasando([&] { PropBag.WriteProperty(QString::fromLatin1(clave), valor, porDefecto); });
+    };
+    escribe("SQL", m_.sql);
+    escribe("PrimaryKey", m_.PrimaryKey);
+    escribe("Find", m_.Find, 2);
+    escribe("Order", order_, 1);
+    escribe("AlignCommandBar", alignCommandBar_, 2);
+    escribe("AlignFilterBar", alignFilterBar_, 1);
+    escribe("PageSize", m_.PageSize);
+    escribe("AnchoColFijo", anchoColFijo_);
+    escribe("CamposSel", camposSel_);
+    escribe("Campos", campos_);
+    escribe("OrdinalSel", ordinalSel_);
+    escribe("Columnas", columnas_);
+    escribe("OcultarOrdenar", ocultarOrdenar_);
+    escribe("OrderBy", m_.OrderBy);
+    escribe("OrdenSent", ordenSent_);
+    escribe("FormatDate", formatDate_);
+}
+
+void QmDbGridA::UserControl_Resize() {
+    pasando([&] {
+        MsFlexGrid1.SetHeight(Height() - (kAltoBarraEstado + FrmFiltros.Height() + FrmComandos.Height()));
+    });
+    pasando([&] { MsFlexGrid1.SetWidth(Width() - 100); });
+    pasando([&] {
+        FrmComandos.SetTop(MsFlexGrid1.Top() + MsFlexGrid1.Height() + 50);
+        FrmComandos.SetWidth(MsFlexGrid1.Width());
+    });
+    pasando([&] {
+        CmdCancel.SetTop(Height() - kAltoBarraEstado + 60);
+        CmdCancel.SetLeft(Width() - 2880 - 100 - (2880 + 100));
+    });
+}
+
+void QmDbGridA::UserControl_Terminate() {
+    MsFlexGrid = nullptr;
+    TxtEdit = nullptr;
+}
+
+void QmDbGridA::UserControl_KeyDown(int& KeyCode, int) {
+    switch (KeyCode) {
+    case vb::vbKeyF9:
+        Refrescar();
+        KeyCode = 0;
+        break;
+    case vb::vbKeyEscape:
+        // Esc anywhere in the grid is one of the program's ways out.
+        ui::EndProgram(0);
+    default:
+        break;
+    }
+}
+
+// ---- Loading entry.
+
+void QmDbGridA::LoadQmDBGrid() {
+    const QString& s = m_.sql;
+    if (contiene(s, QStringLiteral(" join ")) || contiene(s, QStringLiteral(" group by "))) {
+        columnas_ = false;
+        ocultarOrdenar_ = true;
+    }
+    CargarEquivalencias();
+    SetEnabled(true);
+    cmdColumnas.SetVisible(columnas_);
+    for (vb::Label* img : {&ImgOrdenN, &ImgOrdenDesc, &ImgOrdenAsc}) img->SetVisible(!ocultarOrdenar_);
+    m_.sql += QStringLiteral(" ");
+    const int f = vb::InStr(m_.sql, QStringLiteral(" FROM "), vbTextCompare);
+    if (f > 0) {
+        const QString tras = vb::Mid(m_.sql, f + 6);
+        const int blanco = vb::InStr(tras, QStringLiteral(" "));
+        gTabla = vb::Trim(blanco > 0 ? vb::Left(tras, blanco - 1) : tras);
+    } else {
+        gTabla.clear();
+    }
+    m_.gTotalRegistros = 0;
+    m_.PaginaActual = 1;
+    m_.UltimaPagina = 0;
+    m_.gFiltroBusqueda.clear();
+    gColOrden = 0;
+    gWhere.clear();
+    gColumnasFecha.clear();
+    CargarCampos();
+    gCargaCancelada = false;
+    CargarPaginas();
+}
+
+void QmDbGridA::CargarEquivalencias() { m_.gEquivalencias = grid::CargarEquivalencias(m_.sql); }
+
+QString QmDbGridA::EquiCampo(const QString& Campo, bool Equivalencia) const {
+    return grid::EquiCampo(m_.gEquivalencias, Campo, Equivalencia);
+}
+
+void QmDbGridA::inicializa() {
+    MsFlexGrid1.Clear();
+    SetEnabled(false);
+    txtEdit1.SetText(QString());
+    txtEdit1.SetVisible(false);
+    ordenSent_ = 3;
+}
+
+int QmDbGridA::queCol(const QString& Nombre) const {
+    for (int c = 1; c < MsFlexGrid1.Cols(); ++c)
+        if (vb::Trim(MsFlexGrid1.TextMatrix(0, c)).compare(Nombre, Qt::CaseInsensitive) == 0) return c;
+    return 0;
+}
+
+int QmDbGridA::IndexColGrid(const QString& Titulo, vb::FlexGrid& Grid) {
+    const QString t = vb::Trim(Titulo);
+    for (int c = 0; c < Grid.Cols(); ++c)
+        if (vb::Trim(Grid.TextMatrix(0, c)).compare(t, Qt::CaseInsensitive) == 0) return c;
+    return Grid.Cols();
+}
+
+void QmDbGridA::CargarCombo() {
+    txtBuscar.SetText(kHintBuscar);
+    txtBuscar.SetForeColor(2);
+    cmbAccion.Clear();
+    cmbAccion.AddItem(QString());
+    QStringList entradas;
+    if (contiene(m_.sql, QStringLiteral("CLIENTE"))) {
+        gEsClientes = true;
+        entradas = {"Ver Mapa", "Enviar Mensaje", "Imprimir Guia Transporte", "Imprimir Sobre", "Asignar Vendedor",
+                    "Asignar Zona", "Aumentar Valores de Facturacion automatica"};
+    } else {
+        gEsClientes = false;
+        if (contiene(m_.sql, QStringLiteral("PROVEEDOR")))
+            entradas = {"Ver Mapa", "Enviar Mensaje", "Asignar Retencion Ganancias",
+                        "Asignar Retencion Ingresos Brutos", "Asignar Retencion Ingresos SUSS",
+                        "Asignar Motivo De Compra", "Asignar Categoria", "Asignar Clasificacion",
+                        "Asignar Imputacion"};
+    }
+    for (const QString& e : entradas) cmbAccion.AddItem(e);
+}
+
+// ---- Column list.
+
+void QmDbGridA::CargarCampos() {
+    const bool conEleccion = !vb::Trim(camposSel_).isEmpty();
+    ado::Recordset rs;
+    grid::ListasCampos listas;
+    vb::runSteps(
+        {
+            [&] {
+                CargarCombo();
+                gNombresCampos.clear();
+                CboFiltroCampo.Clear();
+                CboFiltroCampo.AddItem(QStringLiteral("Todos"));
+                campos_.clear();
+            },
+            [&] { grid::ModeloPaginado::Abrir(grid::SentenciaCampos(m_.sql, conEleccion), rs); },
+            [&] {
+                QList<grid::CampoLeido> campos;
+                const ado::Fields f = rs.Fields();
+                for (int i = 0; i < f.Count(); ++i) campos.append({f.Item(i).Name(), f.Item(i).Type()});
+                listas = grid::ArmarListasCampos(campos, m_.PrimaryKey, formatDate_, conEleccion);
+                campos_ = listas.campos;
+                gNombresCampos = listas.nombresCampos;
+                if (!conEleccion) {
+                    gColumnasFecha += listas.columnasFecha;
+                    for (const QString& n : listas.combo) CboFiltroCampo.AddItem(n);
+                }
+            },
+            [&] { gDB().CierraRecordset(rs); },
+            [&] {
+                if (conEleccion)
+                    for (const QString& n : grid::NombresEleccion(gNombresSel)) CboFiltroCampo.AddItem(n);
+            },
+        },
+        aviso);
+}
+
+// ---- Pages.
+
+void QmDbGridA::CargarPaginas() {
+    bool salir = false;
+    QStringList camposVacios;
+    bool vacio = false;
+    const int respuesta = vb::runSteps(
+        {
+            [&] {
+                Ocupacion o(*this);
+                ui::DoEvents();
+                CmdCancel.SetVisible(true);
+            },
+            [&] { salir = gCargaCancelada; },
+            [&] {
+                if (salir || m_.gTotalRegistros != 0) return;
+                Ocupacion o(*this);
+                ui::DoEvents();
+                const QString lista = m_.ListaCampos(campos_, camposSel_);
+                vacio = m_.Contar(lista, &camposVacios) == 0 && !camposVacios.isEmpty();
+                ui::DoEvents();
+            },
+            [&] {
+                if (!salir && vacio) LayoutVacio(camposVacios, true);
+            },
+            [&] {
+                if (salir) return;
+                const QStringList paginas = m_.ArmarPaginas();
+                cboPagSelect.Clear();
+                for (const QString& p : paginas) cboPagSelect.AddItem(p);
+            },
+            [&] {
+                if (salir) return;
+                {
+                    Ocupacion o(*this);
+                    ui::DoEvents();
+                }
+                MostrarPagina();
+            },
+        },
+        aviso);
+    // A cancelled load puts its button away too.
+    if (respuesta == 0) CmdCancel.SetVisible(false);
+}
+
+void QmDbGridA::CargarPagina(int32_t cual) {
+    if (cual > m_.UltimaPagina) return;
+    m_.PaginaActual = cual;
+    lblPaginas.SetCaption(kCaptionPagina + QString::number(m_.PaginaActual) + QStringLiteral(" de ") +
+                          QString::number(m_.UltimaPagina));
+    pasando([&] { cboPagSelect.SetListIndex(m_.PaginaActual - 1); });
+    MostrarPagina();
+}
+
+void QmDbGridA::MostrarPagina() {
+    if (m_.PaginaActual == 0) m_.PaginaActual = 1;
+    if (m_.UltimaPagina == 0) m_.UltimaPagina = 1;
+    lblPaginas.SetCaption(kCaptionPagina + QString::number(m_.PaginaActual) + QStringLiteral(" de ") +
+                          QString::number(m_.UltimaPagina));
+    paginaPorCodigo_ = true;
+    pasando([&] { cboPagSelect.SetListIndex(m_.PaginaActual - 1); });
+    paginaPorCodigo_ = false;
+}
+
+void QmDbGridA::cboPagSelect_Click() {
+    if (!paginaPorCodigo_ && Ocupado()) return;
+    m_.PaginaActual = grid::NumeroInicial(cboPagSelect.Text());
+    const bool porCodigo = paginaPorCodigo_;
+    MostrarPagina();
+    paginaPorCodigo_ = porCodigo;
+    if (!gRefrescando) CargarGrid();
+    paginaPorCodigo_ = false;
+}
+
+void QmDbGridA::cmdPrimero_Click() {
+    if (Ocupado() || m_.PaginaActual <= 1) return;
+    m_.PaginaActual = 1;
+    MostrarPagina();
+}
+
+void QmDbGridA::cmdAnterior_Click() {
+    if (Ocupado() || m_.PaginaActual <= 1) return;
+    --m_.PaginaActual;
+    MostrarPagina();
+}
+
+void QmDbGridA::cmdSiguiente_Click() {
+    if (Ocupado() || m_.PaginaActual >= m_.UltimaPagina) return;
+    ++m_.PaginaActual;
+    MostrarPagina();
+}
+
+void QmDbGridA::cmdUltimo_Click() {
+    if (Ocupado() || m_.PaginaActual >= m_.UltimaPagina) return;
+    m_.PaginaActual = m_.UltimaPagina;
+    MostrarPagina();
+}
+
+void QmDbGridA::CboRegistros_Click() {
+    if (Ocupado()) return;
+    pasando([&] {
+        bool ok = false;
+        const int n = CboRegistros.Text().toInt(&ok);
+        if (ok) m_.PageSize = n;
+    });
+    gCargaCancelada = false;
+    CargarPaginas();
+}
+
+void QmDbGridA::CboRegistros_KeyDown(int& KeyCode, int) {
+    if (KeyCode != vb::vbKeyReturn || Ocupado()) return;
+    pasando([&] {
+        const double n = vb::Val(CboRegistros.Text());
+        if (n < 1) {
+            ui::MsgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."),
+                       ui::vbInformation, kAviso);
+            m_.PageSize = 1;
+        } else if (n > 2000) {
+            ui::MsgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."),
+                       ui::vbInformation, kAviso);
+            m_.PageSize = 2000;
+        } else {
+            m_.PageSize = vb::CLng(vb::Variant(CboRegistros.Text()));
+        }
+    });
+    gCargaCancelada = false;
+    pasando([&] { CargarPaginas(); });
+    pasando([&] { MsFlexGrid1.SetFocus(); });
+}
+
+void QmDbGridA::CboRegistros_KeyPress(int& KeyAscii) {
+    if (KeyAscii < '0' || KeyAscii > '9') KeyAscii = 0;
+}
+
+void QmDbGridA::Refrescar() {
+    if (Ocupado()) return;
+    m_.gFiltroBusqueda.clear();
+    m_.gTotalRegistros = 0;
+    gCargaCancelada = false;
+    CargarPaginas();
+}
+
+void QmDbGridA::ArmarOrderBy() {
+    QString e, d;
+    pasando([&] { gColOrden = MsFlexGrid1.Col(); });
+    pasando([&] {
+        if (ordenSent_ != 1 && ordenSent_ != 2) return;
+        e = EquiCampo(QStringLiteral("[") + MsFlexGrid1.TextMatrix(0, gColOrden) + QStringLiteral("]"), false);
+        d = ordenSent_ == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
+    });
+    pasando([&] {
+        QString& orderBy = m_.OrderBy;
+        if (ordenSent_ == 3) return;
+        if (ordenSent_ == 0) {
+            if (!contiene(m_.sql, QStringLiteral("Order by"))) {
+                orderBy.clear();
+            } else {
+                const int p = vb::InStr(m_.sql, QStringLiteral(" Order by"), vbTextCompare);
+                if (p > 0) orderBy = vb::Mid(m_.sql, p);
+            }
+            return;
+        }
+        if (ordenSent_ != 1 && ordenSent_ != 2) return;
+        if (order_ == 1 || vb::Trim(orderBy).isEmpty()) {
+            orderBy = QStringLiteral(" Order by ") + e + d;
+            return;
+        }
+        for (const QString& sentido : {QStringLiteral("Asc"), QStringLiteral("Desc")})
+            for (const QString& t : {e + QLatin1Char(' ') + sentido + QStringLiteral(" ,"),
+                                     QStringLiteral(", ") + e + QLatin1Char(' ') + sentido + QLatin1Char(' '),
+                                     QStringLiteral(", ") + e + QLatin1Char(' ') + sentido,
+                                     QLatin1Char(' ') + e + QLatin1Char(' ') + sentido + QLatin1Char(' '),
+                                     QLatin1Char(' ') + e + QLatin1Char(' ') + sentido})
+                orderBy = vb::Replace(orderBy, t, QString(), 1, -1, vbTextCompare);
+        orderBy += (vb::Trim(orderBy).compare(QStringLiteral("Order by"), Qt::CaseInsensitive) == 0
+                        ? QStringLiteral(" ")
+                        : QStringLiteral(", ")) +
+                   e + d;
+    });
+}
+
+// ---- Page read.
+
+void QmDbGridA::CargarGrid() {
+    QString lista;
+    const int salida = vb::runSteps(
+        {
+            [&] { ArmarOrderBy(); },
+            [&] { gWhere = grid::ArmarWhere(m_.sql, m_.gFiltroBusqueda); },
+            [&] { lista = m_.ListaCampos(campos_, camposSel_); },
+        },
+        aviso);
+    if (salida != 0) return;
+
+    grid::ModeloPaginado::Lectura l;
+    {
+        Ocupacion o(*this);
+        try {
+            l = m_.LeerPagina(lista, cboPagSelect.Text());
+        } catch (const vb::Error&) {
+            l.conErrores = gDB().gCnn.Errors().Count() > 0;
+        }
+    }
+    // After a read the connection complained about, the first failing step ends the read, and the grid keeps
+    // what it showed.
+    const vb::Reporter reporte = [&](const vb::Error&) { return l.conErrores ? int(ui::vbAbort) : vb::step::Next; };
+    vb::runSteps(
+        {
+            [&] {
+                if (l.rs.Bof()) {
+                    m_.gFiltroBusqueda.clear();
+                    m_.gTotalRegistros = 0;
+                    QStringList campos;
+                    const ado::Fields f = l.rs.Fields();
+                    for (int i = 0; i < f.Count(); ++i) campos.append(f.Item(i).Name());
+                    LayoutVacio(campos, false);
+                } else {
+                    MsFlexGrid1.BindRecordset(l.rs);
+                }
+            },
+            [&] { gDB().CierraRecordset(l.rs); },
+            [&] {
+                if (!anchoColFijo_) AjustarColumnas();
+            },
+            [&] { RefrescarEstado(); },
+            [&] { AsignarOrdinal(); },
+            [&] {
+                gCargaCancelada = false;
+                int pagina = m_.PaginaActual;
+                emit GridCargado(pagina);
+                m_.PaginaActual = pagina;
+            },
+        },
+        reporte);
+}
+
+void QmDbGridA::LayoutVacio(const QStringList& campos, bool conColumnas) {
+    if (conColumnas) {
+        MsFlexGrid1.SetCols(2);
+        MsFlexGrid1.SetFixedCols(1);
+    }
+    for (int i = 0; i < campos.size(); ++i) {
+        if (conColumnas) MsFlexGrid1.SetCols(i + 3);
+        if (i + 1 < MsFlexGrid1.Cols()) MsFlexGrid1.SetTextMatrix(0, i + 1, campos[i]);
+    }
+    MsFlexGrid1.SetRows(2);
+    for (int c = 0; c < MsFlexGrid1.Cols(); ++c) MsFlexGrid1.SetTextMatrix(1, c, QString());
+    if (conColumnas) ui::DoEvents();
+}
+
+// ---- Layout.
+
+void QmDbGridA::AjustarColumnas() {
+    int clave = -1;
+    QList<int> largos(MsFlexGrid1.Cols(), 0);
+    pasando([&] {
+        for (int c = 1; c < MsFlexGrid1.Cols(); ++c) {
+            if (vb::UCase(vb::Trim(MsFlexGrid1.TextMatrix(0, c))) == QLatin1String("ID")) clave = c;
+            int largo = MsFlexGrid1.TextMatrix(0, c).size();
+            for (int r = 0; r < MsFlexGrid1.Rows(); ++r) largo = qMax(largo, int(MsFlexGrid1.TextMatrix(r, c).size()));
+            largos[c] = largo;
+        }
+    });
+    for (int c = 1; c < MsFlexGrid1.Cols(); ++c)
+        pasando([&] {
+            MsFlexGrid1.SetColWidth(
+                c, c == clave ? 0 : grid::AnchoPorLongitud(largos[c], TextWidth(QString(largos[c], QLatin1Char('X')))));
+        });
+    AjustarGrid();
+}
+
+void QmDbGridA::AjustarGrid() {
+    pasando([&] {
+        QList<int> anchos;
+        for (int c = 0; c < MsFlexGrid1.Cols(); ++c) anchos.append(MsFlexGrid1.ColWidth(c));
+        const QList<int> nuevos = grid::EstirarColumnas(anchos, MsFlexGrid1.Width());
+        for (int c = 0; c < nuevos.size(); ++c)
+            if (nuevos[c] != anchos[c]) pasando([&] { MsFlexGrid1.SetColWidth(c, nuevos[c]); });
+    });
+}
+
+void QmDbGridA::RefrescarEstado() {
+    if (CboRegistros.Text().isEmpty() && m_.PageSize == 0) {
+        gRefrescando = true;
+        CboRegistros.SetListIndex(0);
+        gRefrescando = false;
+    } else {
+        CboRegistros.SetText(QString::number(m_.PageSize));
+    }
+    if (cboPagSelect.Text().isEmpty() && cboPagSelect.ListCount() > 0) {
+        // Selecting the page here only shows it: the page is being read already.
+        gRefrescando = true;
+        cboPagSelect.SetListIndex(m_.UltimaPagina < m_.PaginaActual ? m_.UltimaPagina - 1 : m_.PaginaActual - 1);
+        gRefrescando = false;
+    }
+    if (CboFiltroCampo.Text().isEmpty() && CboFiltroCampo.ListCount() > 0) CboFiltroCampo.SetListIndex(0);
+    if (gColOrden < MsFlexGrid1.Cols()) {
+        MsFlexGrid1.SetRow(0);
+        MsFlexGrid1.SetCol(gColOrden);
+        if (ordenSent_ == 1) MsFlexGrid1.SetCellBackColor(vb::RGB(217, 246, 210));
+        else if (ordenSent_ == 2) MsFlexGrid1.SetCellBackColor(vb::RGB(238, 214, 238));
+    }
+    for (int c = 0; c < MsFlexGrid1.Cols(); ++c)
+        if (MsFlexGrid1.ColWidth(c) == 0)
+            MsFlexGrid1.SetColWidth(c, TextWidth(QString(2 * MsFlexGrid1.TextMatrix(0, c).size(), QLatin1Char('X'))));
+}
+
+void QmDbGridA::AsignarOrdinal() {
+    vb::FlexGrid& g = MsFlexGrid1;
+    suite::UtilTextos& util = suite::gUtilTextos();
+    const QStringList nombres = pCamposTotalizar.split(QLatin1Char(','));
+    const bool totales = !vb::Trim(pCamposTotalizar).isEmpty() || nombres.size() > 1;
+    QList<int> columnas(nombres.size(), 0);
+    QList<vb::Currency> sumas(nombres.size(), vb::Currency());
+    auto dinero = [&](const QString& texto) {
+        return util.JustificaDerecha(vb::CStr(FmtMoneda(texto, int32_t(2), true, 0)), 15);
+    };
+    if (totales)
+        pasando([&] {
+            for (int c = 1; c < g.Cols(); ++c)
+                for (int n = 0; n < nombres.size(); ++n)
+                    if (util.ValorTexto(g.TextMatrix(0, c)).compare(util.ValorTexto(nombres[n]), Qt::CaseInsensitive) == 0)
+                        columnas[n] = c;
+        });
+    int r = 1;
+    for (; r < g.Rows(); ++r) {
+        if (totales)
+            for (int n = 0; n < nombres.size(); ++n) {
+                pasando([&] { g.SetTextMatrix(r, columnas[n], dinero(g.TextMatrix(r, columnas[n]))); });
+                pasando([&] { sumas[n] = sumas[n] + util.TextoAMoneda(g.TextMatrix(r, columnas[n])); });
+            }
+        pasando([&] { g.SetTextMatrix(r, 0, QString::number(grid::OrdinalFila(r, m_.PaginaActual, m_.PageSize))); });
+        if (pColorIntercalado && r % 2 == 0 && g.Cols() > 1)
+            pasando([&] {
+                g.SetRow(r);
+                g.SetCol(1);
+                g.SetColSel(g.Cols() - 1);
+                g.SetFillStyle(vb::FlexGrid::flexFillRepeat);
+                g.SetCellBackColor(vb::vbButtonFace);
+                g.SetFillStyle(vb::FlexGrid::flexFillSingle);
+            });
+    }
+    if (totales)
+        pasando([&] {
+            g.SetRows(g.Rows() + 1);
+            g.SetRow(g.Rows() - 1);
+            for (int n = 0; n < nombres.size(); ++n)
+                pasando([&] {
+                    g.SetTextMatrix(g.Rows() - 1, columnas[n], dinero(vb::CStr(vb::Variant(sumas[n]))));
+                    g.SetCol(columnas[n]);
+                    g.SetCellBackColor(vb::RGB(255, 255, 0));
+                });
+        });
+    pasando([&] {
+        const QString ultimo = QString::number(grid::OrdinalFila(r, m_.PaginaActual, m_.PageSize));
+        g.SetColWidth(0, TextWidth(QString(ultimo.size() + 1, QLatin1Char('X'))));
+    });
+    pasando([&] {
+        if (g.Row() == 0) g.SetRow(1);
+    });
+    if (pCheckList && g.Rows() > 1)
+        pasando([&] {
+            g.SetColWidth(0, 400);
+            g.SetRowHeightMin(400);
+            g.SetCol(0);
+            g.SetRow(0);
+            g.SetColSel(0);
+            g.SetRowSel(g.Rows() - 1);
+            g.SetFillStyle(vb::FlexGrid::flexFillRepeat);
+            g.SetCellFontName(QStringLiteral("Wingdings"));
+            g.SetCellFontSize(12);
+            g.SetCellAlignment(vb::FlexGrid::flexAlignLeftTop);
+            g.SetText(QStringLiteral("q"));
+            g.SetFillStyle(vb::FlexGrid::flexFillSingle);
+            g.SetRow(1);
+        });
+    pasando([&] { g.SetFocus(); });
+}
+
+// ---- The inner grid.
+
+void QmDbGridA::ResaltarFila(int r) {
+    MsFlexGrid1.SetRedraw(false);
+    for (int c = 1; c < MsFlexGrid1.Cols(); ++c) {
+        MsFlexGrid1.SetRow(r);
+        MsFlexGrid1.SetCol(c);
+        MsFlexGrid1.SetCellBackColor(vb::RGB(192, 192, 192));
+    }
+    MsFlexGrid1.SetRedraw(true);
+}
+
+void QmDbGridA::RestaurarFila(int r) {
+    pasando([&] { MsFlexGrid1.SetRedraw(false); });
+    for (int c = 1; c < MsFlexGrid1.Cols(); ++c)
+        pasando([&] {
+            MsFlexGrid1.SetRow(r);
+            MsFlexGrid1.SetCol(c);
+            MsFlexGrid1.SetCellBackColor(vb::RGB(255, 255, 255));
+        });
+    pasando([&] { MsFlexGrid1.SetRedraw(true); });
+}
+
+void QmDbGridA::AlternarTilde(int r) {
+    MsFlexGrid1.SetTextMatrix(r, 0, grid::AlternaTilde(MsFlexGrid1.TextMatrix(r, 0)));
+}
+
+void QmDbGridA::MsFlexGrid1_Click() {
+    vb::FlexGrid& g = MsFlexGrid1;
+    const int filaMouse = g.MouseRow();
+    const int colMouse = g.MouseCol();
+    if (filaMouse > 0) {
+        const int r = g.Row();
+        if (prevRow != -1) RestaurarFila(prevRow);
+        ResaltarFila(r);
+        prevRow = r;
+    }
+    if (pCheckList && colMouse == 0) {
+        if (g.RowSel() != g.Rows() - 1 || g.RowSel() == 1) {
+            AlternarTilde(g.Row());
+        } else {
+            for (int r = 1; r < g.Rows(); ++r) AlternarTilde(r);
+        }
+    }
+    // Only a header click sorts: a click on the last data row leaves the same selection behind it.
+    if (colMouse > 0 && filaMouse == 0 && g.RowSel() == g.Rows() - 1 && g.RowSel() != 1 && !ocultarOrdenar_ &&
+        !Ocupado()) {
+        ordenSent_ = grid::OrdenSiguiente(ordenSent_);
+        CargarGrid();
+    }
+    emit MsFlexGridClick();
+}
+
+void QmDbGridA::MsFlexGrid1_KeyDown(int& KeyCode, int Shift) {
+    int shift = Shift;
+    emit MSFlexGridKeyDown(KeyCode, shift);
+    vb::FlexGrid& g = MsFlexGrid1;
+    pasando([&] {
+        switch (KeyCode) {
+        case vb::vbKeyPageDown: cmdSiguiente_Click(); break;
+        case vb::vbKeyPageUp: cmdAnterior_Click(); break;
+        case vb::vbKeyDown:
+            if (pulsaciones_.Abajo(g.Row() == g.Rows() - 1)) cmdSiguiente_Click();
+            break;
+        case vb::vbKeyUp:
+            if (pulsaciones_.Arriba(g.Row() == 1)) cmdAnterior_Click();
+            break;
+        default: break;
+        }
+    });
+    if ((KeyCode >= vb::vbKeyA && KeyCode <= vb::vbKeyZ) || (KeyCode >= vb::vbKey0 && KeyCode <= vb::vbKey9))
+        pasando([&] {
+            txtBuscar.SetBackColor(vb::RGB(255, 255, 0));
+            txtBuscar.SetText(QString(QChar(KeyCode)));
+            txtBuscar.SetSelStart(vb::Trim(txtBuscar.Text()).size());
+            txtBuscar.SetFocus();
+        });
+    if (KeyCode == vb::vbKeyRight || KeyCode == vb::vbKeyLeft) {
+        pasando([&] {
+            const int paso = KeyCode == vb::vbKeyRight ? 1 : -1;
+            const int fin = KeyCode == vb::vbKeyRight ? g.Cols() : -1;
+            for (int c = g.Col(); c != fin; c += paso)
+                if (g.ColWidth(c) > 20) {
+                    g.SetCol(c);
+                    break;
+                }
+        });
+        emit MsFlexGridEnterCell();
+    }
+}
+
+void QmDbGridA::MsFlexGrid1_KeyPress(int& KeyAscii) {
+    if (pCheckList && KeyAscii == vb::vbKeySpace) pasando([&] { AlternarTilde(MsFlexGrid1.Row()); });
+    emit MSFlexGridKeyPress(KeyAscii);
+}

@@ -1,0 +1,226 @@
+#pragma once
+// QmDbGridA: the paged grid control. Its host sets the SELECT (sql), the key column and the options, calls
+// LoadQmDBGrid and handles the events; the control counts the rows, lists the pages, reads one page at a time
+// through gDB into its flex grid and lays it out (row numbers or tick boxes, money columns with page totals,
+// alternate shading). Hosts use only what is public here.
+#include "platform/controls/FlexGrid.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/UserControl.h"
+#include "widgets/DisposicionGrilla.h"
+#include "widgets/ModeloPaginado.h"
+
+#include <cstdint>
+
+class QmDbGridA : public vb::UserControl {
+    Q_OBJECT
+public:
+    QmDbGridA(QWidget* container, const QString& name);
+    ~QmDbGridA() override;
+
+    // ---- Properties, in the control's order. Writing a stored one tells the container (PropertyChanged).
+    QString ConString() const { return pConnString; }
+    void SetConString(const QString& valor);
+    QString sql() const { return m_.sql; }
+    void Setsql(const QString& valor);  // stored with one blank added
+    QString PrimaryKey() const { return m_.PrimaryKey; }
+    void SetPrimaryKey(const QString& valor);
+    int16_t Find() const { return m_.Find; }
+    void SetFind(int16_t valor);
+    int16_t Order() const { return order_; }
+    void SetOrder(int16_t valor);
+    int32_t AlignCommandBar() const { return alignCommandBar_; }
+    void SetAlignCommandBar(int32_t valor);
+    int32_t AlignFilterBar() const { return alignFilterBar_; }
+    void SetAlignFilterBar(int32_t valor);
+    int32_t PageSize() const { return m_.PageSize; }
+    void SetPageSize(int32_t valor);
+    bool AnchoColFijo() const { return anchoColFijo_; }
+    void SetAnchoColFijo(bool valor);
+    QString CamposSel() const { return camposSel_; }
+    void SetCamposSel(const QString& valor);
+    QString Campos() const { return campos_; }
+    void SetCampos(const QString& valor);
+    QString OrdinalSel() const { return ordinalSel_; }
+    void SetOrdinalSel(const QString& valor);
+    bool Columnas() const { return columnas_; }
+    void SetColumnas(bool valor);
+    bool OcultarOrdenar() const { return ocultarOrdenar_; }
+    void SetOcultarOrdenar(bool valor);
+    QString OrderBy() const { return m_.OrderBy; }
+    void SetOrderBy(const QString& valor);
+    int16_t OrdenSent() const { return ordenSent_; }
+    void SetOrdenSent(int16_t valor);
+    int32_t PaginaActual() const { return m_.PaginaActual; }
+    int32_t UltimaPagina() const { return m_.UltimaPagina; }
+    int16_t FormatDate() const { return formatDate_; }
+    void SetFormatDate(int16_t valor);
+    bool NuevoEnabled() const { return botones_[0]; }
+    void SetNuevoEnabled(bool valor) { SetBoton(0, valor, QStringLiteral("NuevoEnabled")); }
+    bool MapaEnabled() const { return botones_[1]; }
+    void SetMapaEnabled(bool valor) { SetBoton(1, valor, QStringLiteral("MapaEnabled")); }
+    bool MailEnabled() const { return botones_[2]; }
+    void SetMailEnabled(bool valor) { SetBoton(2, valor, QStringLiteral("MailEnabled")); }
+    bool GuiaEnabled() const { return botones_[3]; }
+    void SetGuiaEnabled(bool valor) { SetBoton(3, valor, QStringLiteral("GuiaEnabled")); }
+    bool SobreEnabled() const { return botones_[4]; }
+    void SetSobreEnabled(bool valor) { SetBoton(4, valor, QStringLiteral("SobreEnabled")); }
+    bool ConfigEnabled() const { return botones_[5]; }
+    void SetConfigEnabled(bool valor) { SetBoton(5, valor, QStringLiteral("ConfigEnabled")); }
+
+    // ---- Public variables, in declaration order.
+    QString gCampos;
+    QString gCamposOrden;
+    QString gCamposSel;
+    QString gOrdinalSel;
+    bool Cancelar = false;
+    bool pCheckList = false;
+    vb::FlexGrid* MsFlexGrid = nullptr;
+    vb::TextBox* TxtEdit = nullptr;
+    QString pConnString;
+    bool pColorIntercalado = false;
+    QString pCamposTotalizar;
+    QString gCamposSum;
+    QString gOperacion;
+    QString gColumnaTotalF;
+    QString gLeyendaTot;
+    bool gTotalFinal = false;
+    uint32_t gColorTot = 0;
+    bool gPintarFila = false;
+    int prevRow = -1;
+
+    // ---- Methods.
+    void LoadQmDBGrid();
+    QString EquiCampo(const QString& Campo, bool Equivalencia) const;
+    void inicializa();
+    int queCol(const QString& Nombre) const;
+    void CargarCombo();
+    void CargarGrid();
+    void AsignarOrdinal();
+    void AjustarGrid();
+    void AjustarColumnas();
+    void CargarCampos();
+    void CargarPagina(int32_t cual);
+    void CargarPaginas();
+    // Index of the first column of `Grid` whose header, trimmed, is `Titulo` trimmed (case ignored); the column
+    // count when none is.
+    static int IndexColGrid(const QString& Titulo, vb::FlexGrid& Grid);
+
+    // ---- Inner controls, in the design's order.
+    vb::Frame FrmFiltros{this, QStringLiteral("FrmFiltros")};
+    vb::ComboBox CboRegistros{&FrmFiltros, QStringLiteral("CboRegistros")};
+    vb::TextBox txtBuscar{&FrmFiltros, QStringLiteral("txtBuscar")};
+    vb::ComboBox CboFiltroCampo{&FrmFiltros, QStringLiteral("CboFiltroCampo")};
+    vb::Label LblAccion{&FrmFiltros, QStringLiteral("LblAccion")};
+    vb::ComboBox cmbAccion{&FrmFiltros, QStringLiteral("cmbAccion")};
+    vb::FlexGrid MsFlexGrid1{this, QStringLiteral("MsFlexGrid1")};
+    vb::Frame FrmComandos{this, QStringLiteral("FrmComandos")};
+    vb::CommandButton cmdPrimero{&FrmComandos, QStringLiteral("cmdPrimero")};
+    vb::CommandButton cmdAnterior{&FrmComandos, QStringLiteral("cmdAnterior")};
+    vb::CommandButton cmdSiguiente{&FrmComandos, QStringLiteral("cmdSiguiente")};
+    vb::CommandButton cmdUltimo{&FrmComandos, QStringLiteral("cmdUltimo")};
+    vb::Label lblPaginas{&FrmComandos, QStringLiteral("lblPaginas")};
+    vb::Label lblPagSelect{&FrmComandos, QStringLiteral("lblPagSelect")};
+    vb::ComboBox cboPagSelect{&FrmComandos, QStringLiteral("cboPagSelect")};
+    vb::Label ImgOrdenAsc{&FrmComandos, QStringLiteral("ImgOrdenAsc")};
+    vb::Label ImgOrdenDesc{&FrmComandos, QStringLiteral("ImgOrdenDesc")};
+    vb::Label ImgOrdenN{&FrmComandos, QStringLiteral("ImgOrdenN")};
+    vb::CommandButton cmdColumnas{&FrmComandos, QStringLiteral("cmdColumnas")};
+    vb::CommandButton CmdCancel{this, QStringLiteral("CmdCancel")};
+    vb::TextBox txtEdit1{this, QStringLiteral("txtEdit1")};
+
+signals:
+    // The events, in declaration order. By-reference arguments are read back after the host's handler.
+    void GridCargado(int& PageNumber);
+    void ColumnasAjustadas();
+    void MsFlexGridClick();
+    void MsFlexGridDblClick();
+    void MsFlexGridGotFocus();
+    void MsFlexGridLostFocus();
+    void MsFlexGridEnterCell();
+    void MsFlexGridSelChange();
+    void MSFlexGridKeyDown(int& KeyCode, int& Shift);
+    void MSFlexGridKeyPress(int& KeyAscii);
+    void MSFlexGridLeaveCell();
+    void MSFlexGridMouseDown(int& Button, int& Shift, float& X, float& Y);
+    void MSFlexGridRowColChange();
+    void MSFlexGridKeyUp(int& KeyCode, int& Shift);
+    void txtEditChange();
+    void txtEditClick();
+    void txtEditDblClick();
+    void txtEditGotFocus();
+    void txtEditLostFocus();
+    void txtEditKeyDown(int& KeyCode, int& Shift);
+    void txtEditKeyPress(int& KeyAscii);
+    void txtEditMouseDown(int& Button, int& Shift, float& X, float& Y);
+    void cmbAccionClick(QString& accion);
+
+protected:
+    void UserControl_InitProperties() override;
+    void UserControl_ReadProperties(vb::PropertyBag& PropBag) override;
+    void UserControl_WriteProperties(vb::PropertyBag& PropBag) override;
+    void UserControl_Resize() override;
+    void UserControl_Terminate() override;
+    void UserControl_KeyDown(int& KeyCode, int Shift) override;
+
+private:
+    // Loading.
+    void CargarEquivalencias();
+    void RefrescarEstado();
+    void ArmarOrderBy();
+    void MostrarPagina();
+    void Refrescar();
+    // Pages and sort, from the page buttons, the page list, the page-size combo and the header.
+    void cmdPrimero_Click();
+    void cmdAnterior_Click();
+    void cmdSiguiente_Click();
+    void cmdUltimo_Click();
+    void cboPagSelect_Click();
+    void CboRegistros_Click();
+    void CboRegistros_KeyDown(int& KeyCode, int Shift);
+    void CboRegistros_KeyPress(int& KeyAscii);
+    // The inner grid.
+    void MsFlexGrid1_Click();
+    void MsFlexGrid1_KeyDown(int& KeyCode, int Shift);
+    void MsFlexGrid1_KeyPress(int& KeyAscii);
+    void ResaltarFila(int r);
+    void RestaurarFila(int r);
+    void AlternarTilde(int r);
+    void SetBoton(int i, bool valor, const QString& nombre);
+
+    // The empty layout of a read without rows: the field names in row 0, one empty data row.
+    void LayoutVacio(const QStringList& campos, bool conColumnas);
+    // A user command arriving while a load yields to the window messages is dropped: loads never nest.
+    bool Ocupado() const { return ocupado_ > 0; }
+
+    grid::ModeloPaginado m_;
+    int16_t order_ = 1;
+    int32_t alignCommandBar_ = 2;
+    int32_t alignFilterBar_ = 1;
+    bool anchoColFijo_ = false;
+    QString camposSel_;
+    QString campos_;
+    QString ordinalSel_;
+    bool columnas_ = false;
+    bool ocultarOrdenar_ = false;
+    int16_t ordenSent_ = 0;
+    int16_t formatDate_ = 103;
+    bool botones_[6] = {false, false, false, false, false, false};
+
+    QString gNombresCampos;
+    QString gNombresSel;
+    QString gWhere;
+    int gColOrden = 0;
+    QString gColumnasFecha;
+    QString gTabla;
+    bool gRefrescando = false;
+    bool gCargaCancelada = false;
+    bool gEsClientes = false;
+    grid::PulsacionesBorde pulsaciones_;
+    int ocupado_ = 0;
+    bool paginaPorCodigo_ = false;
+    friend class Ocupacion;
+};

@@ -1,0 +1,227 @@
+// The paged grid on a host form, driven with real clicks and keys on the demo database: pages with their row
+// numbers and totals, tick boxes, header sort, paging by keys, and the host's view of the events.
+#include "FormTest.h"
+
+#include "data/DB_Dll.h"
+#include "widgets/QmDbGridA.h"
+
+#include <QStringList>
+
+namespace {
+
+// A host that records every event it receives, with its arguments.
+class FrmHostGrilla : public vb::Form {
+public:
+    FrmHostGrilla() : vb::Form(QStringLiteral("FrmHostGrilla")) {
+        SetWidth(16200);
+        SetHeight(8400);
+        grilla.Move(0, 0, 15600, 7200);
+        QmDbGridA* g = &grilla;
+        connect(g, &QmDbGridA::GridCargado, this, [this](int& p) {
+            log << QStringLiteral("GridCargado %1").arg(p);
+            if (paginaForzada) p = paginaForzada;
+        });
+        connect(g, &QmDbGridA::MsFlexGridClick, this, [this] { log << QStringLiteral("MsFlexGridClick"); });
+        connect(g, &QmDbGridA::MSFlexGridKeyDown, this, [this](int& k, int& s) {
+            log << QStringLiteral("MSFlexGridKeyDown %1 %2").arg(k).arg(s);
+            if (k == teclaAnulada) k = 0;
+        });
+        connect(g, &QmDbGridA::MSFlexGridKeyPress, this,
+                [this](int& a) { log << QStringLiteral("MSFlexGridKeyPress %1").arg(a); });
+        connect(g, &QmDbGridA::MSFlexGridKeyUp, this,
+                [this](int& k, int& s) { log << QStringLiteral("MSFlexGridKeyUp %1 %2").arg(k).arg(s); });
+        connect(g, &QmDbGridA::cmbAccionClick, this, [this](QString& a) { log << QStringLiteral("cmbAccionClick ") + a; });
+    }
+    QmDbGridA grilla{this, QStringLiteral("QmDbGridA1")};
+    QStringList log;
+    int teclaAnulada = -1;
+    int paginaForzada = 0;
+};
+
+class QmDbGridATest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        gDB().gCnn.Execute(QStringLiteral("CREATE TABLE GRILLA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20), "
+                                          "IMPORTE money)"));
+        QStringList lote;
+        for (int i = 1; i <= 45; ++i)
+            lote << QStringLiteral("INSERT INTO GRILLA (ID, NOMBRE, IMPORTE) VALUES (%1, 'N%2', %3)")
+                        .arg(i)
+                        .arg(46 - i, 2, 10, QLatin1Char('0'))
+                        .arg(i * 1.25);
+        gDB().gCnn.Execute(lote.join(QLatin1Char('\n')));
+        host = std::make_unique<FrmHostGrilla>();
+        driver = std::make_unique<FormDriver>(*host);
+    }
+    void TearDown() override {
+        driver.reset();
+        host.reset();
+        FormTest::TearDown();
+    }
+
+    // Loads the grid as a host does.
+    void carga(int pageSize, bool ticks = false, const QString& totales = QString()) {
+        QmDbGridA& g = host->grilla;
+        g.Setsql(QStringLiteral("SELECT NOMBRE, IMPORTE, ID FROM GRILLA ORDER BY ID"));
+        g.SetPrimaryKey(QStringLiteral("ID"));
+        g.SetPageSize(pageSize);
+        g.pCheckList = ticks;
+        g.pCamposTotalizar = totales;
+        g.LoadQmDBGrid();
+    }
+    QStringList columna(int c) const {
+        QStringList r;
+        const vb::FlexGrid& f = host->grilla.MsFlexGrid1;
+        for (int i = 1; i < f.Rows(); ++i) r << f.TextMatrix(i, c).trimmed();
+        return r;
+    }
+    QStringList eventos(const QString& prefijo) const { return host->log.filter(QRegularExpression("^" + prefijo)); }
+
+    std::unique_ptr<FrmHostGrilla> host;
+    std::unique_ptr<FormDriver> driver;
+};
+
+QStringList numeros(int desde, int hasta) {
+    QStringList r;
+    for (int i = desde; i <= hasta; ++i) r << QString::number(i);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(QmDbGridATest, FortyFiveRowsInPagesOfTwentyWithRowNumbersAndPageTotals) {
+    carga(20, false, QStringLiteral("Importe"));
+    QmDbGridA& g = host->grilla;
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    EXPECT_EQ(g.UltimaPagina(), 3);
+    EXPECT_EQ(g.cboPagSelect.ListCount(), 3);
+    EXPECT_EQ(g.lblPaginas.Caption(), QStringLiteral("        Página        1 de 3"));
+    EXPECT_EQ(f.TextMatrix(0, 1), QStringLiteral("NOMBRE"));
+    // 20 rows and the totals row, numbered 1 to 20; the money column right-aligned with 2 decimals.
+    ASSERT_EQ(f.Rows(), 22);
+    EXPECT_EQ(columna(0).mid(0, 20), numeros(1, 20));
+    EXPECT_EQ(f.TextMatrix(1, 2), QStringLiteral("           1,25"));
+    EXPECT_EQ(f.TextMatrix(21, 2), QStringLiteral("         262,50"));
+    EXPECT_EQ(f.CellBackColorAt(21, 2), vb::RGB(255, 255, 0));
+    // The key column, hidden by the fit, is shown again as wide as twice its header.
+    EXPECT_EQ(f.ColWidth(3), g.TextWidth(QStringLiteral("XXXX")));
+
+    driver->click(g.cmdSiguiente);
+    EXPECT_EQ(g.PaginaActual(), 2);
+    EXPECT_EQ(columna(0).mid(0, 20), numeros(21, 40));
+    EXPECT_EQ(f.TextMatrix(21, 2).trimmed(), QStringLiteral("762,50"));
+    driver->click(g.cmdUltimo);
+    ASSERT_EQ(f.Rows(), 7);
+    EXPECT_EQ(columna(0).mid(0, 5), numeros(41, 45));
+    EXPECT_EQ(columna(3).mid(0, 5), numeros(41, 45));
+    EXPECT_EQ(f.TextMatrix(6, 2).trimmed(), QStringLiteral("268,75"));
+    EXPECT_EQ(eventos("GridCargado"), QStringList({"GridCargado 1", "GridCargado 2", "GridCargado 3"}));
+
+    // Fifty a page: the count is kept, one page, the current page brought down to it.
+    driver->choose(g.CboRegistros, 9);
+    EXPECT_EQ(g.PageSize(), 50);
+    EXPECT_EQ(g.UltimaPagina(), 1);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    EXPECT_EQ(f.Rows(), 47);
+    EXPECT_EQ(columna(0).mid(0, 45), numeros(1, 45));
+    EXPECT_EQ(op.prompts().size(), 0);
+}
+
+TEST_F(QmDbGridATest, TicksByClickAndSpace) {
+    carga(20, true);
+    QmDbGridA& g = host->grilla;
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    EXPECT_EQ(columna(0), QStringList(20, QStringLiteral("q")));
+    driver->clickCell(f, 2, 0);
+    QStringList esperado(20, QStringLiteral("q"));
+    esperado[1] = QStringLiteral("þ");
+    EXPECT_EQ(columna(0), esperado);
+    EXPECT_EQ(f.CellBackColorAt(2, 1), vb::RGB(192, 192, 192));
+
+    // Space toggles the current row, then the host sees the key.
+    driver->clickCell(f, 5, 1);
+    driver->key(f, vb::vbKeySpace);
+    esperado[4] = QStringLiteral("þ");
+    EXPECT_EQ(columna(0), esperado);
+    EXPECT_EQ(f.CellBackColorAt(2, 1), vb::RGB(255, 255, 255));
+    EXPECT_EQ(eventos("MSFlexGridKeyPress"), QStringList({"MSFlexGridKeyPress 32"}));
+
+    // The corner cell selects every row: each one toggles.
+    driver->clickCell(f, 0, 0);
+    for (QString& t : esperado) t = t == QStringLiteral("q") ? QStringLiteral("þ") : QStringLiteral("q");
+    EXPECT_EQ(columna(0), esperado);
+}
+
+TEST_F(QmDbGridATest, HeaderClickCyclesTheSort) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    EXPECT_EQ(columna(1).first(), QStringLiteral("N45"));
+    driver->clickHeader(f, 1);
+    EXPECT_EQ(g.OrdenSent(), 1);
+    EXPECT_EQ(g.OrderBy(), QStringLiteral(" Order by [NOMBRE] Asc "));
+    EXPECT_EQ(columna(1).mid(0, 3), QStringList({"N01", "N02", "N03"}));
+    EXPECT_EQ(f.CellBackColorAt(0, 1), vb::RGB(217, 246, 210));
+    driver->clickHeader(f, 1);
+    EXPECT_EQ(g.OrdenSent(), 2);
+    EXPECT_EQ(columna(1).first(), QStringLiteral("N45"));
+    EXPECT_EQ(f.CellBackColorAt(0, 1), vb::RGB(238, 214, 238));
+    driver->clickHeader(f, 1);
+    EXPECT_EQ(g.OrdenSent(), 0);
+    EXPECT_EQ(g.OrderBy(), QStringLiteral(" ORDER BY ID  "));
+    EXPECT_EQ(columna(3).first(), QStringLiteral("1"));
+
+    // A click on the last data row selects that row only: no sort.
+    driver->clickCell(f, f.Rows() - 1, 1);
+    EXPECT_EQ(g.OrdenSent(), 0);
+    // With the sort hidden a header click reads nothing.
+    g.SetOcultarOrdenar(true);
+    const qsizetype lecturas = eventos("GridCargado").size();
+    driver->clickHeader(f, 1);
+    EXPECT_EQ(g.OrdenSent(), 0);
+    EXPECT_EQ(eventos("GridCargado").size(), lecturas);
+}
+
+TEST_F(QmDbGridATest, SecondDownAtTheLastRowTurnsThePageAndTheHostSeesKeysFirst) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    driver->clickCell(f, 20, 1);
+    driver->key(f, vb::vbKeyDown);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    driver->key(f, vb::vbKeyDown);
+    EXPECT_EQ(g.PaginaActual(), 2);
+    EXPECT_EQ(columna(0).first(), QStringLiteral("21"));
+    EXPECT_EQ(eventos("MSFlexGridKeyDown"), QStringList({"MSFlexGridKeyDown 40 0", "MSFlexGridKeyDown 40 0"}));
+    EXPECT_EQ(eventos("MSFlexGridKeyUp").size(), 2);
+
+    // A key the host takes away does nothing in the control.
+    host->teclaAnulada = vb::vbKeyPageDown;
+    driver->key(f, vb::vbKeyPageDown);
+    EXPECT_EQ(g.PaginaActual(), 2);
+    host->teclaAnulada = -1;
+    driver->key(f, vb::vbKeyPageDown);
+    EXPECT_EQ(g.PaginaActual(), 3);
+
+    // The host may change the page number it is told.
+    host->paginaForzada = 1;
+    driver->key(f, vb::vbKeyPageUp);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    EXPECT_EQ(eventos("GridCargado").last(), QStringLiteral("GridCargado 2"));
+}
+
+TEST_F(QmDbGridATest, RefreshByF9CountsAgainAndEscEndsTheProgram) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    gDB().gCnn.Execute(QStringLiteral("DELETE FROM GRILLA WHERE ID > 30"));
+    EXPECT_EQ(g.UltimaPagina(), 3);
+    driver->key(g.MsFlexGrid1, vb::vbKeyF9);
+    EXPECT_EQ(g.UltimaPagina(), 2);
+    EXPECT_TRUE(eventos("MSFlexGridKeyDown").isEmpty());  // taken before the grid
+    try {
+        driver->key(g.txtBuscar, vb::vbKeyEscape);
+        FAIL() << "Esc did not end the program";
+    } catch (const ui::ProgramEnded&) {
+    }
+}
