@@ -32,7 +32,8 @@ bool contiene(const QString& s, const QString& t) { return vb::InStr(s, t, vbTex
 
 }  // namespace
 
-// Marks the control busy while a load waits on the database or yields to the window messages.
+// Marks the control busy for the whole of a load, whose pauses for the window messages may deliver the operator's
+// commands: those are dropped meanwhile; calls of the host (from the control's events too) are not.
 class Ocupacion {
 public:
     explicit Ocupacion(QmDbGridA& g) : g_(g) { ++g_.ocupado_; }
@@ -159,13 +160,19 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
         });
     On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
 
-    // Start state; a failing step is passed over.
+    EstadoInicial();
+}
+
+void QmDbGridA::EstadoInicial() {
+    // A failing step is passed over.
     m_.PaginaActual = 1;
     camposSel_.clear();
     pasando([&] { CboRegistros.SetText(QString()); });
     MsFlexGrid = &MsFlexGrid1;
     TxtEdit = &txtEdit1;
-    SetEnabled(false);
+    pasando([&] { SetEnabled(false); });
+    prevRow = -1;
+    pulsaciones_ = grid::PulsacionesBorde();
 }
 
 QmDbGridA::~QmDbGridA() = default;
@@ -266,6 +273,7 @@ void QmDbGridA::SetBoton(int i, bool valor, const QString& nombre) {
 // ---- Persistence in the host's stored design.
 
 void QmDbGridA::UserControl_InitProperties() {
+    EstadoInicial();
     m_.sql.clear();
     m_.PrimaryKey = QStringLiteral("ID");
     m_.Find = 2;
@@ -286,6 +294,7 @@ void QmDbGridA::UserControl_InitProperties() {
 }
 
 void QmDbGridA::UserControl_ReadProperties(vb::PropertyBag& PropBag) {
+    EstadoInicial();
     // Each key on its own: one that does not convert leaves its property as it was.
     auto texto = [&](const char* clave, const QString& porDefecto, QString& destino) {
         destino = PropBag.ReadProperty(QString::fromLatin1(clave), porDefecto).toString();
@@ -385,6 +394,7 @@ void QmDbGridA::UserControl_KeyDown(int& KeyCode, int) {
 // ---- Loading entry.
 
 void QmDbGridA::LoadQmDBGrid() {
+    Ocupacion ocupado(*this);
     const QString& s = m_.sql;
     if (contiene(s, QStringLiteral(" join ")) || contiene(s, QStringLiteral(" group by "))) {
         columnas_ = false;
@@ -466,6 +476,7 @@ void QmDbGridA::CargarCombo() {
 // ---- Column list.
 
 void QmDbGridA::CargarCampos() {
+    Ocupacion ocupado(*this);
     const bool conEleccion = !vb::Trim(camposSel_).isEmpty();
     ado::Recordset rs;
     grid::ListasCampos listas;
@@ -503,20 +514,19 @@ void QmDbGridA::CargarCampos() {
 // ---- Pages.
 
 void QmDbGridA::CargarPaginas() {
+    Ocupacion ocupado(*this);
     bool salir = false;
     QStringList camposVacios;
     bool vacio = false;
     const int respuesta = vb::runSteps(
         {
             [&] {
-                Ocupacion o(*this);
                 ui::DoEvents();
                 CmdCancel.SetVisible(true);
             },
             [&] { salir = gCargaCancelada; },
             [&] {
                 if (salir || m_.gTotalRegistros != 0) return;
-                Ocupacion o(*this);
                 ui::DoEvents();
                 const QString lista = m_.ListaCampos(campos_, camposSel_);
                 vacio = m_.Contar(lista, &camposVacios) == 0 && !camposVacios.isEmpty();
@@ -533,10 +543,7 @@ void QmDbGridA::CargarPaginas() {
             },
             [&] {
                 if (salir) return;
-                {
-                    Ocupacion o(*this);
-                    ui::DoEvents();
-                }
+                ui::DoEvents();
                 MostrarPagina();
             },
         },
@@ -599,7 +606,7 @@ void QmDbGridA::cmdUltimo_Click() {
 }
 
 void QmDbGridA::CboRegistros_Click() {
-    if (Ocupado()) return;
+    if (!gRefrescando && Ocupado()) return;
     pasando([&] {
         bool ok = false;
         const int n = CboRegistros.Text().toInt(&ok);
@@ -684,6 +691,7 @@ void QmDbGridA::ArmarOrderBy() {
 // ---- Page read.
 
 void QmDbGridA::CargarGrid() {
+    Ocupacion ocupado(*this);
     QString lista;
     const int salida = vb::runSteps(
         {
@@ -695,13 +703,10 @@ void QmDbGridA::CargarGrid() {
     if (salida != 0) return;
 
     grid::ModeloPaginado::Lectura l;
-    {
-        Ocupacion o(*this);
-        try {
-            l = m_.LeerPagina(lista, cboPagSelect.Text());
-        } catch (const vb::Error&) {
-            l.conErrores = gDB().gCnn.Errors().Count() > 0;
-        }
+    try {
+        l = m_.LeerPagina(lista, cboPagSelect.Text());
+    } catch (const vb::Error&) {
+        l.conErrores = gDB().gCnn.Errors().Count() > 0;
     }
     // After a read the connection complained about, the first failing step ends the read, and the grid keeps
     // what it showed.

@@ -167,6 +167,8 @@ protected:
     void UserControl_KeyDown(int& KeyCode, int Shift) override;
 
 private:
+    // The state of a control just created (also when its host's form loads again).
+    void EstadoInicial();
     // Loading.
     void CargarEquivalencias();
     void RefrescarEstado();
@@ -193,7 +195,7 @@ private:
 
     // The empty layout of a read without rows: the field names in row 0, one empty data row.
     void LayoutVacio(const QStringList& campos, bool conColumnas);
-    // A user command arriving while a load yields to the window messages is dropped: loads never nest.
+    // An operator's command arriving while a load yields to the window messages is dropped: loads never nest.
     bool Ocupado() const { return ocupado_ > 0; }
 
     grid::ModeloPaginado m_;

@@ -5,6 +5,8 @@
 #include "data/DB_Dll.h"
 #include "widgets/QmDbGridA.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
 
 namespace {
@@ -224,4 +226,76 @@ TEST_F(QmDbGridATest, RefreshByF9CountsAgainAndEscEndsTheProgram) {
         FAIL() << "Esc did not end the program";
     } catch (const ui::ProgramEnded&) {
     }
+}
+
+TEST_F(QmDbGridATest, DesignDefaultsAndTheStoredDesign) {
+    QmDbGridA& g = host->grilla;
+    EXPECT_EQ(g.sql(), QString());
+    EXPECT_EQ(g.PrimaryKey(), QStringLiteral("ID"));
+    EXPECT_EQ(g.Find(), 2);
+    EXPECT_EQ(g.Order(), 1);
+    EXPECT_EQ(g.AlignCommandBar(), 2);
+    EXPECT_EQ(g.AlignFilterBar(), 1);
+    EXPECT_EQ(g.PageSize(), 4000);
+    EXPECT_EQ(g.FormatDate(), 103);
+    EXPECT_FALSE(g.Enabled());
+    g.Setsql(QStringLiteral("SELECT ID FROM GRILLA"));
+    EXPECT_EQ(g.sql(), QStringLiteral("SELECT ID FROM GRILLA "));
+    g.SetPageSize(2000);
+
+    // Storing the design leaves out the defaults of Find and Order and keeps the page size.
+    driver.reset();
+    vb::Unload(*host);
+    const QStringList claves = g.Properties().names();
+    EXPECT_TRUE(claves.contains(QStringLiteral("PAGESIZE")));
+    EXPECT_TRUE(claves.contains(QStringLiteral("SQL")));
+    EXPECT_FALSE(claves.contains(QStringLiteral("FIND")));
+    EXPECT_FALSE(claves.contains(QStringLiteral("ORDER")));
+    EXPECT_FALSE(claves.contains(QStringLiteral("NUEVOENABLED")));
+
+    // Built again from it: the stored values, the flags read as set, and the start state again.
+    driver = std::make_unique<FormDriver>(*host);
+    EXPECT_EQ(g.PageSize(), 2000);
+    EXPECT_EQ(g.sql(), QStringLiteral("SELECT ID FROM GRILLA "));
+    EXPECT_TRUE(g.NuevoEnabled());
+    EXPECT_TRUE(g.ConfigEnabled());
+    EXPECT_EQ(g.MsFlexGrid, &g.MsFlexGrid1);
+    EXPECT_FALSE(g.Enabled());
+}
+
+TEST_F(QmDbGridATest, ActionListColumnLookupAndReset) {
+    QmDbGridA& g = host->grilla;
+    g.Setsql(QStringLiteral("SELECT NOMBRE AS PROVEEDOR, IMPORTE, ID FROM GRILLA"));
+    g.SetPageSize(50);
+    g.LoadQmDBGrid();
+    EXPECT_TRUE(g.Enabled());
+    EXPECT_EQ(g.cmbAccion.ListCount(), 10);
+    EXPECT_EQ(g.cmbAccion.List(3), QStringLiteral("Asignar Retencion Ganancias"));
+    driver->choose(g.cmbAccion, 3);
+    EXPECT_EQ(eventos("cmbAccionClick"), QStringList({"cmbAccionClick Asignar Retencion Ganancias"}));
+    EXPECT_EQ(g.EquiCampo(QStringLiteral("[proveedor]"), false), QStringLiteral("[NOMBRE]"));
+    EXPECT_EQ(g.queCol(QStringLiteral("importe")), 2);
+    EXPECT_EQ(g.queCol(QStringLiteral("NADA")), 0);
+    EXPECT_EQ(QmDbGridA::IndexColGrid(QStringLiteral(" Importe "), g.MsFlexGrid1), 2);
+    EXPECT_EQ(QmDbGridA::IndexColGrid(QStringLiteral("NADA"), g.MsFlexGrid1), g.MsFlexGrid1.Cols());
+
+    g.inicializa();
+    EXPECT_FALSE(g.Enabled());
+    EXPECT_EQ(g.OrdenSent(), 3);
+    EXPECT_EQ(g.MsFlexGrid1.TextMatrix(1, 1), QString());
+}
+
+TEST_F(QmDbGridATest, ACommandArrivingWhileALoadWaitsIsDropped) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    host->log.clear();
+    driver->focus(g.MsFlexGrid1);
+    // F9 waits in the queue: the load's own pause for the window messages delivers it in the middle of the count.
+    QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier));
+    g.LoadQmDBGrid();
+    EXPECT_EQ(eventos("GridCargado"), QStringList({"GridCargado 1"}));
+    EXPECT_EQ(g.UltimaPagina(), 3);
+    // Once loaded, F9 works.
+    driver->key(g.MsFlexGrid1, vb::vbKeyF9);
+    EXPECT_EQ(eventos("GridCargado").size(), 2);
 }
