@@ -299,3 +299,38 @@ TEST_F(QmDbGridATest, ACommandArrivingWhileALoadWaitsIsDropped) {
     driver->key(g.MsFlexGrid1, vb::vbKeyF9);
     EXPECT_EQ(eventos("GridCargado").size(), 2);
 }
+
+TEST_F(QmDbGridATest, AFailedPageReadKeepsTheRowsShown) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    gDB().gCnn.Execute(QStringLiteral("DROP TABLE GRILLA"));
+    op.answer(ui::vbAbort);
+    driver->click(g.cmdSiguiente);
+    ASSERT_EQ(op.prompts().size(), 1);  // the data layer's report of the read
+    EXPECT_EQ(g.MsFlexGrid1.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(g.MsFlexGrid1.TextMatrix(1, 3), QStringLiteral("1"));
+    EXPECT_EQ(eventos("GridCargado"), QStringList({"GridCargado 1"}));
+}
+
+TEST_F(QmDbGridATest, TypingInTheGridStartsTheSearchAndArrowsSkipHiddenColumns) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    driver->clickCell(f, 3, 1);
+    driver->key(f, vb::vbKeyF1);
+    EXPECT_NE(g.txtBuscar.Text(), QStringLiteral("B"));
+    driver->key(f, 'B');
+    EXPECT_EQ(g.txtBuscar.Text(), QStringLiteral("B"));
+    EXPECT_EQ(g.txtBuscar.BackColor(), vb::RGB(255, 255, 0));
+    EXPECT_EQ(driver->focused(), &g.txtBuscar);
+
+    // From a hidden column the arrow lands on the next shown one.
+    f.SetColWidth(2, 0);
+    driver->focus(f);
+    f.SetCol(2);
+    driver->key(f, vb::vbKeyRight);
+    EXPECT_EQ(f.Col(), 3);
+    f.SetCol(2);
+    driver->key(f, vb::vbKeyLeft);
+    EXPECT_EQ(f.Col(), 1);
+}
