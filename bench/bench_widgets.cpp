@@ -7,9 +7,11 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "widgets/ModeloPaginado.h"
+#include "widgets/QmDbGridA.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -116,6 +118,47 @@ void PaginaSqlite(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
 }
 
+// The whole control: page k read, laid out and numbered in its flex grid.
+void PaginaControl(benchmark::State& state) {
+    base();
+    static QmDbGridA* g = [] {
+        auto* c = new QmDbGridA(nullptr, QStringLiteral("QmDbGridA1"));
+        c->InitProperties();
+        c->Setsql(QStringLiteral("SELECT NOMBRE, A, B, ID FROM GRANDE ORDER BY ID"));
+        c->SetPageSize(kPagina);
+        c->LoadQmDBGrid();
+        return c;
+    }();
+    g->CargarPagina(int32_t(state.range(0)));
+    for (auto _ : state) g->CargarGrid();
+    if (g->MsFlexGrid1.TextMatrix(1, 0) != QString::number((state.range(0) - 1) * kPagina + 1))
+        state.SkipWithError("wrong page");
+}
+
+// Bare SQLite into a plain table widget.
+void PaginaTabla(benchmark::State& state) {
+    base();
+    static QTableWidget tabla;
+    const QString sql = QStringLiteral("SELECT NOMBRE, A, B, ID FROM GRANDE ORDER BY ID LIMIT %1 OFFSET %2")
+                            .arg(kPagina)
+                            .arg((state.range(0) - 1) * kPagina);
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(base().db, sql.toUtf8().constData(), -1, &st, nullptr);
+        const int campos = sqlite3_column_count(st);
+        tabla.clear();
+        tabla.setColumnCount(campos);
+        tabla.setRowCount(0);
+        for (int r = 0; sqlite3_step(st) == SQLITE_ROW; ++r) {
+            tabla.setRowCount(r + 1);
+            for (int c = 0; c < campos; ++c)
+                tabla.setItem(r, c, new QTableWidgetItem(QString::fromUtf8(
+                                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)))));
+        }
+        sqlite3_finalize(st);
+    }
+}
+
 void CuentaGrilla(benchmark::State& state) {
     base();
     grid::ModeloPaginado m;
@@ -139,6 +182,8 @@ void paginas(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(PaginaGrilla)->Apply(paginas);
 BENCHMARK(PaginaSqlite)->Apply(paginas);
+BENCHMARK(PaginaControl)->Arg(1)->Arg(10)->Arg(50)->ArgName("pagina")->Unit(benchmark::kMillisecond);
+BENCHMARK(PaginaTabla)->Arg(1)->Arg(10)->Arg(50)->ArgName("pagina")->Unit(benchmark::kMillisecond);
 BENCHMARK(CuentaGrilla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CuentaSqlite)->Unit(benchmark::kMillisecond);
 
