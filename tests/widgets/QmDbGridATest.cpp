@@ -334,3 +334,20 @@ TEST_F(QmDbGridATest, TypingInTheGridStartsTheSearchAndArrowsSkipHiddenColumns) 
     driver->key(f, vb::vbKeyLeft);
     EXPECT_EQ(f.Col(), 1);
 }
+
+TEST_F(QmDbGridATest, ASelectWithoutRowsShowsItsHeadersAndOneEmptyRow) {
+    QmDbGridA& g = host->grilla;
+    g.Setsql(QStringLiteral("SELECT NOMBRE, IMPORTE, ID FROM GRILLA WHERE ID > 100"));
+    g.SetPageSize(20);
+    g.LoadQmDBGrid();
+    vb::FlexGrid& f = g.MsFlexGrid1;
+    EXPECT_EQ(g.cboPagSelect.ListCount(), 1);
+    EXPECT_EQ(g.cboPagSelect.Text(), QStringLiteral("1"));
+    EXPECT_EQ(g.lblPaginas.Caption(), QStringLiteral("        Página        1 de 1"));
+    ASSERT_EQ(f.Rows(), 2);
+    EXPECT_EQ(f.TextMatrix(0, 1), QStringLiteral("NOMBRE"));
+    EXPECT_EQ(f.TextMatrix(0, 3), QStringLiteral("ID"));
+    EXPECT_EQ(f.TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(f.TextMatrix(1, 1), QString());
+    EXPECT_EQ(eventos("GridCargado"), QStringList({"GridCargado 1"}));
+}
