@@ -557,7 +557,9 @@ void QmDbGridA::CargarPagina(int32_t cual) {
     m_.PaginaActual = cual;
     lblPaginas.SetCaption(kCaptionPagina + QString::number(m_.PaginaActual) + QStringLiteral(" de ") +
                           QString::number(m_.UltimaPagina));
+    paginaPorCodigo_ = true;
     pasando([&] { cboPagSelect.SetListIndex(m_.PaginaActual - 1); });
+    paginaPorCodigo_ = false;
     MostrarPagina();
 }
 
@@ -733,9 +735,8 @@ void QmDbGridA::CargarGrid() {
             [&] { AsignarOrdinal(); },
             [&] {
                 gCargaCancelada = false;
-                int pagina = m_.PaginaActual;
-                emit GridCargado(pagina);
-                m_.PaginaActual = pagina;
+                // The current page itself goes by reference: the host may change it, or read another page.
+                emit GridCargado(m_.PaginaActual);
             },
         },
         reporte);

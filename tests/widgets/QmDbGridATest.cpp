@@ -206,6 +206,18 @@ TEST_F(QmDbGridATest, SecondDownAtTheLastRowTurnsThePageAndTheHostSeesKeysFirst)
     driver->key(f, vb::vbKeyPageDown);
     EXPECT_EQ(g.PaginaActual(), 3);
 
+    // A host may go to a page from its own handler of the page read.
+    bool una = true;
+    QObject::connect(&g, &QmDbGridA::GridCargado, host.get(), [&](int&) {
+        if (std::exchange(una, false)) g.CargarPagina(1);
+    });
+    g.CargarPagina(2);
+    EXPECT_EQ(g.PaginaActual(), 1);
+    EXPECT_EQ(columna(0).first(), QStringLiteral("1"));
+    g.CargarPagina(7);  // past the last page: nothing
+    EXPECT_EQ(g.PaginaActual(), 1);
+    g.CargarPagina(3);
+
     // The host may change the page number it is told.
     host->paginaForzada = 1;
     driver->key(f, vb::vbKeyPageUp);
