@@ -59,6 +59,24 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     LblAccion.Move(10920, 90, 3900, 210);
     cmbAccion.SetStyle(vb::ComboBox::vbComboDropdownList);
     cmbAccion.Move(10920, 300, 3900, 315);
+    Toolbar1.Move(6780, 180, 3960, 420);
+    Toolbar1.AddButton(QStringLiteral("BUSCAR"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
+    Toolbar1.Buttons(1).AddButtonMenu(QStringLiteral("ActualPage"), QStringLiteral("  Buscar en Página Actual"));
+    Toolbar1.Buttons(1).AddButtonMenu(QStringLiteral("AllPage"), QStringLiteral("  Buscar en todas las Páginas"));
+    Toolbar1.AddButton(QStringLiteral("ACTUALIZAR"), QStringLiteral("F9-Act"), QStringLiteral("Actualizar [F9]"));
+    Toolbar1.AddButton(QStringLiteral("AJUSTACOL"), QStringLiteral("Col"), QStringLiteral("Ajustar Columnas"));
+    Toolbar1.AddButton(QStringLiteral("Excel"), QStringLiteral("Excel"), QStringLiteral("Exportar a Excel"));
+    Toolbar1.AddButton(QStringLiteral("ViSTAPREVIA"), QStringLiteral("V. Prev."));
+    Toolbar3.Move(6780, 180, 4020, 420);
+    const char* const comandos[][3] = {{"NUEVO", "Nuevo", "Altas"},
+                                       {"MAPA", "Mapa", "Ver en Mapa"},
+                                       {"MAIL", "Mens", "Enviar Email"},
+                                       {"HOJARUTA", "Guia", "Imprimir Guia de Transporte"},
+                                       {"SOBRE", "Sobre", "Imprimir Sobre"},
+                                       {"Configurar", "Config", "Configurar consulta"},
+                                       {"SALIR", "Salir", "Salir"}};
+    for (const auto& c : comandos)
+        Toolbar3.AddButton(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]), QString::fromLatin1(c[2]));
 
     MsFlexGrid1.Move(45, 720, 14655, 4965);
 
@@ -99,10 +117,15 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
         i.l.Move(x, 210, 300, 255);
         x += 360;
     }
+    Toolbar2.Move(9360, 120, 600, 420);
+    Toolbar2.AddButton(QStringLiteral("Orden"), QString(), QStringLiteral("Opciones de Ordenamiento"));
+    Toolbar2.Buttons(1).AddButtonMenu(QStringLiteral("ActualPage"), QStringLiteral("  Ordemaniento Individual"));
+    Toolbar2.Buttons(1).AddButtonMenu(QStringLiteral("AllPage"), QStringLiteral("  Ordenamiento Múltiple"));
     cmdColumnas.SetCaption(QStringLiteral("Columnas"));
     cmdColumnas.Move(12120, 180, 1200, 315);
     cmdColumnas.SetVisible(false);
 
+    Pbar.Move(10680, 5880, 2880, 285);
     CmdCancel.SetCaption(QStringLiteral("Cancelar carga..."));
     CmdCancel.Move(7560, 6285, 1395, 345);
     CmdCancel.SetVisible(false);
@@ -159,6 +182,14 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
             CargarGrid();
         });
     On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
+    On(Toolbar1, &vb::Toolbar::ButtonClick, &QmDbGridA::Toolbar1_ButtonClick);
+    On(Toolbar1, &vb::Toolbar::ButtonMenuClick, [this](vb::ToolbarButtonMenu& m) {
+        if (const int16_t v = EligeEntrada(Toolbar1, m)) m_.Find = v;
+    });
+    On(Toolbar2, &vb::Toolbar::ButtonMenuClick, [this](vb::ToolbarButtonMenu& m) {
+        if (const int16_t v = EligeEntrada(Toolbar2, m)) order_ = v;
+    });
+    On(Toolbar3, &vb::Toolbar::ButtonClick, [this](vb::ToolbarButton& b) { emit Toolbar3Click(b); });
 
     EstadoInicial();
 }
@@ -197,11 +228,13 @@ void QmDbGridA::SetPrimaryKey(const QString& valor) {
 
 void QmDbGridA::SetFind(int16_t valor) {
     m_.Find = valor;
+    MarcaMenu(Toolbar1, valor);
     PropertyChanged(QStringLiteral("Find"));
 }
 
 void QmDbGridA::SetOrder(int16_t valor) {
     order_ = valor;
+    MarcaMenu(Toolbar2, valor);
     PropertyChanged(QStringLiteral("Order"));
 }
 
@@ -267,7 +300,36 @@ void QmDbGridA::SetFormatDate(int16_t valor) {
 
 void QmDbGridA::SetBoton(int i, bool valor, const QString& nombre) {
     botones_[i] = valor;
+    Toolbar3.Buttons(i + 1).SetVisible(valor);
     PropertyChanged(nombre);
+}
+
+void QmDbGridA::MarcaMenu(vb::Toolbar& barra, int16_t valor) {
+    vb::ToolbarButton& b = barra.Buttons(1);
+    vb::ToolbarButtonMenu& elegida = b.ButtonMenus(int(valor));
+    elegida.SetText(grid::MarcaEntrada(elegida.Text()));
+    vb::ToolbarButtonMenu& otra = b.ButtonMenus(valor == 1 ? 2 : 1);
+    otra.SetText(grid::DesmarcaEntrada(otra.Text()));
+}
+
+int16_t QmDbGridA::EligeEntrada(vb::Toolbar& barra, vb::ToolbarButtonMenu& elegida) {
+    if (elegida.Text().contains(QStringLiteral("»"))) return 0;
+    vb::ToolbarButton& b = barra.Buttons(1);
+    const int16_t indice = &b.ButtonMenus(1) == &elegida ? 1 : 2;
+    elegida.SetText(QStringLiteral("» ") + vb::Trim(elegida.Text()));
+    vb::ToolbarButtonMenu& otra = b.ButtonMenus(indice == 1 ? 2 : 1);
+    otra.SetText(vb::Replace(otra.Text(), QStringLiteral("» "), QStringLiteral("  "), 1, -1, vbTextCompare));
+    return indice;
+}
+
+void QmDbGridA::Toolbar1_ButtonClick(vb::ToolbarButton& Button) {
+    const QString clave = Button.Key().toUpper();
+    if (clave == QLatin1String("ACTUALIZAR")) {
+        Refrescar();
+    } else if (clave == QLatin1String("AJUSTACOL")) {
+        AjustarColumnas();
+        emit ColumnasAjustadas();
+    }
 }
 
 // ---- Persistence in the host's stored design.
@@ -367,8 +429,12 @@ void QmDbGridA::UserControl_Resize() {
         FrmComandos.SetWidth(MsFlexGrid1.Width());
     });
     pasando([&] {
-        CmdCancel.SetTop(Height() - kAltoBarraEstado + 60);
-        CmdCancel.SetLeft(Width() - 2880 - 100 - (2880 + 100));
+        Pbar.SetTop(Height() - kAltoBarraEstado + 60);
+        Pbar.SetLeft(Width() - Pbar.Width() - 100);
+    });
+    pasando([&] {
+        CmdCancel.SetTop(Pbar.Top());
+        CmdCancel.SetLeft(Pbar.Left() - (Pbar.Width() + 100));
     });
 }
 
@@ -380,7 +446,12 @@ void QmDbGridA::UserControl_Terminate() {
 void QmDbGridA::UserControl_KeyDown(int& KeyCode, int) {
     switch (KeyCode) {
     case vb::vbKeyF9:
-        Refrescar();
+        Toolbar1.Press(2);
+        KeyCode = 0;
+        break;
+    case vb::vbKeyF3:
+        // NUEVO even when the host hides it.
+        Toolbar3.Press(1);
         KeyCode = 0;
         break;
     case vb::vbKeyEscape:
@@ -404,6 +475,7 @@ void QmDbGridA::LoadQmDBGrid() {
     SetEnabled(true);
     cmdColumnas.SetVisible(columnas_);
     for (vb::Label* img : {&ImgOrdenN, &ImgOrdenDesc, &ImgOrdenAsc}) img->SetVisible(!ocultarOrdenar_);
+    Toolbar2.SetVisible(!ocultarOrdenar_);
     m_.sql += QStringLiteral(" ");
     const int f = vb::InStr(m_.sql, QStringLiteral(" FROM "), vbTextCompare);
     if (f > 0) {
@@ -521,7 +593,10 @@ void QmDbGridA::CargarPaginas() {
     const int respuesta = vb::runSteps(
         {
             [&] {
+                Pbar.SetMin(0);
+                Pbar.SetMax(100);
                 ui::DoEvents();
+                Pbar.SetValue(30);
                 CmdCancel.SetVisible(true);
             },
             [&] { salir = gCargaCancelada; },
@@ -537,13 +612,16 @@ void QmDbGridA::CargarPaginas() {
             },
             [&] {
                 if (salir) return;
+                Pbar.SetValue(70);
                 const QStringList paginas = m_.ArmarPaginas();
                 cboPagSelect.Clear();
                 for (const QString& p : paginas) cboPagSelect.AddItem(p);
+                Pbar.SetValue(90);
             },
             [&] {
                 if (salir) return;
                 ui::DoEvents();
+                Pbar.SetValue(100);
                 MostrarPagina();
             },
         },
@@ -697,9 +775,23 @@ void QmDbGridA::CargarGrid() {
     QString lista;
     const int salida = vb::runSteps(
         {
-            [&] { ArmarOrderBy(); },
-            [&] { gWhere = grid::ArmarWhere(m_.sql, m_.gFiltroBusqueda); },
-            [&] { lista = m_.ListaCampos(campos_, camposSel_); },
+            [&] {
+                Pbar.SetMin(0);
+                Pbar.SetMax(100);
+                Pbar.SetValue(10);
+            },
+            [&] {
+                ArmarOrderBy();
+                Pbar.SetValue(20);
+            },
+            [&] {
+                gWhere = grid::ArmarWhere(m_.sql, m_.gFiltroBusqueda);
+                Pbar.SetValue(30);
+            },
+            [&] {
+                lista = m_.ListaCampos(campos_, camposSel_);
+                Pbar.SetValue(50);
+            },
         },
         aviso);
     if (salida != 0) return;
@@ -707,6 +799,7 @@ void QmDbGridA::CargarGrid() {
     grid::ModeloPaginado::Lectura l;
     try {
         l = m_.LeerPagina(lista, cboPagSelect.Text());
+        Pbar.SetValue(60);
     } catch (const vb::Error&) {
         l.conErrores = gDB().gCnn.Errors().Count() > 0;
     }
@@ -727,16 +820,27 @@ void QmDbGridA::CargarGrid() {
                     MsFlexGrid1.BindRecordset(l.rs);
                 }
             },
-            [&] { gDB().CierraRecordset(l.rs); },
+            [&] {
+                gDB().CierraRecordset(l.rs);
+                Pbar.SetValue(70);
+            },
             [&] {
                 if (!anchoColFijo_) AjustarColumnas();
+                Pbar.SetValue(80);
             },
-            [&] { RefrescarEstado(); },
-            [&] { AsignarOrdinal(); },
+            [&] {
+                RefrescarEstado();
+                Pbar.SetValue(90);
+            },
+            [&] {
+                AsignarOrdinal();
+                Pbar.SetValue(100);
+            },
             [&] {
                 gCargaCancelada = false;
                 // The current page itself goes by reference: the host may change it, or read another page.
                 emit GridCargado(m_.PaginaActual);
+                Pbar.SetValue(0);
             },
         },
         reporte);

@@ -4,6 +4,8 @@
 // through gDB into its flex grid and lays it out (row numbers or tick boxes, money columns with page totals,
 // alternate shading). Hosts use only what is public here.
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/ProgressBar.h"
+#include "platform/controls/Toolbar.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
@@ -14,6 +16,7 @@
 #include "widgets/ModeloPaginado.h"
 
 #include <cstdint>
+#include <memory>
 
 class QmDbGridA : public vb::UserControl {
     Q_OBJECT
@@ -114,6 +117,8 @@ public:
     vb::ComboBox CboRegistros{&FrmFiltros, QStringLiteral("CboRegistros")};
     vb::TextBox txtBuscar{&FrmFiltros, QStringLiteral("txtBuscar")};
     vb::ComboBox CboFiltroCampo{&FrmFiltros, QStringLiteral("CboFiltroCampo")};
+    vb::Toolbar Toolbar1{&FrmFiltros, QStringLiteral("Toolbar1")};
+    vb::Toolbar Toolbar3{&FrmFiltros, QStringLiteral("Toolbar3")};
     vb::Label LblAccion{&FrmFiltros, QStringLiteral("LblAccion")};
     vb::ComboBox cmbAccion{&FrmFiltros, QStringLiteral("cmbAccion")};
     vb::FlexGrid MsFlexGrid1{this, QStringLiteral("MsFlexGrid1")};
@@ -125,10 +130,12 @@ public:
     vb::Label lblPaginas{&FrmComandos, QStringLiteral("lblPaginas")};
     vb::Label lblPagSelect{&FrmComandos, QStringLiteral("lblPagSelect")};
     vb::ComboBox cboPagSelect{&FrmComandos, QStringLiteral("cboPagSelect")};
+    vb::Toolbar Toolbar2{&FrmComandos, QStringLiteral("Toolbar2")};
     vb::Label ImgOrdenAsc{&FrmComandos, QStringLiteral("ImgOrdenAsc")};
     vb::Label ImgOrdenDesc{&FrmComandos, QStringLiteral("ImgOrdenDesc")};
     vb::Label ImgOrdenN{&FrmComandos, QStringLiteral("ImgOrdenN")};
     vb::CommandButton cmdColumnas{&FrmComandos, QStringLiteral("cmdColumnas")};
+    vb::ProgressBar Pbar{this, QStringLiteral("Pbar")};
     vb::CommandButton CmdCancel{this, QStringLiteral("CmdCancel")};
     vb::TextBox txtEdit1{this, QStringLiteral("txtEdit1")};
 
@@ -156,6 +163,7 @@ signals:
     void txtEditKeyDown(int& KeyCode, int& Shift);
     void txtEditKeyPress(int& KeyAscii);
     void txtEditMouseDown(int& Button, int& Shift, float& X, float& Y);
+    void Toolbar3Click(vb::ToolbarButton& Button);
     void cmbAccionClick(QString& accion);
 
 protected:
@@ -192,6 +200,12 @@ private:
     void RestaurarFila(int r);
     void AlternarTilde(int r);
     void SetBoton(int i, bool valor, const QString& nombre);
+    // Toolbars.
+    void Toolbar1_ButtonClick(vb::ToolbarButton& Button);
+    // A scope menu's choice: the entry marked, the other unmarked; the new value.
+    static int16_t EligeEntrada(vb::Toolbar& barra, vb::ToolbarButtonMenu& elegida);
+    // The marks a written Find or Order puts on its menu (an index other than 1 or 2 fails).
+    static void MarcaMenu(vb::Toolbar& barra, int16_t valor);
 
     // The empty layout of a read without rows: the field names in row 0, one empty data row.
     void LayoutVacio(const QStringList& campos, bool conColumnas);

@@ -32,6 +32,11 @@ public:
                 [this](int& a) { log << QStringLiteral("MSFlexGridKeyPress %1").arg(a); });
         connect(g, &QmDbGridA::MSFlexGridKeyUp, this,
                 [this](int& k, int& s) { log << QStringLiteral("MSFlexGridKeyUp %1 %2").arg(k).arg(s); });
+        connect(g, &QmDbGridA::Toolbar3Click, this,
+                [this](vb::ToolbarButton& b) { log << QStringLiteral("Toolbar3Click ") + b.Key(); });
+        connect(g, &QmDbGridA::GridCargado, this, [this, g](int&) {
+            log << QStringLiteral("progreso %1 cancelar %2").arg(g->Pbar.Value()).arg(g->CmdCancel.Visible());
+        });
         connect(g, &QmDbGridA::cmbAccionClick, this, [this](QString& a) { log << QStringLiteral("cmbAccionClick ") + a; });
     }
     QmDbGridA grilla{this, QStringLiteral("QmDbGridA1")};
@@ -362,4 +367,32 @@ TEST_F(QmDbGridATest, ASelectWithoutRowsShowsItsHeadersAndOneEmptyRow) {
     EXPECT_EQ(f.TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_EQ(f.TextMatrix(1, 1), QString());
     EXPECT_EQ(eventos("GridCargado"), QStringList({"GridCargado 1"}));
+}
+
+TEST_F(QmDbGridATest, ToolbarsProgressAndF3) {
+    QmDbGridA& g = host->grilla;
+    g.SetConfigEnabled(false);
+    g.SetNuevoEnabled(false);
+    EXPECT_FALSE(g.Toolbar3.Buttons(6).Visible());
+    EXPECT_FALSE(g.Toolbar3.Buttons(1).Visible());
+    EXPECT_TRUE(g.Toolbar3.Buttons(2).Visible());
+    EXPECT_FALSE(g.NuevoEnabled());
+    carga(20);
+    // The progress bar is full and the cancel button shown when the page is handed to the host; both put away after.
+    EXPECT_EQ(eventos("progreso"), QStringList({"progreso 100 cancelar 1"}));
+    EXPECT_EQ(g.Pbar.Value(), 0);
+    EXPECT_FALSE(g.CmdCancel.Visible());
+
+    driver->key(g.MsFlexGrid1, vb::vbKeyF3);
+    EXPECT_EQ(eventos("Toolbar3Click"), QStringList({"Toolbar3Click NUEVO"}));
+    EXPECT_TRUE(eventos("MSFlexGridKeyDown").isEmpty());
+    driver->press(g.Toolbar3, QStringLiteral("SALIR"));
+    EXPECT_EQ(eventos("Toolbar3Click").last(), QStringLiteral("Toolbar3Click SALIR"));
+
+    // Scope menus: writing Find marks its entry; choosing the marked entry again changes nothing.
+    g.SetFind(1);
+    EXPECT_EQ(g.Toolbar1.Buttons(1).ButtonMenus(1).Text(), QStringLiteral("» Buscar en Página Actual"));
+    EXPECT_EQ(g.Toolbar1.Buttons(1).ButtonMenus(2).Text(), QStringLiteral("Buscar en todas las Páginas"));
+    EXPECT_THROW(g.SetOrder(3), vb::Error);
+    EXPECT_EQ(g.Order(), 3);
 }
