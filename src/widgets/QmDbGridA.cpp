@@ -1,5 +1,8 @@
 #include "widgets/QmDbGridA.h"
 
+#include "widgets/BusquedaGrilla.h"
+#include "widgets/TotalizadorFinal.h"
+
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
@@ -14,9 +17,6 @@ using vb::vbTextCompare;
 namespace {
 
 constexpr int kAltoBarraEstado = 255;
-const QString kCaptionPagina = QStringLiteral("        Página        ");
-const QString kHintBuscar = QStringLiteral("Ingrese el texto a buscar...");
-const QString kAviso = QStringLiteral("Aviso al Usuario");
 
 int aviso(const vb::Error& e) { return AvisoError(e); }
 // "Failing steps are passed over".
@@ -517,15 +517,10 @@ int QmDbGridA::queCol(const QString& Nombre) const {
     return 0;
 }
 
-int QmDbGridA::IndexColGrid(const QString& Titulo, vb::FlexGrid& Grid) {
-    const QString t = vb::Trim(Titulo);
-    for (int c = 0; c < Grid.Cols(); ++c)
-        if (vb::Trim(Grid.TextMatrix(0, c)).compare(t, Qt::CaseInsensitive) == 0) return c;
-    return Grid.Cols();
-}
+int QmDbGridA::IndexColGrid(const QString& Titulo, vb::FlexGrid& Grid) { return grid::IndexColGrid(Titulo, Grid); }
 
 void QmDbGridA::CargarCombo() {
-    txtBuscar.SetText(kHintBuscar);
+    txtBuscar.SetText(grid::kHintBusqueda);
     txtBuscar.SetForeColor(2);
     cmbAccion.Clear();
     cmbAccion.AddItem(QString());
@@ -633,8 +628,7 @@ void QmDbGridA::CargarPaginas() {
 void QmDbGridA::CargarPagina(int32_t cual) {
     if (cual > m_.UltimaPagina) return;
     m_.PaginaActual = cual;
-    lblPaginas.SetCaption(kCaptionPagina + QString::number(m_.PaginaActual) + QStringLiteral(" de ") +
-                          QString::number(m_.UltimaPagina));
+    lblPaginas.SetCaption(grid::CaptionPagina(m_.PaginaActual, m_.UltimaPagina));
     paginaPorCodigo_ = true;
     pasando([&] { cboPagSelect.SetListIndex(m_.PaginaActual - 1); });
     paginaPorCodigo_ = false;
@@ -644,8 +638,7 @@ void QmDbGridA::CargarPagina(int32_t cual) {
 void QmDbGridA::MostrarPagina() {
     if (m_.PaginaActual == 0) m_.PaginaActual = 1;
     if (m_.UltimaPagina == 0) m_.UltimaPagina = 1;
-    lblPaginas.SetCaption(kCaptionPagina + QString::number(m_.PaginaActual) + QStringLiteral(" de ") +
-                          QString::number(m_.UltimaPagina));
+    lblPaginas.SetCaption(grid::CaptionPagina(m_.PaginaActual, m_.UltimaPagina));
     paginaPorCodigo_ = true;
     pasando([&] { cboPagSelect.SetListIndex(m_.PaginaActual - 1); });
     paginaPorCodigo_ = false;
@@ -699,18 +692,9 @@ void QmDbGridA::CboRegistros_Click() {
 void QmDbGridA::CboRegistros_KeyDown(int& KeyCode, int) {
     if (KeyCode != vb::vbKeyReturn || Ocupado()) return;
     pasando([&] {
-        const double n = vb::Val(CboRegistros.Text());
-        if (n < 1) {
-            ui::MsgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."),
-                       ui::vbInformation, kAviso);
-            m_.PageSize = 1;
-        } else if (n > 2000) {
-            ui::MsgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."),
-                       ui::vbInformation, kAviso);
-            m_.PageSize = 2000;
-        } else {
-            m_.PageSize = vb::CLng(vb::Variant(CboRegistros.Text()));
-        }
+        const grid::TamanoPagina t = grid::LimitarTamanoPagina(CboRegistros.Text());
+        if (!t.mensaje.isEmpty()) ui::MsgBox(t.mensaje, ui::vbInformation, grid::kTituloAvisoUsuario);
+        m_.PageSize = t.pageSize;
     });
     gCargaCancelada = false;
     pasando([&] { CargarPaginas(); });
@@ -730,42 +714,13 @@ void QmDbGridA::Refrescar() {
 }
 
 void QmDbGridA::ArmarOrderBy() {
-    QString e, d;
+    QString e;
     pasando([&] { gColOrden = MsFlexGrid1.Col(); });
     pasando([&] {
-        if (ordenSent_ != 1 && ordenSent_ != 2) return;
-        e = EquiCampo(QStringLiteral("[") + MsFlexGrid1.TextMatrix(0, gColOrden) + QStringLiteral("]"), false);
-        d = ordenSent_ == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
+        if (ordenSent_ == 1 || ordenSent_ == 2)
+            e = EquiCampo(QStringLiteral("[") + MsFlexGrid1.TextMatrix(0, gColOrden) + QStringLiteral("]"), false);
     });
-    pasando([&] {
-        QString& orderBy = m_.OrderBy;
-        if (ordenSent_ == 3) return;
-        if (ordenSent_ == 0) {
-            if (!contiene(m_.sql, QStringLiteral("Order by"))) {
-                orderBy.clear();
-            } else {
-                const int p = vb::InStr(m_.sql, QStringLiteral(" Order by"), vbTextCompare);
-                if (p > 0) orderBy = vb::Mid(m_.sql, p);
-            }
-            return;
-        }
-        if (ordenSent_ != 1 && ordenSent_ != 2) return;
-        if (order_ == 1 || vb::Trim(orderBy).isEmpty()) {
-            orderBy = QStringLiteral(" Order by ") + e + d;
-            return;
-        }
-        for (const QString& sentido : {QStringLiteral("Asc"), QStringLiteral("Desc")})
-            for (const QString& t : {e + QLatin1Char(' ') + sentido + QStringLiteral(" ,"),
-                                     QStringLiteral(", ") + e + QLatin1Char(' ') + sentido + QLatin1Char(' '),
-                                     QStringLiteral(", ") + e + QLatin1Char(' ') + sentido,
-                                     QLatin1Char(' ') + e + QLatin1Char(' ') + sentido + QLatin1Char(' '),
-                                     QLatin1Char(' ') + e + QLatin1Char(' ') + sentido})
-                orderBy = vb::Replace(orderBy, t, QString(), 1, -1, vbTextCompare);
-        orderBy += (vb::Trim(orderBy).compare(QStringLiteral("Order by"), Qt::CaseInsensitive) == 0
-                        ? QStringLiteral(" ")
-                        : QStringLiteral(", ")) +
-                   e + d;
-    });
+    pasando([&] { m_.OrderBy = grid::ArmarOrderBy(m_.OrderBy, ordenSent_, order_, m_.sql, e); });
 }
 
 // ---- Page read.
