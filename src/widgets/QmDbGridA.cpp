@@ -2,6 +2,7 @@
 
 #include "widgets/BusquedaGrilla.h"
 #include "widgets/TotalizadorFinal.h"
+#include "widgets/VistaPreviaGrilla.h"
 
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
@@ -182,6 +183,12 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
             CargarGrid();
         });
     On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
+    On(txtBuscar, &vb::TextBox::Change, [this] { grid::BuscarCambio(txtBuscar); });
+    On(txtBuscar, &vb::Events::GotFocus, [this] { grid::BuscarEntra(txtBuscar); });
+    On(txtBuscar, &vb::Events::LostFocus, [this] { grid::BuscarSale(txtBuscar); });
+    On(txtBuscar, &vb::Events::KeyDown, [this](int& k, int) {
+        if (k == vb::vbKeyReturn) BuscarTexto();
+    });
     On(Toolbar1, &vb::Toolbar::ButtonClick, &QmDbGridA::Toolbar1_ButtonClick);
     On(Toolbar1, &vb::Toolbar::ButtonMenuClick, [this](vb::ToolbarButtonMenu& m) {
         if (const int16_t v = EligeEntrada(Toolbar1, m)) m_.Find = v;
@@ -322,9 +329,23 @@ int16_t QmDbGridA::EligeEntrada(vb::Toolbar& barra, vb::ToolbarButtonMenu& elegi
     return indice;
 }
 
+void QmDbGridA::BuscarTexto() {
+    if (Ocupado()) return;
+    grid::BuscarTexto({txtBuscar, CboFiltroCampo, MsFlexGrid1}, m_.Find, gColumnasFecha,
+                      [this](const QString& n) { return EquiCampo(n, false); }, m_.gFiltroBusqueda, [this] {
+                          m_.gTotalRegistros = 0;
+                          gCargaCancelada = false;
+                          CargarPaginas();
+                      });
+}
+
 void QmDbGridA::Toolbar1_ButtonClick(vb::ToolbarButton& Button) {
     const QString clave = Button.Key().toUpper();
-    if (clave == QLatin1String("ACTUALIZAR")) {
+    if (clave == QLatin1String("BUSCAR")) {
+        BuscarTexto();
+    } else if (clave == QLatin1String("VISTAPREVIA")) {
+        grid::VistaPreviaGrid(MsFlexGrid1, WebBrowser1, aviso);
+    } else if (clave == QLatin1String("ACTUALIZAR")) {
         Refrescar();
     } else if (clave == QLatin1String("AJUSTACOL")) {
         AjustarColumnas();
@@ -925,6 +946,9 @@ void QmDbGridA::AsignarOrdinal() {
     pasando([&] {
         if (g.Row() == 0) g.SetRow(1);
     });
+    if (gTotalFinal)
+        grid::TotalizadorFinal(g, {gCamposSum, gOperacion, gColumnaTotalF, gLeyendaTot, gColorTot, gPintarFila},
+                               pCamposTotalizar, aviso);
     if (pCheckList && g.Rows() > 1)
         pasando([&] {
             g.SetColWidth(0, 400);

@@ -6,6 +6,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/Toolbar.h"
+#include "platform/controls/WebBrowser.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
@@ -138,6 +139,7 @@ public:
     vb::ProgressBar Pbar{this, QStringLiteral("Pbar")};
     vb::CommandButton CmdCancel{this, QStringLiteral("CmdCancel")};
     vb::TextBox txtEdit1{this, QStringLiteral("txtEdit1")};
+    vb::WebBrowser WebBrowser1{this, QStringLiteral("WebBrowser1")};
 
 signals:
     // The events, in declaration order. By-reference arguments are read back after the host's handler.
@@ -202,6 +204,8 @@ private:
     void SetBoton(int i, bool valor, const QString& nombre);
     // Toolbars.
     void Toolbar1_ButtonClick(vb::ToolbarButton& Button);
+    // The search command (box, field combo, scope) over the shown page or all pages.
+    void BuscarTexto();
     // A scope menu's choice: the entry marked, the other unmarked; the new value.
     static int16_t EligeEntrada(vb::Toolbar& barra, vb::ToolbarButtonMenu& elegida);
     // The marks a written Find or Order puts on its menu (an index other than 1 or 2 fails).

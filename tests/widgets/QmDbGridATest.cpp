@@ -396,3 +396,16 @@ TEST_F(QmDbGridATest, ToolbarsProgressAndF3) {
     EXPECT_THROW(g.SetOrder(3), vb::Error);
     EXPECT_EQ(g.Order(), 3);
 }
+
+TEST_F(QmDbGridATest, SearchOverAllPagesFromTheToolbarCountsAgain) {
+    carga(20);
+    QmDbGridA& g = host->grilla;
+    driver->choose(g.CboFiltroCampo, 1);  // NOMBRE
+    g.txtBuscar.SetText(QStringLiteral("N1"));
+    driver->press(g.Toolbar1, QStringLiteral("BUSCAR"));
+    EXPECT_EQ(g.UltimaPagina(), 1);
+    EXPECT_EQ(columna(1).mid(0, 10), QStringList({"N19", "N18", "N17", "N16", "N15", "N14", "N13", "N12", "N11", "N10"}));
+    // F9 drops the search and counts again.
+    driver->key(g.MsFlexGrid1, vb::vbKeyF9);
+    EXPECT_EQ(g.UltimaPagina(), 3);
+}
