@@ -17,7 +17,6 @@ using vb::vbTextCompare;
 
 namespace {
 
-constexpr int kAltoBarraEstado = 255;
 
 int aviso(const vb::Error& e) { return AvisoError(e); }
 // "Failing steps are passed over".
@@ -126,6 +125,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     cmdColumnas.Move(12120, 180, 1200, 315);
     cmdColumnas.SetVisible(false);
 
+    StatusBar1.AddPanel(QString(), vb::Panel::sbrText, 9000);
     Pbar.Move(10680, 5880, 2880, 285);
     CmdCancel.SetCaption(QStringLiteral("Cancelar carga..."));
     CmdCancel.Move(7560, 6285, 1395, 345);
@@ -211,6 +211,10 @@ void QmDbGridA::EstadoInicial() {
     pasando([&] { SetEnabled(false); });
     prevRow = -1;
     pulsaciones_ = grid::PulsacionesBorde();
+    if (!gRuedaMouse) {
+        gRuedaMouse = std::make_unique<clsMW>();
+        pasando([&] { gRuedaMouse->InitMouseWheel(&MsFlexGrid1); });
+    }
 }
 
 QmDbGridA::~QmDbGridA() = default;
@@ -442,7 +446,7 @@ void QmDbGridA::UserControl_WriteProperties(vb::PropertyBag& PropBag) {
 
 void QmDbGridA::UserControl_Resize() {
     pasando([&] {
-        MsFlexGrid1.SetHeight(Height() - (kAltoBarraEstado + FrmFiltros.Height() + FrmComandos.Height()));
+        MsFlexGrid1.SetHeight(Height() - (StatusBar1.Height() + FrmFiltros.Height() + FrmComandos.Height()));
     });
     pasando([&] { MsFlexGrid1.SetWidth(Width() - 100); });
     pasando([&] {
@@ -450,7 +454,7 @@ void QmDbGridA::UserControl_Resize() {
         FrmComandos.SetWidth(MsFlexGrid1.Width());
     });
     pasando([&] {
-        Pbar.SetTop(Height() - kAltoBarraEstado + 60);
+        Pbar.SetTop(StatusBar1.Top() + 60);
         Pbar.SetLeft(Width() - Pbar.Width() - 100);
     });
     pasando([&] {
@@ -460,6 +464,7 @@ void QmDbGridA::UserControl_Resize() {
 }
 
 void QmDbGridA::UserControl_Terminate() {
+    gRuedaMouse.reset();
     MsFlexGrid = nullptr;
     TxtEdit = nullptr;
 }
@@ -742,6 +747,7 @@ void QmDbGridA::ArmarOrderBy() {
             e = EquiCampo(QStringLiteral("[") + MsFlexGrid1.TextMatrix(0, gColOrden) + QStringLiteral("]"), false);
     });
     pasando([&] { m_.OrderBy = grid::ArmarOrderBy(m_.OrderBy, ordenSent_, order_, m_.sql, e); });
+    pasando([&] { StatusBar1.Panels(1).SetText(QStringLiteral(" Orden: ") + m_.OrderBy); });
 }
 
 // ---- Page read.

@@ -5,6 +5,7 @@
 // alternate shading). Hosts use only what is public here.
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/ProgressBar.h"
+#include "platform/controls/StatusBar.h"
 #include "platform/controls/Toolbar.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/ui/ComboBox.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UserControl.h"
 #include "widgets/DisposicionGrilla.h"
 #include "widgets/ModeloPaginado.h"
+#include "widgets/clsMW.h"
 
 #include <cstdint>
 #include <memory>
@@ -136,6 +138,7 @@ public:
     vb::Label ImgOrdenDesc{&FrmComandos, QStringLiteral("ImgOrdenDesc")};
     vb::Label ImgOrdenN{&FrmComandos, QStringLiteral("ImgOrdenN")};
     vb::CommandButton cmdColumnas{&FrmComandos, QStringLiteral("cmdColumnas")};
+    vb::StatusBar StatusBar1{this, QStringLiteral("StatusBar1")};
     vb::ProgressBar Pbar{this, QStringLiteral("Pbar")};
     vb::CommandButton CmdCancel{this, QStringLiteral("CmdCancel")};
     vb::TextBox txtEdit1{this, QStringLiteral("txtEdit1")};
@@ -217,6 +220,7 @@ private:
     bool Ocupado() const { return ocupado_ > 0; }
 
     grid::ModeloPaginado m_;
+    std::unique_ptr<clsMW> gRuedaMouse;
     int16_t order_ = 1;
     int32_t alignCommandBar_ = 2;
     int32_t alignFilterBar_ = 1;

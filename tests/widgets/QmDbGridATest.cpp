@@ -382,6 +382,7 @@ TEST_F(QmDbGridATest, ToolbarsProgressAndF3) {
     EXPECT_EQ(eventos("progreso"), QStringList({"progreso 100 cancelar 1"}));
     EXPECT_EQ(g.Pbar.Value(), 0);
     EXPECT_FALSE(g.CmdCancel.Visible());
+    EXPECT_EQ(g.StatusBar1.Panels(1).Text(), QStringLiteral(" Orden:  ORDER BY ID  "));
 
     driver->key(g.MsFlexGrid1, vb::vbKeyF3);
     EXPECT_EQ(eventos("Toolbar3Click"), QStringList({"Toolbar3Click NUEVO"}));
