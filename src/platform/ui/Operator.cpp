@@ -25,6 +25,10 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return currentOperator().inputBox(prompt, title, defaultText);
 }
 
+QString PasswordBox(const QString& prompt, const QString& title) {
+    return currentOperator().passwordBox(prompt, title);
+}
+
 void PrintPreview(QTextDocument& document, const QString& title) {
     currentOperator().printPreview(document, title);
 }

@@ -33,6 +33,8 @@ public:
     virtual int msgBox(const QString& prompt, int buttons, const QString& title) = 0;
     // Empty text when the operator cancels, as the original InputBox.
     virtual QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // An input box whose typing is masked (passwords); empty when cancelled. Scripted as an input box.
+    virtual QString passwordBox(const QString& prompt, const QString& title) { return inputBox(prompt, title, {}); }
     // Empty text when cancelled. `filter` in Qt form ("Informes (*.rpt)").
     virtual QString openFile(const QString& title, const QString& filter, const QString& initialDir) = 0;
     // Shows a form modally and returns its result (QDialog::Accepted / Rejected for dialogs).
@@ -50,6 +52,7 @@ void setOperator(Operator* op);
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+QString PasswordBox(const QString& prompt, const QString& title = QString());
 QString OpenFileDialog(const QString& title, const QString& filter = QString(), const QString& initialDir = QString());
 int ShowModal(QWidget& form);
 void PrintPreview(QTextDocument& document, const QString& title = QString());

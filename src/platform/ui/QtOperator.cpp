@@ -67,6 +67,12 @@ QString QtOperator::inputBox(const QString& prompt, const QString& title, const 
     return ok ? text : QString();
 }
 
+QString QtOperator::passwordBox(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? text : QString();
+}
+
 QString QtOperator::openFile(const QString& title, const QString& filter, const QString& initialDir) {
     return QFileDialog::getOpenFileName(nullptr, title, initialDir, filter);
 }

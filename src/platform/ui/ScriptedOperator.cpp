@@ -72,6 +72,12 @@ QString ScriptedOperator::inputBox(const QString& prompt, const QString& title, 
     return take(Prompt::Input, {Prompt::Input, prompt, title, 0}).text;
 }
 
+QString ScriptedOperator::passwordBox(const QString& prompt, const QString& title) {
+    Prompt p{Prompt::Input, prompt, title, 0};
+    p.masked = true;
+    return take(Prompt::Input, p).text;
+}
+
 QString ScriptedOperator::openFile(const QString& title, const QString&, const QString&) {
     return take(Prompt::File, {Prompt::File, title, title, 0}).text;
 }

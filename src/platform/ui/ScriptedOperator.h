@@ -22,6 +22,7 @@ struct Prompt {
                         // plain text of a previewed document
     QString title;
     int buttons = 0;    // message boxes: the style flags; end of program: the exit code
+    bool masked = false;  // an input box whose typing is hidden (PasswordBox)
 };
 
 class ScriptedOperator : public Operator {
@@ -43,6 +44,7 @@ public:
 
     int msgBox(const QString& prompt, int buttons, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString passwordBox(const QString& prompt, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir) override;
     int showModal(QWidget& form) override;
     // Recorded only: the operator closes the preview at once.
