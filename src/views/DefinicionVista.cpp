@@ -1,0 +1,181 @@
+#include "views/DefinicionVista.h"
+
+#include "platform/suite/UtilTextos.h"
+
+#include <QRegularExpression>
+
+namespace vistas {
+
+namespace {
+
+const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+
+QString trimmed(const QString& s) {
+    int a = 0, b = int(s.size());
+    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
+    return s.mid(a, b - a);
+}
+
+bool enBlanco(const QString& entrada) {
+    return trimmed(suite::gUtilTextos().LimpiaComillas(entrada)).isEmpty();
+}
+
+// The pieces of a stored text: (tag, body) with the body's closing CR LF removed.
+QList<QPair<QChar, QString>> piezas(const QString& texto) {
+    QList<QPair<QChar, QString>> r;
+    for (const QString& crudo : texto.split(QLatin1Char('@'))) {
+        const QString p = trimmed(crudo);
+        if (p.isEmpty()) continue;
+        QString cuerpo = p.mid(1);
+        if (cuerpo.endsWith(kCrLf)) cuerpo.chop(2);
+        r << qMakePair(p.at(0).toUpper(), cuerpo);
+    }
+    return r;
+}
+
+}  // namespace
+
+QString TextoDeFila(const FilaFiltro& f) {
+    return f.campo + kBarra + f.operador + kBarra + f.valor + kBarra + f.conector;
+}
+
+std::optional<FilaFiltro> FilaDesdeTexto(const QString& texto) {
+    const QStringList c = texto.split(kBarra);
+    if (c.size() != 4) return std::nullopt;
+    return FilaFiltro{c[0], c[1], c[2], c[3]};
+}
+
+QString EscribeDefinicion(const DefinicionVista& d) {
+    QString t = QStringLiteral("@A") + d.tabla + kCrLf;
+    for (const QString& c : d.campos) t += QStringLiteral("@C") + c + kCrLf;
+    for (const FilaFiltro& f : d.filtros) t += QStringLiteral("@F") + TextoDeFila(f) + kCrLf;
+    if (d.campoOrden && !enBlanco(*d.campoOrden))
+        t += QStringLiteral("@O") + *d.campoOrden + kBarra + (d.ascendente ? QStringLiteral("asc") : QStringLiteral("desc"));
+    t += QStringLiteral("@D") + (d.pideFiltros ? QStringLiteral("SI") : QStringLiteral("NO")) + kCrLf;
+    if (d.campoGrupo && !enBlanco(*d.campoGrupo)) t += QStringLiteral("@G") + *d.campoGrupo;
+    t += QStringLiteral("@I") + d.info + kCrLf;
+    t += QStringLiteral("@Y") + trimmed(d.comentario) + kCrLf;
+    if (d.avanzado) t += QStringLiteral("@XAvanzado") + kCrLf + QStringLiteral("@Z") + trimmed(d.consulta) + kCrLf;
+    return t;
+}
+
+LecturaDefinicion LeeDefinicion(const QString& texto) {
+    LecturaDefinicion l;
+    for (const auto& [tag, cuerpo] : piezas(texto)) {
+        switch (tag.unicode()) {
+        case 'A':
+            l.tabla = trimmed(cuerpo);
+            l.hayTabla = true;
+            break;
+        case 'C': l.campos << trimmed(QString(cuerpo).remove(kCrLf)); break;
+        case 'F':
+            if (auto f = FilaDesdeTexto(cuerpo)) l.filtros << *f;
+            break;
+        case 'O': {
+            const QStringList c = cuerpo.split(kBarra);
+            if (c.size() < 2) break;
+            l.campoOrden = trimmed(c[0]);
+            l.sentidoOrden = trimmed(c[1]);
+            break;
+        }
+        case 'D': l.pideFiltros = trimmed(cuerpo).compare(QStringLiteral("SI"), CI) == 0; break;
+        case 'G': l.campoGrupo = trimmed(cuerpo); break;
+        case 'I': l.info = cuerpo; break;
+        case 'X': l.avanzado = trimmed(QString(cuerpo).remove(kCrLf)) == QStringLiteral("Avanzado"); break;
+        case 'Y': l.comentario = trimmed(cuerpo); break;
+        case 'Z': l.consulta = trimmed(cuerpo); break;
+        default: break;
+        }
+    }
+    return l;
+}
+
+QStringList Secciones(const QString& texto, QChar tag) {
+    QStringList r;
+    for (const auto& [t, cuerpo] : piezas(texto))
+        if (t == tag.toUpper()) r << trimmed(cuerpo);
+    return r;
+}
+
+QString PalabraProhibida(const QString& sql) {
+    for (const char* w : {"DELETE", "INSERT", "UPDATE", "DROP", "TRUNCATE", "ALTER", "CREATE", "RENAME", "MERGE",
+                          "REPLACE", "GRANT", "REVOKE", "LOCK TABLE", "BEGIN TRANSACTION"})
+        if (sql.contains(QLatin1String(w), CI)) return QLatin1String(w);
+    return {};
+}
+
+QString ProblemaCuerpoLibre(const QString& sql) {
+    // Batch separators are whole lines, wherever they stand (inside a literal too): the runner would cut there.
+    for (const QString& linea : sql.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const QString t = linea.trimmed();
+        if (t.compare(QStringLiteral("GO"), CI) == 0 || t == QStringLiteral("/"))
+            return QStringLiteral("la consulta contiene un separador de lotes (%1)").arg(t);
+    }
+    enum { Codigo, Literal, Corchete, Comillas, Linea, Bloque } estado = Codigo;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        const QChar sig = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
+        switch (estado) {
+        case Codigo:
+            if (c == QLatin1Char(';')) return QStringLiteral("la consulta contiene un fin de sentencia (;)");
+            if (c == QLatin1Char('\'')) estado = Literal;
+            else if (c == QLatin1Char('[')) estado = Corchete;
+            else if (c == QLatin1Char('"')) estado = Comillas;
+            else if (c == QLatin1Char('-') && sig == QLatin1Char('-')) estado = Linea, ++i;
+            else if (c == QLatin1Char('/') && sig == QLatin1Char('*')) estado = Bloque, ++i;
+            break;
+        case Literal:
+            if (c == QLatin1Char('\'')) {
+                if (sig == QLatin1Char('\'')) ++i;
+                else estado = Codigo;
+            }
+            break;
+        case Corchete:
+            if (c == QLatin1Char(']')) {
+                if (sig == QLatin1Char(']')) ++i;
+                else estado = Codigo;
+            }
+            break;
+        case Comillas:
+            if (c == QLatin1Char('"')) {
+                if (sig == QLatin1Char('"')) ++i;
+                else estado = Codigo;
+            }
+            break;
+        case Linea:
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) estado = Codigo;
+            break;
+        case Bloque:
+            if (c == QLatin1Char('*') && sig == QLatin1Char('/')) estado = Codigo, ++i;
+            break;
+        }
+    }
+    if (estado == Literal || estado == Corchete || estado == Comillas)
+        return QStringLiteral("la consulta tiene un texto o un nombre sin cerrar");
+    if (estado == Bloque) return QStringLiteral("la consulta tiene un comentario sin cerrar");
+    return {};
+}
+
+QString ProblemaMarcas(const DefinicionVista& d) {
+    const QString arroba = QStringLiteral("@");
+    const auto aviso = [](const QString& donde, const QString& marca) {
+        return QStringLiteral("No se puede grabar: %1 no puede contener el caracter \"%2\"").arg(donde, marca);
+    };
+    if (d.tabla.contains(arroba) || d.tabla.contains(kBarra)) return aviso(QStringLiteral("la tabla"), arroba);
+    if (d.comentario.contains(arroba)) return aviso(QStringLiteral("el comentario"), arroba);
+    if (d.avanzado && d.consulta.contains(arroba)) return aviso(QStringLiteral("la consulta"), arroba);
+    for (const QString& c : d.campos)
+        if (c.contains(arroba)) return aviso(QStringLiteral("un campo"), arroba);
+    for (const FilaFiltro& f : d.filtros) {
+        for (const QString& celda : {f.campo, f.operador, f.valor, f.conector}) {
+            if (celda.contains(arroba)) return aviso(QStringLiteral("un filtro"), arroba);
+            if (celda.contains(kBarra)) return aviso(QStringLiteral("un filtro"), kBarra);
+        }
+    }
+    for (const auto& e : {d.campoOrden, d.campoGrupo})
+        if (e && (e->contains(arroba) || e->contains(kBarra))) return aviso(QStringLiteral("el orden"), arroba);
+    return {};
+}
+
+}  // namespace vistas
