@@ -43,51 +43,51 @@ public:
     vb::Label LBLAVANZADO{this, QStringLiteral("LBLAVANZADO")};
     vb::TabControl SSTab1{this, QStringLiteral("SSTab1")};
     // Tab 0 "Vistas".
-    vb::Label lblNombreVista{SSTab1.Page(0), QStringLiteral("lblNombreVista")};
-    vb::ComboBox cboFiltros{SSTab1.Page(0), QStringLiteral("cboFiltros")};
-    vb::CommandButton CmdNueva{SSTab1.Page(0), QStringLiteral("CmdNueva")};
-    vb::CommandButton cmdBorrar{SSTab1.Page(0), QStringLiteral("cmdBorrar")};
-    vb::CheckBox chkfavorito{SSTab1.Page(0), QStringLiteral("chkfavorito")};
-    vb::CheckBox ChkPideFiltros{SSTab1.Page(0), QStringLiteral("ChkPideFiltros")};
-    vb::Label lblVistas{SSTab1.Page(0), QStringLiteral("lblVistas")};
-    vb::ListBox LstVistas{SSTab1.Page(0), QStringLiteral("LstVistas")};
-    vb::Label lblComentario{SSTab1.Page(0), QStringLiteral("lblComentario")};
-    vb::TextBox TxtComentario{SSTab1.Page(0), QStringLiteral("TxtComentario")};
-    vb::Label LblInfo{SSTab1.Page(0), QStringLiteral("LblInfo")};
+    vb::Label lblNombreVista{pagina(0), QStringLiteral("lblNombreVista")};
+    vb::ComboBox cboFiltros{pagina(0), QStringLiteral("cboFiltros")};
+    vb::CommandButton CmdNueva{pagina(0), QStringLiteral("CmdNueva")};
+    vb::CommandButton cmdBorrar{pagina(0), QStringLiteral("cmdBorrar")};
+    vb::CheckBox chkfavorito{pagina(0), QStringLiteral("chkfavorito")};
+    vb::CheckBox ChkPideFiltros{pagina(0), QStringLiteral("ChkPideFiltros")};
+    vb::Label lblVistas{pagina(0), QStringLiteral("lblVistas")};
+    vb::ListBox LstVistas{pagina(0), QStringLiteral("LstVistas")};
+    vb::Label lblComentario{pagina(0), QStringLiteral("lblComentario")};
+    vb::TextBox TxtComentario{pagina(0), QStringLiteral("TxtComentario")};
+    vb::Label LblInfo{pagina(0), QStringLiteral("LblInfo")};
     // Tab 1 "Campos a mostrar".
-    vb::Label lblTodos{SSTab1.Page(1), QStringLiteral("lblTodos")};
-    vb::ListBox lstTodos{SSTab1.Page(1), QStringLiteral("lstTodos")};
-    vb::CommandButton CmdAgregarCampo{SSTab1.Page(1), QStringLiteral("CmdAgregarCampo")};
-    vb::CommandButton cmdTodosCampos{SSTab1.Page(1), QStringLiteral("cmdTodosCampos")};
-    vb::CommandButton cmdEliminarCampo{SSTab1.Page(1), QStringLiteral("cmdEliminarCampo")};
-    vb::CommandButton cmdEliminarTodos{SSTab1.Page(1), QStringLiteral("cmdEliminarTodos")};
-    vb::Label lblSeleccionados{SSTab1.Page(1), QStringLiteral("lblSeleccionados")};
-    vb::ListBox lstSeleccionados{SSTab1.Page(1), QStringLiteral("lstSeleccionados")};
-    vb::CommandButton cmdSubir{SSTab1.Page(1), QStringLiteral("cmdSubir")};
-    vb::CommandButton cmdBajar{SSTab1.Page(1), QStringLiteral("cmdBajar")};
-    vb::Label lblobligatorios{SSTab1.Page(1), QStringLiteral("lblobligatorios")};
+    vb::Label lblTodos{pagina(1), QStringLiteral("lblTodos")};
+    vb::ListBox lstTodos{pagina(1), QStringLiteral("lstTodos")};
+    vb::CommandButton CmdAgregarCampo{pagina(1), QStringLiteral("CmdAgregarCampo")};
+    vb::CommandButton cmdTodosCampos{pagina(1), QStringLiteral("cmdTodosCampos")};
+    vb::CommandButton cmdEliminarCampo{pagina(1), QStringLiteral("cmdEliminarCampo")};
+    vb::CommandButton cmdEliminarTodos{pagina(1), QStringLiteral("cmdEliminarTodos")};
+    vb::Label lblSeleccionados{pagina(1), QStringLiteral("lblSeleccionados")};
+    vb::ListBox lstSeleccionados{pagina(1), QStringLiteral("lstSeleccionados")};
+    vb::CommandButton cmdSubir{pagina(1), QStringLiteral("cmdSubir")};
+    vb::CommandButton cmdBajar{pagina(1), QStringLiteral("cmdBajar")};
+    vb::Label lblobligatorios{pagina(1), QStringLiteral("lblobligatorios")};
     // Tab 2 "Filtros".
-    vb::Label lblCampo{SSTab1.Page(2), QStringLiteral("lblCampo")};
-    vb::ComboBox cboField{SSTab1.Page(2), QStringLiteral("cboField")};
-    vb::Label lblOperador{SSTab1.Page(2), QStringLiteral("lblOperador")};
-    vb::ComboBox cboOperator{SSTab1.Page(2), QStringLiteral("cboOperator")};
-    vb::Label lblValor{SSTab1.Page(2), QStringLiteral("lblValor")};
-    vb::ComboBox cboValue{SSTab1.Page(2), QStringLiteral("cboValue")};
-    vb::CommandButton cmdGetValues{SSTab1.Page(2), QStringLiteral("cmdGetValues")};
+    vb::Label lblCampo{pagina(2), QStringLiteral("lblCampo")};
+    vb::ComboBox cboField{pagina(2), QStringLiteral("cboField")};
+    vb::Label lblOperador{pagina(2), QStringLiteral("lblOperador")};
+    vb::ComboBox cboOperator{pagina(2), QStringLiteral("cboOperator")};
+    vb::Label lblValor{pagina(2), QStringLiteral("lblValor")};
+    vb::ComboBox cboValue{pagina(2), QStringLiteral("cboValue")};
+    vb::CommandButton cmdGetValues{pagina(2), QStringLiteral("cmdGetValues")};
     vb::ControlArray<vb::OptionButton> optyo{this, QStringLiteral("optyo")};
-    vb::CommandButton CmdAgregar{SSTab1.Page(2), QStringLiteral("CmdAgregar")};
-    vb::CommandButton CmdBorraCriterio{SSTab1.Page(2), QStringLiteral("CmdBorraCriterio")};
-    vb::ReportControl wndReportControl{SSTab1.Page(2), QStringLiteral("wndReportControl")};
-    vb::Frame fraOrden{SSTab1.Page(2), QStringLiteral("fraOrden")};
+    vb::CommandButton CmdAgregar{pagina(2), QStringLiteral("CmdAgregar")};
+    vb::CommandButton CmdBorraCriterio{pagina(2), QStringLiteral("CmdBorraCriterio")};
+    vb::ReportControl wndReportControl{pagina(2), QStringLiteral("wndReportControl")};
+    vb::Frame fraOrden{pagina(2), QStringLiteral("fraOrden")};
     vb::ControlArray<vb::OptionButton> OptOrden{this, QStringLiteral("OptOrden")};
     vb::ListBox lstFields{&fraOrden, QStringLiteral("lstFields")};
-    vb::Frame fraGrupo{SSTab1.Page(2), QStringLiteral("fraGrupo")};
+    vb::Frame fraGrupo{pagina(2), QStringLiteral("fraGrupo")};
     vb::ListBox LstGrupo{&fraGrupo, QStringLiteral("LstGrupo")};
     // Tab 3 "Avanzado".
-    vb::Label lblConsulta{SSTab1.Page(3), QStringLiteral("lblConsulta")};
-    vb::TextBox txtConsulta{SSTab1.Page(3), QStringLiteral("txtConsulta")};
-    vb::CommandButton cmdGeneraConsulta{SSTab1.Page(3), QStringLiteral("cmdGeneraConsulta")};
-    vb::CheckBox chkAvanzada{SSTab1.Page(3), QStringLiteral("chkAvanzada")};
+    vb::Label lblConsulta{pagina(3), QStringLiteral("lblConsulta")};
+    vb::TextBox txtConsulta{pagina(3), QStringLiteral("txtConsulta")};
+    vb::CommandButton cmdGeneraConsulta{pagina(3), QStringLiteral("cmdGeneraConsulta")};
+    vb::CheckBox chkAvanzada{pagina(3), QStringLiteral("chkAvanzada")};
     // Below the tabs.
     vb::CommandButton CmdAnterior{this, QStringLiteral("CmdAnterior")};
     vb::CommandButton CmdSiguiente{this, QStringLiteral("CmdSiguiente")};
@@ -189,6 +189,12 @@ private:
     QString cuerpoVista();
     // Refusals of names and table, shown to the operator; false when refused.
     bool nombresValidos();
+
+    // A page of the four-tab control, for the controls built on it (the control starts with three).
+    QWidget* pagina(int i) {
+        if (SSTab1.Tabs() < 4) SSTab1.SetTabs(4);
+        return SSTab1.Page(i);
+    }
 
     bool hayCambios_ = false;
     bool ejecutando_ = false;

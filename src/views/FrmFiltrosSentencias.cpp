@@ -80,7 +80,8 @@ QString Identificador(const QString& nombre) {
 QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas, bool incluyeWhere) {
     if (filas.isEmpty() || !incluyeWhere) return QStringLiteral("  ");
     QString t = QStringLiteral(" ");
-    for (const FilaFiltro& f : filas) {
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        const FilaFiltro& f = filas[i];
         const QString campo = trimmed(f.campo);
         if (!columnas.tiene(campo))
             throw vb::Error(vb::err::InvalidProcedureCall,
@@ -99,7 +100,8 @@ QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas
         } else {
             t += suite::LiteralTexto(f.valor);
         }
-        t += ConectorSql(f.conector);
+        // The last row joins nothing: a connector left on it (after a removal) would end the clause in AND/OR.
+        t += i + 1 < filas.size() ? ConectorSql(f.conector) : QStringLiteral("  ");
     }
     return QStringLiteral(" where ") + t + QStringLiteral(" ");
 }

@@ -54,6 +54,8 @@ TEST(SentenciasVistas, WhereTexts) {
         EXPECT_EQ(TextoWhere(c.filas, columnas(c.conFilas)), QString::fromUtf8(c.esperado));
     }
     EXPECT_EQ(TextoWhere({fila("ID", "Igual a", "1")}, columnas(), false), QStringLiteral("  "));
+    // A connector left on the last row (after a removal) does not leave the clause dangling.
+    EXPECT_EQ(TextoWhere({fila("ID", "Igual a", "1", " Y ")}, columnas()), QStringLiteral(" where   [ID] = 1   "));
 }
 
 TEST(SentenciasVistas, WhereRefusesForeignFieldsAndNonNumbers) {
