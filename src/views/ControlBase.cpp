@@ -16,6 +16,8 @@
 #include "platform/vb/Format.h"
 #include "views/MensajeTemporal.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,14 +34,6 @@ namespace vistas {
 namespace {
 
 const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
-
-QString trimmed(const QString& s) {
-    // Blanks (space characters) only, as the original's Trim.
-    int a = 0, b = int(s.size());
-    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
 
 const QString kAsteriscos = QString(112, QLatin1Char('*'));
 
@@ -181,16 +175,21 @@ QStringList LineasScript(const QByteArray& contenido) {
 bool LineaProtegida(const QString& linea) {
     if (!linea.contains(QStringLiteral("drop table"), CI) && !linea.contains(QStringLiteral("truncate table"), CI))
         return false;
-    for (const char* exenta : {"TRUNCATE TABLE AC_VentasFormTStock", "TRUNCATE TABLE MA_CUENTAS_SALDOS",
-                               "DROP TABLE #TTEmp"})
+    for (const char* exenta :
+         {"TRUNCATE TABLE AC_VentasFormTStock", "TRUNCATE TABLE MA_CUENTAS_SALDOS", "DROP TABLE #TTEmp"})
         if (linea.contains(QLatin1String(exenta), CI)) return false;
     return true;
 }
 
 bool ErrorTolerado(int nativo) {
     switch (nativo) {
-    case 208: case 1779: case 1781: case 1913: case 2714: case 2729: return true;
-    default: return false;
+        case 208:
+        case 1779:
+        case 1781:
+        case 1913:
+        case 2714:
+        case 2729: return true;
+        default: return false;
     }
 }
 
@@ -247,9 +246,9 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
 
     bool confidencial = false;
     if (RutaScript.contains(QStringLiteral("VISTAS"), CI))
-        confidencial = trimmed(Cfg(QStringLiteral("SS_Confidencialidad"))).compare(QStringLiteral("SI"), CI) == 0;
-    const bool especial = RutaScript.contains(QStringLiteral("VISTAS"), CI) ||
-                          RutaScript.contains(QStringLiteral("COMPLETO"), CI);
+        confidencial = vb::Trim(Cfg(QStringLiteral("SS_Confidencialidad"))).compare(QStringLiteral("SI"), CI) == 0;
+    const bool especial =
+        RutaScript.contains(QStringLiteral("VISTAS"), CI) || RutaScript.contains(QStringLiteral("COMPLETO"), CI);
 
     std::unique_ptr<Log> log;
     QStringList lineas;
@@ -261,8 +260,7 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
     };
     // The log goes to the program's own (per-user, private) log folder.
     if (!paso([&] {
-            rutaLog = suite::gUtilTextos().CarpetaConBarra(vb::App::logPath()) +
-                      NombreLogScript(QTime::currentTime());
+            rutaLog = suite::gUtilTextos().CarpetaConBarra(vb::App::logPath()) + NombreLogScript(QTime::currentTime());
             log = std::make_unique<Log>(rutaLog);
         }))
         return sale();
@@ -281,8 +279,8 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
                 log->escribe(kAsteriscos + QStringLiteral("\r\n") +
                              vb::Format(vb::Variant(ahora), QStringLiteral("Short Date")) + QStringLiteral(" - ") +
                              vb::Format(vb::Variant(ahora), QStringLiteral("Long Time")) + QStringLiteral("\r\n") +
-                             QStringLiteral("  Error ") + QString::number(f.nativo) + QLatin1Char(' ') +
-                             f.descripcion + QStringLiteral("\r\n") + kAsteriscos + QStringLiteral("\r\n") + lote +
+                             QStringLiteral("  Error ") + QString::number(f.nativo) + QLatin1Char(' ') + f.descripcion +
+                             QStringLiteral("\r\n") + kAsteriscos + QStringLiteral("\r\n") + lote +
                              QStringLiteral("\r\n") + kAsteriscos + QStringLiteral("\r\n"));
             });
         }
@@ -295,10 +293,8 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
     bool mostrarErrores = true, primeraLinea = true;
     const QString base = gDB().gDBName;
 
-    const auto corrientePendiente = [&] {
-        QString t = lotes.value(actual);
-        t.remove(QLatin1Char('\r'));
-        t.remove(QLatin1Char('\n'));
+    // Line mode: a statement run on the way; a failure is announced while the operator wants to see them.
+    const auto correEnLinea = [&](QString t) {
         const Fallo f = correSentencia(t);
         if (!f.hay) return;
         resultado.ok = false;
@@ -310,24 +306,19 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
             mostrarErrores = false;
         MostrarEstado(QStringLiteral("Ejecutando... ERROR"), Formulario);
     };
+    const auto corrientePendiente = [&] {
+        QString t = lotes.value(actual);
+        t.remove(QLatin1Char('\r'));
+        t.remove(QLatin1Char('\n'));
+        correEnLinea(t);
+    };
 
     for (QString L : lineas) {
-        if (trimmed(L).startsWith(QStringLiteral("ï»¿"))) L = trimmed(L).mid(3);
+        if (vb::Trim(L).startsWith(QStringLiteral("ï»¿"))) L = vb::Trim(L).mid(3);
         MostrarEstado(QStringLiteral("Analizando Script ") + QString::number(actual), Formulario);
         if (PorLinea && L.contains(QStringLiteral("INSERT INTO"), CI) && !L.contains(QLatin1Char('#'))) {
-            QString t = ReemplazaMarcadores(L.mid(L.indexOf(QStringLiteral("INSERT INTO"), 0, CI)),
-                                            QDateTime::currentDateTime(), base);
-            const Fallo f = correSentencia(t);
-            if (f.hay) {
-                resultado.ok = false;
-                resultado.errores << ErrorScript{f.nativo, f.descripcion, t};
-                if (mostrarErrores &&
-                    ui::MsgBox(QStringLiteral("Ocurrio el siguiente error ") + f.descripcion + QStringLiteral("\r\n") +
-                                   QStringLiteral("- De continuar los errores, desea seguir visualizandolos?"),
-                               ui::vbYesNo, QStringLiteral("Atencion")) == ui::vbNo)
-                    mostrarErrores = false;
-                MostrarEstado(QStringLiteral("Ejecutando... ERROR"), Formulario);
-            }
+            correEnLinea(ReemplazaMarcadores(L.mid(L.indexOf(QStringLiteral("INSERT INTO"), 0, CI)),
+                                             QDateTime::currentDateTime(), base));
             continue;
         }
         if (LineaProtegida(L) && !Autorizado) {
@@ -345,7 +336,7 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
             }
             Autorizado = true;
         }
-        const QString t = trimmed(L);
+        const QString t = vb::Trim(L);
         if (PorLinea) {
             if (t.startsWith(QStringLiteral("go"), CI)) continue;
             if (L.startsWith(QStringLiteral("IF NOT EXISTS"), CI) && !primeraLinea) {
@@ -372,7 +363,7 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
     }
 
     if (PorLinea) {
-        if (!trimmed(lotes.value(actual)).isEmpty()) {
+        if (!vb::Trim(lotes.value(actual)).isEmpty()) {
             QString t = lotes.value(actual);
             t.remove(QLatin1Char('\r'));
             t.remove(QLatin1Char('\n'));
@@ -409,10 +400,10 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
             MostrarEstado(QStringLiteral("Ciclo: %1(%2 de %3)").arg(ciclo).arg(k).arg(n), Formulario);
             if (T.contains(QStringLiteral("ÿþ"))) continue;
             if (ciclo == 1) {
-                if (T.contains(QStringLiteral("FMT_ESTADISTICAFH"), CI) || trimmed(T).isEmpty()) continue;
+                if (T.contains(QStringLiteral("FMT_ESTADISTICAFH"), CI) || vb::Trim(T).isEmpty()) continue;
             } else {
                 if (T.contains(QStringLiteral("drop "), CI)) continue;
-                if (trimmed(T).isEmpty()) continue;
+                if (vb::Trim(T).isEmpty()) continue;
             }
             const Fallo f = correSentencia(T);
             if (f.hay) {
@@ -436,8 +427,7 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
     bool registrados = false;
     for (const ErrorScript& e : resultado.errores)
         if (!ErrorTolerado(e.nativo)) registrados = true;
-    if (registrados &&
-        trimmed(gGlobales().gParametroAdicional).compare(QStringLiteral("Automatica"), CI) != 0) {
+    if (registrados && vb::Trim(gGlobales().gParametroAdicional).compare(QStringLiteral("Automatica"), CI) != 0) {
         MensajeTemporal(QStringLiteral("Se detectaron errores, consulte el archivo ") + rutaLog, 0,
                         QStringLiteral("ATENCION"), 2);
         AbrirConAplicacion(rutaLog, true);

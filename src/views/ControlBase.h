@@ -21,8 +21,8 @@ struct ErrorScript {
 };
 
 struct ResultadoScript {
-    bool ok = true;          // no failure left: nothing logged, nothing still missing after the last cycle
-    bool abortado = false;   // refused password or the operator left at an error report
+    bool ok = true;              // no failure left: nothing logged, nothing still missing after the last cycle
+    bool abortado = false;       // refused password or the operator left at an error report
     QList<ErrorScript> errores;  // logged failures, then the batches still failing with 208 after the last cycle
     QString rutaLog;             // empty when the call did nothing
 };

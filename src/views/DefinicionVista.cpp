@@ -2,6 +2,8 @@
 
 #include "platform/suite/UtilTextos.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QRegularExpression>
 
 namespace vistas {
@@ -10,22 +12,13 @@ namespace {
 
 const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
-QString trimmed(const QString& s) {
-    int a = 0, b = int(s.size());
-    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
-
-bool enBlanco(const QString& entrada) {
-    return trimmed(suite::gUtilTextos().LimpiaComillas(entrada)).isEmpty();
-}
+bool enBlanco(const QString& entrada) { return vb::Trim(suite::gUtilTextos().LimpiaComillas(entrada)).isEmpty(); }
 
 // The pieces of a stored text: (tag, body) with the body's closing CR LF removed.
 QList<QPair<QChar, QString>> piezas(const QString& texto) {
     QList<QPair<QChar, QString>> r;
     for (const QString& crudo : texto.split(QLatin1Char('@'))) {
-        const QString p = trimmed(crudo);
+        const QString p = vb::Trim(crudo);
         if (p.isEmpty()) continue;
         QString cuerpo = p.mid(1);
         if (cuerpo.endsWith(kCrLf)) cuerpo.chop(2);
@@ -51,12 +44,13 @@ QString EscribeDefinicion(const DefinicionVista& d) {
     for (const QString& c : d.campos) t += QStringLiteral("@C") + c + kCrLf;
     for (const FilaFiltro& f : d.filtros) t += QStringLiteral("@F") + TextoDeFila(f) + kCrLf;
     if (d.campoOrden && !enBlanco(*d.campoOrden))
-        t += QStringLiteral("@O") + *d.campoOrden + kBarra + (d.ascendente ? QStringLiteral("asc") : QStringLiteral("desc"));
+        t += QStringLiteral("@O") + *d.campoOrden + kBarra +
+             (d.ascendente ? QStringLiteral("asc") : QStringLiteral("desc"));
     t += QStringLiteral("@D") + (d.pideFiltros ? QStringLiteral("SI") : QStringLiteral("NO")) + kCrLf;
     if (d.campoGrupo && !enBlanco(*d.campoGrupo)) t += QStringLiteral("@G") + *d.campoGrupo;
     t += QStringLiteral("@I") + d.info + kCrLf;
-    t += QStringLiteral("@Y") + trimmed(d.comentario) + kCrLf;
-    if (d.avanzado) t += QStringLiteral("@XAvanzado") + kCrLf + QStringLiteral("@Z") + trimmed(d.consulta) + kCrLf;
+    t += QStringLiteral("@Y") + vb::Trim(d.comentario) + kCrLf;
+    if (d.avanzado) t += QStringLiteral("@XAvanzado") + kCrLf + QStringLiteral("@Z") + vb::Trim(d.consulta) + kCrLf;
     return t;
 }
 
@@ -64,28 +58,28 @@ LecturaDefinicion LeeDefinicion(const QString& texto) {
     LecturaDefinicion l;
     for (const auto& [tag, cuerpo] : piezas(texto)) {
         switch (tag.unicode()) {
-        case 'A':
-            l.tabla = trimmed(cuerpo);
-            l.hayTabla = true;
-            break;
-        case 'C': l.campos << trimmed(QString(cuerpo).remove(kCrLf)); break;
-        case 'F':
-            if (auto f = FilaDesdeTexto(cuerpo)) l.filtros << *f;
-            break;
-        case 'O': {
-            const QStringList c = cuerpo.split(kBarra);
-            if (c.size() < 2) break;
-            l.campoOrden = trimmed(c[0]);
-            l.sentidoOrden = trimmed(c[1]);
-            break;
-        }
-        case 'D': l.pideFiltros = trimmed(cuerpo).compare(QStringLiteral("SI"), CI) == 0; break;
-        case 'G': l.campoGrupo = trimmed(cuerpo); break;
-        case 'I': l.info = cuerpo; break;
-        case 'X': l.avanzado = trimmed(QString(cuerpo).remove(kCrLf)) == QStringLiteral("Avanzado"); break;
-        case 'Y': l.comentario = trimmed(cuerpo); break;
-        case 'Z': l.consulta = trimmed(cuerpo); break;
-        default: break;
+            case 'A':
+                l.tabla = vb::Trim(cuerpo);
+                l.hayTabla = true;
+                break;
+            case 'C': l.campos << vb::Trim(QString(cuerpo).remove(kCrLf)); break;
+            case 'F':
+                if (auto f = FilaDesdeTexto(cuerpo)) l.filtros << *f;
+                break;
+            case 'O': {
+                const QStringList c = cuerpo.split(kBarra);
+                if (c.size() < 2) break;
+                l.campoOrden = vb::Trim(c[0]);
+                l.sentidoOrden = vb::Trim(c[1]);
+                break;
+            }
+            case 'D': l.pideFiltros = vb::Trim(cuerpo).compare(QStringLiteral("SI"), CI) == 0; break;
+            case 'G': l.campoGrupo = vb::Trim(cuerpo); break;
+            case 'I': l.info = cuerpo; break;
+            case 'X': l.avanzado = vb::Trim(QString(cuerpo).remove(kCrLf)) == QStringLiteral("Avanzado"); break;
+            case 'Y': l.comentario = vb::Trim(cuerpo); break;
+            case 'Z': l.consulta = vb::Trim(cuerpo); break;
+            default: break;
         }
     }
     return l;
@@ -94,7 +88,7 @@ LecturaDefinicion LeeDefinicion(const QString& texto) {
 QStringList Secciones(const QString& texto, QChar tag) {
     QStringList r;
     for (const auto& [t, cuerpo] : piezas(texto))
-        if (t == tag.toUpper()) r << trimmed(cuerpo);
+        if (t == tag.toUpper()) r << vb::Trim(cuerpo);
     return r;
 }
 
@@ -117,38 +111,49 @@ QString ProblemaCuerpoLibre(const QString& sql) {
         const QChar c = sql.at(i);
         const QChar sig = i + 1 < sql.size() ? sql.at(i + 1) : QChar();
         switch (estado) {
-        case Codigo:
-            if (c == QLatin1Char(';')) return QStringLiteral("la consulta contiene un fin de sentencia (;)");
-            if (c == QLatin1Char('\'')) estado = Literal;
-            else if (c == QLatin1Char('[')) estado = Corchete;
-            else if (c == QLatin1Char('"')) estado = Comillas;
-            else if (c == QLatin1Char('-') && sig == QLatin1Char('-')) estado = Linea, ++i;
-            else if (c == QLatin1Char('/') && sig == QLatin1Char('*')) estado = Bloque, ++i;
-            break;
-        case Literal:
-            if (c == QLatin1Char('\'')) {
-                if (sig == QLatin1Char('\'')) ++i;
-                else estado = Codigo;
-            }
-            break;
-        case Corchete:
-            if (c == QLatin1Char(']')) {
-                if (sig == QLatin1Char(']')) ++i;
-                else estado = Codigo;
-            }
-            break;
-        case Comillas:
-            if (c == QLatin1Char('"')) {
-                if (sig == QLatin1Char('"')) ++i;
-                else estado = Codigo;
-            }
-            break;
-        case Linea:
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) estado = Codigo;
-            break;
-        case Bloque:
-            if (c == QLatin1Char('*') && sig == QLatin1Char('/')) estado = Codigo, ++i;
-            break;
+            case Codigo:
+                if (c == QLatin1Char(';')) return QStringLiteral("la consulta contiene un fin de sentencia (;)");
+                if (c == QLatin1Char('\''))
+                    estado = Literal;
+                else if (c == QLatin1Char('['))
+                    estado = Corchete;
+                else if (c == QLatin1Char('"'))
+                    estado = Comillas;
+                else if (c == QLatin1Char('-') && sig == QLatin1Char('-'))
+                    estado = Linea, ++i;
+                else if (c == QLatin1Char('/') && sig == QLatin1Char('*'))
+                    estado = Bloque, ++i;
+                break;
+            case Literal:
+                if (c == QLatin1Char('\'')) {
+                    if (sig == QLatin1Char('\''))
+                        ++i;
+                    else
+                        estado = Codigo;
+                }
+                break;
+            case Corchete:
+                if (c == QLatin1Char(']')) {
+                    if (sig == QLatin1Char(']'))
+                        ++i;
+                    else
+                        estado = Codigo;
+                }
+                break;
+            case Comillas:
+                if (c == QLatin1Char('"')) {
+                    if (sig == QLatin1Char('"'))
+                        ++i;
+                    else
+                        estado = Codigo;
+                }
+                break;
+            case Linea:
+                if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) estado = Codigo;
+                break;
+            case Bloque:
+                if (c == QLatin1Char('*') && sig == QLatin1Char('/')) estado = Codigo, ++i;
+                break;
         }
     }
     if (estado == Literal || estado == Corchete || estado == Comillas)

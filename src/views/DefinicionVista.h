@@ -19,17 +19,17 @@ struct FilaFiltro {
 };
 
 struct DefinicionVista {
-    QString tabla;                     // A
-    QStringList campos;                // C, in order
-    QList<FilaFiltro> filtros;         // F
-    std::optional<QString> campoOrden; // O: the order entry as written; unset = no section
-    bool ascendente = true;            // O: "asc" / "desc"
-    bool pideFiltros = false;          // D
-    std::optional<QString> campoGrupo; // G
-    QString info;                      // I: "Ultimo cambio: ..." CR LF "usuario: ..."
-    QString comentario;                // Y
-    bool avanzado = false;             // X
-    QString consulta;                  // Z (written when avanzado)
+    QString tabla;                      // A
+    QStringList campos;                 // C, in order
+    QList<FilaFiltro> filtros;          // F
+    std::optional<QString> campoOrden;  // O: the order entry as written; unset = no section
+    bool ascendente = true;             // O: "asc" / "desc"
+    bool pideFiltros = false;           // D
+    std::optional<QString> campoGrupo;  // G
+    QString info;                       // I: "Ultimo cambio: ..." CR LF "usuario: ..."
+    QString comentario;                 // Y
+    bool avanzado = false;              // X
+    QString consulta;                   // Z (written when avanzado)
 };
 
 // The stored text. Sections O and G are written only for an entry that is not blank once its quotes are removed.

@@ -16,6 +16,8 @@
 #include "views/ControlBase.h"
 #include "views/MensajeTemporal.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -26,14 +28,7 @@ namespace {
 
 const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
-QString trimmed(const QString& s) {
-    int a = 0, b = int(s.size());
-    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
-
-const char* const kOperadores[] = {"Igual a", "Es distinto a", "Es mayor que", "Es mayor o igual a",
+const char* const kOperadores[] = {"Igual a",      "Es distinto a",      "Es mayor que", "Es mayor o igual a",
                                    "Es menor que", "Es menor o igual a", "Contiene"};
 const char* const kOperadoresSql[] = {"=", "<>", ">", ">=", "<", "<=", "Like"};
 
@@ -55,12 +50,12 @@ void cadaPaso(std::initializer_list<vb::Step> pasos) { vb::runSteps(pasos, vb::i
 
 QString tablaConfig() {
     QString& t = gGlobales().gTablaConfiguracion;
-    if (trimmed(t).isEmpty()) t = QStringLiteral("TA_CONFIGURACION");
+    if (vb::Trim(t).isEmpty()) t = QStringLiteral("TA_CONFIGURACION");
     return t;
 }
 
 QString bareName(QString t) {
-    t = trimmed(t);
+    t = vb::Trim(t);
     const qsizetype punto = t.lastIndexOf(QLatin1Char('.'));
     if (punto >= 0) t = t.mid(punto + 1);
     t.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -199,14 +194,17 @@ FrmFiltros::FrmFiltros() : vb::Form(QStringLiteral("FrmFiltros")) {
     cmdCancel.SetCaption(QStringLiteral("&Salir"));
     cmdCancel.SetCancel(true);
 
-    TabOrder({&lblTitulo, &LBLAVANZADO, &SSTab1, &lblNombreVista, &cboFiltros, &CmdNueva, &cmdBorrar, &chkfavorito,
-              &ChkPideFiltros, &lblVistas, &LstVistas, &lblComentario, &TxtComentario, &LblInfo, &lblTodos, &lstTodos,
-              &CmdAgregarCampo, &cmdTodosCampos, &cmdEliminarCampo, &cmdEliminarTodos, &lblSeleccionados,
-              &lstSeleccionados, &cmdSubir, &cmdBajar, &lblobligatorios, &lblCampo, &cboField, &lblOperador,
-              &cboOperator, &lblValor, &cboValue, &cmdGetValues, &optyo(0), &optyo(1), &CmdAgregar,
-              &CmdBorraCriterio, &wndReportControl, &fraOrden, &OptOrden(0), &OptOrden(1), &lstFields, &fraGrupo,
-              &LstGrupo, &lblConsulta, &txtConsulta, &cmdGeneraConsulta, &chkAvanzada, &CmdAnterior, &CmdSiguiente,
-              &cmdOK, &CmdEjecutar, &cmdCancel});
+    TabOrder({&lblTitulo,         &LBLAVANZADO,      &SSTab1,         &lblNombreVista,   &cboFiltros,
+              &CmdNueva,          &cmdBorrar,        &chkfavorito,    &ChkPideFiltros,   &lblVistas,
+              &LstVistas,         &lblComentario,    &TxtComentario,  &LblInfo,          &lblTodos,
+              &lstTodos,          &CmdAgregarCampo,  &cmdTodosCampos, &cmdEliminarCampo, &cmdEliminarTodos,
+              &lblSeleccionados,  &lstSeleccionados, &cmdSubir,       &cmdBajar,         &lblobligatorios,
+              &lblCampo,          &cboField,         &lblOperador,    &cboOperator,      &lblValor,
+              &cboValue,          &cmdGetValues,     &optyo(0),       &optyo(1),         &CmdAgregar,
+              &CmdBorraCriterio,  &wndReportControl, &fraOrden,       &OptOrden(0),      &OptOrden(1),
+              &lstFields,         &fraGrupo,         &LstGrupo,       &lblConsulta,      &txtConsulta,
+              &cmdGeneraConsulta, &chkAvanzada,      &CmdAnterior,    &CmdSiguiente,     &cmdOK,
+              &CmdEjecutar,       &cmdCancel});
 
     On(cboFiltros, &vb::ComboBox::Change, &FrmFiltros::cboFiltros_Change);
     On(cboFiltros, &vb::Events::Click, &FrmFiltros::cboFiltros_Click);
@@ -292,7 +290,7 @@ void FrmFiltros::inicializa() {
               },
               [&] {
                   lblobligatorios.SetCaption(QString());
-                  if (!trimmed(CamposObligatorios).isEmpty())
+                  if (!vb::Trim(CamposObligatorios).isEmpty())
                       lblobligatorios.SetCaption(QStringLiteral("Campos obligatorios:") + CamposObligatorios);
               }});
 }
@@ -303,7 +301,7 @@ void FrmFiltros::CargarFiltros() {
     gDB().AbrirRecordset(SentenciaVistasGuardadas(Proceso), rs, nullptr, 0, 1);
     if (rs.State() != ado::adStateOpen) return;
     while (!rs.Eof()) {
-        const QString clave = trimmed(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Clave")).Value()));
+        const QString clave = vb::Trim(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Clave")).Value()));
         if (!clave.startsWith(QStringLiteral("CC_FAV"), CI)) {
             cboFiltros.AddItem(clave.mid(3));
             LstVistas.AddItem(clave.mid(3));
@@ -322,7 +320,7 @@ vistas::ColumnasTabla FrmFiltros::LeeColumnas(const QString& tabla) {
     c.conFilas = !rs.Eof();
     const ado::Fields campos = rs.Fields();
     for (int i = 0; i < campos.Count(); ++i) {
-        const QString nombre = trimmed(campos.Item(i).Name());
+        const QString nombre = vb::Trim(campos.Item(i).Name());
         c.nombres << nombre;
         c.tipos.insert(nombre.toUpper(), campos.Item(i).Type());
     }
@@ -339,13 +337,13 @@ void FrmFiltros::CargarCampos() {
 }
 
 void FrmFiltros::VerObligatorios() {
-    if (trimmed(CamposObligatorios).isEmpty()) return;
+    if (vb::Trim(CamposObligatorios).isEmpty()) return;
     const QStringList piezas = CamposObligatorios.split(kBarra);
     for (const QString& campo : piezas) {
-        if (trimmed(campo).isEmpty()) continue;
+        if (vb::Trim(campo).isEmpty()) continue;
         bool esta = false;
         for (int i = 0; i < lstSeleccionados.ListCount(); ++i)
-            if (trimmed(lstSeleccionados.List(i)).compare(trimmed(campo), CI) == 0) esta = true;
+            if (vb::Trim(lstSeleccionados.List(i)).compare(vb::Trim(campo), CI) == 0) esta = true;
         if (!esta) lstSeleccionados.AddItem(campo);
     }
     CompararList();
@@ -359,7 +357,7 @@ void FrmFiltros::QuitarSeleccionados() {
 void FrmFiltros::CompararList() {
     for (int i = lstTodos.ListCount() - 1; i >= 0; --i)
         for (int j = 0; j < lstSeleccionados.ListCount(); ++j)
-            if (trimmed(lstTodos.List(i)).compare(trimmed(lstSeleccionados.List(j)), CI) == 0) {
+            if (vb::Trim(lstTodos.List(i)).compare(vb::Trim(lstSeleccionados.List(j)), CI) == 0) {
                 lstTodos.RemoveItem(i);
                 break;
             }
@@ -384,11 +382,13 @@ void FrmFiltros::CargarFiltrosCampos() {
 
 void FrmFiltros::VerSeleccionados() {
     for (int i = 0; i < lstFields.ListCount(); ++i)
-        if (trimmed(lstFields.List(i)).compare(trimmed(campoOrden_), CI) == 0) lstFields.SetListIndex(i);
+        if (vb::Trim(lstFields.List(i)).compare(vb::Trim(campoOrden_), CI) == 0) lstFields.SetListIndex(i);
     for (int i = 0; i < LstGrupo.ListCount(); ++i)
-        if (trimmed(LstGrupo.List(i)).compare(trimmed(campoGrupo_), CI) == 0) LstGrupo.SetListIndex(i);
-    if (sentidoOrden_.compare(QStringLiteral("desc"), CI) == 0) OptOrden(1).SetValue(true);
-    else OptOrden(0).SetValue(true);
+        if (vb::Trim(LstGrupo.List(i)).compare(vb::Trim(campoGrupo_), CI) == 0) LstGrupo.SetListIndex(i);
+    if (sentidoOrden_.compare(QStringLiteral("desc"), CI) == 0)
+        OptOrden(1).SetValue(true);
+    else
+        OptOrden(0).SetValue(true);
 }
 
 void FrmFiltros::CargarOperadores() {
@@ -456,7 +456,8 @@ QString FrmFiltros::CrearValorAux() {
                  QStringLiteral("usuario: ") + gGlobales().gUsuarioLogeado;
         consultaRechazada_ = false;
         if (d.avanzado) {
-            QString motivo = PalabraProhibida(d.consulta).isEmpty() ? ProblemaCuerpoLibre(trimmed(d.consulta)) : QString();
+            QString motivo =
+                PalabraProhibida(d.consulta).isEmpty() ? ProblemaCuerpoLibre(vb::Trim(d.consulta)) : QString();
             if (!PalabraProhibida(d.consulta).isEmpty() || !motivo.isEmpty()) {
                 consultaRechazada_ = true;
                 MensajeTemporal(motivo.isEmpty() ? QStringLiteral("No se puede ejecutar esta consulta")
@@ -481,9 +482,9 @@ void FrmFiltros::AsignarDatos() {
         ChkPideFiltros.SetValue(0);
         TxtComentario.SetText(QString());
         LblInfo.SetCaption(QString());
-        const QString nombre = trimmed(cboFiltros.Text());
+        const QString nombre = vb::Trim(cboFiltros.Text());
         QString aux;
-        if (trimmed(CfgEspecial(QStringLiteral("CC_FAV_") + nombre, aux)).compare(trimmed(Proceso), CI) == 0)
+        if (vb::Trim(CfgEspecial(QStringLiteral("CC_FAV_") + nombre, aux)).compare(vb::Trim(Proceso), CI) == 0)
             chkfavorito.SetValue(1);
         const LecturaDefinicion l = LeeDefinicion(CfgAux(QStringLiteral("CC_") + nombre, Proceso));
         if (l.hayTabla) Tabla = l.tabla;
@@ -499,8 +500,9 @@ void FrmFiltros::AsignarDatos() {
         }
         if (l.campoGrupo) campoGrupo_ = *l.campoGrupo;
         ChkPideFiltros.SetValue(l.pideFiltros ? 1 : 0);
-        if (l.info) LblInfo.SetCaption(*l.info + kCrLf + kCrLf + QStringLiteral("Nombre real: ") + VTP_Nombre() + kCrLf +
-                                       QStringLiteral("Tabla Origen: ") + Tabla);
+        if (l.info)
+            LblInfo.SetCaption(*l.info + kCrLf + kCrLf + QStringLiteral("Nombre real: ") + VTP_Nombre() + kCrLf +
+                               QStringLiteral("Tabla Origen: ") + Tabla);
         if (l.avanzado) chkAvanzada.SetValue(1);
         TxtComentario.SetText(l.comentario);
         if (l.avanzado || !l.consulta.isEmpty()) txtConsulta.SetText(l.consulta);
@@ -519,8 +521,8 @@ void FrmFiltros::AsignarDatos() {
     });
 }
 
-void FrmFiltros::GrabaCfgEsp(const QString& Campo, const QString&, const QString& ValorAux, int, const QString&,
-                             bool, bool Delete) {
+void FrmFiltros::GrabaCfgEsp(const QString& Campo, const QString&, const QString& ValorAux, int, const QString&, bool,
+                             bool Delete) {
     const QString tabla = tablaConfig();
     const auto corre = [](const QString& sentencia) {
         gDB().EjecutaConsultaSQL(sentencia);
@@ -536,9 +538,12 @@ void FrmFiltros::GrabaCfgEsp(const QString& Campo, const QString&, const QString
     const bool hay = rs.State() == ado::adStateOpen && !rs.Eof();
     if (rs.State() == ado::adStateOpen) gDB().CierraRecordset(rs);
     if (!hay && Delete) return;
-    if (!hay) corre(SentenciaAltaConfig(tabla, Campo, Proceso));
-    else if (Delete) corre(SentenciaBajaConfig(tabla, Campo));
-    else corre(SentenciaProcesoConfig(tabla, Campo, Proceso));
+    if (!hay)
+        corre(SentenciaAltaConfig(tabla, Campo, Proceso));
+    else if (Delete)
+        corre(SentenciaBajaConfig(tabla, Campo));
+    else
+        corre(SentenciaProcesoConfig(tabla, Campo, Proceso));
     if (!ValorAux.isEmpty() && !Delete) corre(SentenciaDefinicionConfig(tabla, Campo, ValorAux));
 }
 
@@ -572,7 +577,8 @@ QString FrmFiltros::CreaSQL(bool IncluyeWhere) {
     RepCtrl_VerUltimo();
     QString r;
     conManejaError(QStringLiteral("creasql"), [&] {
-        if (!ProblemaNombreTabla(Tabla).isEmpty()) throw vb::Error(vb::err::InvalidProcedureCall, ProblemaNombreTabla(Tabla));
+        if (!ProblemaNombreTabla(Tabla).isEmpty())
+            throw vb::Error(vb::err::InvalidProcedureCall, ProblemaNombreTabla(Tabla));
         QStringList campos;
         for (int i = 0; i < lstSeleccionados.ListCount(); ++i) campos << lstSeleccionados.List(i);
         const QList<FilaFiltro> f = filas();
@@ -589,7 +595,7 @@ QString FrmFiltros::ObtieneOrderBy() { return TextoOrderBy(ordenElegido(), OptOr
 
 QString FrmFiltros::VTP_Nombre(QString& NombreConsulta, QString& ElProceso) {
     if (ElProceso.isEmpty()) ElProceso = Proceso;
-    if (NombreConsulta.isEmpty()) NombreConsulta = trimmed(cboFiltros.Text());
+    if (NombreConsulta.isEmpty()) NombreConsulta = vb::Trim(cboFiltros.Text());
     return NombreVistaBD(ElProceso, NombreConsulta);
 }
 
@@ -606,7 +612,9 @@ bool FrmFiltros::VTP_PideFiltros(const QString& NombreConsulta, const QString& E
 
 QString FrmFiltros::VTP_Campos(const QString& NombreConsulta, const QString& Proceso) {
     QString r;
-    cadaPaso({[&] { r = Secciones(CfgAux(QStringLiteral("CC_") + NombreConsulta, Proceso), QLatin1Char('C')).join(kBarra); }});
+    cadaPaso({[&] {
+        r = Secciones(CfgAux(QStringLiteral("CC_") + NombreConsulta, Proceso), QLatin1Char('C')).join(kBarra);
+    }});
     return r;
 }
 
@@ -628,9 +636,7 @@ QString FrmFiltros::VTP_Sql(const QString& NombreConsulta, const QString& Proces
                   pide = !d.isEmpty() && d.first().compare(QStringLiteral("SI"), CI) == 0;
               }});
     if (pide) {
-        cadaPaso({[&] { cboFiltros.SetText(NombreConsulta); },
-                  [&] { AsignarDatos(); },
-                  [&] { ejecutando_ = true; },
+        cadaPaso({[&] { cboFiltros.SetText(NombreConsulta); }, [&] { AsignarDatos(); }, [&] { ejecutando_ = true; },
                   [&] { SSTab1.SetTab(2); },
                   [&] {
                       if (!isVisible()) Show(vb::vbModal);
@@ -641,11 +647,10 @@ QString FrmFiltros::VTP_Sql(const QString& NombreConsulta, const QString& Proces
                   retSql = QStringLiteral("SELECT * FROM ") + VTP_Nombre(n, p) + ObtieneWhere(true) + ObtieneOrderBy();
               },
               [&] {
-                  QString n = trimmed(cboFiltros.Text()), p = Proceso;
+                  QString n = vb::Trim(cboFiltros.Text()), p = Proceso;
                   retNombreVista = VTP_Nombre(n, p);
               },
-              [&] { retWhere = ObtieneWhere(true); },
-              [&] { retOrderBy = ObtieneOrderBy(); },
+              [&] { retWhere = ObtieneWhere(true); }, [&] { retOrderBy = ObtieneOrderBy(); },
               [&] {
                   if (pide) Hide();
               }});
@@ -705,7 +710,7 @@ bool FrmFiltros::nombresValidos() {
 bool FrmFiltros::ActualizarDatos() {
     bool ok = false;
     conManejaError(QString(), [&] {
-        const QString nombre = trimmed(cboFiltros.Text());
+        const QString nombre = vb::Trim(cboFiltros.Text());
         if (nombre.isEmpty()) {
             hayCambios_ = false;
             return;
@@ -723,7 +728,8 @@ bool FrmFiltros::ActualizarDatos() {
             }
         }
         if (chkfavorito.Value() == 1)
-            GrabaCfgEsp(QStringLiteral("CC_FAV_") + nombre, Proceso, QString(), 0, QStringLiteral("DATOS"), true, false);
+            GrabaCfgEsp(QStringLiteral("CC_FAV_") + nombre, Proceso, QString(), 0, QStringLiteral("DATOS"), true,
+                        false);
         GrabaCfgEsp(QStringLiteral("CC_") + nombre, Proceso, definicion, 0, QStringLiteral("VTP"), true, false);
         if (!VTP_CrearVista()) return;
         if (!ejecutando_) MensajeTemporal(QStringLiteral("Grabado correctamente"), 0, QStringLiteral("ATENCION"), 1);
@@ -757,8 +763,8 @@ void FrmFiltros::RepCtrl_Agregar() {
     conManejaError(QStringLiteral("RepCtrl:agregar"), [&] {
         if (CamposUsuario.isEmpty()) {
             const QString c = optyo(0).Value() ? QStringLiteral(" Y ") : QStringLiteral(" O ");
-            if (trimmed(cboField.Text()).isEmpty()) return;
-            wndReportControl.AddRecord({trimmed(cboField.Text()), trimmed(cboOperator.Text().left(20)),
+            if (vb::Trim(cboField.Text()).isEmpty()) return;
+            wndReportControl.AddRecord({vb::Trim(cboField.Text()), vb::Trim(cboOperator.Text().left(20)),
                                         cboValue.Text(), QStringLiteral(" ")});
             const int n = wndReportControl.RecordCount();
             if (n >= 2) wndReportControl.SetCell(n - 2, 3, c);
@@ -790,7 +796,7 @@ void FrmFiltros::RepCtrl_BorrarTodos() {
 
 void FrmFiltros::RepCtrl_VerUltimo() {
     const int n = wndReportControl.RecordCount();
-    if (n < 1 || trimmed(wndReportControl.Cell(n - 1, 3)).isEmpty()) return;
+    if (n < 1 || vb::Trim(wndReportControl.Cell(n - 1, 3)).isEmpty()) return;
     wndReportControl.SetCell(n - 1, 3, QString());
     wndReportControl.Populate();
 }
@@ -804,7 +810,7 @@ void FrmFiltros::optVisible() {
 // ---------------------------------------------------------------- handlers
 
 void FrmFiltros::cboFiltros_Change() {
-    if (!trimmed(cboFiltros.Text()).isEmpty()) detalleonoff();
+    if (!vb::Trim(cboFiltros.Text()).isEmpty()) detalleonoff();
 }
 
 void FrmFiltros::cboFiltros_Click() {
@@ -813,13 +819,11 @@ void FrmFiltros::cboFiltros_Click() {
                                      QStringLiteral(", -Desea grabarlos ahora?"),
                                  ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atencion"));
         if (r == ui::vbYes) {
-            cadaPaso({[&] { cboFiltros.SetText(lblTitulo.Caption()); },
-                      [&] { ActualizarDatos(); },
-                      [&] { lblTitulo.SetCaption(cboFiltros.Text()); },
-                      [&] { hayCambios_ = false; },
+            cadaPaso({[&] { cboFiltros.SetText(lblTitulo.Caption()); }, [&] { ActualizarDatos(); },
+                      [&] { lblTitulo.SetCaption(cboFiltros.Text()); }, [&] { hayCambios_ = false; },
                       [&] {
                           for (int i = 0; i < LstVistas.ListCount(); ++i)
-                              if (trimmed(LstVistas.List(i)).compare(trimmed(cboFiltros.Text()), CI) == 0)
+                              if (vb::Trim(LstVistas.List(i)).compare(vb::Trim(cboFiltros.Text()), CI) == 0)
                                   LstVistas.SetSelected(i, true);
                       }});
         } else {
@@ -835,7 +839,7 @@ void FrmFiltros::cboFiltros_LostFocus() {
     const QString nombre = cboFiltros.Text();
     if (nombre.isEmpty() || nombre == QStringLiteral("CONFIGURACION_VISTA")) return;
     QString aux;
-    if (trimmed(CfgEspecial(QStringLiteral("CC_") + nombre, aux)).isEmpty()) {
+    if (vb::Trim(CfgEspecial(QStringLiteral("CC_") + nombre, aux)).isEmpty()) {
         inicializa();
         cboFiltros.SetText(nombre);
     }
@@ -851,7 +855,7 @@ void FrmFiltros::CmdNueva_Click() {
 }
 
 void FrmFiltros::cmdBorrar_Click() {
-    const QString nombre = trimmed(cboFiltros.Text());
+    const QString nombre = vb::Trim(cboFiltros.Text());
     if (nombre.isEmpty()) {
         MensajeTemporal(QStringLiteral("Para poder eliminar un consulata debe de selecionar una"), 64,
                         QStringLiteral("Aviso al operador"), 0);
@@ -924,7 +928,7 @@ void FrmFiltros::cmdGetValues_Click() {
             while (!rs.Eof()) {
                 const vb::Variant v = rs.Fields(0).Value();
                 const QString t = suite::gUtilTextos().ValorTexto(v);
-                if (!v.isNull() && !trimmed(t).isEmpty()) cboValue.AddItem(t);
+                if (!v.isNull() && !vb::Trim(t).isEmpty()) cboValue.AddItem(t);
                 rs.MoveNext();
             }
             gDB().CierraRecordset(rs);
@@ -957,19 +961,21 @@ void FrmFiltros::SSTab1_Click(int) {
 void FrmFiltros::cambioDeTab() {
     const int t = SSTab1.Tab();
     CmdAnterior.SetEnabled(t != 0);
-    if (t == 0 || t == 1) CmdSiguiente.SetEnabled(!cboFiltros.Text().isEmpty());
-    else CmdSiguiente.SetEnabled(!cboFiltros.Text().isEmpty() && t != SSTab1.Tabs() - 2);
+    if (t == 0 || t == 1)
+        CmdSiguiente.SetEnabled(!cboFiltros.Text().isEmpty());
+    else
+        CmdSiguiente.SetEnabled(!cboFiltros.Text().isEmpty() && t != SSTab1.Tabs() - 2);
     switch (t) {
-    case 2:
-        CompararList();
-        CargarFiltrosCampos();
-        break;
-    case 1:
-        CargarFiltrosCampos();
-        if (chkAvanzada.Value() != 1) GeneraConsulta(false);
-        break;
-    case 3: GeneraConsulta(false); break;
-    default: break;
+        case 2:
+            CompararList();
+            CargarFiltrosCampos();
+            break;
+        case 1:
+            CargarFiltrosCampos();
+            if (chkAvanzada.Value() != 1) GeneraConsulta(false);
+            break;
+        case 3: GeneraConsulta(false); break;
+        default: break;
     }
 }
 
@@ -1001,11 +1007,10 @@ void FrmFiltros::cmdOK_Click() {
 
 void FrmFiltros::CmdEjecutar_Click() {
     bool ok = false;
-    cadaPaso({[&] { ejecutando_ = true; }, [&] { ok = ActualizarDatos(); },
-              [&] { vb::Screen::SetMousePointer(0); }});
+    cadaPaso({[&] { ejecutando_ = true; }, [&] { ok = ActualizarDatos(); }, [&] { vb::Screen::SetMousePointer(0); }});
     // A refused or failed save leaves the window open: there is no database view to query.
     if (consultaRechazada_ || !ok) return;
-    cadaPaso({[&] { sql = VTP_Sql(trimmed(cboFiltros.Text()), Proceso); }, [&] { Hide(); }});
+    cadaPaso({[&] { sql = VTP_Sql(vb::Trim(cboFiltros.Text()), Proceso); }, [&] { Hide(); }});
 }
 
 void FrmFiltros::cmdCancel_Click() {

@@ -3,6 +3,8 @@
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Error.h"
 
+#include "platform/vb/Strings.h"
+
 #include <QRegularExpression>
 
 namespace vistas {
@@ -10,13 +12,6 @@ namespace vistas {
 namespace {
 
 const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
-
-QString trimmed(const QString& s) {
-    int a = 0, b = int(s.size());
-    while (a < b && s.at(a) == QLatin1Char(' ')) ++a;
-    while (b > a && s.at(b - 1) == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
 
 QString sinBlancos(QString s) { return s.remove(QLatin1Char(' ')); }
 
@@ -32,42 +27,54 @@ std::optional<QString> numero(const QString& valor) {
 
 }  // namespace
 
-bool ColumnasTabla::tiene(const QString& campo) const { return tipos.contains(trimmed(campo).toUpper()); }
+bool ColumnasTabla::tiene(const QString& campo) const { return tipos.contains(vb::Trim(campo).toUpper()); }
 
 int ColumnasTabla::tipo(const QString& campo) const {
     if (!conFilas) return 201;
-    return tipos.value(trimmed(campo).toUpper(), 201);
+    return tipos.value(vb::Trim(campo).toUpper(), 201);
 }
 
 bool TipoNumerico(int t) {
     switch (t) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 131:
-        return true;
-    default: return false;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 14:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 131: return true;
+        default: return false;
     }
 }
 
 QString OperadorSql(const QString& caption) {
-    static const QList<QPair<QString, QString>> tabla{
-        {QStringLiteral("Igual a"), QStringLiteral(" = ")},
-        {QStringLiteral("Es distinto a"), QStringLiteral(" <> ")},
-        {QStringLiteral("Es mayor que"), QStringLiteral(" > ")},
-        {QStringLiteral("Es mayor o igual a"), QStringLiteral(" >= ")},
-        {QStringLiteral("Es menor que"), QStringLiteral(" < ")},
-        {QStringLiteral("Es menor o igual a"), QStringLiteral(" <= ")},
-        {QStringLiteral("Contiene"), QStringLiteral(" like ")}};
-    const QString c = trimmed(caption);
+    static const QList<QPair<QString, QString>> tabla{{QStringLiteral("Igual a"), QStringLiteral(" = ")},
+                                                      {QStringLiteral("Es distinto a"), QStringLiteral(" <> ")},
+                                                      {QStringLiteral("Es mayor que"), QStringLiteral(" > ")},
+                                                      {QStringLiteral("Es mayor o igual a"), QStringLiteral(" >= ")},
+                                                      {QStringLiteral("Es menor que"), QStringLiteral(" < ")},
+                                                      {QStringLiteral("Es menor o igual a"), QStringLiteral(" <= ")},
+                                                      {QStringLiteral("Contiene"), QStringLiteral(" like ")}};
+    const QString c = vb::Trim(caption);
     for (const auto& [nombre, sql] : tabla)
         if (c.compare(nombre, CI) == 0) return sql;
     return {};
 }
 
 QString ConectorSql(const QString& celda) {
-    QString c = trimmed(celda);
+    QString c = vb::Trim(celda);
     const qsizetype blanco = c.indexOf(QLatin1Char(' '));
-    if (blanco >= 0) c = c.left(blanco + 1);
-    else if (c.endsWith(QStringLiteral("\r\n"))) c = c.left(1);
-    c = trimmed(c);
+    if (blanco >= 0)
+        c = c.left(blanco + 1);
+    else if (c.endsWith(QStringLiteral("\r\n")))
+        c = c.left(1);
+    c = vb::Trim(c);
     if (c.compare(QStringLiteral("Y"), CI) == 0) return QStringLiteral(" AND ");
     if (c.compare(QStringLiteral("O"), CI) == 0) return QStringLiteral(" OR ");
     return QStringLiteral("  ");
@@ -82,7 +89,7 @@ QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas
     QString t = QStringLiteral(" ");
     for (qsizetype i = 0; i < filas.size(); ++i) {
         const FilaFiltro& f = filas[i];
-        const QString campo = trimmed(f.campo);
+        const QString campo = vb::Trim(f.campo);
         if (!columnas.tiene(campo))
             throw vb::Error(vb::err::InvalidProcedureCall,
                             QStringLiteral("El campo %1 no pertenece a la tabla").arg(campo));
@@ -109,14 +116,14 @@ QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas
 QString TextoSelect(const QStringList& campos, const QString& tabla, const QString& where) {
     QString t = QStringLiteral("SELECT ");
     for (int i = 0; i < campos.size(); ++i)
-        t += trimmed(campos[i]) + (i + 1 < campos.size() ? QStringLiteral(" , ") : QStringLiteral(" "));
+        t += vb::Trim(campos[i]) + (i + 1 < campos.size() ? QStringLiteral(" , ") : QStringLiteral(" "));
     return t + QStringLiteral(" from ") + tabla + QStringLiteral(" ") + QStringLiteral("\r\n") + where +
            QStringLiteral("\r\n");
 }
 
 QString TextoOrderBy(const std::optional<QString>& campo, bool ascendente) {
-    if (!campo || trimmed(*campo).isEmpty()) return {};
-    return QStringLiteral(" order by  ") + trimmed(*campo) + QStringLiteral(" ") +
+    if (!campo || vb::Trim(*campo).isEmpty()) return {};
+    return QStringLiteral(" order by  ") + vb::Trim(*campo) + QStringLiteral(" ") +
            (ascendente ? QStringLiteral(" asc") : QStringLiteral(" desc"));
 }
 
@@ -128,11 +135,12 @@ namespace {
 QString problemaNombre(const QString& nombre, const QString& que) {
     static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_ ]+$"),
                                        QRegularExpression::UseUnicodePropertiesOption);
-    const QString t = trimmed(nombre);
+    const QString t = vb::Trim(nombre);
     if (t.isEmpty()) return QStringLiteral("Falta el nombre de %1").arg(que);
     // Letters are those of Spanish (accented and the eñe), not every script's.
     for (const QChar c : t)
-        if (c.isLetter() && c.unicode() > 0xFF) return QStringLiteral("El nombre de %1 tiene caracteres no permitidos").arg(que);
+        if (c.isLetter() && c.unicode() > 0xFF)
+            return QStringLiteral("El nombre de %1 tiene caracteres no permitidos").arg(que);
     if (!re.match(t).hasMatch())
         return QStringLiteral("El nombre de %1 solo puede tener letras, numeros y \"_\"").arg(que);
     return {};
@@ -142,7 +150,7 @@ QString problemaNombre(const QString& nombre, const QString& que) {
 QString ProblemaNombreVista(const QString& nombre) {
     const QString p = problemaNombre(nombre, QStringLiteral("la vista"));
     if (!p.isEmpty()) return p;
-    if (trimmed(nombre).startsWith(QStringLiteral("FAV"), CI))
+    if (vb::Trim(nombre).startsWith(QStringLiteral("FAV"), CI))
         return QStringLiteral("El nombre de la vista no puede comenzar con \"FAV\"");
     return {};
 }
@@ -151,34 +159,32 @@ QString ProblemaProceso(const QString& proceso) { return problemaNombre(proceso,
 
 QString ProblemaNombreTabla(const QString& tabla) {
     static const QRegularExpression re(QStringLiteral("^(\\[?[A-Za-z0-9_]+\\]?\\.)?\\[?[A-Za-z_#][A-Za-z0-9_]*\\]?$"));
-    if (!re.match(trimmed(tabla)).hasMatch())
-        return QStringLiteral("El nombre de tabla %1 no es valido").arg(tabla);
+    if (!re.match(vb::Trim(tabla)).hasMatch()) return QStringLiteral("El nombre de tabla %1 no es valido").arg(tabla);
     return {};
 }
 
 QString ScriptCrearVista(const QString& nombre, const QString& cuerpo) {
-    const QStringList lineas{
-        QStringLiteral("SET QUOTED_IDENTIFIER ON "),
-        QStringLiteral("GO"),
-        QStringLiteral("SET ANSI_NULLS ON "),
-        QStringLiteral("GO"),
-        QStringLiteral("if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[") + nombre +
-            QStringLiteral("]') and OBJECTPROPERTY(id, N'IsView') = 1) "),
-        QStringLiteral("drop view [dbo].[") + nombre + QStringLiteral("]"),
-        QStringLiteral("GO"),
-        QStringLiteral("CREATE VIEW [dbo].[") + nombre + QStringLiteral("]"),
-        QStringLiteral("AS"),
-        QStringLiteral(" "),
-        cuerpo,
-        QStringLiteral(" "),
-        QStringLiteral("GO"),
-        QStringLiteral("SET QUOTED_IDENTIFIER ON"),
-        QStringLiteral("GO"),
-        QStringLiteral("SET ANSI_NULLS ON"),
-        QStringLiteral("GO"),
-        QStringLiteral("SET NOCOUNT OFF"),
-        QStringLiteral("GO"),
-        QStringLiteral(" ")};
+    const QStringList lineas{QStringLiteral("SET QUOTED_IDENTIFIER ON "),
+                             QStringLiteral("GO"),
+                             QStringLiteral("SET ANSI_NULLS ON "),
+                             QStringLiteral("GO"),
+                             QStringLiteral("if exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[") +
+                                 nombre + QStringLiteral("]') and OBJECTPROPERTY(id, N'IsView') = 1) "),
+                             QStringLiteral("drop view [dbo].[") + nombre + QStringLiteral("]"),
+                             QStringLiteral("GO"),
+                             QStringLiteral("CREATE VIEW [dbo].[") + nombre + QStringLiteral("]"),
+                             QStringLiteral("AS"),
+                             QStringLiteral(" "),
+                             cuerpo,
+                             QStringLiteral(" "),
+                             QStringLiteral("GO"),
+                             QStringLiteral("SET QUOTED_IDENTIFIER ON"),
+                             QStringLiteral("GO"),
+                             QStringLiteral("SET ANSI_NULLS ON"),
+                             QStringLiteral("GO"),
+                             QStringLiteral("SET NOCOUNT OFF"),
+                             QStringLiteral("GO"),
+                             QStringLiteral(" ")};
     return lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -209,7 +215,7 @@ QString SentenciaBajaConfig(const QString& tabla, const QString& clave) {
 
 QString SentenciaLeeConfig(const QString& tabla, const QString& clave, const QString& proceso) {
     return QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
-           suite::LiteralTexto(trimmed(clave)) + QStringLiteral(" and valor = ") + suite::LiteralTexto(proceso);
+           suite::LiteralTexto(vb::Trim(clave)) + QStringLiteral(" and valor = ") + suite::LiteralTexto(proceso);
 }
 
 QString SentenciaVistasGuardadas(const QString& proceso) {
@@ -218,7 +224,7 @@ QString SentenciaVistasGuardadas(const QString& proceso) {
 }
 
 QString SentenciaValoresPosibles(const QString& campo, const QString& tabla) {
-    return QStringLiteral("Select Distinct ") + Identificador(trimmed(campo)) + QStringLiteral(" from ") + tabla;
+    return QStringLiteral("Select Distinct ") + Identificador(vb::Trim(campo)) + QStringLiteral(" from ") + tabla;
 }
 
 }  // namespace vistas

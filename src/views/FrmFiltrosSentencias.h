@@ -29,8 +29,8 @@ QString ConectorSql(const QString& celda);
 // A name as a bracketed identifier.
 QString Identificador(const QString& nombre);
 
-// The WHERE clause of the rows, or two blanks; the last row's connector is not written. Raises vb::Error for a field the table lacks or a value of a
-// numeric column that is not a number.
+// The WHERE clause of the rows, or two blanks; the last row's connector is not written. Raises vb::Error for a field
+// the table lacks or a value of a numeric column that is not a number.
 QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas, bool incluyeWhere = true);
 // "SELECT f1 , f2  from T " CR LF where CR LF.
 QString TextoSelect(const QStringList& campos, const QString& tabla, const QString& where);

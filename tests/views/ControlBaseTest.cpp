@@ -112,7 +112,8 @@ TEST_F(Runner, SeparatorsAndByteOrderMarks) {
 TEST_F(Runner, MissingObjectCyclesRerunOnlyWhatFailed) {
     // Batch 0 needs the table batch 1 creates; batch 2 inserts once. Cycle 2 runs batch 0 alone.
     const ResultadoScript r = corre(
-        "INSERT INTO T_CIC (A) VALUES (1)\r\nGO\r\nCREATE TABLE T_CIC (A int)\r\nGO\r\nINSERT INTO T_CIC (A) VALUES (5)\r\n");
+        "INSERT INTO T_CIC (A) VALUES (1)\r\nGO\r\nCREATE TABLE T_CIC (A int)\r\nGO\r\nINSERT INTO T_CIC (A) VALUES "
+        "(5)\r\n");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM T_CIC")), 2);
     EXPECT_EQ(leeLog(r), QByteArray());

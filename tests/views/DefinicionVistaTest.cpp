@@ -48,8 +48,8 @@ QString tags(const QString& texto) {
 
 TEST(DefinicionVista, GoldenTextOfTwoFieldsAndOneFilter) {
     const QString texto = EscribeDefinicion(ejemplo());
-    EXPECT_EQ(texto, QStringLiteral("@AMA_UNIDARIOS\r\n@CPATENTE\r\n@CID\r\n@FPATENTE") + B + QStringLiteral("Igual a") + B +
-                         QStringLiteral("ABC123") + B +
+    EXPECT_EQ(texto, QStringLiteral("@AMA_UNIDARIOS\r\n@CPATENTE\r\n@CID\r\n@FPATENTE") + B +
+                         QStringLiteral("Igual a") + B + QStringLiteral("ABC123") + B +
                          QStringLiteral(" \r\n@DNO\r\n@IUltimo cambio: 14/12/2026 10:05:00\r\nusuario: OPERADOR\r\n"
                                         "@YCamión de O'Brien\r\n"));
     EXPECT_EQ(tags(texto), QStringLiteral("ACCFDIY"));
@@ -62,20 +62,24 @@ TEST(DefinicionVista, RoundTripsWithoutGrowth) {
     };
     const std::vector<Caso> casos{
         {"plain", [](DefinicionVista&) {}},
-        {"order desc and group", [](DefinicionVista& d) {
+        {"order desc and group",
+         [](DefinicionVista& d) {
              d.campoOrden = QStringLiteral("FECHA");
              d.ascendente = false;
              d.campoGrupo = QStringLiteral("MARCA");
          }},
         {"ask for filters", [](DefinicionVista& d) { d.pideFiltros = true; }},
         {"multi-line comment", [](DefinicionVista& d) { d.comentario = QStringLiteral("linea 1\r\nlinea 2\r\n"); }},
-        {"free sql", [](DefinicionVista& d) {
+        {"free sql",
+         [](DefinicionVista& d) {
              d.avanzado = true;
              d.consulta = QStringLiteral("SELECT PATENTE\r\nFROM MA_UNIDARIOS WHERE MARCA = 'O''Higgins'");
          }},
-        {"two rows with connectors", [](DefinicionVista& d) {
-             d.filtros = {{QStringLiteral("PATENTE"), QStringLiteral("Contiene"), QStringLiteral("AB"), QStringLiteral(" O ")},
-                          {QStringLiteral("ID"), QStringLiteral("Es mayor que"), QStringLiteral("3"), QString()}};
+        {"two rows with connectors",
+         [](DefinicionVista& d) {
+             d.filtros = {
+                 {QStringLiteral("PATENTE"), QStringLiteral("Contiene"), QStringLiteral("AB"), QStringLiteral(" O ")},
+                 {QStringLiteral("ID"), QStringLiteral("Es mayor que"), QStringLiteral("3"), QString()}};
          }},
     };
     for (const Caso& c : casos) {
@@ -123,7 +127,8 @@ TEST(DefinicionVista, MarksInsideABodyAreRefused) {
         {"@ in comment", [](DefinicionVista& d) { d.comentario = QStringLiteral("mail a@b"); }},
         {"@ in value", [](DefinicionVista& d) { d.filtros[0].valor = QStringLiteral("x@y"); }},
         {"bar in value", [](DefinicionVista& d) { d.filtros[0].valor = QStringLiteral("x") + kBarra; }},
-        {"@ in free sql", [](DefinicionVista& d) {
+        {"@ in free sql",
+         [](DefinicionVista& d) {
              d.avanzado = true;
              d.consulta = QStringLiteral("SELECT @@VERSION");
          }},

@@ -10,7 +10,6 @@
 
 using namespace vistas;
 
-
 namespace {
 
 const QString kTabla = QStringLiteral("MA_CUENTAS");
@@ -94,7 +93,9 @@ protected:
         d.click(f.OptOrden(1));
     }
 
-    static QString definicion(const QString& nombre) { return CfgAux(QStringLiteral("CC_") + nombre, QStringLiteral("unidarios")); }
+    static QString definicion(const QString& nombre) {
+        return CfgAux(QStringLiteral("CC_") + nombre, QStringLiteral("unidarios"));
+    }
 };
 
 }  // namespace
@@ -142,8 +143,11 @@ TEST_F(Designer, BuildSaveListLoadRunAndDelete) {
         EXPECT_TRUE(f.OptOrden(1).Value());
         d.click(f.CmdEjecutar);
     });
-    EXPECT_EQ(sql.toStdString(), QString(QStringLiteral("SELECT * FROM ") + vista +
-                       QStringLiteral(" where   [CAJAYBANCO] = 0 AND  [DESCRIPCION] like '%a%'    order by  CODIGO  desc")).toStdString());
+    EXPECT_EQ(
+        sql.toStdString(),
+        QString(QStringLiteral("SELECT * FROM ") + vista +
+                QStringLiteral(" where   [CAJAYBANCO] = 0 AND  [DESCRIPCION] like '%a%'    order by  CODIGO  desc"))
+            .toStdString());
     QStringList ordenadas = esperadas;
     std::sort(ordenadas.begin(), ordenadas.end(), std::greater<>());
     EXPECT_EQ(filasDe(sql), ordenadas);
@@ -226,8 +230,9 @@ TEST_F(Designer, ViewThatAsksForFiltersOpensOnItsFilterTab) {
         d.click(f.cmdCancel);
     });
     EXPECT_TRUE(gFrmFiltros->VTP_PideFiltros(QStringLiteral("Pide"), QStringLiteral("unidarios")));
-    EXPECT_EQ(gFrmFiltros->VTP_Campos(QStringLiteral("Pide"), QStringLiteral("unidarios")),
-              QStringLiteral("CODIGO") + kBarra + QStringLiteral("DESCRIPCION") + kBarra + QStringLiteral("CAJAYBANCO"));
+    EXPECT_EQ(
+        gFrmFiltros->VTP_Campos(QStringLiteral("Pide"), QStringLiteral("unidarios")),
+        QStringLiteral("CODIGO") + kBarra + QStringLiteral("DESCRIPCION") + kBarra + QStringLiteral("CAJAYBANCO"));
     // The database view has no WHERE: every account is there.
     EXPECT_EQ(filasDe(QStringLiteral("SELECT COUNT(*) FROM VTP_unidarios_Pide")),
               filasDe(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS")));

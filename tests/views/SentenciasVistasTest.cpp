@@ -37,16 +37,23 @@ TEST(SentenciasVistas, WhereTexts) {
         {"no rows", {}, true, "  "},
         {"one text row", {fila("PATENTE", "Igual a", "ABC123")}, true, " where   [PATENTE] = 'ABC123'   "},
         {"contains then numeric, Y",
-         {fila("PATENTE", "Contiene", "AB", " Y "), fila("ID", "Igual a", "12")}, true,
+         {fila("PATENTE", "Contiene", "AB", " Y "), fila("ID", "Igual a", "12")},
+         true,
          " where   [PATENTE] like '%AB%' AND  [ID] = 12   "},
-        {"each column by its type, O", {fila("FECHA", "Es mayor que", "01/01/2026", "O"), fila("ID", "Es menor o igual a", "-3,5", "")},
-         true, " where   [FECHA] > '01/01/2026' OR  [ID] <= -3.5   "},
+        {"each column by its type, O",
+         {fila("FECHA", "Es mayor que", "01/01/2026", "O"), fila("ID", "Es menor o igual a", "-3,5", "")},
+         true,
+         " where   [FECHA] > '01/01/2026' OR  [ID] <= -3.5   "},
         {"numeric contains", {fila("ID", "Contiene", "12")}, true, " where   [ID] like '%12%'   "},
-        {"apostrophe doubled", {fila("PATENTE", "Es distinto a", "O'Brien")}, true,
+        {"apostrophe doubled",
+         {fila("PATENTE", "Es distinto a", "O'Brien")},
+         true,
          " where   [PATENTE] <> 'O''Brien'   "},
         {"empty table quotes all", {fila("ID", "Igual a", "0 OR 1=1")}, false, " where   [ID] = '0 OR 1=1'   "},
         {"unknown operator adds nothing", {fila("ID", "Parecido", "1")}, true, " where   [ID]1   "},
-        {"connector followed by CR LF", {fila("ID", "Igual a", "1", "Y\r\n"), fila("ID", "Igual a", "2")}, true,
+        {"connector followed by CR LF",
+         {fila("ID", "Igual a", "1", "Y\r\n"), fila("ID", "Igual a", "2")},
+         true,
          " where   [ID] = 1 AND  [ID] = 2   "},
     };
     for (const Caso& c : casos) {
@@ -68,8 +75,9 @@ TEST(SentenciasVistas, WhereRefusesForeignFieldsAndNonNumbers) {
 }
 
 TEST(SentenciasVistas, SelectOrderAndNames) {
-    EXPECT_EQ(TextoSelect({QStringLiteral("PATENTE"), QStringLiteral(" ID ")}, QStringLiteral("MA_X"), QStringLiteral("  ")),
-              QStringLiteral("SELECT PATENTE , ID  from MA_X \r\n  \r\n"));
+    EXPECT_EQ(
+        TextoSelect({QStringLiteral("PATENTE"), QStringLiteral(" ID ")}, QStringLiteral("MA_X"), QStringLiteral("  ")),
+        QStringLiteral("SELECT PATENTE , ID  from MA_X \r\n  \r\n"));
     EXPECT_EQ(TextoOrderBy(std::nullopt, true), QString());
     EXPECT_EQ(TextoOrderBy(QStringLiteral(" "), true), QString());
     EXPECT_EQ(TextoOrderBy(QStringLiteral("FECHA"), false), QStringLiteral(" order by  FECHA  desc"));
@@ -103,8 +111,9 @@ TEST_F(SentenciasVistasBase, TheBuiltSelectRunsOnTheDemoDatabase) {
     ASSERT_TRUE(c.conFilas);
     EXPECT_TRUE(TipoNumerico(c.tipo(QStringLiteral("TITULO"))));
     EXPECT_FALSE(TipoNumerico(c.tipo(QStringLiteral("descripcion"))));
-    const QString sql = TextoSelect({QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")}, QStringLiteral("MA_CUENTAS"),
-                                    TextoWhere({fila("TITULO", "Igual a", "0", " Y "), fila("DESCRIPCION", "Contiene", "a")}, c));
+    const QString sql =
+        TextoSelect({QStringLiteral("CODIGO"), QStringLiteral("DESCRIPCION")}, QStringLiteral("MA_CUENTAS"),
+                    TextoWhere({fila("TITULO", "Igual a", "0", " Y "), fila("DESCRIPCION", "Contiene", "a")}, c));
     ado::Recordset rs;
     gDB().AbrirRecordset(sql, rs);
     ASSERT_EQ(rs.State(), ado::adStateOpen) << sql.toStdString();
