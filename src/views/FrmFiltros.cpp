@@ -54,6 +54,13 @@ QString tablaConfig() {
     return t;
 }
 
+// The highlighted entry of a list, -1 when none: the current row only when it is shown selected (a list gets a
+// current row merely by taking the focus).
+int resaltado(const vb::ListBox& l) {
+    const int i = l.ListIndex();
+    return i >= 0 && l.Selected(i) ? i : -1;
+}
+
 QString bareName(QString t) {
     t = vb::Trim(t);
     const qsizetype punto = t.lastIndexOf(QLatin1Char('.'));
@@ -870,7 +877,7 @@ void FrmFiltros::cmdBorrar_Click() {
 }
 
 void FrmFiltros::CmdAgregarCampo_Click() {
-    const int i = lstTodos.ListIndex();
+    const int i = resaltado(lstTodos);
     if (i < 0) return;
     lstSeleccionados.AddItem(lstTodos.List(i));
     lstTodos.RemoveItem(i);
@@ -882,7 +889,7 @@ void FrmFiltros::cmdTodosCampos_Click() {
 }
 
 void FrmFiltros::cmdEliminarCampo_Click() {
-    const int i = lstSeleccionados.ListIndex();
+    const int i = resaltado(lstSeleccionados);
     if (i < 0) return;
     lstTodos.AddItem(lstSeleccionados.List(i));
     lstSeleccionados.RemoveItem(i);
@@ -895,7 +902,7 @@ void FrmFiltros::cmdEliminarTodos_Click() {
 
 void FrmFiltros::cmdSubir_Click() {
     cadaPaso({[&] {
-        const int i = lstSeleccionados.ListIndex();
+        const int i = resaltado(lstSeleccionados);
         if (i <= 0) return;
         const QString t = lstSeleccionados.List(i);
         lstSeleccionados.RemoveItem(i);
@@ -906,7 +913,7 @@ void FrmFiltros::cmdSubir_Click() {
 
 void FrmFiltros::cmdBajar_Click() {
     cadaPaso({[&] {
-        const int i = lstSeleccionados.ListIndex();
+        const int i = resaltado(lstSeleccionados);
         if (i < 0 || i >= lstSeleccionados.ListCount() - 1) return;
         const QString t = lstSeleccionados.List(i);
         lstSeleccionados.RemoveItem(i);

@@ -157,6 +157,8 @@ TEST_F(Designer, BuildSaveListLoadRunAndDelete) {
         aviso(QStringLiteral("Para poder eliminar un consulata debe de selecionar una"));
         d.click(f.cmdBorrar);
         d.click(f.LstVistas, 0);
+        // Deleted by the trimmed name, as it was saved.
+        f.cboFiltros.SetText(QStringLiteral(" Cuentas Caja "));
         op.answer(ui::vbYes, QStringLiteral("¿Esta seguro de eliminar la consulta Cuentas Caja ?"));
         d.click(f.cmdBorrar);
         EXPECT_TRUE(lista(f.LstVistas).isEmpty());
@@ -254,5 +256,44 @@ TEST_F(Designer, ViewThatAsksForFiltersOpensOnItsFilterTab) {
     EXPECT_EQ(sql.toStdString(), "SELECT * FROM VTP_unidarios_Pide where   [CAJAYBANCO] = 0    order by  CODIGO  desc");
     gFrmFiltros.Unload();
     gFrmFiltros.Release();
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Designer, LayoutAndWindowRules) {
+    abre([&](FormDriver& d, FrmFiltros& f) {
+        d.checkLayout(QStringLiteral("FrmFiltros_Vistas"));
+        // ">" with nothing highlighted changes nothing; "Nueva" twice still leaves seven operators.
+        const QStringList antes = lista(f.lstSeleccionados);
+        d.type(f.cboFiltros, QStringLiteral("Ventana"));
+        d.click(f.CmdNueva);
+        d.click(f.CmdNueva);
+        EXPECT_EQ(f.cboOperator.ListCount(), 7);
+        EXPECT_EQ(f.cboOperator.List(3),
+                  QStringLiteral("Es mayor o igual a").leftJustified(47, QLatin1Char(' ')) + QStringLiteral("| >="));
+        EXPECT_FALSE(f.SSTab1.TabEnabled(2));
+        d.type(f.cboFiltros, QStringLiteral("Ventana"));
+        d.focus(f.LstVistas);
+        for (int tab : {1, 2, 3}) {
+            d.clickTab(f.SSTab1, tab);
+            d.checkLayout(QStringLiteral("FrmFiltros_tab%1").arg(tab));
+        }
+        d.clickTab(f.SSTab1, 1);
+        d.click(f.CmdAgregarCampo);
+        EXPECT_EQ(lista(f.lstSeleccionados), antes);
+        // Up and down keep the moved field highlighted.
+        d.click(f.lstSeleccionados, 1);
+        d.click(f.cmdSubir);
+        EXPECT_EQ(lista(f.lstSeleccionados), (QStringList{"DESCRIPCION", "CODIGO"}));
+        EXPECT_EQ(f.lstSeleccionados.ListIndex(), 0);
+        // The generated SELECT follows the fields; with free SQL ticked it is left as typed.
+        d.clickTab(f.SSTab1, 3);
+        EXPECT_TRUE(f.txtConsulta.Text().startsWith(QStringLiteral("SELECT DESCRIPCION , CODIGO  from MA_CUENTAS")));
+        d.click(f.chkAvanzada);
+        f.txtConsulta.SetText(QStringLiteral("SELECT 1"));
+        d.clickTab(f.SSTab1, 0);
+        d.clickTab(f.SSTab1, 3);
+        EXPECT_EQ(f.txtConsulta.Text(), QStringLiteral("SELECT 1"));
+        d.click(f.cmdCancel);
+    });
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
 }
