@@ -147,11 +147,11 @@ FrmFiltros::FrmFiltros() : vb::Form(QStringLiteral("FrmFiltros")) {
     lblOperador.SetCaption(QStringLiteral("Operador:"));
     cboOperator.Move(2840, 400, 2600, 315);
     cboOperator.SetStyle(vb::ComboBox::vbComboDropdownList);
-    lblValor.Move(5560, 120, 2400, 255);
+    lblValor.Move(5560, 120, 2000, 255);
     lblValor.SetCaption(QStringLiteral("Valor:"));
-    cboValue.Move(5560, 400, 2400, 315);
+    cboValue.Move(5560, 400, 2000, 315);
     cboValue.SetSorted(true);
-    cmdGetValues.Move(8080, 360, 1740, 375);
+    cmdGetValues.Move(7680, 360, 2140, 375);
     cmdGetValues.SetCaption(QStringLiteral("&Lista de posibles valores"));
     optyo.Add(0, SSTab1.Page(2)).Move(120, 840, 700, 300);
     optyo(0).SetCaption(QStringLiteral("&Y"));
@@ -191,6 +191,7 @@ FrmFiltros::FrmFiltros() : vb::Form(QStringLiteral("FrmFiltros")) {
 
     CmdAnterior.Move(120, 7020, 1500, 420);
     CmdAnterior.SetCaption(QStringLiteral("<< Anterior"));
+    CmdAnterior.SetEnabled(false);
     CmdSiguiente.Move(1720, 7020, 1500, 420);
     CmdSiguiente.SetCaption(QStringLiteral("Siguiente >>"));
     cmdOK.Move(5000, 7020, 1500, 420);
