@@ -1,5 +1,6 @@
 // The script runner on the demo database: separators, byte-order marks, the missing-object cycles, tolerated errors,
 // the log, the table-drop guard and line mode.
+#include "AvisoPrueba.h"
 #include "FormTest.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
@@ -140,7 +141,7 @@ TEST_F(Runner, ToleratedErrorsFilterAndTheEndMessage) {
 
     // Outside the unattended run a logged failure is announced.
     gGlobales().gParametroAdicional.clear();
-    op.answer(ui::vbOK, QStringLiteral("Se detectaron errores, consulte el archivo "));
+    EsperaAviso(op, QStringLiteral("Se detectaron errores, consulte el archivo "));
     const ResultadoScript fallo = corre("SELECT NOEXISTE FROM MA_CUENTAS\r\n");
     EXPECT_FALSE(fallo.ok);
     EXPECT_EQ(op.pending(), 0);
@@ -151,7 +152,7 @@ TEST_F(Runner, TableDropGuard) {
     const QByteArray drop = "CREATE TABLE T_G (A int)\r\nGO\r\nDROP TABLE T_G\r\nGO\r\n";
     // Wrong password: nothing at all runs, the caller's flag stays off.
     op.input(QStringLiteral("pezu"), QStringLiteral("Ingresa la Clave para permitir ejecutar este comando.."));
-    op.answer(ui::vbOK, QStringLiteral("OPERACION ABORTADA!!!"));
+    EsperaAviso(op, QStringLiteral("OPERACION ABORTADA!!!"));
     bool autorizado = false;
     ResultadoScript r = Ejecutar(script(drop), nullptr, {}, autorizado, false);
     EXPECT_TRUE(r.abortado);
@@ -173,7 +174,7 @@ TEST_F(Runner, TableDropGuard) {
     // A configured password replaces the built-in one.
     qputenv("UNIDARIOS_CLAVE_SCRIPTS", "otra");
     op.input(QStringLiteral("PEZU@"));
-    op.answer(ui::vbOK, QStringLiteral("OPERACION ABORTADA!!!"));
+    EsperaAviso(op, QStringLiteral("OPERACION ABORTADA!!!"));
     bool otra = false;
     r = Ejecutar(script("DROP TABLE MA_CUENTAS\r\n"), nullptr, {}, otra, false);
     qunsetenv("UNIDARIOS_CLAVE_SCRIPTS");

@@ -1,5 +1,6 @@
 // The view designer offscreen, opened as the main window opens it: Tabla and CamposObligatorios set, shown modally,
 // `sql` read, unloaded and released.
+#include "AvisoPrueba.h"
 #include "FormTest.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
@@ -53,7 +54,7 @@ QStringList filasDe(const QString& sql) {
 class Designer : public FormTest {
 protected:
     // The timed notice the designer shows.
-    void aviso(const QString& texto) { op.answer(ui::vbOK, texto); }
+    void aviso(const QString& texto) { EsperaAviso(op, texto); }
 
     // Shows the designer as the main window does and hands it to `drive`; returns its `sql`.
     QString abre(std::function<void(FormDriver&, FrmFiltros&)> drive) {
@@ -293,7 +294,56 @@ TEST_F(Designer, LayoutAndWindowRules) {
         d.clickTab(f.SSTab1, 0);
         d.clickTab(f.SSTab1, 3);
         EXPECT_EQ(f.txtConsulta.Text(), QStringLiteral("SELECT 1"));
+        // The possible values are added on every press; picking a field empties them.
+        d.click(f.chkAvanzada);
+        d.clickTab(f.SSTab1, 2);
+        d.choose(f.cboField, indice(f.cboField, QStringLiteral("CAJAYBANCO")));
+        d.click(f.cmdGetValues);
+        const int valores = f.cboValue.ListCount();
+        EXPECT_GT(valores, 0);
+        d.click(f.cmdGetValues);
+        EXPECT_EQ(f.cboValue.ListCount(), 2 * valores);
+        d.choose(f.cboField, indice(f.cboField, QStringLiteral("CODIGO")));
+        EXPECT_EQ(f.cboValue.ListCount(), 0);
         d.click(f.cmdCancel);
     });
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Designer, PickingAnotherViewWithUnsavedChanges) {
+    abre([&](FormDriver& d, FrmFiltros& f) {
+        disena(d, f, QStringLiteral("Alfa"));
+        aviso(QStringLiteral("Grabado correctamente"));
+        d.click(f.cmdOK);
+        d.type(f.cboFiltros, QStringLiteral("Beta"));
+        d.focus(f.LstVistas);
+        aviso(QStringLiteral("Grabado correctamente"));
+        d.click(f.cmdOK);
+        const auto cambia = [&](const char* campo) {
+            d.choose(f.cboFiltros, indice(f.cboFiltros, QStringLiteral("Alfa")));
+            d.clickTab(f.SSTab1, 1);
+            d.dblClick(f.lstTodos, indice(f.lstTodos, QString::fromLatin1(campo)));
+            EXPECT_TRUE(f.HayCambios());
+            d.clickTab(f.SSTab1, 0);
+        };
+        // No: the changes are dropped and the picked view loads as stored.
+        cambia("TIPOVISTA");
+        op.answer(ui::vbNo, QStringLiteral("Hay cambios sin grabar en la vista Alfa"));
+        d.choose(f.cboFiltros, indice(f.cboFiltros, QStringLiteral("Beta")));
+        EXPECT_EQ(lista(f.lstSeleccionados), (QStringList{"CODIGO", "DESCRIPCION"}));
+        // Yes: the present design is saved under the title's name, and that view is shown again.
+        cambia("TITULO");
+        op.answer(ui::vbYes, QStringLiteral("Hay cambios sin grabar en la vista Alfa, -Desea grabarlos ahora?"));
+        aviso(QStringLiteral("Grabado correctamente"));
+        d.choose(f.cboFiltros, indice(f.cboFiltros, QStringLiteral("Beta")));
+        EXPECT_FALSE(f.HayCambios());
+        EXPECT_EQ(f.cboFiltros.Text(), QStringLiteral("Alfa"));
+        EXPECT_TRUE(lista(f.lstSeleccionados).contains(QStringLiteral("TITULO")));
+        d.click(f.cmdCancel);
+    });
+    const QStringList campos = LeeDefinicion(definicion(QStringLiteral("Alfa"))).campos;
+    EXPECT_TRUE(campos.contains(QStringLiteral("TITULO")));
+    EXPECT_FALSE(campos.contains(QStringLiteral("TIPOVISTA")));
+    EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
 }
