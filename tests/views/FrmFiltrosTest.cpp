@@ -153,6 +153,14 @@ TEST_F(Designer, BuildSaveListLoadRunAndDelete) {
     std::sort(ordenadas.begin(), ordenadas.end(), std::greater<>());
     EXPECT_EQ(filasDe(sql), ordenadas);
 
+    // The host's query of a view that does not ask for filters, on a fresh form: the database view alone.
+    gFrmFiltros->Tabla = kTabla;
+    EXPECT_EQ(gFrmFiltros->VTP_Sql(QStringLiteral("Cuentas Caja"), QStringLiteral("unidarios")),
+              QStringLiteral("SELECT * FROM ") + vista + QStringLiteral("  "));
+    EXPECT_EQ(gFrmFiltros->retNombreVista, vista);
+    gFrmFiltros.Unload();
+    gFrmFiltros.Release();
+
     // Deleted: the row goes, the list empties; the empty name only gets the notice.
     abre([&](FormDriver& d, FrmFiltros& f) {
         aviso(QStringLiteral("Para poder eliminar un consulata debe de selecionar una"));
