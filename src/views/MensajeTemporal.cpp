@@ -1,13 +1,11 @@
 #include "views/MensajeTemporal.h"
 
-#include "platform/ui/Operator.h"
+#include "widgets/MsgBoxTemporal.h"
 
 namespace vistas {
 
 void MensajeTemporal(const QString& Mensaje, int16_t Boton, const QString& Titulo, int16_t Espera) {
-    // Until the shared timed box is available the notice waits for its button.
-    (void)Espera;
-    ui::MsgBox(Mensaje, Boton, Titulo);
+    MostrarMensajeTemporal(Mensaje, Boton, Titulo, Espera);
 }
 
 }  // namespace vistas
