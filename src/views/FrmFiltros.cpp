@@ -61,6 +61,20 @@ int resaltado(const vb::ListBox& l) {
     return i >= 0 && l.Selected(i) ? i : -1;
 }
 
+// Moves the highlighted entry of one field list to the end of the other.
+void pasaResaltado(vb::ListBox& desde, vb::ListBox& hacia) {
+    const int i = resaltado(desde);
+    if (i < 0) return;
+    hacia.AddItem(desde.List(i));
+    desde.RemoveItem(i);
+}
+
+// Moves every entry of one field list to the end of the other.
+void pasaTodos(vb::ListBox& desde, vb::ListBox& hacia) {
+    for (int i = 0; i < desde.ListCount(); ++i) hacia.AddItem(desde.List(i));
+    desde.Clear();
+}
+
 QString bareName(QString t) {
     t = vb::Trim(t);
     const qsizetype punto = t.lastIndexOf(QLatin1Char('.'));
@@ -877,29 +891,13 @@ void FrmFiltros::cmdBorrar_Click() {
     inicializa();
 }
 
-void FrmFiltros::CmdAgregarCampo_Click() {
-    const int i = resaltado(lstTodos);
-    if (i < 0) return;
-    lstSeleccionados.AddItem(lstTodos.List(i));
-    lstTodos.RemoveItem(i);
-}
+void FrmFiltros::CmdAgregarCampo_Click() { pasaResaltado(lstTodos, lstSeleccionados); }
 
-void FrmFiltros::cmdTodosCampos_Click() {
-    for (int i = 0; i < lstTodos.ListCount(); ++i) lstSeleccionados.AddItem(lstTodos.List(i));
-    lstTodos.Clear();
-}
+void FrmFiltros::cmdTodosCampos_Click() { pasaTodos(lstTodos, lstSeleccionados); }
 
-void FrmFiltros::cmdEliminarCampo_Click() {
-    const int i = resaltado(lstSeleccionados);
-    if (i < 0) return;
-    lstTodos.AddItem(lstSeleccionados.List(i));
-    lstSeleccionados.RemoveItem(i);
-}
+void FrmFiltros::cmdEliminarCampo_Click() { pasaResaltado(lstSeleccionados, lstTodos); }
 
-void FrmFiltros::cmdEliminarTodos_Click() {
-    for (int i = 0; i < lstSeleccionados.ListCount(); ++i) lstTodos.AddItem(lstSeleccionados.List(i));
-    lstSeleccionados.Clear();
-}
+void FrmFiltros::cmdEliminarTodos_Click() { pasaTodos(lstSeleccionados, lstTodos); }
 
 void FrmFiltros::cmdSubir_Click() {
     cadaPaso({[&] {
