@@ -9,6 +9,8 @@ namespace vb {
 ComboBox::ComboBox(QWidget* container, const QString& name) : Ctl<QComboBox>(container, name) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // The original's combos never complete what is typed from the list ("2" stays "2", not "20").
+    setCompleter(nullptr);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The operator's choice (mouse, arrows on a closed list) raises Click; code raises it in SetListIndex.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -33,7 +35,10 @@ void ComboBox::SetStyle(int style) {
     const QSignalBlocker block(this);
     const int index = currentIndex();
     setEditable(style != vbComboDropdownList);
-    if (isEditable()) setInsertPolicy(QComboBox::NoInsert);
+    if (isEditable()) {
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+    }
     setCurrentIndex(index);
 }
 

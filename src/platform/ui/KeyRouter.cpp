@@ -189,8 +189,10 @@ bool KeyRouter::routeMouse(QWidget* receiver, QMouseEvent& event) {
         QPointer<QWidget> self(&w);
         deliver(receiver, &event);
         if (!self) return true;
-        emit control->events().MouseDown(button, shift, x, y);
+        // Marked before MouseDown: a handler that waits for the release with the window messages running (an
+        // arrow held down) still gets the Click of that release.
         if (event.button() == Qt::LeftButton) pressedOn_ = &w;
+        emit control->events().MouseDown(button, shift, x, y);
         return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -207,7 +209,9 @@ bool KeyRouter::routeMouse(QWidget* receiver, QMouseEvent& event) {
         const bool inside = w.rect().contains(at);
         if (event.button() == Qt::LeftButton && pressedOn_ == &w && inside && control->clickOnMouseUp())
             emit control->events().Click();
-        if (event.button() == Qt::LeftButton) pressedOn_ = nullptr;
+        // A release that Qt hands on to the parents first reaches them before the control pressed: only that
+        // control's own release ends the press.
+        if (event.button() == Qt::LeftButton && pressedOn_ == &w) pressedOn_ = nullptr;
         return true;
     }
     case QEvent::MouseMove:

@@ -553,4 +553,53 @@ TEST(Colours, NumbersReadBackAndSystemColoursComeFromThePalette) {
     EXPECT_NE(FontFamilyFor("Consolas"), FontFamilyFor("Arial"));
 }
 
+// A picture inside a frame whose MouseDown waits for the release with the window messages running (a held arrow),
+// and an editable combo whose list holds entries that begin like the typed text.
+class FrmFlechas : public vb::Form {
+public:
+    FrmFlechas() : vb::Form(QStringLiteral("FrmFlechas")) {
+        SetWidth(4800);
+        SetHeight(2400);
+        fraLista.Move(120, 120, 2400, 1200);
+        imgSubir.SetCaption(QStringLiteral("^"));
+        imgSubir.Move(120, 300, 600, 480);
+        cboRegistros.Move(2760, 120, 1200, 315);
+        for (const char* t : {"20", "2000"}) cboRegistros.AddItem(QString::fromLatin1(t));
+        On(imgSubir, &vb::Events::MouseDown, [this](int, int, int, int) {
+            log << QStringLiteral("MouseDown");
+            apretado = true;
+            while (apretado && espera) QCoreApplication::processEvents();
+        });
+        On(imgSubir, &vb::Events::MouseUp, [this](int, int, int, int) {
+            log << QStringLiteral("MouseUp");
+            apretado = false;
+        });
+        On(imgSubir, &vb::Events::Click, [this] { log << QStringLiteral("Click"); });
+        On(cboRegistros, &vb::Events::Click, [this] { log << QStringLiteral("cboRegistros_Click"); });
+    }
+    QStringList log;
+    bool apretado = false;
+    bool espera = false;
+    vb::Frame fraLista{this, QStringLiteral("fraLista")};
+    vb::Label imgSubir{&fraLista, QStringLiteral("imgSubir")};
+    vb::ComboBox cboRegistros{this, QStringLiteral("cboRegistros")};
+};
+
+TEST_F(FormBaseTest, AReleaseArrivingWhileMouseDownWaitsStillClicksAndCombosDoNotCompleteTyping) {
+    FrmFlechas f;
+    FormDriver d(f);
+    d.click(f.imgSubir);
+    EXPECT_EQ(f.log, QStringList({"MouseDown", "MouseUp", "Click"}));
+    f.log.clear();
+    f.espera = true;
+    QTimer::singleShot(20, &f, [&] { QTest::mouseRelease(FormDriver::mouseTarget(f.imgSubir), Qt::LeftButton); });
+    d.mouseDown(f.imgSubir);
+    EXPECT_EQ(f.log, QStringList({"MouseDown", "MouseUp", "Click"}));
+
+    f.log.clear();
+    d.type(f.cboRegistros, QStringLiteral("2"));
+    EXPECT_EQ(f.cboRegistros.Text(), QStringLiteral("2"));
+    EXPECT_TRUE(f.log.isEmpty());
+}
+
 }  // namespace
