@@ -193,6 +193,10 @@ TEST(QmDbGridASentencias, ColumnLists) {
     EXPECT_EQ(l.nombresCampos, QStringLiteral("[A],[F],[G], ID"));
     EXPECT_TRUE(l.combo.isEmpty());
     EXPECT_TRUE(l.columnasFecha.isEmpty());
+    // A key the SELECT reads last is not added again.
+    l = ArmarListasCampos({{"A", 202}, {"ID", 3}}, QStringLiteral("ID"), 103, true);
+    EXPECT_EQ(l.campos, QStringLiteral("[A], [ID]"));
+    EXPECT_EQ(l.nombresCampos, QStringLiteral("[A], [ID]"));
 
     EXPECT_EQ(NombresEleccion(QStringLiteral("[A], [C],[F], [ID]")), QStringList({"A", "C", "F"}));
     EXPECT_TRUE(NombresEleccion(QString()).isEmpty());
