@@ -1,17 +1,22 @@
 #include "widgets/QmDbGridA.h"
 
 #include "widgets/BusquedaGrilla.h"
+#include "widgets/ColumnasUsuario.h"
+#include "widgets/QmDbGridASentencias.h"
 #include "widgets/TotalizadorFinal.h"
 #include "widgets/VistaPreviaGrilla.h"
 
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "data/Utilidades.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
+
+#include <QPointer>
 
 using vb::vbTextCompare;
 
@@ -133,6 +138,34 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     txtEdit1.SetBorderStyle(0);
     txtEdit1.SetVisible(false);
 
+    FrmSelCol.Move(960, 720, 5415, 4935);
+    LblSelCol.SetCaption(QStringLiteral("Seleccionar Columnas"));
+    LblSelCol.SetAlignment(vb::Label::vbCenter);
+    LblSelCol.SetFontItalic(true);
+    LblSelCol.Move(120, 240, 5175, 255);
+    LstCampos.SetStyle(vb::ListBox::vbListBoxCheckbox);
+    LstCampos.Move(120, 600, 4335, 3615);
+    const struct {
+        vb::Shape& forma;
+        vb::Label& flecha;
+        const char* caption;
+        int top;
+    } flechas[] = {{shpSubir, ImgSubir, "▲", 1560}, {shpBajar, ImgBajar, "▼", 2400}};
+    for (const auto& f : flechas) {
+        f.forma.Move(4575, f.top, 720, 600);
+        f.forma.SetVisible(false);
+        f.flecha.SetCaption(QString::fromUtf8(f.caption));
+        f.flecha.SetAlignment(vb::Label::vbCenter);
+        f.flecha.Move(4635, f.top + 60, 600, 480);
+    }
+    cmdTodos.SetCaption(QStringLiteral("&Todas"));
+    cmdTodos.Move(120, 4380, 1635, 375);
+    cmdAplicar.SetCaption(QStringLiteral("&Aplicar Seleccón"));
+    cmdAplicar.Move(1860, 4380, 1995, 375);
+    CmdCancelarSel.SetCaption(QStringLiteral("&Cancelar"));
+    CmdCancelarSel.Move(3960, 4380, 1335, 375);
+    FrmSelCol.SetVisible(false);
+
     // The inner grid and its relays to the host.
     On(MsFlexGrid1, &vb::Events::Click, &QmDbGridA::MsFlexGrid1_Click);
     On(MsFlexGrid1, &vb::Events::DblClick, [this] { emit MsFlexGridDblClick(); });
@@ -175,19 +208,21 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     On(CboRegistros, &vb::Events::Click, &QmDbGridA::CboRegistros_Click);
     On(CboRegistros, &vb::Events::KeyDown, &QmDbGridA::CboRegistros_KeyDown);
     On(CboRegistros, &vb::Events::KeyPress, &QmDbGridA::CboRegistros_KeyPress);
-    const std::pair<vb::Label*, int16_t> ordenes[] = {{&ImgOrdenAsc, 1}, {&ImgOrdenDesc, 2}, {&ImgOrdenN, 0}};
-    for (const auto& [img, sentido] : ordenes)
-        On(*img, &vb::Events::Click, [this, s = sentido] {
-            if (Ocupado()) return;
-            ordenSent_ = s;
-            CargarGrid();
-        });
+    On(ImgOrdenAsc, &vb::Events::Click, &QmDbGridA::ImgOrdenAsc_Click);
+    On(ImgOrdenDesc, &vb::Events::Click, &QmDbGridA::ImgOrdenDesc_Click);
+    On(ImgOrdenN, &vb::Events::Click, [this] {
+        if (Ocupado()) return;
+        ordenSent_ = 0;
+        CargarGrid();
+    });
     On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
     On(txtBuscar, &vb::TextBox::Change, [this] { grid::BuscarCambio(txtBuscar); });
     On(txtBuscar, &vb::Events::GotFocus, [this] { grid::BuscarEntra(txtBuscar); });
     On(txtBuscar, &vb::Events::LostFocus, [this] { grid::BuscarSale(txtBuscar); });
     On(txtBuscar, &vb::Events::KeyDown, [this](int& k, int) {
-        if (k == vb::vbKeyReturn) BuscarTexto();
+        if (k != vb::vbKeyReturn) return;
+        pasando([&] { BuscarTexto(); });
+        pasando([&] { MsFlexGrid1.SetFocus(); });
     });
     On(Toolbar1, &vb::Toolbar::ButtonClick, &QmDbGridA::Toolbar1_ButtonClick);
     On(Toolbar1, &vb::Toolbar::ButtonMenuClick, [this](vb::ToolbarButtonMenu& m) {
@@ -197,6 +232,26 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
         if (const int16_t v = EligeEntrada(Toolbar2, m)) order_ = v;
     });
     On(Toolbar3, &vb::Toolbar::ButtonClick, [this](vb::ToolbarButton& b) { emit Toolbar3Click(b); });
+
+    // The column chooser.
+    On(cmdColumnas, &vb::Events::Click, &QmDbGridA::cmdColumnas_Click);
+    On(cmdAplicar, &vb::Events::Click, &QmDbGridA::cmdAplicar_Click);
+    On(cmdTodos, &vb::Events::Click, &QmDbGridA::cmdTodos_Click);
+    On(CmdCancelarSel, &vb::Events::Click, [this] { FrmSelCol.SetVisible(false); });
+    On(ImgSubir, &vb::Events::Click, [this] { MoverSeleccion(-1); });
+    On(ImgBajar, &vb::Events::Click, [this] { MoverSeleccion(1); });
+    On(ImgSubir, &vb::Events::MouseDown, [this](int b, int, int, int) {
+        if (b == vb::vbLeftButton) FlechaApretada(shpSubir, -1);
+    });
+    On(ImgBajar, &vb::Events::MouseDown, [this](int b, int, int, int) {
+        if (b == vb::vbLeftButton) FlechaApretada(shpBajar, 1);
+    });
+    On(ImgSubir, &vb::Events::MouseUp, [this](int b, int, int, int) {
+        if (b == vb::vbLeftButton) FlechaSoltada(shpSubir);
+    });
+    On(ImgBajar, &vb::Events::MouseUp, [this](int b, int, int, int) {
+        if (b == vb::vbLeftButton) FlechaSoltada(shpBajar);
+    });
 
     EstadoInicial();
 }
@@ -348,7 +403,7 @@ void QmDbGridA::Toolbar1_ButtonClick(vb::ToolbarButton& Button) {
     if (clave == QLatin1String("BUSCAR")) {
         BuscarTexto();
     } else if (clave == QLatin1String("VISTAPREVIA")) {
-        grid::VistaPreviaGrid(MsFlexGrid1, WebBrowser1, aviso);
+        VistaPreviaGrid(MsFlexGrid1);
     } else if (clave == QLatin1String("ACTUALIZAR")) {
         Refrescar();
     } else if (clave == QLatin1String("AJUSTACOL")) {
@@ -464,6 +519,8 @@ void QmDbGridA::UserControl_Resize() {
 }
 
 void QmDbGridA::UserControl_Terminate() {
+    // An arrow still held stops repeating.
+    gBotonApretado = false;
     gRuedaMouse.reset();
     MsFlexGrid = nullptr;
     TxtEdit = nullptr;
@@ -520,6 +577,7 @@ void QmDbGridA::LoadQmDBGrid() {
     gColumnasFecha.clear();
     CargarCampos();
     gCargaCancelada = false;
+    if (cmdColumnas.Visible()) LeerCampos();
     CargarPaginas();
 }
 
@@ -952,9 +1010,7 @@ void QmDbGridA::AsignarOrdinal() {
     pasando([&] {
         if (g.Row() == 0) g.SetRow(1);
     });
-    if (gTotalFinal)
-        grid::TotalizadorFinal(g, {gCamposSum, gOperacion, gColumnaTotalF, gLeyendaTot, gColorTot, gPintarFila},
-                               pCamposTotalizar, aviso);
+    if (gTotalFinal) TotalizadorFinal();
     if (pCheckList && g.Rows() > 1)
         pasando([&] {
             g.SetColWidth(0, 400);
@@ -1068,4 +1124,142 @@ void QmDbGridA::MsFlexGrid1_KeyDown(int& KeyCode, int Shift) {
 void QmDbGridA::MsFlexGrid1_KeyPress(int& KeyAscii) {
     if (pCheckList && KeyAscii == vb::vbKeySpace) pasando([&] { AlternarTilde(MsFlexGrid1.Row()); });
     emit MSFlexGridKeyPress(KeyAscii);
+}
+
+// ---- Sort images.
+
+void QmDbGridA::ImgOrdenAsc_Click() {
+    if (Ocupado()) return;
+    ordenSent_ = 1;
+    CargarGrid();
+}
+
+void QmDbGridA::ImgOrdenDesc_Click() {
+    if (Ocupado()) return;
+    ordenSent_ = 2;
+    CargarGrid();
+}
+
+// ---- Final total row and print preview.
+
+void QmDbGridA::TotalizadorFinal() {
+    grid::TotalizadorFinal(MsFlexGrid1, {gCamposSum, gOperacion, gColumnaTotalF, gLeyendaTot, gColorTot, gPintarFila},
+                           pCamposTotalizar, aviso);
+}
+
+QString QmDbGridA::ColorARGB(const QString& Color) { return grid::ColorARGB(Color); }
+
+void QmDbGridA::VistaPreviaGrid(vb::FlexGrid& Grid) { grid::VistaPreviaGrid(Grid, WebBrowser1, aviso); }
+
+void QmDbGridA::PreviaFinal() { grid::PreviaFinal(WebBrowser1); }
+
+QString QmDbGridA::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) {
+    return grid::getCabeceraHTML(Titulo, blnWithFrames);
+}
+
+// ---- Column chooser.
+
+void QmDbGridA::LeerCampos() {
+    // No saved row leaves the choice in force; a table that cannot be read (reported already) shows every column.
+    if (const std::optional<QString> leido = grid::LeerCampos()) camposSel_ = *leido;
+}
+
+void QmDbGridA::GrabaCampos() {
+    // A failed save keeps the previous row and reports nothing more than the data layer did.
+    grid::GrabaCampos(camposSel_);
+}
+
+void QmDbGridA::cmdColumnas_Click() {
+    pasando([&] {
+        gCampos = grid::CamposChooser(gNombresCampos);
+        gOrdinalSel = ordinalSel_;
+        gCamposSel = gNombresSel;
+        FrmSelCol.SetVisible(true);
+        FrmSelCol.raise();
+        CargarCamposSel();
+    });
+}
+
+void QmDbGridA::CargarCamposSel() {
+    Cancelar = false;
+    LstCampos.Clear();
+    QString clave;
+    const QList<grid::EntradaColumna> entradas = grid::EntradasChooser(gCamposSel, gOrdinalSel, gCampos, &clave);
+    // The walk over the names empties gCampos; opening the chooser builds it again.
+    gCampos.clear();
+    for (int i = 0; i < entradas.size(); ++i) {
+        pasando([&] { LstCampos.AddItem(entradas[i].nombre); });
+        pasando([&] { LstCampos.SetSelected(i, entradas[i].marcada); });
+    }
+    // The key column, listed last by the column list, is never offered: it is always added when applying.
+    if (!clave.isNull()) pasando([&] { SetPrimaryKey(clave); });
+    pasando([&] { LstCampos.SetListIndex(LstCampos.ListCount() > 0 ? 0 : -1); });
+}
+
+void QmDbGridA::MoverSeleccion(int paso) {
+    pasando([&] {
+        const int i = LstCampos.ListIndex();
+        const int j = i + paso;
+        if (i < 0 || j < 0 || j >= LstCampos.ListCount()) return;
+        // The entry keeps its tick on its new place.
+        const QString texto = LstCampos.List(i);
+        const bool marcada = LstCampos.Selected(i);
+        LstCampos.RemoveItem(i);
+        LstCampos.AddItem(texto, j);
+        LstCampos.SetSelected(j, marcada);
+        LstCampos.SetListIndex(j);
+    });
+}
+
+void QmDbGridA::FlechaApretada(vb::Shape& forma, int paso) {
+    // Held down, the arrow moves the entry once every 100 ms; the release (MouseUp) arrives inside the waits.
+    QPointer<QmDbGridA> vivo(this);
+    forma.SetVisible(true);
+    gBotonApretado = true;
+    EsperaMilisegundos(100);
+    while (vivo && gBotonApretado) {
+        ui::DoEvents();
+        if (!vivo || !gBotonApretado) break;
+        MoverSeleccion(paso);
+        EsperaMilisegundos(100);
+    }
+}
+
+void QmDbGridA::FlechaSoltada(vb::Shape& forma) {
+    forma.SetVisible(false);
+    gBotonApretado = false;
+}
+
+void QmDbGridA::cmdTodos_Click() {
+    if (Ocupado()) return;
+    for (int i = 0; i < LstCampos.ListCount(); ++i) LstCampos.SetSelected(i, true);
+    cmdAplicar_Click();
+}
+
+void QmDbGridA::cmdAplicar_Click() {
+    // Applying reads the grid again: not while a load waits for the window messages.
+    if (Ocupado()) return;
+    Cancelar = false;
+    QList<grid::EntradaColumna> entradas;
+    for (int i = 0; i < LstCampos.ListCount(); ++i) entradas.append({LstCampos.List(i), LstCampos.Selected(i)});
+    const grid::Eleccion e = grid::ArmarEleccion(entradas, m_.PrimaryKey, gCamposOrden);
+    // The probe learns the names and types of the chosen columns. Nothing ticked is no choice (every column);
+    // a probe the table refuses (reported by the data layer) leaves the chooser open and the grid as it was.
+    const std::optional<QList<grid::CampoSondeo>> sondeo =
+        grid::Sondear(grid::SentenciaSondeo(grid::AplicarEquivalencias(m_.gEquivalencias, e.gCamposSel), gTabla));
+    if (!sondeo) return;
+    gCamposSel = e.gCamposSel.isEmpty() ? QStringLiteral("*") : e.gCamposSel;
+    gOrdinalSel = e.gOrdinalSel;
+    gCamposOrden = e.gCamposOrden;
+    FrmSelCol.SetVisible(false);
+    const grid::CamposElegidos elegidos =
+        grid::ArmarCamposSel(*sondeo, grid::ClavePaginado(m_.PrimaryKey), formatDate_);
+    camposSel_ = elegidos.camposSel;
+    gNombresSel = elegidos.nombresSel;
+    SetOrdinalSel(gOrdinalSel);
+    campos_ = gCamposOrden;
+    CargarCampos();
+    if (cmdColumnas.Visible()) GrabaCampos();
+    ordenSent_ = 0;
+    CargarGrid();
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/CommandButton.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Shape.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/UserControl.h"
 #include "widgets/DisposicionGrilla.h"
@@ -99,10 +101,23 @@ public:
     int prevRow = -1;
 
     // ---- Methods.
+    // The final total row under the page totals (read from the public variables above).
+    void TotalizadorFinal();
     void LoadQmDBGrid();
     QString EquiCampo(const QString& Campo, bool Equivalencia) const;
     void inicializa();
     int queCol(const QString& Nombre) const;
+    // The user's saved column choice: read into CamposSel (a load offering the chooser does it), saved from it.
+    void LeerCampos();
+    void GrabaCampos();
+    // The sort images' clicks: the current column ascending or descending, the page read again.
+    void ImgOrdenAsc_Click();
+    void ImgOrdenDesc_Click();
+    // The HTML print preview of a grid (the toolbar passes the inner one).
+    static QString ColorARGB(const QString& Color);
+    void VistaPreviaGrid(vb::FlexGrid& Grid);
+    void PreviaFinal();
+    static QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames);
     void CargarCombo();
     void CargarGrid();
     void AsignarOrdinal();
@@ -111,6 +126,8 @@ public:
     void CargarCampos();
     void CargarPagina(int32_t cual);
     void CargarPaginas();
+    // Fills the column chooser's list from gCamposSel, gOrdinalSel and gCampos; the last entry becomes PrimaryKey.
+    void CargarCamposSel();
     // Index of the first column of `Grid` whose header, trimmed, is `Titulo` trimmed (case ignored); the column
     // count when none is.
     static int IndexColGrid(const QString& Titulo, vb::FlexGrid& Grid);
@@ -142,6 +159,17 @@ public:
     vb::ProgressBar Pbar{this, QStringLiteral("Pbar")};
     vb::CommandButton CmdCancel{this, QStringLiteral("CmdCancel")};
     vb::TextBox txtEdit1{this, QStringLiteral("txtEdit1")};
+    // The column chooser, over the grid; not modal.
+    vb::Frame FrmSelCol{this, QStringLiteral("FrmSelCol")};
+    vb::Label LblSelCol{&FrmSelCol, QStringLiteral("LblSelCol")};
+    vb::ListBox LstCampos{&FrmSelCol, QStringLiteral("LstCampos")};
+    vb::Shape shpSubir{&FrmSelCol, QStringLiteral("shpSubir")};
+    vb::Shape shpBajar{&FrmSelCol, QStringLiteral("shpBajar")};
+    vb::Label ImgSubir{&FrmSelCol, QStringLiteral("ImgSubir")};
+    vb::Label ImgBajar{&FrmSelCol, QStringLiteral("ImgBajar")};
+    vb::CommandButton cmdTodos{&FrmSelCol, QStringLiteral("cmdTodos")};
+    vb::CommandButton cmdAplicar{&FrmSelCol, QStringLiteral("cmdAplicar")};
+    vb::CommandButton CmdCancelarSel{&FrmSelCol, QStringLiteral("CmdCancelarSel")};
     vb::WebBrowser WebBrowser1{this, QStringLiteral("WebBrowser1")};
 
 signals:
@@ -205,6 +233,13 @@ private:
     void RestaurarFila(int r);
     void AlternarTilde(int r);
     void SetBoton(int i, bool valor, const QString& nombre);
+    // The column chooser: open, apply, all, close; an arrow moves the highlighted entry, repeating while held.
+    void cmdColumnas_Click();
+    void cmdAplicar_Click();
+    void cmdTodos_Click();
+    void MoverSeleccion(int paso);
+    void FlechaApretada(vb::Shape& forma, int paso);
+    void FlechaSoltada(vb::Shape& forma);
     // Toolbars.
     void Toolbar1_ButtonClick(vb::ToolbarButton& Button);
     // The search command (box, field combo, scope) over the shown page or all pages.
@@ -243,6 +278,7 @@ private:
     bool gRefrescando = false;
     bool gCargaCancelada = false;
     bool gEsClientes = false;
+    bool gBotonApretado = false;
     grid::PulsacionesBorde pulsaciones_;
     int ocupado_ = 0;
     bool paginaPorCodigo_ = false;
