@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -409,4 +410,17 @@ TEST_F(QmDbGridATest, SearchOverAllPagesFromTheToolbarCountsAgain) {
     // F9 drops the search and counts again.
     driver->key(g.MsFlexGrid1, vb::vbKeyF9);
     EXPECT_EQ(g.UltimaPagina(), 3);
+}
+
+TEST_F(QmDbGridATest, EachWheelNotchOverTheGridScrollsItOneLine) {
+    carga(50);
+    vb::FlexGrid& f = host->grilla.MsFlexGrid1;
+    QScrollBar* barra = f.verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 3);
+    const int inicio = barra->value();
+    driver->wheel(f, 2);  // towards the operator: down
+    EXPECT_EQ(barra->value(), inicio + 2);
+    driver->wheel(f, -1);
+    EXPECT_EQ(barra->value(), inicio + 1);
+    EXPECT_EQ(host->grilla.PaginaActual(), 1);
 }
