@@ -36,8 +36,9 @@ QString donde(const ClaveColumnas& k) {
            literal(k.usuario) + QStringLiteral(" and Nombre = ") + literal(k.nombre);
 }
 
-ClaveColumnas clave(const QString& formulario, const QString& usuario) {
-    return {justifica(formulario, 100), justifica(usuario, 50), justifica(QStringLiteral("@QMDBGRID"), 50)};
+ClaveColumnas clave(const QString& formulario, const QString& usuario, const QString& anfitrion = QString()) {
+    const QString nombre = QStringLiteral("@QMDBGRID") + (anfitrion.isEmpty() ? QString() : QLatin1Char('|') + anfitrion);
+    return {justifica(formulario, 100), justifica(usuario, 50), justifica(nombre, 50)};
 }
 
 // The saved value of one key; nullopt when there is no row, "" when the read failed.
@@ -163,12 +164,14 @@ QString SinClave(const QString& comando) {
     return s.replace(clave, QStringLiteral("\\1"));
 }
 
-ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina) {
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion) {
     return clave(vb::App::EXEName() + SinClave(vb::App::Command()),
-                 usuario.trimmed() + QLatin1Char('|') + maquina.trimmed());
+                 usuario.trimmed() + QLatin1Char('|') + maquina.trimmed(), anfitrion);
 }
 
-ClaveColumnas ClavePropia() { return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina()); }
+ClaveColumnas ClavePropia(const QString& anfitrion) {
+    return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina(), anfitrion);
+}
 
 ClaveColumnas ClaveCompartida() { return clave(vb::App::EXEName() + vb::App::Command(), gDB().gUsuario); }
 
@@ -220,9 +223,13 @@ std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumn
     }
 }
 
-std::optional<QString> LeerCampos() { return LeerCampos(ClavePropia(), ClaveCompartida()); }
+std::optional<QString> LeerCampos(const QString& anfitrion) {
+    return LeerCampos(ClavePropia(anfitrion), ClaveCompartida());
+}
 
-bool GrabaCampos(const QString& camposSel) { return GrabaCampos(ClavePropia(), camposSel); }
+bool GrabaCampos(const QString& camposSel, const QString& anfitrion) {
+    return GrabaCampos(ClavePropia(anfitrion), camposSel);
+}
 
 bool GrabaCampos(const ClaveColumnas& k, const QString& camposSel) {
     try {

@@ -1,8 +1,9 @@
 #pragma once
 // The per-user column choice of the paged grid: the chooser's list and what applying it gives, and the saved
-// choice in TA_CONFIG_FORM. A choice is kept per program and command line, per logged-in application user and per
-// workstation; a user without a row of his own yet reads the row the grid used to share among all users of the
-// database login. The command line is stored with its password blanked. Saving replaces the row in one
+// choice in TA_CONFIG_FORM. A choice is kept per program and command line, per logged-in application user and
+// workstation, and per host form: a choice made in one form's grid never reaches another form's grid, whose columns
+// differ. A user without a row of his own yet reads the row the grid used to share among all users of the database
+// login. The command line is stored with its password blanked. Saving replaces the row in one
 // transaction, so a failed write leaves the previous choice in place.
 #include <QList>
 #include <QString>
@@ -60,12 +61,12 @@ CamposElegidos ArmarCamposSel(const QList<CampoSondeo>& campos, const QString& c
 struct ClaveColumnas {
     QString formulario;  // 100: program name + command line
     QString usuario;     // 50
-    QString nombre;      // 50: "@QMDBGRID"
+    QString nombre;      // 50: "@QMDBGRID", then "|" and the host form's grid when known
 };
-// The row of an application user on a workstation; the command line's "@Password" value blanked. Without
-// arguments: the logged-in user on this workstation.
-ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina);
-ClaveColumnas ClavePropia();
+// The row of an application user on a workstation for the grid `anfitrion` ("form.control"); the command line's
+// "@Password" value blanked. Without a user: the logged-in user on this workstation.
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion = QString());
+ClaveColumnas ClavePropia(const QString& anfitrion = QString());
 // The row the grid shared among all users of the database login (read only, when no own row exists).
 ClaveColumnas ClaveCompartida();
 // The command line with the value of its "@Password" item (any letter case) blanked.
@@ -82,9 +83,9 @@ QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel
 // The saved choice: the own row, else the shared one; nullopt when the user has neither (the choice in force
 // stays), "" when the table cannot be read (after the data layer reported it: every column shown).
 std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumnas& compartida);
-std::optional<QString> LeerCampos();
+std::optional<QString> LeerCampos(const QString& anfitrion = QString());
 // Replaces the own row by one holding `camposSel`, in one transaction; false (the old row kept) on any failure.
 bool GrabaCampos(const ClaveColumnas& propia, const QString& camposSel);
-bool GrabaCampos(const QString& camposSel);
+bool GrabaCampos(const QString& camposSel, const QString& anfitrion = QString());
 
 }  // namespace grid

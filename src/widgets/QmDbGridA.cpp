@@ -11,6 +11,7 @@
 #include "data/Formatos.h"
 #include "data/Utilidades.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/StepRunner.h"
@@ -1159,14 +1160,21 @@ QString QmDbGridA::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) {
 
 // ---- Column chooser.
 
+// The grid's place in the program: its host form and its own name. Each host lists other columns, so each keeps
+// its own choice.
+QString QmDbGridA::Anfitrion() const {
+    const vb::Form* f = form();
+    return (f ? f->Name() + QLatin1Char('.') : QString()) + Name();
+}
+
 void QmDbGridA::LeerCampos() {
     // No saved row leaves the choice in force; a table that cannot be read (reported already) shows every column.
-    if (const std::optional<QString> leido = grid::LeerCampos()) camposSel_ = *leido;
+    if (const std::optional<QString> leido = grid::LeerCampos(Anfitrion())) camposSel_ = *leido;
 }
 
 void QmDbGridA::GrabaCampos() {
     // A failed save keeps the previous row and reports nothing more than the data layer did.
-    grid::GrabaCampos(camposSel_);
+    grid::GrabaCampos(camposSel_, Anfitrion());
 }
 
 void QmDbGridA::cmdColumnas_Click() {

@@ -240,6 +240,7 @@ private:
     void MoverSeleccion(int paso);
     void FlechaApretada(vb::Shape& forma, int paso);
     void FlechaSoltada(vb::Shape& forma);
+    QString Anfitrion() const;
     // Toolbars.
     void Toolbar1_ButtonClick(vb::ToolbarButton& Button);
     // The search command (box, field combo, scope) over the shown page or all pages.

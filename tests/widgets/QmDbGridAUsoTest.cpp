@@ -20,7 +20,7 @@ namespace {
 
 class FrmHost : public vb::Form {
 public:
-    FrmHost() : vb::Form(QStringLiteral("FrmHost")) {
+    explicit FrmHost(const QString& nombre = QStringLiteral("FrmHost")) : vb::Form(nombre) {
         SetWidth(16200);
         SetHeight(8400);
         grilla.Move(0, 0, 15600, 7200);
@@ -45,9 +45,10 @@ protected:
         GrillaFuncionesTest::TearDown();
     }
     // A host form (the previous one closed) loading the grid as the hosts do.
-    void abre() {
+    void abre(const QString& nombre = QStringLiteral("FrmHost")) {
         driver.reset();
-        host = std::make_unique<FrmHost>();
+        host.reset();
+        host = std::make_unique<FrmHost>(nombre);
         driver = std::make_unique<FormDriver>(*host);
     }
     QmDbGridA& g() const { return host->grilla; }
@@ -158,6 +159,11 @@ TEST_F(QmDbGridAUsoTest, AColumnChoiceAppliedIsSavedAndEveryLaterLoadReadsIt) {
     driver->click(g().cmdColumnas);
     EXPECT_EQ(lista(), QStringList({"NOMBRE", "FECHA", "IMPORTE"}));
     driver->click(g().CmdCancelarSel);
+
+    // The grid of another host form keeps its own choice: every column there.
+    abre(QStringLiteral("FrmOtroHost"));
+    carga(true);
+    EXPECT_EQ(encabezados(), QStringList({"NOMBRE", "FECHA", "IMPORTE", "ID"}));
 
     // Another application user on this workstation has no choice yet: every column.
     const QString operador = gGlobales().gUsuarioLogeado;
