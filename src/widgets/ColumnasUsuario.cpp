@@ -37,7 +37,8 @@ QString donde(const ClaveColumnas& k) {
 }
 
 ClaveColumnas clave(const QString& formulario, const QString& usuario, const QString& anfitrion = QString()) {
-    const QString nombre = QStringLiteral("@QMDBGRID") + (anfitrion.isEmpty() ? QString() : QLatin1Char('|') + anfitrion);
+    const QString nombre =
+        QStringLiteral("@QMDBGRID") + (anfitrion.isEmpty() ? QString() : QLatin1Char('|') + anfitrion);
     return {justifica(formulario, 100), justifica(usuario, 50), justifica(nombre, 50)};
 }
 

@@ -322,7 +322,8 @@ ListasCampos ArmarListasCampos(const QList<CampoLeido>& campos, const QString& p
             conClave(l.nombresCampos);
             if (!l.campos.contains(QStringLiteral("[") + primaryKey + QStringLiteral("]"))) conClave(l.campos);
         }
-    } else if (!l.nombresCampos.contains(QStringLiteral("[ID],")) && !l.nombresCampos.contains(QStringLiteral(", [ID]"))) {
+    } else if (!l.nombresCampos.contains(QStringLiteral("[ID],")) &&
+               !l.nombresCampos.contains(QStringLiteral(", [ID]"))) {
         // The same test as without a choice: a key read last is not added a second time, which would offer it
         // in the chooser.
         conClave(l.campos);

@@ -139,8 +139,8 @@ TEST_F(ColumnasUsuarioTest, EachUserAndEachHostKeepsItsOwnChoiceOverTheOldShared
     EXPECT_EQ(LeerCampos(adminAqui, compartida), QStringLiteral("[IMPORTE],ID"));
     EXPECT_EQ(LeerCampos(operadorAlla, compartida), QStringLiteral("[NOMBRE],ID"));  // not chosen on PC2 yet
     // Each host form's grid has its own row.
-    const ClaveColumnas otroHost = ClavePropia(QStringLiteral("OPERADOR"), QStringLiteral("PC1"),
-                                               QStringLiteral("FrmMantProvEvent.QmDbGridA1"));
+    const ClaveColumnas otroHost =
+        ClavePropia(QStringLiteral("OPERADOR"), QStringLiteral("PC1"), QStringLiteral("FrmMantProvEvent.QmDbGridA1"));
     EXPECT_EQ(otroHost.nombre.trimmed(), QStringLiteral("@QMDBGRID|FrmMantProvEvent.QmDbGridA1"));
     ASSERT_TRUE(GrabaCampos(otroHost, QStringLiteral("[IMPORTE], ID")));
     EXPECT_EQ(LeerCampos(operadorAqui, compartida), QStringLiteral("[FECHA],ID"));

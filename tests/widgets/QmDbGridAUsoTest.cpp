@@ -97,9 +97,7 @@ protected:
         barra.actions()[0]->menu()->actions()[entrada - 1]->trigger();
         FormDriver::settle();
     }
-    QString valorGuardado() const {
-        return ids(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM"));
-    }
+    QString valorGuardado() const { return ids(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM")); }
 
     std::unique_ptr<FrmHost> host;
     std::unique_ptr<FormDriver> driver;
@@ -230,8 +228,9 @@ TEST_F(QmDbGridAUsoTest, AllNoneAndARefusedProbe) {
 }
 
 TEST_F(QmDbGridAUsoTest, AColumnNameHoldingABlankKeepsItInTheSavedChoice) {
-    ejecuta(QStringLiteral("CREATE TABLE PROVEEDORES_EVENTUALES (ID int NOT NULL PRIMARY KEY, "
-                           "[RAZON SOCIAL] varchar(30), IMPORTE money)"));
+    ejecuta(
+        QStringLiteral("CREATE TABLE PROVEEDORES_EVENTUALES (ID int NOT NULL PRIMARY KEY, "
+                       "[RAZON SOCIAL] varchar(30), IMPORTE money)"));
     ejecuta(QStringLiteral("INSERT INTO PROVEEDORES_EVENTUALES VALUES (1, 'Camión Scania', 10)"));
     const QString sql = QStringLiteral("SELECT [RAZON SOCIAL], IMPORTE, ID FROM PROVEEDORES_EVENTUALES ORDER BY ID");
     carga(true, sql);
@@ -292,10 +291,10 @@ TEST_F(QmDbGridAUsoTest, SearchOnTheShownPageAndOverAllPages) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {0, "iveco", "3", nullptr},             // Todos
-        {2, "01/02/2024", "1,3", nullptr},      // a date column by equality
+        {0, "iveco", "3", nullptr},         // Todos
+        {2, "01/02/2024", "1,3", nullptr},  // a date column by equality
         {2, "abc", "1,2,3,12", "Debe Ingresar un Formato de Fecha Válido."},
-        {1, "D'Angelo", "2", nullptr},          // the apostrophe is text
+        {1, "D'Angelo", "2", nullptr},  // the apostrophe is text
         // Were the quote SQL, this would list row 3 alone; as text it finds nothing, and a search that finds
         // nothing is dropped: every row again.
         {1, "x' OR ID = 3 OR 'a' = 'b", "1,2,3,12", nullptr},
@@ -406,8 +405,9 @@ TEST_F(QmDbGridAUsoTest, SortImagesOnSeveralColumnsPageSizesAndPageButtons) {
 
 TEST_F(QmDbGridAUsoTest, TheFinalTotalRowOnEveryPageRead) {
     gGlobales().gCantidadDecimales = QStringLiteral("2");
-    ejecuta(QStringLiteral("CREATE TABLE MOVS (ID int NOT NULL PRIMARY KEY, DETALLE varchar(20), DEBE money, "
-                           "HABER money)"));
+    ejecuta(
+        QStringLiteral("CREATE TABLE MOVS (ID int NOT NULL PRIMARY KEY, DETALLE varchar(20), DEBE money, "
+                       "HABER money)"));
     ejecuta(QStringLiteral("INSERT INTO MOVS VALUES (1, 'Gasoil', 1000, 100)"));
     ejecuta(QStringLiteral("INSERT INTO MOVS VALUES (2, 'Peaje', 500, 300)"));
     ejecuta(QStringLiteral("INSERT INTO MOVS VALUES (3, 'Cubiertas', 40, 0)"));
