@@ -227,6 +227,30 @@ TEST_F(QmDbGridAUsoTest, AllNoneAndARefusedProbe) {
     EXPECT_EQ(valorGuardado(), QString());
 }
 
+TEST_F(QmDbGridAUsoTest, AChoiceThatCannotBeSavedLeavesTheSavedOneInPlace) {
+    carga(true);
+    driver->click(g().cmdColumnas);
+    driver->toggle(g().LstCampos, 0);
+    driver->click(g().cmdAplicar);
+    ASSERT_EQ(valorGuardado(), QStringLiteral("[NOMBRE]|ID"));
+    // Another row already holds the value about to be written and the table takes each value once: the INSERT
+    // fails after the DELETE.
+    ejecuta(grid::SentenciaGrabarColumnas(grid::ClavePropia(QStringLiteral("ADMIN"), QStringLiteral("PC9")),
+                                          QStringLiteral("[IMPORTE], ID")));
+    ejecuta(QStringLiteral("CREATE UNIQUE INDEX IX_PRUEBA_VALOR ON TA_CONFIG_FORM (VALOR)"));
+    driver->click(g().cmdColumnas);
+    driver->toggle(g().LstCampos, 0);
+    driver->toggle(g().LstCampos, 2);  // IMPORTE
+    driver->click(g().cmdAplicar);
+    EXPECT_EQ(encabezados(), QStringList({"IMPORTE", "ID"}));  // applied all the same
+    EXPECT_EQ(ids(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM ORDER BY VALOR")),
+              QStringLiteral("[IMPORTE]|ID,[NOMBRE]|ID"));
+    abre();
+    carga(true);
+    EXPECT_EQ(encabezados(), QStringList({"NOMBRE", "ID"}));
+    EXPECT_EQ(op.prompts().size(), 0);
+}
+
 TEST_F(QmDbGridAUsoTest, AColumnNameHoldingABlankKeepsItInTheSavedChoice) {
     ejecuta(
         QStringLiteral("CREATE TABLE PROVEEDORES_EVENTUALES (ID int NOT NULL PRIMARY KEY, "
