@@ -16,6 +16,15 @@ protected:
     void SetUp() override {
         BaseDemoTest::SetUp();
         gTalonarioActual() = 0;
+        sinGastosDeFlota();
+    }
+
+    // These tests count journal lines and voucher numbers from an empty journal: the demo company's year of fleet
+    // expenses (cash vouchers CJA 1 to n) is taken out and the talonario put back on its first number.
+    static void sinGastosDeFlota() {
+        for (const char* sql : {"DELETE FROM MV_ASIENTOS", "DELETE FROM MV_ASIENTOSCCOSTO", "DELETE FROM V_MV_CTROL_CPTE",
+                                "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1 WHERE CODIGO = ' CJA' AND TALONARIO = 1"})
+            ejecuta(QString::fromLatin1(sql));
     }
 
     // A talonario of type tc serving `letras` (none given: no LETRAS column); `columnas` sets further columns ("A_ULTIMO_NRO", "5", ...).
