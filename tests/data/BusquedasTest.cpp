@@ -137,6 +137,7 @@ TEST_F(BusquedasTest, DatosTablaErrors) {
 
 TEST_F(BusquedasTest, MaximumAndMinimum) {
     DB_Dll& db = gDB();
+    ejecuta("DELETE FROM MV_ASIENTOS");   // the demo company's journal: an empty table first
     const vb::Variant vacio = db.BuscaMaximo("MV_ASIENTOS", "[NUMERO ASIENTO]");
     EXPECT_EQ(vacio.type(), vb::VarType::Double);
     EXPECT_EQ(vacio.doubleValue(), 0);

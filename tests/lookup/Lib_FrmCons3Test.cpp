@@ -354,7 +354,7 @@ TEST_F(Lib_FrmCons3Test, NuevoStartsTheProgramThatCreatesARecordOfTheTable) {
     const QString registro = tempFile("argumentos.txt");
     qputenv("REGISTRO_ARGUMENTOS", registro.toLocal8Bit());
     ASSERT_TRUE(QFile::copy(REGISTRA_ARGUMENTOS, programFolder() + "/V_MA_CLIENTES"));
-    gDB().gCnn.Execute("CREATE TABLE VT_PROVEEDORES (CODIGO varchar(6), RAZON_SOCIAL varchar(60))");
+    // The demo company's supplier view VT_PROVEEDORES is listed.
     Lib_FrmCons3& f = dialogo();
     f.sql = "SELECT TOP 1000 RAZON_SOCIAL,CODIGO FROM VT_PROVEEDORES  with(nolock)  ORDER BY RAZON_SOCIAL";
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
