@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3Sentencias.h"
 #include "lookup/Lib_FrmCons3.h"
+#include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/StepRunner.h"
@@ -109,8 +110,21 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collec
                   }},
                  vb::ignoreErrors);
 
-    // The tree dialog is not part of this program yet: a tree lookup chooses nothing.
-    if (mostrar && !TreeView) {
+    if (mostrar && TreeView) {
+        Lib_FrmCons3Tree& t = gLib_FrmCons3Tree.Get();
+        vb::runSteps({[&] {
+                          t.sql = sentencia;
+                          t.CampoDevuelto = CampoDevuelto;
+                          t.CheckBoxes = Checks;
+                      },
+                      [&] { Valores.reset(); }, [&] { t.Show(vb::vbModal); },
+                      [&] {
+                          ValorDevuelto = t.ValorDevuelto;
+                          Valores = t.Valores;
+                      },
+                      [&] { Checks = false; }},
+                     vb::ignoreErrors);
+    } else if (mostrar) {
         Lib_FrmCons3& f = gLib_FrmCons3.Get();
         vb::runSteps({[&] {
                           f.StkNivel1 = StkNivel1;
@@ -166,6 +180,10 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collec
                           gLib_FrmCons3.Get().Unload();
                       }
                   },
-                  [&] { gLib_FrmCons3.Release(); }},
+                  [&] { gLib_FrmCons3.Release(); },
+                  [&] {
+                      if (gLib_FrmCons3Tree.Exists()) gLib_FrmCons3Tree.Get().Unload();
+                  },
+                  [&] { gLib_FrmCons3Tree.Release(); }},
                  vb::ignoreErrors);
 }

@@ -42,8 +42,9 @@ public:
                                  const QString& Separador = QString());
 
     // The lookup: builds the statement (a complete SELECT as given; a table name from its saved definition when
-    // definitions are in use, else from SentenciaOpcional or the table's own columns), shows the list dialog
-    // modally and leaves the choice in ValorDevuelto, Valores and Cantidades. CampoBusqueda and Where come back as
+    // definitions are in use, else from SentenciaOpcional or the table's own columns), shows the list dialog (the
+    // tree dialog with TreeView) modally and leaves the choice in ValorDevuelto, Valores and Cantidades (a tree
+    // lookup leaves Cantidades as it was). CampoBusqueda and Where come back as
     // used. Afterwards CampoDevuelto and Checks are cleared, CmpsDevueltos is emptied and the caller's pointer
     // reset. Errors are ignored step by step.
     void ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collection>& CmpsDevueltos, const QString& Clave,
