@@ -1,5 +1,7 @@
 #include "lookup/Lbf_FiltroLectura.h"
 
+#include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Conversions.h"
 
@@ -75,5 +77,21 @@ QString ObjecionCriterioFiltro(const QString& criterio) {
         }
     }
     if (!cierre.isNull()) return QStringLiteral("El criterio tiene un texto sin cerrar.");
+    return QString();
+}
+
+QString ObjecionSentenciaFiltro(const QString& sentencia) {
+    tsql::QueryKind tipo = tsql::QueryKind::Unreadable;
+    try {
+        tipo = gDB().gCnn.InspectQuery(sentencia);
+    } catch (const vb::Error&) {
+        // No connection to ask: the text check stands alone, and the open that follows reports the connection.
+    }
+    switch (tipo) {
+        case tsql::QueryKind::Several: return QStringLiteral("El criterio no puede contener más de una sentencia.");
+        case tsql::QueryKind::Writes: return QStringLiteral("El criterio solo puede leer datos, no modificarlos.");
+        case tsql::QueryKind::ReadOnly:
+        case tsql::QueryKind::Unreadable: break;
+    }
     return QString();
 }

@@ -21,3 +21,7 @@ QString SentenciaFiltroLectura(const QString& columnas, const QString& tabla, co
 // Empty when the criteria text can stand in a WHERE clause; otherwise the message for the operator: a statement
 // separator, a comment or an unclosed literal outside literals is refused.
 QString ObjecionCriterioFiltro(const QString& criterio);
+
+// Empty when the database reads the whole statement as one query that changes nothing; otherwise the message for
+// the operator. A statement the database cannot read at all passes: opening it reports the fault as before.
+QString ObjecionSentenciaFiltro(const QString& sentencia);

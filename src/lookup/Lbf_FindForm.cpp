@@ -139,13 +139,20 @@ void Lbf_FindForm::txtCriteria_Change() { cmdOK.SetEnabled(!txtCriteria.Text().t
 
 // The criteria text is the operator's own SQL: it may only ever filter the one SELECT built around it.
 void Lbf_FindForm::cmdOK_Click() {
-    const QString objecion = ObjecionCriterioFiltro(txtCriteria.Text());
+    QString objecion = ObjecionCriterioFiltro(txtCriteria.Text());
+    // Words alone can make a second statement ("1=1 DELETE FROM ..."): the database itself tells.
+    if (objecion.isEmpty()) objecion = ObjecionSentenciaFiltro(Sentencia());
     if (!objecion.isEmpty()) {
         ui::MsgBox(objecion, ui::vbExclamation, QStringLiteral("Filtros de Lectura"));
         txtCriteria.SetFocus();
         return;
     }
     Hide();
+}
+
+QString Lbf_FindForm::Sentencia() {
+    const QString orden = lstFields.ListIndex() >= 0 ? lstFields.List(lstFields.ListIndex()) : QString();
+    return SentenciaFiltroLectura(columnas_, tabla_, txtCriteria.Text(), orden, !OptAscendente.Value());
 }
 
 void Lbf_FindForm::cmdCancel_Click() {
@@ -167,12 +174,10 @@ void ArmarFiltroLectura(QString& sentencia, const QString& tabla, ado::Recordset
         f.cboField.SetListIndex(0);
         f.lstFields.SetListIndex(0);
     }
+    f.tabla_ = tabla;
+    f.columnas_ = columnas.isEmpty() ? QStringLiteral("*") : columnas;
     gFiltroCancelado = false;
     f.Show(vb::vbModal);
-    if (!gFiltroCancelado) {
-        const QString orden = f.lstFields.ListIndex() >= 0 ? f.lstFields.List(f.lstFields.ListIndex()) : QString();
-        sentencia = SentenciaFiltroLectura(columnas.isEmpty() ? QStringLiteral("*") : columnas, tabla,
-                                           f.txtCriteria.Text(), orden, !f.OptAscendente.Value());
-    }
+    if (!gFiltroCancelado) sentencia = f.Sentencia();
     gLbf_FindForm.Release();
 }

@@ -51,6 +51,12 @@ private:
     void txtCriteria_Change();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // The statement the dialog's choices make over tabla_ and columnas_.
+    QString Sentencia();
+
+    friend void ArmarFiltroLectura(QString& sentencia, const QString& tabla, ado::Recordset& rs,
+                                   const QString& columnas);
+    QString tabla_, columnas_ = QStringLiteral("*");
 };
 
 inline vb::FormRef<Lbf_FindForm> gLbf_FindForm;

@@ -68,7 +68,8 @@ TEST_F(Lbf_FindFormTest, AHandWrittenSecondStatementIsRefusedAndCancelKeepsTheSt
     const QString s = filtra([this](FormDriver& d, Lbf_FindForm& f) {
         d.type(f.txtCriteria, "   ");
         EXPECT_FALSE(f.cmdOK.Enabled());
-        for (const char* malo : {"1=1; DELETE FROM MA_CUENTAS", "1=1 -- todo"}) {
+        // The last is refused by the database: T-SQL needs no separator before a second statement.
+        for (const char* malo : {"1=1; DELETE FROM MA_CUENTAS", "1=1 -- todo", "1=1 DELETE FROM MA_CUENTAS"}) {
             f.txtCriteria.SetText(malo);
             op.answer(ui::vbOK, "El criterio no puede");
             d.click(f.cmdOK);

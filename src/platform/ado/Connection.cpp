@@ -147,6 +147,10 @@ Recordset Connection::Execute(const QString& commandText, int32_t* recordsAffect
     return rs;
 }
 
+tsql::QueryKind Connection::InspectQuery(const QString& commandText) const {
+    return requireOpen(d).engine->inspect(commandText);
+}
+
 int Connection::BeginTrans() {
     detail::ConnectionData& c = requireOpen(d);
     c.errors.Clear();

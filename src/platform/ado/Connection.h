@@ -4,6 +4,7 @@
 #include "platform/ado/Constants.h"
 #include "platform/ado/Errors.h"
 #include "platform/ado/Recordset.h"
+#include "platform/tsql/Session.h"
 #include "platform/vb/Variant.h"
 
 #include <QList>
@@ -28,6 +29,10 @@ public:
     // of them are in Errors. A failure of the first statement also raises it, as ADO does; the rows of the first
     // result are returned (a closed Recordset when there are none).
     Recordset Execute(const QString& commandText, int32_t* recordsAffected = nullptr, int options = -1);
+
+    // What a statement text would do, without running it: one read-only query, a statement that writes, several
+    // statements, or a text the database refuses. 3704 when not open.
+    tsql::QueryKind InspectQuery(const QString& commandText) const;
 
     int BeginTrans();   // the nesting level, 1
     void CommitTrans();

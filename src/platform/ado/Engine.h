@@ -70,6 +70,9 @@ public:
     virtual QStringList primaryKey(const QString& table) = 0;
     // Writes one row; affected rows in recordsAffected; for an insert, the stored row in resultSets when known.
     virtual Outcome write(const RowWrite& w) = 0;
+    // What the text would do, without running it. A server is judged by the text's statements and their plan;
+    // the embedded engine also asks SQLite.
+    virtual tsql::QueryKind inspect(const QString& text) { return tsql::inspectText(text); }
 };
 
 // An identifier in the engine's quotes: "dbo.T" or "[dbo].[T]" gives "dbo"."T".

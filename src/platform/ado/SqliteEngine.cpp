@@ -160,6 +160,11 @@ int SqliteEngine::waitForBusyFile(void* engine, int attempt) {
     return 1;
 }
 
+tsql::QueryKind SqliteEngine::inspect(const QString& text) {
+    startCall();
+    return session_->inspect(text);
+}
+
 Outcome SqliteEngine::execute(const QString& text) {
     startCall();
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.

@@ -30,6 +30,7 @@ public:
     QList<tsql::Column> columnsOf(const QString& table, Outcome& out) override;
     QStringList primaryKey(const QString& table) override;
     Outcome write(const RowWrite& w) override;
+    tsql::QueryKind inspect(const QString& text) override;
 
 private:
     SqliteEngine() = default;

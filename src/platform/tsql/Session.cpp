@@ -650,6 +650,45 @@ BatchResult Session::executeStatement(const QString& statement) {
     return r;
 }
 
+QueryKind inspectText(const QString& text) {
+    try {
+        const QStringList statements = splitBatch(text);
+        if (statements.size() > 1) return QueryKind::Several;
+        if (statements.isEmpty()) return QueryKind::Unreadable;
+        const std::shared_ptr<const Plan> plan = planFor(statements.front());
+        return plan->kind == Plan::Kind::Sql && plan->rows ? QueryKind::ReadOnly : QueryKind::Writes;
+    } catch (const vb::Error&) {
+        return QueryKind::Unreadable;
+    }
+}
+
+QueryKind Session::inspect(const QString& text) {
+    const QueryKind kind = inspectText(text);
+    if (kind != QueryKind::ReadOnly) return kind;
+    std::shared_ptr<const Plan> plan;
+    try {
+        plan = d->planOf(splitBatch(text).front());
+    } catch (const vb::Error&) {
+        return QueryKind::Unreadable;
+    }
+    // The rewrite's own statements, each prepared alone: a tail left over is a second statement, and SQLite says
+    // whether the statement can change the file.
+    for (const QString& sql : plan->sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(d->db, utf8.constData(), int(utf8.size()), &st, &tail) != SQLITE_OK || !st) {
+            sqlite3_finalize(st);
+            return QueryKind::Unreadable;
+        }
+        const bool readOnly = sqlite3_stmt_readonly(st) != 0;
+        sqlite3_finalize(st);
+        if (tail && !QByteArray(tail).trimmed().isEmpty()) return QueryKind::Several;
+        if (!readOnly) return QueryKind::Writes;
+    }
+    return QueryKind::ReadOnly;
+}
+
 namespace {
 
 void bind(sqlite3_stmt* st, int i, const vb::Variant& v) {

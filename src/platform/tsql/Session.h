@@ -47,6 +47,14 @@ struct ResultSet {
     QList<QList<vb::Variant>> rows;
 };
 
+// What a text would do if run, told without running it.
+enum class QueryKind {
+    ReadOnly,    // one statement that only reads
+    Writes,      // one statement that changes data or schema, or is no query (transactions, SET, IF, ...)
+    Several,     // more than one statement
+    Unreadable,  // the rewrite or the database refuses it (running it would report the fault)
+};
+
 struct BatchResult {
     QList<ResultSet> resultSets;      // every SELECT of the batch, in order
     long long recordsAffected = -1;   // sum over INSERT/UPDATE/DELETE of the batch; -1 when none ran
@@ -64,6 +72,8 @@ public:
     BatchResult executeStatement(const QString& statement);   // one statement as splitBatch cut it
     // A statement already in SQLite form with ? parameters (recordset write-back by key).
     BatchResult executeNative(const QString& sql, const QList<vb::Variant>& params);
+    // Prepares the text, runs nothing: only a single statement that SQLite itself calls read-only is ReadOnly.
+    QueryKind inspect(const QString& text);
     bool inTransaction() const;
     long long lastIdentity() const;             // @@IDENTITY / SCOPE_IDENTITY()
     // Tables and views, and the columns of one table, for the ADO schema rowsets.
@@ -85,5 +95,8 @@ private:
 // The rewrite alone (pure; cached by statement text); throws vb::Error naming a construct it does not know.
 QString rewrite(const QString& tsqlStatement);
 QStringList splitBatch(const QString& batch);
+// The engine-independent part of Session::inspect: the statements the text splits into and the plan of a single
+// one (a query that returns rows, or anything else).
+QueryKind inspectText(const QString& text);
 
 }  // namespace tsql

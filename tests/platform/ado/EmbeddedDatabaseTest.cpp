@@ -311,6 +311,27 @@ TEST_F(EmbeddedDatabaseTest, BatchesGoOnAfterAFailureAndRaiseOnlyForTheFirstStat
     EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), 2);
 }
 
+TEST_F(EmbeddedDatabaseTest, InspectingATextTellsOneReadOnlyQueryFromWritesAndSecondStatementsRunningNothing) {
+    Connection cn = open();
+    using K = tsql::QueryKind;
+    const std::pair<const char*, K> casos[] = {
+        {"SELECT * FROM MA_MOVILES WHERE KILOS > 0 ORDER BY KILOS DESC", K::ReadOnly},
+        {"SELECT TOP 1 * FROM MA_MOVILES WHERE KILOS IN (SELECT KILOS FROM MA_MOVILES)", K::ReadOnly},
+        // T-SQL needs no separator between statements.
+        {"SELECT * FROM MA_MOVILES WHERE 1=1 DELETE FROM MA_MOVILES", K::Several},
+        {"SELECT * FROM MA_MOVILES WHERE 1=1; UPDATE MA_MOVILES SET KILOS = 0", K::Several},
+        {"DELETE FROM MA_MOVILES", K::Writes},
+        {"BEGIN TRANSACTION", K::Writes},
+        {"SELECT * FROM NO_EXISTE", K::Unreadable},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(cn.InspectQuery(texto), esperado) << texto;
+    // Nothing ran.
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 3);
+    EXPECT_FALSE(cn.InTransaction());
+    cn.Close();
+    EXPECT_EQ(errorOf([&] { cn.InspectQuery("SELECT 1"); }), err::ObjectClosed);
+}
+
 TEST_F(EmbeddedDatabaseTest, SecondWorkstationMeetsTheDuplicateKeyInsideItsTransaction) {
     Connection first = open();
     first.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 7)");
