@@ -49,7 +49,8 @@ protected:
 private:
     void Cargar();
     void Armar();
-    // Reads sql and adds its rows; parent(row, key) gives the key of the node a row hangs under.
+    // Reads sql (the families statement first with `familias`) and adds a node per row under the parent the
+    // builder's rule gives; errors are reported under `rutina`.
     void ArmarArbol(const QString& rutina, bool familias);
 
     void CmbSearch_Change(int Index);
