@@ -162,23 +162,23 @@ void Lib_FrmCons3Tree::ArmarArbol(const QString& rutina, bool familias) {
     if (vb::runSteps(pasos, reporte) != 0 || vacia) return;
 
     for (const QList<vb::Variant>& fila : std::as_const(filas)) {
-        const int salida = vb::runSteps(
-            {[&] {
-                if (fila.size() < 2) vb::raise(vb::err::SubscriptOutOfRange);
-                const QString codigo = vb::CStr(fila[0]);
-                const QString clave = kRaiz + codigo;
-                const QString texto = codigo + QStringLiteral(" - ") + Textos().ValorTexto(fila[1]);
-                QString padre;
-                if (familias) {
-                    const vb::Variant relativo = fila.value(2);
-                    padre = relativo.isNull() ? kRaiz : kRaiz + vb::CStr(relativo);
-                } else {
-                    padre = prefijos.Padre(clave);
-                }
-                TreeV.NodesAdd(padre, vb::TreeView::tvwChild, clave, texto);
-                prefijos.Agrega(clave);
-            }},
-            reporte);
+        const int salida = vb::runSteps({[&] {
+                                            if (fila.size() < 2) vb::raise(vb::err::SubscriptOutOfRange);
+                                            const QString codigo = vb::CStr(fila[0]);
+                                            const QString clave = kRaiz + codigo;
+                                            const QString texto =
+                                                codigo + QStringLiteral(" - ") + Textos().ValorTexto(fila[1]);
+                                            QString padre;
+                                            if (familias) {
+                                                const vb::Variant relativo = fila.value(2);
+                                                padre = relativo.isNull() ? kRaiz : kRaiz + vb::CStr(relativo);
+                                            } else {
+                                                padre = prefijos.Padre(clave);
+                                            }
+                                            TreeV.NodesAdd(padre, vb::TreeView::tvwChild, clave, texto);
+                                            prefijos.Agrega(clave);
+                                        }},
+                                        reporte);
         if (salida != 0) return;
     }
 }
@@ -228,7 +228,9 @@ void Lib_FrmCons3Tree::CmbSearch_KeyDown(int Index, int& KeyCode, int) {
     }
 }
 
-void Lib_FrmCons3Tree::CmdNueva_Click() { vb::runSteps({[&] { Armar(); }}, vb::ignoreErrors); }
+void Lib_FrmCons3Tree::CmdNueva_Click() {
+    vb::runSteps({[&] { Armar(); }}, vb::ignoreErrors);
+}
 
 // ---- Ticks and choice.
 
@@ -252,41 +254,40 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
     };
     int salida = 0;
     if (!CheckBoxes) {
-        salida = vb::runSteps(
-            {[&] {
-                vb::Node* elegido = TreeV.SelectedItem();
-                if (!elegido) vb::raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
-                const QString codigo = elegido->Key().mid(1);
-                std::optional<QString> valor;
-                if (campo == QLatin1String("IDFAMILIA"))
-                    valor = busca(codigo, {"@admin_V_TA_FAMILIAS"});
-                else if (campo == QLatin1String("IDPOSICION"))
-                    valor = busca(codigo, {"MA_POSICIONES"});
-                else if (campo == QLatin1String("CODIGO"))
-                    valor = busca(codigo, {"TA_CCOSTO", "MA_CUENTAS"});
-                else
-                    return;
-                ValorDevuelto = valor.value_or(QString());
-            }},
-            reporte);
+        salida = vb::runSteps({[&] {
+                                  vb::Node* elegido = TreeV.SelectedItem();
+                                  if (!elegido)
+                                      vb::raise(91, QStringLiteral("Variable de objeto o bloque With no establecido"));
+                                  const QString codigo = elegido->Key().mid(1);
+                                  std::optional<QString> valor;
+                                  if (campo == QLatin1String("IDFAMILIA"))
+                                      valor = busca(codigo, {"@admin_V_TA_FAMILIAS"});
+                                  else if (campo == QLatin1String("IDPOSICION"))
+                                      valor = busca(codigo, {"MA_POSICIONES"});
+                                  else if (campo == QLatin1String("CODIGO"))
+                                      valor = busca(codigo, {"TA_CCOSTO", "MA_CUENTAS"});
+                                  else
+                                      return;
+                                  ValorDevuelto = valor.value_or(QString());
+                              }},
+                              reporte);
     } else {
-        salida = vb::runSteps(
-            {[&] {
-                if (!Valores) Valores = std::make_shared<vb::Collection>();
-                const int n = TreeV.NodesCount();
-                for (int i = 1; i <= n; ++i) {
-                    vb::Node& nodo = TreeV.Nodes(i);
-                    if (!nodo.Checked()) continue;
-                    const QString codigo = nodo.Key().mid(1);
-                    if (campo == QLatin1String("IDFAMILIA") || campo == QLatin1String("CODIGO")) {
-                        Valores->Add(vb::Variant(codigo.trimmed()));
-                    } else if (campo == QLatin1String("IDPOSICION")) {
-                        if (const std::optional<QString> valor = busca(codigo, {"MA_POSICIONES"}))
-                            Valores->Add(vb::Variant(*valor));
-                    }
-                }
-            }},
-            reporte);
+        salida = vb::runSteps({[&] {
+                                  if (!Valores) Valores = std::make_shared<vb::Collection>();
+                                  const int n = TreeV.NodesCount();
+                                  for (int i = 1; i <= n; ++i) {
+                                      vb::Node& nodo = TreeV.Nodes(i);
+                                      if (!nodo.Checked()) continue;
+                                      const QString codigo = nodo.Key().mid(1);
+                                      if (campo == QLatin1String("IDFAMILIA") || campo == QLatin1String("CODIGO")) {
+                                          Valores->Add(vb::Variant(codigo.trimmed()));
+                                      } else if (campo == QLatin1String("IDPOSICION")) {
+                                          if (const std::optional<QString> valor = busca(codigo, {"MA_POSICIONES"}))
+                                              Valores->Add(vb::Variant(*valor));
+                                      }
+                                  }
+                              }},
+                              reporte);
     }
     // Leaving after an error keeps the dialog open.
     if (salida == 0) Hide();

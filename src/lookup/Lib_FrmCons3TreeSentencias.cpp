@@ -7,10 +7,12 @@ QString SentenciaFamiliasArbol() {
     // "dbo.V_TA_FAMILIAS" it escaped that rule and a restricted user saw every family.
     return QStringLiteral("SELECT     TOP 100 PERCENT IdFamilia, Descripcion, ") +
            QStringLiteral("(SELECT     TOP 1 idfamilia FROM @Admin_v_ta_familias a  ") +
-           QStringLiteral(" Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < "
-                          "Len(LTrim(RTrim(b.IdFamilia)))) ") +
-           QStringLiteral(" ORDER BY idfamilia DESC) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY "
-                          "IdFamilia");
+           QStringLiteral(
+               " Where a.IdFamilia < b.IdFamilia And (Len(LTrim(RTrim(a.IdFamilia))) < "
+               "Len(LTrim(RTrim(b.IdFamilia)))) ") +
+           QStringLiteral(
+               " ORDER BY idfamilia DESC) AS [relative] FROM V_TA_FAMILIAS b Where IdFamilia<>'' ORDER BY "
+               "IdFamilia");
 }
 
 BusquedaArbol SentenciaBusquedaArbol(const QString& sql, const QString& campo, const QString& texto) {

@@ -109,8 +109,9 @@ TEST(Lib_FrmCons3TreeSentencias, FamiliesStatementAndTheSearchConditions) {
         // Without "order by": appended at the end; an apostrophe stays inside the literal.
         {"SELECT C, D FROM T", "o'b", "SELECT C, D FROM T where Descripcion like '%o''b%' ", ""},
         // "where" anywhere (here in a sub-query) joins with " and ".
-        {"SELECT C, D FROM T WHERE C IN (SELECT C FROM U)", "", "SELECT C, D FROM T WHERE C IN (SELECT C FROM U) and "
-                                                               "Descripcion like '%%' ",
+        {"SELECT C, D FROM T WHERE C IN (SELECT C FROM U)", "",
+         "SELECT C, D FROM T WHERE C IN (SELECT C FROM U) and "
+         "Descripcion like '%%' ",
          ""},
     };
     for (const Caso& c : casos) {
@@ -275,8 +276,7 @@ TEST_F(Lib_FrmCons3TreeTest, TickingANodeTicksSixLevelsBelowItAndAcceptReturnsTh
         d.check(f.TreeV, Nodo(f.TreeV, "12"));
         EXPECT_EQ(Tildados(f.TreeV), QStringList({"1"}));
         d.check(f.TreeV, Nodo(f.TreeV, "12"));
-        EXPECT_EQ(Tildados(f.TreeV),
-                  QStringList({"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678"}));
+        EXPECT_EQ(Tildados(f.TreeV), QStringList({"1", "12", "123", "1234", "12345", "123456", "1234567", "12345678"}));
         d.check(f.TreeV, Nodo(f.TreeV, " 2 "));
         d.check(f.TreeV, f.TreeV.Nodes(1));
         d.click(f.CmdAceptar);
