@@ -300,12 +300,6 @@ TEST_F(Lib_FrmCons3TreeTest, TickingANodeTicksSixLevelsBelowItAndAcceptReturnsTh
 }
 
 TEST_F(Lib_FrmCons3TreeTest, AcceptLooksTheCodeUpAndCancelOrCloseLeaveNothingChosen) {
-    try {
-        // The cost centres come with the fleet tables; a bare table stands in where they are not made.
-        Ejecuta("CREATE TABLE TA_CCOSTO (CODIGO varchar(10) NOT NULL PRIMARY KEY, DESCRIPCION varchar(50) NULL)");
-    } catch (const vb::Error&) {
-        gDB().gCnn.Errors().Clear();
-    }
     Ejecuta("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION) VALUES ('4220', 'Flota')");
     Filas({"4", "4220", "422004", "7"});
     struct Caso {
