@@ -12,9 +12,9 @@ QString UtilControles::dataField(const QWidget* w) { return w->property("DataFie
 
 bool UtilControles::EsTeclaAvance(int codigoTecla) const { return codigoTecla == 13 || codigoTecla == 9; }
 
-void UtilControles::AvanzaControl(int codigoTecla) const {
+void UtilControles::AvanzaControl(int codigoTecla, QWidget* desde) const {
     if (!EsTeclaAvance(codigoTecla)) return;
-    if (QWidget* w = QApplication::focusWidget()) {
+    if (QWidget* w = desde ? desde : QApplication::focusWidget()) {
         QWidget* next = w->nextInFocusChain();
         while (next && next != w && !(next->isEnabled() && next->isVisible() && (next->focusPolicy() & Qt::TabFocus)))
             next = next->nextInFocusChain();

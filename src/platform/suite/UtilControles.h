@@ -21,8 +21,9 @@ public:
     }
     // Keys that end a field's entry: Enter (13) and Tab (9).
     bool EsTeclaAvance(int codigoTecla) const;
-    // Moves the focus on to the next control of the focused window for such a key.
-    void AvanzaControl(int codigoTecla) const;
+    // Moves the focus on to the next control of the focused window for such a key; from `desde` when given (its
+    // window may not be the active one yet, as right after a modal lookup closed over it).
+    void AvanzaControl(int codigoTecla, QWidget* desde = nullptr) const;
     // A typed character for a box: 0 refuses it. Boxes whose property "TipoDato" is "N" take digits, sign and the
     // decimal separator only (a point typed becomes the workstation's decimal character). Date boxes (Tag "FECHA")
     // take digits and "/", a "-" or "." typed as "/".
