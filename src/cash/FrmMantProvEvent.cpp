@@ -1,8 +1,8 @@
 #include "cash/FrmMantProvEvent.h"
 
+#include "cash/CondicionIVA.h"
 #include "cash/FrmMantProvEventSentencias.h"
 #include "data/DB_Dll.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/Recordset.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/suite/UtilControles.h"
@@ -221,15 +221,7 @@ void FrmMantProvEvent::Eliminar() {
 }
 
 void FrmMantProvEvent::ConsultarCondIva() {
-    Lib_ClsCons3& c = gConsulta();
-    QString busqueda, where;
-    std::shared_ptr<vb::Collection> cmps;
-    cadaPaso({[&] { c.CampoDevuelto = QStringLiteral("Codigo"); },
-              [&] {
-                  cmps = std::make_shared<vb::Collection>();
-                  c.ConsultaSearch(QStringLiteral("TA_CONDIVA"), cmps, QString(), busqueda, where);
-              },
-              [&] { Campo(QStringLiteral("CONDIVA")).SetText(vb::Trim(vb::CStr(c.ValorDevuelto))); },
+    cadaPaso({[&] { Campo(QStringLiteral("CONDIVA")).SetText(ConsultaCondicionIVA()); },
               [&] {
                   int enter = vb::vbKeyReturn;
                   txtFields_KeyDown(Campo(QStringLiteral("CONDIVA")).Index(), enter, 0);
@@ -241,10 +233,8 @@ void FrmMantProvEvent::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     if (KeyCode != vb::vbKeyReturn) return;
     vb::TextBox& t = txtFields(Index);
     if (t.DataField().compare(QStringLiteral("CONDIVA"), Qt::CaseInsensitive) != 0) return;
-    ado::Recordset rs;
-    if (gDB().ExisteEnTabla(QStringLiteral("TA_CONDIVA"), t.Text(), QStringLiteral("CODIGO"), &rs, int32_t(8),
-                            QString(), true)) {
-        lblDesc.SetCaption(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Descripcion")).Value()));
+    if (const std::optional<QString> descripcion = DescripcionCondicionIVA(t.Text())) {
+        lblDesc.SetCaption(*descripcion);
     } else {
         lblDesc.SetCaption(QStringLiteral("..."));
         ui::MsgBox(QStringLiteral("El valor ingresado es inexistente!!!"), ui::vbInformation, kAviso);

@@ -1,6 +1,7 @@
 #include "cash/frmDatosLIVA.h"
 
 #include "app/AspectoFormularios.h"
+#include "cash/CondicionIVA.h"
 #include "cash/FrmMantProvEvent.h"
 #include "cash/SentenciasMovimientoCaja.h"
 #include "data/CargaConfiguracion.h"
@@ -18,6 +19,7 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -62,11 +64,11 @@ const DefCaja kCajas[23] = {
 
 // Box geometry in twips: left, top, width.
 const int kPos[23][3] = {
-    {2160, 780, 4800},  {2160, 1140, 735},  {2160, 1500, 1815}, {2160, 2460, 855},  {3120, 2460, 1455},
-    {2160, 2820, 855},  {3120, 2820, 1455}, {2160, 3180, 855},  {3120, 3180, 1455}, {2160, 3540, 855},
-    {3120, 3540, 1455}, {3120, 3900, 1455}, {7200, 2460, 1455}, {7200, 2820, 1455}, {7200, 3180, 1455},
-    {7200, 3540, 1455}, {7200, 4260, 1455}, {3120, 4260, 1455}, {3120, 1980, 615},  {3840, 1980, 615},
-    {4560, 1980, 1095}, {5760, 1980, 375},  {7200, 1980, 1455},
+    {2280, 780, 4800},  {2280, 1140, 735},  {2280, 1500, 1815}, {3000, 2460, 735},  {3840, 2460, 1455},
+    {3000, 2820, 735},  {3840, 2820, 1455}, {3000, 3180, 735},  {3840, 3180, 1455}, {3000, 3540, 735},
+    {3840, 3540, 1455}, {3840, 3900, 1455}, {7920, 2460, 1455}, {7920, 2820, 1455}, {7920, 3180, 1455},
+    {7920, 3540, 1455}, {7920, 4260, 1455}, {3840, 4260, 1455}, {3240, 1980, 615},  {3960, 1980, 615},
+    {4680, 1980, 1095}, {5880, 1980, 375},  {7920, 1980, 1455},
 };
 
 const int kAmounts[9] = {4, 6, 8, 10, 11, 12, 13, 14, 15};
@@ -101,10 +103,10 @@ frmDatosLIVA::frmDatosLIVA() : vb::Form(QStringLiteral("frmDatosLIVA")) {
     SetShowInTaskbar(false);
     SetStartUpPosition(vbStartUpScreen);
     SetKeyPreview(true);
-    SetWidth(9000);
+    SetWidth(9600);
     SetHeight(5040);
 
-    Utilvex1.Move(0, 0, 9000, 600);
+    Utilvex1.Move(0, 0, 9600, 600);
     Utilvex1.Setcontitulo(false);
 
     for (int i = 0; i < 23; ++i) {
@@ -118,9 +120,10 @@ frmDatosLIVA::frmDatosLIVA() : vb::Form(QStringLiteral("frmDatosLIVA")) {
         // Rates and amounts take numbers only; a point typed becomes the decimal separator.
         if (esTag(t, "Alicuotas") || esTag(t, "Totalizadores")) t.widget().setProperty("TipoDato", QStringLiteral("N"));
         if (*d.etiqueta) {
+            // Labels of the left column stand at the form's edge, those of the right column before their box.
             vb::Label& l = Label1.Add(i, this);
-            const bool derecha = kPos[i][0] >= 7200 && i != 22;
-            l.Move(derecha ? 4800 : 120, kPos[i][1] + 30, derecha ? 2340 : (i == 19 ? 1920 : 1980), 255);
+            const bool derecha = kPos[i][0] >= 7920;
+            l.Move(derecha ? 5520 : 120, kPos[i][1] + 30, derecha ? 2340 : std::min(2820, kPos[i][0] - 180), 255);
             l.SetCaption(QString::fromUtf8(d.etiqueta));
         }
     }
@@ -131,13 +134,14 @@ frmDatosLIVA::frmDatosLIVA() : vb::Form(QStringLiteral("frmDatosLIVA")) {
         t.SetBackColor(kAmarillo);
         if (i != 18) t.SetFontBold(true);
     }
-    Label1(22).Move(6480, 2010, 660, 255);
-    lblDesc.Move(3000, 1170, 3960, 255);
+    Label1(19).SetWidth(2100);
+    Label1(22).Move(6360, 2010, 1440, 255);
+    lblDesc.Move(3120, 1170, 3960, 255);
     lblDesc.SetCaption(QStringLiteral("..."));
-    cboTC.Move(2160, 1980, 900, 315);
+    cboTC.Move(2280, 1980, 900, 315);
     cboTC.SetStyle(vb::ComboBox::vbComboDropdownList);
     cboTC.SetBackColor(kAmarillo);
-    cmdMantenimiento.Move(4080, 1470, 2880, 375);
+    cmdMantenimiento.Move(4200, 1470, 2880, 375);
     cmdMantenimiento.SetCaption(QStringLiteral("Mantenimiento de Prov. Event."));
 
     QList<vb::CtlBase*> orden;
@@ -325,16 +329,13 @@ void frmDatosLIVA::ValidarCampo(vb::TextBox& Caja) {
         else if (texto.size() != 1 || !QStringLiteral("ABCEXRM").contains(texto, CI))
             fallo(Caja, QStringLiteral("La letra informada no es correcta!!! debe ser A,B,C,E,R,X o M"));
     } else if (campo == QLatin1String("CONDIVA")) {
-        if (blanco) {
+        std::optional<QString> descripcion;
+        if (blanco)
             fallo(Caja, QStringLiteral("Debe ingresar una condición de iva."));
-        } else {
-            ado::Recordset rs;
-            if (!gDB().ExisteEnTabla(QStringLiteral("TA_CONDIVA"), texto, QStringLiteral("CODIGO"), &rs, int32_t(8),
-                                     QString(), true))
-                fallo(Caja, QStringLiteral("La condición ingresada no es válida."));
-            else
-                lblDesc.SetCaption(u.ValorTexto(rs.Fields(QStringLiteral("Descripcion")).Value()));
-        }
+        else if (!(descripcion = DescripcionCondicionIVA(texto)))
+            fallo(Caja, QStringLiteral("La condición ingresada no es válida."));
+        else
+            lblDesc.SetCaption(*descripcion);
     } else if (campo == QLatin1String("ALICIVA") || campo == QLatin1String("ALICIVAREC") ||
                campo == QLatin1String("ALICIVA2") || campo == QLatin1String("ALICIVA3")) {
         const vb::Currency valor = moneda(texto);
@@ -396,12 +397,7 @@ void frmDatosLIVA::ConsultarCampoIVA() {
     QString busqueda, where;
     std::shared_ptr<vb::Collection> cmps;
     if (esTag(*actual, "TA_CONDIVA")) {
-        cadaPaso({[&] { c.CampoDevuelto = QStringLiteral("Codigo"); },
-                  [&] {
-                      cmps = std::make_shared<vb::Collection>();
-                      c.ConsultaSearch(QStringLiteral("TA_CONDIVA"), cmps, QString(), busqueda, where);
-                  },
-                  [&] { Campo(QStringLiteral("CONDIVA")).SetText(vb::Trim(vb::CStr(c.ValorDevuelto))); },
+        cadaPaso({[&] { Campo(QStringLiteral("CONDIVA")).SetText(ConsultaCondicionIVA()); },
                   [&] {
                       int enter = vb::vbKeyReturn;
                       txtFields_KeyDown(campoActual_, enter, 0);

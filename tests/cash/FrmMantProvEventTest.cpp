@@ -187,3 +187,28 @@ TEST_F(FrmMantProvEventTest, EscClosesTheWindowFromAnyControlAndNeverEndsTheProg
     }
     for (const ui::Prompt& p : op.prompts()) EXPECT_NE(p.kind, ui::Prompt::End);
 }
+
+TEST_F(FrmMantProvEventTest, AFixedWindowWithButtonsBoxesAndGridLaidOut) {
+    FrmMantProvEvent& f = abre();
+    EXPECT_EQ(f.BorderStyle(), vb::Form::vbFixedDialog);
+    EXPECT_FALSE(f.MinButton());
+    EXPECT_FALSE(f.MaxButton());
+    EXPECT_EQ(f.QmDbGridA1.PageSize(), 2000);
+    EXPECT_TRUE(f.QmDbGridA1.Columnas());
+    EXPECT_TRUE(f.QmDbGridA1.pColorIntercalado);
+    EXPECT_EQ(f.cmdSalir.Caption(), "[Esc] Salir");
+    // The window's own controls lie inside it, apart (the grid's inner layout is the grid's).
+    const QList<QWidget*> propios{&f.cmdGuardar.widget(), &f.cmdEliminar.widget(), &f.cmdSalir.widget(),
+                                  &f.Frame1.widget(), &f.QmDbGridA1.widget()};
+    for (QWidget* a : propios) {
+        const QRect ra(a->mapTo(&f, QPoint(0, 0)), a->size());
+        EXPECT_TRUE(f.rect().contains(ra)) << a->objectName().toStdString();
+        for (QWidget* b : propios)
+            if (a != b) EXPECT_FALSE(ra.intersects(QRect(b->mapTo(&f, QPoint(0, 0)), b->size())))
+                << a->objectName().toStdString() << " " << b->objectName().toStdString();
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QRect caja(f.txtFields(i).widget().mapTo(&f.Frame1.widget(), QPoint(0, 0)), f.txtFields(i).widget().size());
+        EXPECT_TRUE(f.Frame1.widget().rect().contains(caja)) << i;
+    }
+}

@@ -314,3 +314,24 @@ TEST_F(frmDatosLIVATest, TheMaintenanceButtonOpensTheSuppliersWindowAndItsEscClo
     EXPECT_EQ(op.pending(), 0);
     for (const ui::Prompt& p : op.prompts()) EXPECT_NE(p.kind, ui::Prompt::End);
 }
+
+TEST_F(frmDatosLIVATest, AFixedDialogWithItsBoxesAsDesignedAndOnlyThreeToolbarActions) {
+    frmDatosLIVA& f = abre();
+    EXPECT_EQ(f.BorderStyle(), vb::Form::vbFixedDialog);
+    EXPECT_FALSE(f.MinButton());
+    EXPECT_FALSE(f.MaxButton());
+    EXPECT_EQ(f.StartUpPosition(), vb::Form::vbStartUpScreen);
+    for (int i : {16, 17, 18}) {
+        EXPECT_TRUE(f.txtFields(i).Locked()) << i;
+        EXPECT_EQ(f.txtFields(i).BackColor(), frmDatosLIVA::kAmarillo) << i;
+    }
+    EXPECT_EQ(f.txtFields(0).MaxLength(), 50);
+    EXPECT_EQ(f.txtFields(20).MaxLength(), 8);
+    driver->checkLayout("frmDatosLIVA");
+    // The focused box turns cyan and back to white; the totals keep their yellow.
+    driver->focus(f.Campo("ImpuestoInt"));
+    EXPECT_EQ(f.Campo("ImpuestoInt").BackColor(), frmDatosLIVA::kCian);
+    driver->focus(f.Campo("TOTAL"));
+    EXPECT_EQ(f.Campo("ImpuestoInt").BackColor(), frmDatosLIVA::kBlanco);
+    EXPECT_EQ(f.Campo("TOTAL").BackColor(), frmDatosLIVA::kAmarillo);
+}
