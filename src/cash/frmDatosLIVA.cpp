@@ -3,6 +3,7 @@
 #include "app/AspectoFormularios.h"
 #include "cash/CondicionIVA.h"
 #include "cash/FrmMantProvEvent.h"
+#include "cash/FrmMantProvEventSentencias.h"
 #include "cash/SentenciasMovimientoCaja.h"
 #include "data/CargaConfiguracion.h"
 #include "data/DB_Dll.h"
@@ -403,7 +404,7 @@ void frmDatosLIVA::ConsultarCampoIVA() {
                       txtFields_KeyDown(campoActual_, enter, 0);
                   }});
     } else if (esTag(*actual, "V_TA_PROVEVENTUALES")) {
-        QString id;
+        std::optional<qint64> id;
         ado::Recordset rs;
         cadaPaso({[&] { c.CampoDevuelto = QStringLiteral("ID"); },
                   [&] {
@@ -411,10 +412,11 @@ void frmDatosLIVA::ConsultarCampoIVA() {
                       c.ConsultaSearch(QStringLiteral("SELECT NOMBRE, CUIT, CONDIVA,ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE"),
                                        cmps, QString(), busqueda, where);
                   },
-                  [&] { id = vb::Trim(vb::CStr(c.ValorDevuelto)); },
+                  [&] { id = IdProvEvent(vb::CStr(c.ValorDevuelto)); },
                   [&] {
-                      if (id.isEmpty() || !gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), id,
-                                                               QStringLiteral("ID"), &rs, int32_t(8), QString(), true))
+                      // The supplier's key is a whole number, written as one.
+                      if (!id || !gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), QString::number(*id),
+                                                      QStringLiteral("ID"), &rs, int32_t(3), QString(), true))
                           return;
                       suite::UtilTextos& u = suite::gUtilTextos();
                       Campo(QStringLiteral("CuentaDesc")).SetText(u.ValorTexto(rs.Fields(QStringLiteral("NOMBRE")).Value()));

@@ -212,3 +212,30 @@ TEST_F(FrmMantProvEventTest, AFixedWindowWithButtonsBoxesAndGridLaidOut) {
         EXPECT_TRUE(f.Frame1.widget().rect().contains(caja)) << i;
     }
 }
+
+TEST_F(FrmMantProvEventTest, ARefusedUpdateOrDeleteKeepsWhatTheOperatorHas) {
+    FrmMantProvEvent& f = abre();
+    driver->clickCell(grilla(), 2, 1);
+    ASSERT_EQ(f.IdSeleccionado(), "1");
+    f.Campo("CuentaDesc").SetText("Gomeria Nueva");
+    gDB().gCnn.Execute("DROP TABLE V_TA_PROVEVENTUALES");
+
+    // The update: the server's description, the boxes as typed, the supplier still chosen.
+    op.answer(ui::vbOK);
+    driver->key(vb::vbKeyF2);
+    const ui::Prompt& p = op.prompts().last();
+    EXPECT_EQ(p.title, "ATENCIÓN");
+    EXPECT_EQ(p.buttons, ui::vbCritical);
+    EXPECT_TRUE(p.text.contains("V_TA_PROVEVENTUALES", Qt::CaseInsensitive)) << p.text.toStdString();
+    EXPECT_EQ(t("CuentaDesc"), "Gomeria Nueva");
+    EXPECT_EQ(f.IdSeleccionado(), "1");
+
+    // The delete: the error routine's Abort leaves at once, nothing cleared or reloaded.
+    op.answer(ui::vbYes, "Esta opcion borra");
+    op.answer(ui::vbAbort);
+    driver->key(grilla(), vb::vbKeyDelete);
+    EXPECT_EQ(op.prompts().last().buttons & 0xF, ui::vbAbortRetryIgnore);
+    EXPECT_EQ(t("CuentaDesc"), "Gomeria Nueva");
+    EXPECT_EQ(f.IdSeleccionado(), "1");
+    EXPECT_EQ(op.pending(), 0);
+}
