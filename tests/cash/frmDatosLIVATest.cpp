@@ -335,3 +335,30 @@ TEST_F(frmDatosLIVATest, AFixedDialogWithItsBoxesAsDesignedAndOnlyThreeToolbarAc
     EXPECT_EQ(f.Campo("ImpuestoInt").BackColor(), frmDatosLIVA::kBlanco);
     EXPECT_EQ(f.Campo("TOTAL").BackColor(), frmDatosLIVA::kAmarillo);
 }
+
+TEST_F(frmDatosLIVATest, LeavingABoxChecksItOncePerVisit) {
+    frmDatosLIVA& f = abre();
+    // Left without Enter: checked on the way out, and a failure brings the focus back.
+    driver->focus(f.Campo("LIVA_LET"));
+    driver->type(f.Campo("LIVA_LET"), "Z");
+    op.answer(ui::vbOK, "La letra informada no es correcta!!!");
+    driver->focus(f.Campo("LIVA_NRO"));
+    EXPECT_EQ(driver->focused(), &f.Campo("LIVA_LET"));
+    f.Campo("LIVA_LET").SetText(QString());
+    driver->type(f.Campo("LIVA_LET"), "x");
+    driver->focus(f.Campo("LIVA_NRO"));
+    EXPECT_EQ(driver->focused(), &f.Campo("LIVA_NRO"));
+    driver->type(f.Campo("LIVA_NRO"), "5");
+
+    // Checked by Enter: leaving afterwards does not check it again.
+    driver->focus(f.Campo("CONDIVA"));
+    EXPECT_EQ(f.Campo("LIVA_NRO").Text(), "00000005");
+    driver->type(f.Campo("CONDIVA"), "9");
+    op.answer(ui::vbOK, "La condición ingresada no es válida.");
+    driver->key(vb::vbKeyReturn);
+    EXPECT_EQ(driver->focused(), &f.Campo("CONDIVA"));
+    driver->focus(f.Campo("ivacuit"));
+    EXPECT_EQ(driver->focused(), &f.Campo("ivacuit"));
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(" | ").toStdString();
+}
