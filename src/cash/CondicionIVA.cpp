@@ -10,8 +10,8 @@
 
 std::optional<QString> DescripcionCondicionIVA(const QString& Codigo) {
     ado::Recordset rs;
-    if (!gDB().ExisteEnTabla(QStringLiteral("TA_CONDIVA"), Codigo, QStringLiteral("CODIGO"), &rs, int32_t(8),
-                             QString(), true))
+    if (!gDB().ExisteEnTabla(QStringLiteral("TA_CONDIVA"), Codigo, QStringLiteral("CODIGO"), &rs, int32_t(8), QString(),
+                             true))
         return std::nullopt;
     return suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Descripcion")).Value());
 }

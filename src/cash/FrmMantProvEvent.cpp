@@ -101,14 +101,14 @@ void FrmMantProvEvent::Form_Load() {
 void FrmMantProvEvent::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     switch (KeyCode) {
-    case vb::vbKeyF2: Guardar(); break;
-    case vb::vbKeyF5: ConsultarCondIva(); break;
-    case vb::vbKeyEscape:
-        // Consumed here: the grid takes Esc as the way out of the program.
-        KeyCode = 0;
-        Hide();
-        break;
-    default: break;
+        case vb::vbKeyF2: Guardar(); break;
+        case vb::vbKeyF5: ConsultarCondIva(); break;
+        case vb::vbKeyEscape:
+            // Consumed here: the grid takes Esc as the way out of the program.
+            KeyCode = 0;
+            Hide();
+            break;
+        default: break;
     }
 }
 
@@ -157,8 +157,8 @@ void FrmMantProvEvent::CargarSeleccion() {
         // A column the grid does not show is read from the supplier's row.
         if (!leido) {
             leido = true;
-            gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), QString::number(*id), QStringLiteral("ID"),
-                                &rs, int32_t(3), QString(), true);
+            gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), QString::number(*id), QStringLiteral("ID"), &rs,
+                                int32_t(3), QString(), true);
         }
         if (rs.State() != ado::adStateOpen || rs.Eof()) return QString();
         return suite::gUtilTextos().ValorTexto(rs.Fields(nombre).Value());
@@ -212,9 +212,8 @@ void FrmMantProvEvent::Eliminar() {
             if (id) gDB().gCnn.Execute(SentenciaBorrarProvEvent(*id));
         });
     }
-    const int salida = vb::runSteps(pasos, [](const vb::Error& e) {
-        return suite::gUtilTextos().ManejaError(e, QStringLiteral("Eliminar"));
-    });
+    const int salida = vb::runSteps(
+        pasos, [](const vb::Error& e) { return suite::gUtilTextos().ManejaError(e, QStringLiteral("Eliminar")); });
     if (salida != 0) return;
     cargarGrilla();
     LimpiarProveedor();

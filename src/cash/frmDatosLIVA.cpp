@@ -197,10 +197,10 @@ void frmDatosLIVA::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     // Not consumed: the focused box sees the key too.
     switch (KeyCode) {
-    case vb::vbKeyF2: Utilvex1_AccionBoton(QStringLiteral("GRABAR")); break;
-    case vb::vbKeyF5: ConsultarCampoIVA(); break;
-    case vb::vbKeyEscape: Utilvex1_AccionBoton(QStringLiteral("CERRAR")); break;
-    default: break;
+        case vb::vbKeyF2: Utilvex1_AccionBoton(QStringLiteral("GRABAR")); break;
+        case vb::vbKeyF5: ConsultarCampoIVA(); break;
+        case vb::vbKeyEscape: Utilvex1_AccionBoton(QStringLiteral("CERRAR")); break;
+        default: break;
     }
 }
 
@@ -226,8 +226,7 @@ void frmDatosLIVA::cboTC_Click() { Campo(QStringLiteral("Liva_tc")).SetText(cboT
 // ---- Boxes.
 
 void frmDatosLIVA::txtFields_GotFocus(int Index) {
-    cadaPaso({[&] { campoActual_ = Index; },
-              [&] { txtFields(Index).SetCausesValidation(true); },
+    cadaPaso({[&] { campoActual_ = Index; }, [&] { txtFields(Index).SetCausesValidation(true); },
               [&] {
                   const vb::TextBox& t = txtFields(Index);
                   const bool consulta = !t.Tag().isEmpty() && !esTag(t, "Totalizadores") && !esTag(t, "Alicuotas");
@@ -262,8 +261,7 @@ void frmDatosLIVA::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     (void)Shift;
     if (KeyCode == vb::vbKeyReturn) {
         vb::TextBox& t = txtFields(Index);
-        cadaPaso({[&] { ValidarCampo(t); },
-                  [&] { t.SetCausesValidation(false); },
+        cadaPaso({[&] { ValidarCampo(t); }, [&] { t.SetCausesValidation(false); },
                   [&] {
                       if (esTag(t, "Totalizadores")) {
                           // The taxed net is the balancing item: the total less every other amount.
@@ -406,24 +404,27 @@ void frmDatosLIVA::ConsultarCampoIVA() {
     } else if (esTag(*actual, "V_TA_PROVEVENTUALES")) {
         std::optional<qint64> id;
         ado::Recordset rs;
-        cadaPaso({[&] { c.CampoDevuelto = QStringLiteral("ID"); },
-                  [&] {
-                      cmps = std::make_shared<vb::Collection>();
-                      c.ConsultaSearch(QStringLiteral("SELECT NOMBRE, CUIT, CONDIVA,ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE"),
-                                       cmps, QString(), busqueda, where);
-                  },
-                  [&] { id = IdProvEvent(vb::CStr(c.ValorDevuelto)); },
-                  [&] {
-                      // The supplier's key is a whole number, written as one.
-                      if (!id || !gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), QString::number(*id),
-                                                      QStringLiteral("ID"), &rs, int32_t(3), QString(), true))
-                          return;
-                      suite::UtilTextos& u = suite::gUtilTextos();
-                      Campo(QStringLiteral("CuentaDesc")).SetText(u.ValorTexto(rs.Fields(QStringLiteral("NOMBRE")).Value()));
-                      Campo(QStringLiteral("CONDIVA"))
-                          .SetText(vb::Trim(u.ValorTexto(rs.Fields(QStringLiteral("CONDIVA")).Value())));
-                      Campo(QStringLiteral("ivacuit")).SetText(vb::Trim(u.ValorTexto(rs.Fields(QStringLiteral("CUIT")).Value())));
-                  }});
+        cadaPaso(
+            {[&] { c.CampoDevuelto = QStringLiteral("ID"); },
+             [&] {
+                 cmps = std::make_shared<vb::Collection>();
+                 c.ConsultaSearch(
+                     QStringLiteral("SELECT NOMBRE, CUIT, CONDIVA,ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE"), cmps,
+                     QString(), busqueda, where);
+             },
+             [&] { id = IdProvEvent(vb::CStr(c.ValorDevuelto)); },
+             [&] {
+                 // The supplier's key is a whole number, written as one.
+                 if (!id || !gDB().ExisteEnTabla(QStringLiteral("V_TA_PROVEVENTUALES"), QString::number(*id),
+                                                 QStringLiteral("ID"), &rs, int32_t(3), QString(), true))
+                     return;
+                 suite::UtilTextos& u = suite::gUtilTextos();
+                 Campo(QStringLiteral("CuentaDesc")).SetText(u.ValorTexto(rs.Fields(QStringLiteral("NOMBRE")).Value()));
+                 Campo(QStringLiteral("CONDIVA"))
+                     .SetText(vb::Trim(u.ValorTexto(rs.Fields(QStringLiteral("CONDIVA")).Value())));
+                 Campo(QStringLiteral("ivacuit"))
+                     .SetText(vb::Trim(u.ValorTexto(rs.Fields(QStringLiteral("CUIT")).Value())));
+             }});
     }
 }
 
@@ -431,13 +432,17 @@ void frmDatosLIVA::ConsultarCampoIVA() {
 
 void frmDatosLIVA::Confirmar(bool Aceptar) {
     bool balancea = false;
-    const auto informe = [](const vb::Error& e) { return suite::gUtilTextos().ManejaError(e, QStringLiteral("Confirmar")); };
+    const auto informe = [](const vb::Error& e) {
+        return suite::gUtilTextos().ManejaError(e, QStringLiteral("Confirmar"));
+    };
     if (Aceptar) {
         vb::runSteps({[&] { balancea = Totalizar(); },
                       [&] {
                           if (!balancea) {
-                              ui::MsgBox(QStringLiteral("El Asiento no balancea.\r\nCorrija los datos ingresados y vuelva a intentarlo."),
-                                         ui::vbCritical, kAtencion);
+                              ui::MsgBox(
+                                  QStringLiteral(
+                                      "El Asiento no balancea.\r\nCorrija los datos ingresados y vuelva a intentarlo."),
+                                  ui::vbCritical, kAtencion);
                               return;
                           }
                           aceptar = true;

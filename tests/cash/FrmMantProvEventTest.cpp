@@ -36,13 +36,15 @@ TEST(SentenciasProvEvent, TypedTextsAreLiteralsAndTheIdAWholeNumber) {
               "WHERE ID=3");
     EXPECT_EQ(SentenciaBorrarProvEvent(12), "DELETE V_TA_PROVEVENTUALES WHERE ID = 12");
     EXPECT_EQ(IdProvEvent("  7 "), 7);
-    for (const char* no : {"", "Lavadero Centro", "3 OR 1=1", "2,5", "20-12345678-6"}) EXPECT_FALSE(IdProvEvent(no)) << no;
+    for (const char* no : {"", "Lavadero Centro", "3 OR 1=1", "2,5", "20-12345678-6"})
+        EXPECT_FALSE(IdProvEvent(no)) << no;
 }
 
 TEST_F(FrmMantProvEventTest, ASupplierChosenInTheGridIsCorrectedWithF2) {
     FrmMantProvEvent& f = abre();
     EXPECT_EQ(f.Caption(), "Mantenimiento de Proveedores Eventuales");
-    EXPECT_EQ(nombres(), QStringList({"Estacion Ruta 3", "Gomeria El Puente", "Lavadero Centro", "Repuestos Avellaneda"}));
+    EXPECT_EQ(nombres(),
+              QStringList({"Estacion Ruta 3", "Gomeria El Puente", "Lavadero Centro", "Repuestos Avellaneda"}));
     // Nothing chosen right after loading.
     op.answer(ui::vbOK, "No se seleccionó ningún registro para modificar!!!");
     driver->key(vb::vbKeyF2);
@@ -113,8 +115,9 @@ TEST_F(FrmMantProvEventTest, DelDeletesTheSelectedRowsAfterTheConfirmation) {
     const ui::Prompt& p = op.prompts().last();
     EXPECT_EQ(p.title, "Atención!");
     EXPECT_EQ(p.buttons, ui::vbYesNo | ui::vbQuestion);
-    EXPECT_EQ(p.text, "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de "
-                      "Continuar...?");
+    EXPECT_EQ(p.text,
+              "Muy importante...\r\nEsta opcion borra todos los registros seleccionados\r\n-Esta seguro de "
+              "Continuar...?");
 
     // Yes by the button: both rows deleted, the grid reloaded, the boxes cleared.
     driver->clickCell(grilla(), 3, 1);
@@ -204,11 +207,13 @@ TEST_F(FrmMantProvEventTest, AFixedWindowWithButtonsBoxesAndGridLaidOut) {
         const QRect ra(a->mapTo(&f, QPoint(0, 0)), a->size());
         EXPECT_TRUE(f.rect().contains(ra)) << a->objectName().toStdString();
         for (QWidget* b : propios)
-            if (a != b) EXPECT_FALSE(ra.intersects(QRect(b->mapTo(&f, QPoint(0, 0)), b->size())))
-                << a->objectName().toStdString() << " " << b->objectName().toStdString();
+            if (a != b)
+                EXPECT_FALSE(ra.intersects(QRect(b->mapTo(&f, QPoint(0, 0)), b->size())))
+                    << a->objectName().toStdString() << " " << b->objectName().toStdString();
     }
     for (int i = 0; i < 3; ++i) {
-        const QRect caja(f.txtFields(i).widget().mapTo(&f.Frame1.widget(), QPoint(0, 0)), f.txtFields(i).widget().size());
+        const QRect caja(f.txtFields(i).widget().mapTo(&f.Frame1.widget(), QPoint(0, 0)),
+                         f.txtFields(i).widget().size());
         EXPECT_TRUE(f.Frame1.widget().rect().contains(caja)) << i;
     }
 }

@@ -63,7 +63,8 @@ TEST_F(frmDatosLIVATest, TheCashFormsEntryFillsTheFormAndReturnsTheConfirmedBoxe
         d.type(f.Campo("ivacuit"), "20-12345678-6");
         d.key(13);
         EXPECT_EQ(d.focused(), &f.cboTC);
-        const std::pair<const char*, const char*> comprobante[] = {{"LIVA_SUC", "2"}, {"LIVA_NRO", "77"}, {"LIVA_LET", "b"}};
+        const std::pair<const char*, const char*> comprobante[] = {
+            {"LIVA_SUC", "2"}, {"LIVA_NRO", "77"}, {"LIVA_LET", "b"}};
         for (const auto& [campo, valor] : comprobante) {
             d.focus(f.Campo(campo));
             d.type(f.Campo(campo), valor);
@@ -122,9 +123,9 @@ TEST_F(frmDatosLIVATest, EnterInARateSplitsTheTotalAndTheAmountsAddUpToTheCent) 
     const struct {
         const char* total;
         const char* tasa;
-        const char* caja;  // rate box typed
-        const char* leida; // its text once checked
-        const char* iva;   // its amount box
+        const char* caja;   // rate box typed
+        const char* leida;  // its text once checked
+        const char* iva;    // its amount box
         const char* impuesto;
         const char* neto;
     } casos[] = {
@@ -155,8 +156,8 @@ TEST_F(frmDatosLIVATest, EachBoxIsCheckedOnEnterAndAFailedBoxKeepsTheFocus) {
     const struct {
         const char* campo;
         const char* tecleado;
-        const char* mensaje;   // empty: passes
-        const char* resultado; // the box's text afterwards (passing boxes)
+        const char* mensaje;    // empty: passes
+        const char* resultado;  // the box's text afterwards (passing boxes)
     } casos[] = {
         {"LIVA_SUC", "12", "", "0012"},
         {"LIVA_SUC", "1a", "Debe informar la sucursal del comprobante", ""},
