@@ -474,6 +474,9 @@ std::optional<QStringList> PedirDatosLibroIVA(const QString& Importe, const QStr
         return std::nullopt;
     }
     std::optional<QStringList> datos;
+    // Always a fresh form: nothing typed at an earlier opening survives.
+    gfrmDatosLIVA.Unload();
+    gfrmDatosLIVA.Release();
     {
         frmDatosLIVA& f = *gfrmDatosLIVA;
         f.Campo(QStringLiteral("Total")).SetText(fmt(importe < vb::Currency() ? -importe : importe));

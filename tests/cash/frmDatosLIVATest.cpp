@@ -109,9 +109,11 @@ TEST_F(frmDatosLIVATest, TheAmountIsReadUnderTheRegionalSettingsBeforeTheFormOpe
     EXPECT_EQ(mensajes(), QStringList(4, "Debe informar el importe y la imputacion"));
     EXPECT_EQ(op.prompts().size(), 4);
 
-    // Half a peso written with the decimal comma is half a peso, not 0.
+    // Half a peso written with the decimal comma is half a peso, not 0; the form opens afresh.
+    gfrmDatosLIVA->Campo("LIVA_NRO").SetText("99");
     op.modal(FormDriver::modal([](FormDriver& d) {
         EXPECT_EQ(d.form<frmDatosLIVA>().Campo("TOTAL").Text(), "0,50");
+        EXPECT_EQ(d.form<frmDatosLIVA>().Campo("LIVA_NRO").Text(), "");
         d.close();
     }));
     EXPECT_FALSE(PedirDatosLibroIVA("0,50", "521", "Combustibles", "14/12/2026"));
