@@ -7,14 +7,17 @@
 #include "data/BusquedaCodigoDatos.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
+#include "fleet/FrmPrincipalUnidarios.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Error.h"
+#include "views/DisenadorEnPrincipal.h"
 #include "widgets/Dll_Display.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -38,15 +41,13 @@ int main(int argc, char** argv) {
     } catch (const vb::Error& e) {
         QTextStream(stderr) << "unidarios: " << e.description << "\n";
     }
-    IniciarAplicacion();
+    InstalaDisenadorEnPrincipal();
 
-    // Until the fleet main window exists, a successful login is where the program ends.
-    const QString texto = QStringLiteral("Sesión iniciada: usuario %1 en la base %2.\nLa ventana principal de la flota "
-                                         "todavía no está construida: no hay nada más para mostrar.")
-                              .arg(gGlobales().gUsuarioLogeado, gDB().gDBName);
-    QTextStream(stdout) << texto << "\n";
-    const QString plataforma = QGuiApplication::platformName();
-    if (plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal"))
-        ui::MsgBox(texto, ui::vbInformation, QStringLiteral("unidarios"));
-    return 0;
+    // The main window's Load runs the start-up (connection, login); closing the window ends the program.
+    gFrmPrincipalUnidarios->Show();
+    QTextStream(stdout) << QStringLiteral("Sesión iniciada: usuario %1 en la base %2.")
+                               .arg(gGlobales().gUsuarioLogeado, gDB().gDBName)
+                        << Qt::endl;
+    std::fflush(stdout);  // a pipe is block-buffered: whoever started us reads the line now
+    return app.exec();
 }

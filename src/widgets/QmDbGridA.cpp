@@ -813,6 +813,7 @@ void QmDbGridA::ArmarOrderBy() {
 
 void QmDbGridA::CargarGrid() {
     Ocupacion ocupado(*this);
+    coloresFila_.clear();  // the colours kept belong to rows no longer shown
     QString lista;
     const int salida = vb::runSteps(
         {
@@ -1035,6 +1036,9 @@ void QmDbGridA::AsignarOrdinal() {
 
 void QmDbGridA::ResaltarFila(int r) {
     MsFlexGrid1.SetRedraw(false);
+    // The row's own colours (a host's, such as expiry dates) come back when the highlight moves on.
+    coloresFila_.clear();
+    for (int c = 1; c < MsFlexGrid1.Cols(); ++c) coloresFila_ << MsFlexGrid1.CellBackColorAt(r, c);
     for (int c = 1; c < MsFlexGrid1.Cols(); ++c) {
         MsFlexGrid1.SetRow(r);
         MsFlexGrid1.SetCol(c);
@@ -1045,12 +1049,16 @@ void QmDbGridA::ResaltarFila(int r) {
 
 void QmDbGridA::RestaurarFila(int r) {
     pasando([&] { MsFlexGrid1.SetRedraw(false); });
+    const bool propios = coloresFila_.size() == MsFlexGrid1.Cols() - 1;
     for (int c = 1; c < MsFlexGrid1.Cols(); ++c)
         pasando([&] {
             MsFlexGrid1.SetRow(r);
             MsFlexGrid1.SetCol(c);
-            MsFlexGrid1.SetCellBackColor(vb::RGB(255, 255, 255));
+            // An unpainted cell (a system colour) comes back white, as every row did before.
+            const uint32_t propio = propios ? coloresFila_.at(c - 1) : 0x80000000u;
+            MsFlexGrid1.SetCellBackColor(propio < 0x80000000u ? propio : vb::RGB(255, 255, 255));
         });
+    coloresFila_.clear();
     pasando([&] { MsFlexGrid1.SetRedraw(true); });
 }
 

@@ -282,6 +282,7 @@ private:
     bool gBotonApretado = false;
     grid::PulsacionesBorde pulsaciones_;
     int ocupado_ = 0;
+    QList<uint32_t> coloresFila_;  // the highlighted row's colours before the highlight
     bool paginaPorCodigo_ = false;
     friend class Ocupacion;
 };

@@ -1,6 +1,7 @@
 // The program as a new user starts it: the README's run command on a fresh program folder, offscreen.
 #include "TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,10 +9,12 @@
 namespace {
 
 struct Corrida {
-    int codigo = -1;
+    bool abierta = false;  // still running, its main window open, when the login line came
     QString salida;
 };
 
+// Runs the README's command until the program says who logged in, then closes it (the window stays open until the
+// operator closes it).
 Corrida corre(const QString& home, const QStringList& argumentos) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -21,18 +24,29 @@ Corrida corre(const QString& home, const QStringList& argumentos) {
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start("bash", QStringList{QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh"} + argumentos);
-    if (!p.waitForFinished(120000)) p.kill();
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    Corrida c;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 120000 && !c.salida.contains("Sesión iniciada")) {
+        if (!p.waitForReadyRead(1000) && p.state() == QProcess::NotRunning) break;
+        c.salida += QString::fromUtf8(p.readAll());
+    }
+    // Given a moment, a program that ended by itself would be seen here.
+    p.waitForFinished(500);
+    c.abierta = p.state() == QProcess::Running;
+    p.kill();
+    p.waitForFinished(10000);
+    c.salida += QString::fromUtf8(p.readAll());
+    return c;
 }
 
 }  // namespace
 
-TEST_F(UnidariosTest, TheRunCommandReachesTheLoggedInMessageOnTheDemoCompany) {
+TEST_F(UnidariosTest, TheRunCommandOpensTheMainWindowOnTheDemoCompany) {
     const QString home = tempFile("nuevo");
     const Corrida c = corre(home, {});
-    EXPECT_EQ(c.codigo, 0) << c.salida.toStdString();
+    EXPECT_TRUE(c.abierta) << c.salida.toStdString();
     EXPECT_TRUE(c.salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << c.salida.toStdString();
-    EXPECT_TRUE(c.salida.contains("no hay nada más para mostrar"));
     EXPECT_TRUE(QFile::exists(home + "/EMPRESA.db"));
     EXPECT_TRUE(QFile::exists(home + "/consultas.qmb"));
     QFile bases(home + "/BASES.TXT");
@@ -41,6 +55,6 @@ TEST_F(UnidariosTest, TheRunCommandReachesTheLoggedInMessageOnTheDemoCompany) {
 
     // A string of its own replaces the demo's: the database's own name as user passes as the suite allows.
     const Corrida d = corre(home, {" ; @server=(embebido); @dbname=EMPRESA; @usuario=EMPRESA; @Password=; @Caja=1;"});
-    EXPECT_EQ(d.codigo, 0) << d.salida.toStdString();
+    EXPECT_TRUE(d.abierta) << d.salida.toStdString();
     EXPECT_TRUE(d.salida.contains("usuario EMPRESA")) << d.salida.toStdString();
 }

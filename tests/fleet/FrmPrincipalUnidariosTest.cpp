@@ -1,0 +1,364 @@
+// The fleet main window offscreen on the demo company, started as the program starts it: the login, the fleet in
+// the grid, each view from the combo, the expiry colours, the vehicle filter, saved views and the designer, the
+// empty fleet, the numbering, the grid's keys and the commands whose screens come later.
+#include "FlotaPrueba.h"
+#include "PrincipalTest.h"
+
+#include "data/Configuracion.h"
+#include "data/Globales.h"
+#include "platform/ui/Operator.h"
+#include "views/FrmFiltros.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class Principal : public PrincipalTest {
+protected:
+    void SetUp() override {
+        PrincipalTest::SetUp();
+        CreaFlotaSiFalta();
+    }
+
+    // The view chosen from the combo as the operator does.
+    void vista(FrmPrincipalUnidarios& f, const QString& nombre) { driver->choose(f.cboVista, indice(f.cboVista, nombre)); }
+    // The vehicle chosen from the combo: the entry of a plate.
+    void unidario(FrmPrincipalUnidarios& f, const QString& patente) {
+        for (int i = 0; i < f.CmbUnidarios.ListCount(); ++i)
+            if (f.CmbUnidarios.List(i).trimmed().startsWith(patente + " - ")) {
+                driver->choose(f.CmbUnidarios, i);
+                return;
+            }
+        ADD_FAILURE() << "no vehicle " << patente.toStdString();
+    }
+    // The first column of a statement's rows, trimmed.
+    static QStringList primeraColumna(const QString& sql, const QString& campo) {
+        QStringList r;
+        ado::Recordset rs = gDB().gCnn.Execute(sql);
+        for (; !rs.Eof(); rs.MoveNext()) r << vb::CStr(rs.Fields(campo).Value()).trimmed();
+        return r;
+    }
+    static QStringList sinVacios(QStringList l) {
+        l.removeAll(QString());
+        return l;
+    }
+    // The rows as a set: the grid pages in its own order.
+    static QStringList juego(QStringList l) {
+        l.removeAll(QString());
+        l.sort();
+        return l;
+    }
+    void esperaNoConstruida(const QString& funcion) {
+        op.answer(ui::vbOK, QStringLiteral("La función \"") + funcion + QStringLiteral("\" todavía no está construida"));
+    }
+};
+
+// Replaces a box's text as the operator does.
+void escribe(FormDriver& d, vb::TextBox& caja, const QString& texto) {
+    d.focus(caja);
+    d.key(caja, vb::vbKeyHome);
+    d.key(caja, vb::vbKeyEnd, vb::vbShiftMask);
+    d.key(caja, vb::vbKeyDelete);
+    if (!texto.isEmpty()) d.type(caja, texto);
+}
+
+}  // namespace
+
+TEST_F(Principal, StartsThroughTheLoginOnTheFleet) {
+    // Started without a string: the operator logs in through the connection dialog.
+    op.modal(FormDriver::modal([](FormDriver& d) {
+        auto& a = d.form<frmAcceso>();
+        escribe(d, a.TxtUserId, "OPERADOR");
+        escribe(d, a.TxtUserPassword, "operador");
+        escribe(d, a.TxtDbName, "EMPRESA");
+        escribe(d, a.TxtServidor, ado::embeddedServer());
+        d.key(a.TxtServidor, vb::vbKeyReturn);
+        d.key(vb::vbKeyReturn);
+    }));
+    FrmPrincipalUnidarios& f = arranca(QString());
+    EXPECT_EQ(gGlobales().gUsuarioLogeado, "OPERADOR");
+    EXPECT_EQ(f.Caption(), "Actualización de Unidarios");
+    EXPECT_EQ(f.WindowState(), vb::Form::vbMaximized);
+
+    // The general list, once more by the choice of "General", with the plates as the key.
+    QmDbGridA& g = f.QmDbGridA1;
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS");
+    EXPECT_EQ(g.PrimaryKey(), "PATENTE");
+    EXPECT_EQ(g.PageSize(), 2000);
+    EXPECT_TRUE(g.pCheckList);
+    EXPECT_FALSE(g.ConfigEnabled());
+    EXPECT_EQ(juego(columna(f, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
+    EXPECT_GE(filas(f), 4);
+
+    QStringList vistas;
+    for (int i = 0; i < f.cboVista.ListCount(); ++i) vistas << f.cboVista.List(i);
+    EXPECT_EQ(vistas, (QStringList{"General", "Gastos", "Resumen Gastos", "Vencimiento", "CONFIGURAR VISTA"}));
+    EXPECT_EQ(f.cboVista.Text(), "General");
+    EXPECT_EQ(f.CmbUnidarios.Text(), "");
+    EXPECT_EQ(f.CmbUnidarios.ListCount(), cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"));
+    EXPECT_FALSE(f.cmdModificar.Visible());
+    EXPECT_FALSE(f.cmdVerCpt.Visible());
+    EXPECT_FALSE(f.FhOcx1.Visible());
+    EXPECT_EQ(f.sbStatusBar.Panels("USUARIO").Text(), "Uid: OPERADOR");
+    EXPECT_EQ(f.sbStatusBar.Panels("BASEDEDATOS").Text(), "Db: EMPRESA");
+    EXPECT_EQ(driver->focused(), g.MsFlexGrid);
+    EXPECT_EQ(g.MsFlexGrid->Row(), 1);
+    EXPECT_FALSE(gCartel().TieneFormulario() && gCartel().Formulario().isVisible());
+    EXPECT_TRUE(f.SkinFramework1.Calls().join(' ').contains("ApplyWindow(FrmPrincipalUnidarios)"));
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
+    FrmPrincipalUnidarios& f = arranca();
+    QmDbGridA& g = f.QmDbGridA1;
+
+    vista(f, "Gastos");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_CCOSTOS_GASTOS order by fecha desc");
+    EXPECT_EQ(g.PrimaryKey(), "CODIGO");
+    EXPECT_EQ(g.pCamposTotalizar, "importe");
+    EXPECT_EQ(juego(columna(f, "CODIGO")), juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS", "CODIGO")));
+    EXPECT_TRUE(f.cmdModificar.Visible());
+    EXPECT_TRUE(f.cmdVerCpt.Visible());
+    EXPECT_TRUE(f.FhOcx1.Visible());
+
+    // A period set in the date control narrows the expenses once the view is applied again.
+    f.FhOcx1.CargarPeriodo(QString(), "01/03/2024", "30/04/2024");
+    driver->click(f.cmdRecargar);
+    EXPECT_EQ(g.sql().trimmed(),
+              "SELECT * FROM VT_CCOSTOS_GASTOS where fecha >= '20240301' and fecha <= '20240430'order by fecha desc");
+    EXPECT_EQ(juego(columna(f, "CODIGO")),
+              juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE fecha BETWEEN '20240301' AND '20240430'",
+                                   "CODIGO")));
+
+    vista(f, "Resumen Gastos");
+    EXPECT_TRUE(g.sql().contains("CCOSTO = c.CODIGO    and fecha >= '20240301' and fecha <= '20240430' )  AS Total"));
+    const QStringList centros = primeraColumna(g.sql(), "ccosto");
+    EXPECT_FALSE(centros.isEmpty());
+    EXPECT_EQ(juego(columna(f, "ccosto")), juego(centros));
+    // The expense buttons stay as "Gastos" left them; the date range stays shown.
+    EXPECT_TRUE(f.cmdModificar.Visible());
+    EXPECT_TRUE(f.FhOcx1.Visible());
+
+    vista(f, "Vencimiento");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO");
+    EXPECT_EQ(g.PrimaryKey(), "PATENTE");
+    EXPECT_EQ(juego(columna(f, "PATENTE")),
+              juego(primeraColumna("SELECT PATENTE FROM MA_UNIDARIOS_VENCIMIENTO", "PATENTE")));
+    EXPECT_FALSE(f.cmdModificar.Visible());
+    EXPECT_FALSE(f.cmdVerCpt.Visible());
+    EXPECT_FALSE(f.FhOcx1.Visible());
+
+    vista(f, "General");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
+
+    // A list handed over with the lookup limit loses it; with the limit 500 a TOP 5000 stays whole.
+    GrabaCfg("TopConsArt", vb::Variant(QStringLiteral("500")));
+    f.CargarDatos("SELECT TOP 500 * FROM VT_UNIDARIOS");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT  * FROM VT_UNIDARIOS");
+    f.CargarDatos("SELECT TOP 5000 * FROM VT_UNIDARIOS");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT TOP 5000 * FROM VT_UNIDARIOS");
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
+    ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = '20231231', VTO_C_VERDE = '20250101', VTO_VTV = '20240615' "
+            "WHERE PATENTE = 'AA123BB'");
+    ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = NULL, VTO_C_VERDE = '20240614', VTO_VTV = NULL "
+            "WHERE PATENTE = 'AB456CD'");
+    SetHoyPrincipal([] { return QDate(2024, 6, 15); });
+    FrmPrincipalUnidarios& f = arranca();
+    vista(f, "Vencimiento");
+    vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    const int seguro = f.BuscarColumna("VTO_SEGURO"), verde = f.BuscarColumna("VTO_C_VERDE"),
+              vtv = f.BuscarColumna("VTO_VTV");
+    ASSERT_GE(seguro, 0);
+    const int a = int(columna(f, "PATENTE").indexOf("AA123BB")) + 1, b = int(columna(f, "PATENTE").indexOf("AB456CD")) + 1;
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(m.TextMatrix(a, seguro).trimmed(), "31/12/2023");
+    EXPECT_EQ(m.CellBackColorAt(a, seguro), flota::kRojoVencido);
+    EXPECT_EQ(m.CellBackColorAt(a, verde), flota::kVerdeVigente);
+    EXPECT_EQ(m.CellBackColorAt(a, vtv), flota::kVerdeVigente);  // today's date is still in force
+    EXPECT_EQ(m.CellBackColorAt(b, verde), flota::kRojoVencido);
+    const uint32_t vacia = m.CellBackColorAt(b, seguro);
+    EXPECT_NE(vacia, flota::kRojoVencido);
+    EXPECT_NE(vacia, flota::kVerdeVigente);
+
+    // Leaving the grid paints its current row; coming back puts back what the row showed. The grid's own
+    // highlight of a clicked row gives the expiry colours back when another row is clicked.
+    driver->clickCell(m, a, 1);
+    const uint32_t gris = m.CellBackColorAt(a, seguro);
+    driver->focus(f.CmbUnidarios);
+    EXPECT_EQ(m.CellBackColorAt(a, seguro), vb::RGB(200, 200, 255));
+    EXPECT_EQ(m.CellBackColorAt(a, 0), vb::RGB(200, 200, 255));
+    driver->focus(*f.QmDbGridA1.MsFlexGrid);
+    EXPECT_EQ(m.CellBackColorAt(a, seguro), gris);
+    EXPECT_EQ(m.Row(), a);
+    driver->clickCell(m, b, 1);
+    EXPECT_EQ(m.CellBackColorAt(a, seguro), flota::kRojoVencido);
+    EXPECT_EQ(m.CellBackColorAt(a, verde), flota::kVerdeVigente);
+    EXPECT_EQ(m.CellBackColorAt(a, vtv), flota::kVerdeVigente);
+}
+
+TEST_F(Principal, AVehicleChosenNarrowsEveryView) {
+    // A plate stored right-justified, as the vehicle form writes short texts.
+    ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO, Tipo) VALUES (9001, '   AD001XY', 'Fiat 619', 'C')");
+    FrmPrincipalUnidarios& f = arranca();
+    QmDbGridA& g = f.QmDbGridA1;
+
+    unidario(f, "AA123BB");
+    vista(f, "Gastos");
+    const QStringList descripciones = juego(columna(f, "DESCRIPCION"));
+    EXPECT_FALSE(descripciones.isEmpty());
+    EXPECT_EQ(descripciones.filter("AA123BB").size(), descripciones.size());
+    vista(f, "General");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) = 'AA123BB'");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AA123BB"});
+    // The expiry view's own condition and the list loader's both apply.
+    vista(f, "Vencimiento");
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where LTRIM(RTRIM(patente)) = 'AA123BB' AND "
+                                 "LTRIM(RTRIM(PATENTE)) = 'AA123BB'");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AA123BB"});
+
+    unidario(f, "AD001XY");
+    driver->click(f.cmdRecargar);
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AD001XY"});
+
+    // A typed text without "-" names no plate: the loader reports it, and Ignore loads the whole list.
+    f.CmbUnidarios.SetText("AA123BB");
+    op.answer(ui::vbIgnore);
+    vista(f, "General");
+    ASSERT_FALSE(op.prompts().isEmpty());
+    EXPECT_EQ(op.prompts().last().title.contains("Cargar Datos") || op.prompts().last().text.contains("Cargar Datos"),
+              true);
+    EXPECT_EQ(juego(columna(f, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Principal, ASavedViewIsDesignedListedFavouredAndLoaded) {
+    FrmPrincipalUnidarios& f = arranca();
+    // The picture opens the designer on the vehicles, with the plate and the ID kept.
+    op.modal(FormDriver::modal([this](FormDriver& d) {
+        auto& dis = d.form<FrmFiltros>();
+        EXPECT_EQ(dis.Tabla, "MA_UNIDARIOS");
+        d.type(dis.cboFiltros, "Tractores");
+        d.click(dis.CmdSiguiente);
+        for (int i = 0; i < dis.lstTodos.ListCount(); ++i)
+            if (dis.lstTodos.List(i).compare("Tipo", Qt::CaseInsensitive) == 0) d.click(dis.lstTodos, i);
+        d.click(dis.CmdAgregarCampo);
+        d.click(dis.CmdSiguiente);
+        d.choose(dis.cboField, indice(dis.cboField, "Tipo"));
+        d.choose(dis.cboOperator, 0);
+        d.type(dis.cboValue, "T");
+        d.click(dis.CmdAgregar);
+        d.click(dis.CmdEjecutar);
+    }));
+    driver->click(f.ImgConfig);
+    EXPECT_EQ(f.cboVista.Text(), "Tractores");
+    const QStringList tractores = primeraColumna("SELECT PATENTE FROM MA_UNIDARIOS WHERE Tipo = 'T'", "PATENTE");
+    EXPECT_FALSE(tractores.isEmpty());
+    EXPECT_EQ(juego(columna(f, "PATENTE")), juego(tractores));
+    EXPECT_FALSE(gFrmFiltros.Exists());  // released after use
+
+    // The next start lists it; chosen, it is loaded again.
+    driver.reset();
+    FrmPrincipalUnidarios& otra = arranca();
+    ASSERT_TRUE(otra.cboVista.List(4) == "Tractores");
+    EXPECT_EQ(otra.cboVista.List(5), "CONFIGURAR VISTA");
+    vista(otra, "Tractores");
+    EXPECT_EQ(juego(columna(otra, "PATENTE")), juego(tractores));
+
+    // Marked as the favourite: named at start, the general list still shown until "&Recargar".
+    GrabaCfg("CC_FAV_Tractores", vb::Variant(vb::App::EXEName()));
+    driver.reset();
+    FrmPrincipalUnidarios& tercera = arranca();
+    EXPECT_EQ(tercera.cboVista.Text().toUpper(), "TRACTORES");  // the mark is stored upper-cased
+    EXPECT_EQ(tercera.cboVista.ListCount(), 6);
+    EXPECT_EQ(juego(columna(tercera, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
+    driver->click(tercera.cmdRecargar);
+    EXPECT_EQ(juego(columna(tercera, "PATENTE")), juego(tractores));
+
+    // The designer closed without a view: the list stays.
+    op.modal(FormDriver::modal([](FormDriver& d) { d.key(vb::vbKeyEscape); }));
+    driver->click(tercera.ImgConfig);
+    EXPECT_EQ(juego(columna(tercera, "PATENTE")), juego(tractores));
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Principal, AnEmptyFleetSaysSoAndShowsTheEmptyWindow) {
+    ejecuta("DELETE FROM MA_UNIDARIOS");
+    op.answer(ui::vbOK, "No hay unidarios cargados");
+    FrmPrincipalUnidarios& f = arranca();
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_EQ(f.CmbUnidarios.ListCount(), 0);
+    EXPECT_TRUE(sinVacios(columna(f, "PATENTE")).isEmpty());
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Principal, VehiclesWithoutANumberGetTheNextOnes) {
+    const int maximo = cuenta("SELECT MAX(ID) FROM MA_UNIDARIOS");
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = NULL WHERE PATENTE = 'AB456CD'");
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = 0 WHERE PATENTE = 'RTV512'");
+    arranca();
+    const int ab = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = 'AB456CD'");
+    const int rt = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = 'RTV512'");
+    EXPECT_EQ(QList<int>({ab, rt}).size(), 2);
+    EXPECT_EQ(std::min(ab, rt), maximo + 1);
+    EXPECT_EQ(std::max(ab, rt), maximo + 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID IS NULL OR ID = 0"), 0);
+}
+
+TEST_F(Principal, GridKeysAndCommandsAsTheOperatorUsesThem) {
+    FrmPrincipalUnidarios& f = arranca();
+    vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    // Opening a vehicle (Enter, double click), a new one (F3) and the buttons of screens still to come say so.
+    esperaNoConstruida("Ficha del unidario");
+    driver->key(m, vb::vbKeyReturn);
+    esperaNoConstruida("Ficha del unidario");
+    driver->dblClickCell(m, 1, 1);
+    esperaNoConstruida("Ficha del unidario");
+    driver->key(m, vb::vbKeyF3);
+    esperaNoConstruida("Nuevo Gasto");
+    driver->click(f.cmdNuevo);
+    esperaNoConstruida("Configuracion de cuentas");
+    driver->click(f.cmdConfigurar);
+    vista(f, "Gastos");
+    esperaNoConstruida("Modificar");
+    driver->click(f.cmdModificar);
+    esperaNoConstruida("Ver Comprobante");
+    driver->click(f.cmdVerCpt);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+
+    // Other keys do nothing here; Esc in the grid and its exit button end the program.
+    driver->key(m, vb::vbKeyDown);
+    EXPECT_THROW(driver->key(m, vb::vbKeyEscape), ui::ProgramEnded);
+    EXPECT_THROW(driver->press(f.QmDbGridA1.Toolbar3, "SALIR"), ui::ProgramEnded);
+}
+
+TEST_F(Principal, ResizingFollowsTheWindowAndTheLayoutHolds) {
+    FrmPrincipalUnidarios& f = arranca();
+    f.SetWindowState(vb::Form::vbNormal);
+    f.SetWidth(19200);
+    f.SetHeight(10800);
+    EXPECT_EQ(f.QmDbGridA1.Width(), 19000);
+    EXPECT_LE(f.QmDbGridA1.Top() + f.QmDbGridA1.Height(), f.Height() - f.sbStatusBar.Height());
+    EXPECT_GE(f.QmDbGridA1.Top() + f.QmDbGridA1.Height(), f.Height() - f.sbStatusBar.Height() - 100);
+    // The band behind the view selector and the hairline lie under their neighbours as designed; the grid's own
+    // bars overlap inside it.
+    driver->checkLayout("FrmPrincipalUnidarios",
+                        {{"Label1", "Label2"}, {"Label1", "cboVista"}, {"Label1", "ImgConfig"}, {"Label2", "cboVista"},
+                         {"Label3", "cmdNuevo"}, {"Label3", "cmdModificar"}, {"Label3", "cmdVerCpt"},
+                         {"cmdNuevo", "cmdModificar"}, {"cmdModificar", "cmdVerCpt"}, {"cmdVerCpt", "cmdConfigurar"},
+                         {"cmdRecargar", "FrmFiltros"}, {"Toolbar1", "Toolbar3"}, {"StatusBar1", "Pbar"}});
+    // Too small a window leaves the grid as it was.
+    const int ancho = f.QmDbGridA1.Width(), alto = f.QmDbGridA1.Height();
+    f.SetWidth(150);
+    f.SetHeight(900);
+    EXPECT_EQ(f.QmDbGridA1.Width(), ancho);
+    EXPECT_EQ(f.QmDbGridA1.Height(), alto);
+    // The close box ends the program.
+    EXPECT_THROW(driver->close(), ui::ProgramEnded);
+}
