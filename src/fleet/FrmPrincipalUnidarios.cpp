@@ -269,10 +269,7 @@ int FrmPrincipalUnidarios::BuscarColumna(const QString& Columna) {
 }
 
 int FrmPrincipalUnidarios::IndexCol(const QString& Titulo, vb::FlexGrid& Grid) {
-    const QString buscado = Titulo.trimmed().toUpper();
-    for (int i = 0; i < Grid.Cols(); ++i)
-        if (Grid.TextArray(i).trimmed().toUpper() == buscado) return i;
-    return Grid.Cols();
+    return QmDbGridA::IndexColGrid(Titulo, Grid);
 }
 
 // ---- Views

@@ -1,0 +1,180 @@
+// What an operator waits for at the fleet main window: the start-up from the login to a usable window (the fleet's
+// first page, the views and the vehicles listed) and each fixed view chosen from the combo, on the demo company and,
+// when UNIDARIOS_BENCH_EMPRESA names a company file (<folder>/<NAME>.db, as scripts/ generates a large one), on that
+// company too. The share spent in the database ("db_ms") is the same reads done again without widgets: the start-up
+// routine alone, and for the lists the grid's count and first page through gDB read to the last field; the rest of
+// the time ("widgets_ms") goes to the window and the grid. Run by hand on a Release build:
+//   bench_fleet --benchmark_filter=Demo
+//   UNIDARIOS_BENCH_EMPRESA=/tmp/GRANDE.db bench_fleet --benchmark_filter=Grande
+#include "app/CartelDeInicio.h"
+#include "app/ConexionesRegistradas.h"
+#include "app/IniciarAplicacion.h"
+#include "app/frmAcceso.h"
+#include "data/AvisoError.h"
+#include "data/BusquedaCodigoDatos.h"
+#include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "fleet/FrmPrincipalUnidarios.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/vb/App.h"
+#include "widgets/Dll_Display.h"
+#include "widgets/ModeloPaginado.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir& carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+QString cadena(const QString& base) {
+    return QStringLiteral(" ; @server=") + ado::embeddedServer() + QStringLiteral("; @dbname=") + base +
+           QStringLiteral("; @usuario=OPERADOR; @Password=operador; @ParametroAdicional=; dors@ ; "
+                          "@UsuarioLogeado = OPERADOR; @Caja=1;");
+}
+
+// Everything a start-up builds, dropped, as a new run of the program would find it.
+void reinicia() {
+    vb::ReleaseAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReiniciaObjetosDatos();
+    ReiniciaGlobales();
+    ReiniciaConsulta();
+    InstalaConsultasEnInicio();
+}
+
+// The company's name; the large company's file is copied into the program folder once.
+QString empresa(bool grande) {
+    if (!grande) return QStringLiteral("EMPRESA");
+    static QString nombre;
+    if (nombre.isEmpty()) {
+        const QString archivo = qEnvironmentVariable("UNIDARIOS_BENCH_EMPRESA");
+        if (archivo.isEmpty()) return QString();
+        nombre = QFileInfo(archivo).completeBaseName().toUpper();
+        const QString destino = vb::App::path() + QLatin1Char('/') + nombre + QStringLiteral(".db");
+        if (!QFile::exists(destino) && !QFile::copy(archivo, destino)) std::abort();
+    }
+    return nombre;
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The grid's count and first page of a list, read to the last field, through gDB.
+double lecturaGrilla(const QString& sql, const QString& clave) {
+    QElapsedTimer t;
+    t.start();
+    grid::ModeloPaginado m;
+    m.sql = sql;
+    m.PrimaryKey = clave;
+    m.PageSize = 2000;
+    m.Contar(QStringLiteral("*"));
+    m.ArmarPaginas();
+    grid::ModeloPaginado::Lectura l = m.LeerPagina(QStringLiteral("*"), QStringLiteral("1"));
+    for (; !l.rs.Eof(); l.rs.MoveNext())
+        for (int i = 0; i < l.rs.Fields().Count(); ++i) benchmark::DoNotOptimize(l.rs.Fields(i).Value());
+    return ms(t);
+}
+
+void Arranque(benchmark::State& state, bool grande) {
+    const QString base = empresa(grande);
+    if (base.isEmpty()) {
+        state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
+        return;
+    }
+    double db = 0, total = 0;
+    for (auto _ : state) {
+        // The start-up routine alone (connection, configuration, login, access record) ...
+        reinicia();
+        vb::App::SetCommand(cadena(base));
+        QElapsedTimer t;
+        t.start();
+        IniciarAplicacion(false, QString(), QString(), 3);
+        const double inicio = ms(t);
+        // ... then the whole start as the program makes it.
+        reinicia();
+        t.restart();
+        gFrmPrincipalUnidarios->Show();
+        QCoreApplication::processEvents();
+        const double vuelta = ms(t);
+        state.SetIterationTime(vuelta / 1000.0);
+        FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
+        // The general list is read twice at start-up (the start-up and the choice of "General").
+        const double lista = lecturaGrilla(f.QmDbGridA1.sql(), QStringLiteral("PATENTE"));
+        db += inicio + 2 * lista;
+        total += vuelta;
+        state.counters["filas"] = f.QmDbGridA1.MsFlexGrid->Rows() - 1;
+    }
+    state.counters["db_ms"] = db / double(state.iterations());
+    state.counters["widgets_ms"] = (total - db) / double(state.iterations());
+}
+
+void Vista(benchmark::State& state, bool grande, const QString& vista) {
+    const QString base = empresa(grande);
+    if (base.isEmpty()) {
+        state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
+        return;
+    }
+    reinicia();
+    vb::App::SetCommand(cadena(base));
+    gFrmPrincipalUnidarios->Show();
+    FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
+    double db = 0, total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        f.cboVista.SetText(vista);
+        f.ProcesaFiltros();
+        QCoreApplication::processEvents();
+        const double vuelta = ms(t);
+        state.SetIterationTime(vuelta / 1000.0);
+        total += vuelta;
+        db += lecturaGrilla(f.QmDbGridA1.sql(), f.QmDbGridA1.PrimaryKey());
+        state.counters["filas"] = f.QmDbGridA1.MsFlexGrid->Rows() - 1;
+    }
+    state.counters["db_ms"] = db / double(state.iterations());
+    state.counters["widgets_ms"] = (total - db) / double(state.iterations());
+}
+
+void registra(const char* empresaNombre, bool grande) {
+    const QString prefijo = QLatin1String(empresaNombre);
+    benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Arranque")).toUtf8().constData(),
+                                 [grande](benchmark::State& s) { Arranque(s, grande); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    for (const char* vista : {"General", "Gastos", "Resumen Gastos", "Vencimiento"})
+        benchmark::RegisterBenchmark((prefijo + QStringLiteral("/") + QLatin1String(vista)).toUtf8().constData(),
+                                     [grande, vista](benchmark::State& s) { Vista(s, grande, QLatin1String(vista)); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vb::App::setPath(carpeta().path() + QStringLiteral("/programa"));
+    InstalaAvisoErrorEnFormularios();
+    InstalaBusquedaCodigoDatos();
+    InstalaCartelDeInicio();
+    RegistraFormularioAcceso();
+    InstalaConsultasEnInicio();
+    registra("Demo", false);
+    registra("Grande", true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
