@@ -1,7 +1,6 @@
 // The fleet main window offscreen on the demo company, started as the program starts it: the login, the fleet in
 // the grid, each view from the combo, the expiry colours, the vehicle filter, saved views and the designer, the
 // empty fleet, the numbering, the grid's keys and the commands whose screens come later.
-#include "FlotaPrueba.h"
 #include "PrincipalTest.h"
 
 #include "data/Configuracion.h"
@@ -16,21 +15,21 @@ namespace {
 
 class Principal : public PrincipalTest {
 protected:
-    void SetUp() override {
-        PrincipalTest::SetUp();
-        CreaFlotaSiFalta();
+    // A plate of the demo fleet as stored (the old format right-justified with a blank).
+    static QString patente(const QString& condicion) {
+        return vb::CStr(valor("SELECT TOP 1 PATENTE FROM MA_UNIDARIOS WHERE " + condicion + " ORDER BY ID"));
     }
 
     // The view chosen from the combo as the operator does.
     void vista(FrmPrincipalUnidarios& f, const QString& nombre) { driver->choose(f.cboVista, indice(f.cboVista, nombre)); }
     // The vehicle chosen from the combo: the entry of a plate.
-    void unidario(FrmPrincipalUnidarios& f, const QString& patente) {
+    void unidario(FrmPrincipalUnidarios& f, const QString& placa) {
         for (int i = 0; i < f.CmbUnidarios.ListCount(); ++i)
-            if (f.CmbUnidarios.List(i).trimmed().startsWith(patente + " - ")) {
+            if (f.CmbUnidarios.List(i).trimmed().startsWith(placa.trimmed() + " - ")) {
                 driver->choose(f.CmbUnidarios, i);
                 return;
             }
-        ADD_FAILURE() << "no vehicle " << patente.toStdString();
+        ADD_FAILURE() << "no vehicle " << placa.toStdString();
     }
     // The first column of a statement's rows, trimmed.
     static QStringList primeraColumna(const QString& sql, const QString& campo) {
@@ -89,7 +88,7 @@ TEST_F(Principal, StartsThroughTheLoginOnTheFleet) {
     EXPECT_TRUE(g.pCheckList);
     EXPECT_FALSE(g.ConfigEnabled());
     EXPECT_EQ(juego(columna(f, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
-    EXPECT_GE(filas(f), 4);
+    EXPECT_EQ(filas(f), 40);
 
     QStringList vistas;
     for (int i = 0; i < f.cboVista.ListCount(); ++i) vistas << f.cboVista.List(i);
@@ -123,16 +122,16 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
     EXPECT_TRUE(f.FhOcx1.Visible());
 
     // A period set in the date control narrows the expenses once the view is applied again.
-    f.FhOcx1.CargarPeriodo(QString(), "01/03/2024", "30/04/2024");
+    f.FhOcx1.CargarPeriodo(QString(), "01/03/2026", "30/04/2026");
     driver->click(f.cmdRecargar);
     EXPECT_EQ(g.sql().trimmed(),
-              "SELECT * FROM VT_CCOSTOS_GASTOS where fecha >= '20240301' and fecha <= '20240430'order by fecha desc");
+              "SELECT * FROM VT_CCOSTOS_GASTOS where fecha >= '20260301' and fecha <= '20260430'order by fecha desc");
     EXPECT_EQ(juego(columna(f, "CODIGO")),
-              juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE fecha BETWEEN '20240301' AND '20240430'",
+              juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE fecha BETWEEN '20260301' AND '20260430'",
                                    "CODIGO")));
 
     vista(f, "Resumen Gastos");
-    EXPECT_TRUE(g.sql().contains("CCOSTO = c.CODIGO    and fecha >= '20240301' and fecha <= '20240430' )  AS Total"));
+    EXPECT_TRUE(g.sql().contains("CCOSTO = c.CODIGO    and fecha >= '20260301' and fecha <= '20260430' )  AS Total"));
     const QStringList centros = primeraColumna(g.sql(), "ccosto");
     EXPECT_FALSE(centros.isEmpty());
     EXPECT_EQ(juego(columna(f, "ccosto")), juego(centros));
@@ -163,10 +162,10 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
 }
 
 TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
+    const QString pa = patente("ID = 1").trimmed(), pb = patente("ID = 2").trimmed();
     ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = '20231231', VTO_C_VERDE = '20250101', VTO_VTV = '20240615' "
-            "WHERE PATENTE = 'AA123BB'");
-    ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = NULL, VTO_C_VERDE = '20240614', VTO_VTV = NULL "
-            "WHERE PATENTE = 'AB456CD'");
+            "WHERE ID = 1");
+    ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = NULL, VTO_C_VERDE = '20240614', VTO_VTV = NULL WHERE ID = 2");
     SetHoyPrincipal([] { return QDate(2024, 6, 15); });
     FrmPrincipalUnidarios& f = arranca();
     vista(f, "Vencimiento");
@@ -174,7 +173,7 @@ TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
     const int seguro = f.BuscarColumna("VTO_SEGURO"), verde = f.BuscarColumna("VTO_C_VERDE"),
               vtv = f.BuscarColumna("VTO_VTV");
     ASSERT_GE(seguro, 0);
-    const int a = int(columna(f, "PATENTE").indexOf("AA123BB")) + 1, b = int(columna(f, "PATENTE").indexOf("AB456CD")) + 1;
+    const int a = int(columna(f, "PATENTE").indexOf(pa)) + 1, b = int(columna(f, "PATENTE").indexOf(pb)) + 1;
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
     EXPECT_EQ(m.TextMatrix(a, seguro).trimmed(), "31/12/2023");
@@ -203,31 +202,34 @@ TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
 }
 
 TEST_F(Principal, AVehicleChosenNarrowsEveryView) {
-    // A plate stored right-justified, as the vehicle form writes short texts.
-    ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO, Tipo) VALUES (9001, '   AD001XY', 'Fiat 619', 'C')");
+    // A tractor of the old plate format: stored right-justified, as the vehicle form writes short texts.
+    const QString guardada = patente("TIPO = 'T' AND PATENTE LIKE ' %'");
+    const QString placa = guardada.trimmed();
+    ASSERT_EQ(guardada, " " + placa);
     FrmPrincipalUnidarios& f = arranca();
     QmDbGridA& g = f.QmDbGridA1;
 
-    unidario(f, "AA123BB");
+    unidario(f, placa);
     vista(f, "Gastos");
     const QStringList descripciones = juego(columna(f, "DESCRIPCION"));
     EXPECT_FALSE(descripciones.isEmpty());
-    EXPECT_EQ(descripciones.filter("AA123BB").size(), descripciones.size());
+    EXPECT_EQ(descripciones, QStringList(descripciones.size(), placa));
+    EXPECT_EQ(juego(columna(f, "CODIGO")),
+              juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE DESCRIPCION = '" + guardada + "'",
+                                   "CODIGO")));
+    vista(f, "Resumen Gastos");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{placa});
     vista(f, "General");
-    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) = 'AA123BB'");
-    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AA123BB"});
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) = '" + placa + "'");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{placa});
     // The expiry view's own condition and the list loader's both apply.
     vista(f, "Vencimiento");
-    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where LTRIM(RTRIM(patente)) = 'AA123BB' AND "
-                                 "LTRIM(RTRIM(PATENTE)) = 'AA123BB'");
-    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AA123BB"});
-
-    unidario(f, "AD001XY");
-    driver->click(f.cmdRecargar);
-    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{"AD001XY"});
+    EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where LTRIM(RTRIM(patente)) = '" + placa +
+                                     "' AND LTRIM(RTRIM(PATENTE)) = '" + placa + "'");
+    EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{placa});
 
     // A typed text without "-" names no plate: the loader reports it, and Ignore loads the whole list.
-    f.CmbUnidarios.SetText("AA123BB");
+    f.CmbUnidarios.SetText(placa);
     op.answer(ui::vbIgnore);
     vista(f, "General");
     ASSERT_FALSE(op.prompts().isEmpty());
@@ -249,7 +251,8 @@ TEST_F(Principal, ASavedViewIsDesignedListedFavouredAndLoaded) {
             if (dis.lstTodos.List(i).compare("Tipo", Qt::CaseInsensitive) == 0) d.click(dis.lstTodos, i);
         d.click(dis.CmdAgregarCampo);
         d.click(dis.CmdSiguiente);
-        d.choose(dis.cboField, indice(dis.cboField, "Tipo"));
+        for (int i = 0; i < dis.cboField.ListCount(); ++i)
+            if (dis.cboField.List(i).compare("Tipo", Qt::CaseInsensitive) == 0) d.choose(dis.cboField, i);
         d.choose(dis.cboOperator, 0);
         d.type(dis.cboValue, "T");
         d.click(dis.CmdAgregar);
@@ -257,7 +260,7 @@ TEST_F(Principal, ASavedViewIsDesignedListedFavouredAndLoaded) {
     }));
     driver->click(f.ImgConfig);
     EXPECT_EQ(f.cboVista.Text(), "Tractores");
-    const QStringList tractores = primeraColumna("SELECT PATENTE FROM MA_UNIDARIOS WHERE Tipo = 'T'", "PATENTE");
+    const QStringList tractores = primeraColumna("SELECT PATENTE FROM MA_UNIDARIOS WHERE TIPO = 'T'", "PATENTE");
     EXPECT_FALSE(tractores.isEmpty());
     EXPECT_EQ(juego(columna(f, "PATENTE")), juego(tractores));
     EXPECT_FALSE(gFrmFiltros.Exists());  // released after use
@@ -299,14 +302,14 @@ TEST_F(Principal, AnEmptyFleetSaysSoAndShowsTheEmptyWindow) {
 
 TEST_F(Principal, VehiclesWithoutANumberGetTheNextOnes) {
     const int maximo = cuenta("SELECT MAX(ID) FROM MA_UNIDARIOS");
-    ejecuta("UPDATE MA_UNIDARIOS SET ID = NULL WHERE PATENTE = 'AB456CD'");
-    ejecuta("UPDATE MA_UNIDARIOS SET ID = 0 WHERE PATENTE = 'RTV512'");
+    const QString sinNumero = patente("ID = 2"), enCero = patente("ID = 3");
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = NULL WHERE ID = 2");
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = 0 WHERE ID = 3");  // 0 counts as none, as the empty text equals it
     arranca();
-    const int ab = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = 'AB456CD'");
-    const int rt = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = 'RTV512'");
-    EXPECT_EQ(QList<int>({ab, rt}).size(), 2);
-    EXPECT_EQ(std::min(ab, rt), maximo + 1);
-    EXPECT_EQ(std::max(ab, rt), maximo + 2);
+    const int a = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = '" + sinNumero + "'");
+    const int b = cuenta("SELECT ID FROM MA_UNIDARIOS WHERE PATENTE = '" + enCero + "'");
+    EXPECT_EQ(std::min(a, b), maximo + 1);
+    EXPECT_EQ(std::max(a, b), maximo + 2);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID IS NULL OR ID = 0"), 0);
 }
 
