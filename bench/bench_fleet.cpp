@@ -69,6 +69,8 @@ QString empresa(bool grande) {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+double gCuentaMs = 0;  // the count's part of the last read
+
 // The grid's count and first page of a list, read to the last field, through gDB.
 double lecturaGrilla(const QString& sql, const QString& clave) {
     QElapsedTimer t;
@@ -78,6 +80,7 @@ double lecturaGrilla(const QString& sql, const QString& clave) {
     m.PrimaryKey = clave;
     m.PageSize = 2000;
     m.Contar(QStringLiteral("*"));
+    gCuentaMs = ms(t);
     m.ArmarPaginas();
     grid::ModeloPaginado::Lectura l = m.LeerPagina(QStringLiteral("*"), QStringLiteral("1"));
     for (; !l.rs.Eof(); l.rs.MoveNext())
@@ -91,6 +94,10 @@ void Arranque(benchmark::State& state, bool grande) {
         state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
         return;
     }
+    // A first start makes the company's files (schema scripts, statistics database): not what an operator waits for.
+    reinicia();
+    vb::App::SetCommand(cadena(base));
+    gFrmPrincipalUnidarios->Show();
     double db = 0, total = 0;
     for (auto _ : state) {
         // The start-up routine alone (connection, configuration, login, access record) ...
@@ -128,7 +135,7 @@ void Vista(benchmark::State& state, bool grande, const QString& vista) {
     vb::App::SetCommand(cadena(base));
     gFrmPrincipalUnidarios->Show();
     FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
-    double db = 0, total = 0;
+    double db = 0, total = 0, cuenta = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -139,8 +146,10 @@ void Vista(benchmark::State& state, bool grande, const QString& vista) {
         state.SetIterationTime(vuelta / 1000.0);
         total += vuelta;
         db += lecturaGrilla(f.QmDbGridA1.sql(), f.QmDbGridA1.PrimaryKey());
+        cuenta += gCuentaMs;
         state.counters["filas"] = f.QmDbGridA1.MsFlexGrid->Rows() - 1;
     }
+    state.counters["cuenta_ms"] = cuenta / double(state.iterations());
     state.counters["db_ms"] = db / double(state.iterations());
     state.counters["widgets_ms"] = (total - db) / double(state.iterations());
 }
@@ -151,7 +160,7 @@ void registra(const char* empresaNombre, bool grande) {
                                  [grande](benchmark::State& s) { Arranque(s, grande); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(5);
     for (const char* vista : {"General", "Gastos", "Resumen Gastos", "Vencimiento"})
         benchmark::RegisterBenchmark((prefijo + QStringLiteral("/") + QLatin1String(vista)).toUtf8().constData(),
                                      [grande, vista](benchmark::State& s) { Vista(s, grande, QLatin1String(vista)); })
