@@ -39,8 +39,9 @@ QTemporaryDir& carpeta() {
 
 QString cadena(const QString& base) {
     return QStringLiteral(" ; @server=") + ado::embeddedServer() + QStringLiteral("; @dbname=") + base +
-           QStringLiteral("; @usuario=OPERADOR; @Password=operador; @ParametroAdicional=; dors@ ; "
-                          "@UsuarioLogeado = OPERADOR; @Caja=1;");
+           QStringLiteral(
+               "; @usuario=OPERADOR; @Password=operador; @ParametroAdicional=; dors@ ; "
+               "@UsuarioLogeado = OPERADOR; @Caja=1;");
 }
 
 // Everything a start-up builds, dropped, as a new run of the program would find it.

@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
 
     // The main window's Load runs the start-up (connection, login); closing the window ends the program.
     gFrmPrincipalUnidarios->Show();
-    QTextStream(stdout) << QStringLiteral("Sesión iniciada: usuario %1 en la base %2.")
-                               .arg(gGlobales().gUsuarioLogeado, gDB().gDBName)
-                        << Qt::endl;
+    QTextStream(stdout)
+        << QStringLiteral("Sesión iniciada: usuario %1 en la base %2.").arg(gGlobales().gUsuarioLogeado, gDB().gDBName)
+        << Qt::endl;
     std::fflush(stdout);  // a pipe is block-buffered: whoever started us reads the line now
     return app.exec();
 }

@@ -126,29 +126,29 @@ FrmPrincipalUnidarios::FrmPrincipalUnidarios() : vb::Form(QStringLiteral("FrmPri
 
 void FrmPrincipalUnidarios::Form_Load() {
     DB_Dll& db = gDB();
-    vb::runSteps(
-        {
-            [] { IniciarAplicacion(false, QString(), QString(), 3); },
-            [&] {
-                if (!db.ExisteCampoDB(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("id")))
-                    db.VerCampoDB(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("ID"), true, QStringLiteral("INT"), true);
-            },
-            [&] { NumerarUnidarios(); },
-            [&] { AplicarSkin(*this); },
-            [&] { CargarBarraEstado(sbStatusBar, QString()); },
-            [&] { QmDbGridA1.SetOcultarOrdenar(false); },
-            [&] { CmbUnidarios.SetText(QString()); },
-            [&] { CargarDatos(QString()); },
-            [&] { CargarVista(); },
-            [&] {
-                QmDbGridA1.MsFlexGrid->SetRow(1);
-                QmDbGridA1.MsFlexGrid->SetCol(1);
-                QmDbGridA1.SetFocus();  // fails while the window is not shown yet; Activate gives it then
-            },
-            [&] { QmDbGridA1.SetConfigEnabled(false); },
-            [&] { CargarCombo(); },
-        },
-        vb::ignoreErrors);
+    vb::runSteps({
+                     [] { IniciarAplicacion(false, QString(), QString(), 3); },
+                     [&] {
+                         if (!db.ExisteCampoDB(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("id")))
+                             db.VerCampoDB(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("ID"), true,
+                                           QStringLiteral("INT"), true);
+                     },
+                     [&] { NumerarUnidarios(); },
+                     [&] { AplicarSkin(*this); },
+                     [&] { CargarBarraEstado(sbStatusBar, QString()); },
+                     [&] { QmDbGridA1.SetOcultarOrdenar(false); },
+                     [&] { CmbUnidarios.SetText(QString()); },
+                     [&] { CargarDatos(QString()); },
+                     [&] { CargarVista(); },
+                     [&] {
+                         QmDbGridA1.MsFlexGrid->SetRow(1);
+                         QmDbGridA1.MsFlexGrid->SetCol(1);
+                         QmDbGridA1.SetFocus();  // fails while the window is not shown yet; Activate gives it then
+                     },
+                     [&] { QmDbGridA1.SetConfigEnabled(false); },
+                     [&] { CargarCombo(); },
+                 },
+                 vb::ignoreErrors);
 }
 
 void FrmPrincipalUnidarios::NumerarUnidarios() {
@@ -248,11 +248,12 @@ void FrmPrincipalUnidarios::CargarCombo() {
     if (rs.State() == 0) return;
     try {
         while (!rs.Eof()) {
-            vb::runSteps({[&] {
-                             CmbUnidarios.AddItem(ItemComboUnidario(texto(rs.Fields(QStringLiteral("Patente")).Value()),
-                                                                    texto(rs.Fields(QStringLiteral("MODELO")).Value())));
-                         }},
-                         vb::ignoreErrors);
+            vb::runSteps(
+                {[&] {
+                    CmbUnidarios.AddItem(ItemComboUnidario(texto(rs.Fields(QStringLiteral("Patente")).Value()),
+                                                           texto(rs.Fields(QStringLiteral("MODELO")).Value())));
+                }},
+                vb::ignoreErrors);
             rs.MoveNext();
         }
     } catch (const vb::Error&) {
@@ -278,7 +279,8 @@ void FrmPrincipalUnidarios::CargarVista() {
     ado::Recordset rs;
     gDB().AbrirRecordset(SentenciaVistasGuardadas(vb::App::EXEName()), rs, nullptr, 0, 1, -1, true);
     cboVista.Clear();
-    for (const char* fija : {"General", "Gastos", "Resumen Gastos", "Vencimiento"}) cboVista.AddItem(QLatin1String(fija));
+    for (const char* fija : {"General", "Gastos", "Resumen Gastos", "Vencimiento"})
+        cboVista.AddItem(QLatin1String(fija));
     QString favorita;
     if (rs.State() != 0) {
         while (!rs.Eof()) {

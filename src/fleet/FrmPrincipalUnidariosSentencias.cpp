@@ -25,13 +25,16 @@ bool conPeriodo(const std::optional<QDate>& desde, const std::optional<QDate>& h
 
 }  // namespace
 
-QString SentenciaUnidariosSinId() { return QStringLiteral("SELECT * FROM MA_UNIDARIOS where id  is null  or id = '' "); }
+QString SentenciaUnidariosSinId() {
+    return QStringLiteral("SELECT * FROM MA_UNIDARIOS where id  is null  or id = '' ");
+}
 
 QString SentenciaPrimerUnidario() { return QStringLiteral("SELECT top 1 id FROM MA_UNIDARIOS "); }
 
 QString SentenciaNumeraUnidario(int16_t id, const QString& patente) {
     DB_Dll& db = gDB();
-    return QStringLiteral("update MA_UNIDARIOS set id =") + db.SQLValue(vb::Variant(int32_t(id)), QStringLiteral("@")).stringValue() +
+    return QStringLiteral("update MA_UNIDARIOS set id =") +
+           db.SQLValue(vb::Variant(int32_t(id)), QStringLiteral("@")).stringValue() +
            QStringLiteral(" where PATENTE = ") + db.SQLValue(vb::Variant(patente), QStringLiteral("'")).stringValue();
 }
 
@@ -81,8 +84,9 @@ QString SentenciaGeneral() { return QStringLiteral("SELECT * FROM VT_UNIDARIOS")
 
 QString SentenciaGastos(const std::optional<QDate>& desde, const std::optional<QDate>& hasta,
                         const std::optional<QString>& patente) {
-    QString s = conPeriodo(desde, hasta) ? QStringLiteral("SELECT * FROM VT_CCOSTOS_GASTOS where ") + periodo(desde, hasta)
-                                         : QStringLiteral("SELECT * FROM VT_CCOSTOS_GASTOS ");
+    QString s = conPeriodo(desde, hasta)
+                    ? QStringLiteral("SELECT * FROM VT_CCOSTOS_GASTOS where ") + periodo(desde, hasta)
+                    : QStringLiteral("SELECT * FROM VT_CCOSTOS_GASTOS ");
     if (patente) s = AgregaCondicionUnidario(s, QStringLiteral("DESCRIPCION"), *patente);
     return s + QStringLiteral("order by fecha desc ");
 }
@@ -104,7 +108,8 @@ QString SentenciaResumenGastos(const std::optional<QDate>& desde, const std::opt
 
 QString SentenciaVencimiento(const std::optional<QString>& patente) {
     if (!patente) return QStringLiteral("SELECT * FROM MA_UNIDARIOS_VENCIMIENTO");
-    return QStringLiteral("SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where ") + condicionPlaca(QStringLiteral("patente"), *patente);
+    return QStringLiteral("SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where ") +
+           condicionPlaca(QStringLiteral("patente"), *patente);
 }
 
 QString SentenciaVistasGuardadas(const QString& programa) {

@@ -21,7 +21,9 @@ protected:
     }
 
     // The view chosen from the combo as the operator does.
-    void vista(FrmPrincipalUnidarios& f, const QString& nombre) { driver->choose(f.cboVista, indice(f.cboVista, nombre)); }
+    void vista(FrmPrincipalUnidarios& f, const QString& nombre) {
+        driver->choose(f.cboVista, indice(f.cboVista, nombre));
+    }
     // The vehicle chosen from the combo: the entry of a plate.
     void unidario(FrmPrincipalUnidarios& f, const QString& placa) {
         for (int i = 0; i < f.CmbUnidarios.ListCount(); ++i)
@@ -49,7 +51,8 @@ protected:
         return l;
     }
     void esperaNoConstruida(const QString& funcion) {
-        op.answer(ui::vbOK, QStringLiteral("La función \"") + funcion + QStringLiteral("\" todavía no está construida"));
+        op.answer(ui::vbOK,
+                  QStringLiteral("La función \"") + funcion + QStringLiteral("\" todavía no está construida"));
     }
 };
 
@@ -163,8 +166,9 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
 
 TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
     const QString pa = patente("ID = 1").trimmed(), pb = patente("ID = 2").trimmed();
-    ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = '20231231', VTO_C_VERDE = '20250101', VTO_VTV = '20240615' "
-            "WHERE ID = 1");
+    ejecuta(
+        "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '20231231', VTO_C_VERDE = '20250101', VTO_VTV = '20240615' "
+        "WHERE ID = 1");
     ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = NULL, VTO_C_VERDE = '20240614', VTO_VTV = NULL WHERE ID = 2");
     SetHoyPrincipal([] { return QDate(2024, 6, 15); });
     FrmPrincipalUnidarios& f = arranca();
@@ -214,9 +218,9 @@ TEST_F(Principal, AVehicleChosenNarrowsEveryView) {
     const QStringList descripciones = juego(columna(f, "DESCRIPCION"));
     EXPECT_FALSE(descripciones.isEmpty());
     EXPECT_EQ(descripciones, QStringList(descripciones.size(), placa));
-    EXPECT_EQ(juego(columna(f, "CODIGO")),
-              juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE DESCRIPCION = '" + guardada + "'",
-                                   "CODIGO")));
+    EXPECT_EQ(
+        juego(columna(f, "CODIGO")),
+        juego(primeraColumna("SELECT CODIGO FROM VT_CCOSTOS_GASTOS WHERE DESCRIPCION = '" + guardada + "'", "CODIGO")));
     vista(f, "Resumen Gastos");
     EXPECT_EQ(juego(columna(f, "PATENTE")), QStringList{placa});
     vista(f, "General");
@@ -351,11 +355,19 @@ TEST_F(Principal, ResizingFollowsTheWindowAndTheLayoutHolds) {
     EXPECT_GE(f.QmDbGridA1.Top() + f.QmDbGridA1.Height(), f.Height() - f.sbStatusBar.Height() - 100);
     // The band behind the view selector and the hairline lie under their neighbours as designed; the grid's own
     // bars overlap inside it.
-    driver->checkLayout("FrmPrincipalUnidarios",
-                        {{"Label1", "Label2"}, {"Label1", "cboVista"}, {"Label1", "ImgConfig"}, {"Label2", "cboVista"},
-                         {"Label3", "cmdNuevo"}, {"Label3", "cmdModificar"}, {"Label3", "cmdVerCpt"},
-                         {"cmdNuevo", "cmdModificar"}, {"cmdModificar", "cmdVerCpt"}, {"cmdVerCpt", "cmdConfigurar"},
-                         {"cmdRecargar", "FrmFiltros"}, {"Toolbar1", "Toolbar3"}, {"StatusBar1", "Pbar"}});
+    driver->checkLayout("FrmPrincipalUnidarios", {{"Label1", "Label2"},
+                                                  {"Label1", "cboVista"},
+                                                  {"Label1", "ImgConfig"},
+                                                  {"Label2", "cboVista"},
+                                                  {"Label3", "cmdNuevo"},
+                                                  {"Label3", "cmdModificar"},
+                                                  {"Label3", "cmdVerCpt"},
+                                                  {"cmdNuevo", "cmdModificar"},
+                                                  {"cmdModificar", "cmdVerCpt"},
+                                                  {"cmdVerCpt", "cmdConfigurar"},
+                                                  {"cmdRecargar", "FrmFiltros"},
+                                                  {"Toolbar1", "Toolbar3"},
+                                                  {"StatusBar1", "Pbar"}});
     // Too small a window leaves the grid as it was.
     const int ancho = f.QmDbGridA1.Width(), alto = f.QmDbGridA1.Height();
     f.SetWidth(150);

@@ -36,8 +36,8 @@ protected:
 
     static QString demo(const QString& usuario = QStringLiteral("OPERADOR"),
                         const QString& clave = QStringLiteral("operador")) {
-        return " ; @server=" + ado::embeddedServer() + "; @dbname=EMPRESA; @usuario=" + usuario + "; @Password=" +
-               clave + "; @ParametroAdicional=; dors@ ; @UsuarioLogeado = " + usuario + "; @Caja=1;";
+        return " ; @server=" + ado::embeddedServer() + "; @dbname=EMPRESA; @usuario=" + usuario +
+               "; @Password=" + clave + "; @ParametroAdicional=; dors@ ; @UsuarioLogeado = " + usuario + "; @Caja=1;";
     }
 
     // The program's start on the prepared database: everything process-wide back at its start, the services the
@@ -68,7 +68,8 @@ protected:
         const int c = f.BuscarColumna(titulo);
         QStringList r;
         if (c < 0) return r;
-        for (int i = 1; i < f.QmDbGridA1.MsFlexGrid->Rows(); ++i) r << f.QmDbGridA1.MsFlexGrid->TextMatrix(i, c).trimmed();
+        for (int i = 1; i < f.QmDbGridA1.MsFlexGrid->Rows(); ++i)
+            r << f.QmDbGridA1.MsFlexGrid->TextMatrix(i, c).trimmed();
         return r;
     }
     static int indice(const vb::ComboBox& c, const QString& texto) {
