@@ -54,7 +54,7 @@ void reinicia() {
     InstalaConsultasEnInicio();
 }
 
-// The company's name; the large company's file is copied into the program folder once.
+// The company's name; the large company's file is put into the program folder once.
 QString empresa(bool grande) {
     if (!grande) return QStringLiteral("EMPRESA");
     static QString nombre;
@@ -63,7 +63,8 @@ QString empresa(bool grande) {
         if (archivo.isEmpty()) return QString();
         nombre = QFileInfo(archivo).completeBaseName().toUpper();
         const QString destino = vb::App::path() + QLatin1Char('/') + nombre + QStringLiteral(".db");
-        if (!QFile::exists(destino) && !QFile::copy(archivo, destino)) std::abort();
+        // Linked, not copied: the file is large, and the program opens it by its name in the program folder.
+        if (!QFile::exists(destino) && !QFile::link(QFileInfo(archivo).absoluteFilePath(), destino)) std::abort();
     }
     return nombre;
 }
