@@ -315,6 +315,14 @@ TEST_F(Principal, VehiclesWithoutANumberGetTheNextOnes) {
     EXPECT_EQ(std::min(a, b), maximo + 1);
     EXPECT_EQ(std::max(a, b), maximo + 2);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID IS NULL OR ID = 0"), 0);
+
+    // Numbers are whole numbers of 16 bits: past 32767 the vehicle keeps no number and the window still opens.
+    driver.reset();
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = 32767 WHERE ID = 1");
+    ejecuta("UPDATE MA_UNIDARIOS SET ID = NULL WHERE ID = 4");
+    FrmPrincipalUnidarios& f = arranca();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID IS NULL"), 1);
+    EXPECT_EQ(filas(f), 40);
 }
 
 TEST_F(Principal, GridKeysAndCommandsAsTheOperatorUsesThem) {
