@@ -1,5 +1,7 @@
 #include "platform/tsql/Dates.h"
 
+#include "platform/vb/Variant.h"
+
 #include <QDate>
 #include <QHash>
 #include <climits>
@@ -245,10 +247,23 @@ QDateTime DateTime::toQt() const {
     const int64_t days = dayNumber();
     const int offset = valid() ? steadyOffset(year, month, day, days) : kUnsteady;
     if (offset == kUnsteady) return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
-    constexpr int64_t unixEpochDay = 719162;   // 1970-01-01 counted from 0001-01-01
-    const int64_t wall = (days - unixEpochDay) * MsPerDay + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
+    const int64_t wall = wallMsecs(days);
     if (offset == 0) return QDateTime::fromMSecsSinceEpoch(wall, Qt::UTC);
     return QDateTime::fromMSecsSinceEpoch(wall - offset * 1000LL, Qt::OffsetFromUTC, offset);
+}
+
+vb::Variant DateTime::toVariant() const {
+    const int64_t days = dayNumber();
+    const int offset = valid() ? steadyOffset(year, month, day, days) : kUnsteady;
+    if (offset == kUnsteady) return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
+    const int64_t wall = wallMsecs(days);
+    if (offset == 0) return QDateTime::fromMSecsSinceEpoch(wall, Qt::UTC);
+    return vb::Variant::dateAtOffset(wall - offset * 1000LL, offset);
+}
+
+int64_t DateTime::wallMsecs(int64_t days) const {
+    constexpr int64_t unixEpochDay = 719162;   // 1970-01-01 counted from 0001-01-01
+    return (days - unixEpochDay) * MsPerDay + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
 }
 
 DateTime DateTime::fromQt(const QDateTime& q) {

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <cstdint>
 
+namespace vb {
+class Variant;
+}
+
 namespace tsql::detail {
 
 struct DateTime {
@@ -16,9 +20,14 @@ struct DateTime {
     int64_t dayNumber() const;          // days from 0001-01-01
     QByteArray canonical() const;       // "yyyy-mm-dd hh:mm:ss.zzz"
     QDateTime toQt() const;
+    // toQt() as a Variant, without making the QDateTime of a date at an offset from UTC.
+    vb::Variant toVariant() const;
     static DateTime fromQt(const QDateTime& d);
     static DateTime now();
     bool valid() const;                 // a real calendar date and time of day
+
+private:
+    int64_t wallMsecs(int64_t days) const;   // the wall time as milliseconds from 1970 as if it were UTC
 };
 
 // Dates read from the database are made from their wall time and the zone's offset of that day, looked up once a

@@ -596,7 +596,7 @@ vb::Variant columnVariant(sqlite3_stmt* st, int i, const TypeSpec& t, RecentValu
         if (recent && n == recent->dateSize && std::memcmp(p, recent->date, size_t(n)) == 0) return recent->when;
         DateTime d;
         if ((t.isDate() && parseDate(p, n, d)) || (t.kind == Kind::Unknown && parseCanonical(p, n, d))) {
-            QDateTime when = d.toQt();
+            vb::Variant when = d.toVariant();
             if (recent && n < int(sizeof recent->date)) {
                 std::memcpy(recent->date, p, size_t(n));
                 recent->dateSize = n;
@@ -701,8 +701,8 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t) {
     };
     auto asDate = [&]() -> vb::Variant {
         DateTime d;
-        if (v.type == Value::Text && parseDate(v.s, d)) return d.toQt();
-        if (v.isNumber()) return DateTime::fromKey(DateTime().key() + int64_t(std::llround(v.toDouble() * 86400000.0))).toQt();
+        if (v.type == Value::Text && parseDate(v.s, d)) return d.toVariant();
+        if (v.isNumber()) return DateTime::fromKey(DateTime().key() + int64_t(std::llround(v.toDouble() * 86400000.0))).toVariant();
         return v.text();
     };
     try {
@@ -713,7 +713,7 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t) {
             case Value::Real: return v.r;
             case Value::Text: {
                 DateTime d;
-                if (parseCanonical(v.s.constData(), int(v.s.size()), d)) return d.toQt();
+                if (parseCanonical(v.s.constData(), int(v.s.size()), d)) return d.toVariant();
                 return v.text();
             }
             default: return vb::Variant::bytes(v.s);

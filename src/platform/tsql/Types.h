@@ -93,7 +93,7 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t);
 struct RecentValue {
     char date[24] = {};
     int dateSize = -1;
-    QDateTime when;
+    vb::Variant when;
 };
 
 // The same for column i of a row of st, read in place: texts, whole numbers and dates, the bulk of what a list

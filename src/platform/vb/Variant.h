@@ -28,6 +28,14 @@ public:
     static Variant byte(uint8_t b) { Variant v; v.v_ = b; return v; }
     static Variant single(float f) { Variant v; v.v_ = f; return v; }
     static Variant bytes(const QByteArray& b) { Variant v; v.v_ = b; return v; }
+    // The Date QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offsetSeconds) makes. Qt allocates for every
+    // date carrying an offset, and a list read from the database holds hundreds of thousands: such a date is kept as
+    // its instant and offset and made into the QDateTime when its value is asked for.
+    static Variant dateAtOffset(qint64 msecsSinceEpoch, int offsetSeconds) {
+        Variant v;
+        v.v_ = OffsetDate{msecsSinceEpoch, offsetSeconds};
+        return v;
+    }
 
     Variant(bool b) : v_(b) {}
     Variant(int32_t l) : v_(l) {}                            // Long
@@ -58,7 +66,7 @@ public:
     bool isEmpty() const { return std::holds_alternative<std::monostate>(v_); }
     bool isNull() const { return std::holds_alternative<NullTag>(v_); }
     bool isString() const { return std::holds_alternative<QString>(v_); }
-    bool isDate() const { return std::holds_alternative<QDateTime>(v_); }
+    bool isDate() const { return std::holds_alternative<QDateTime>(v_) || std::holds_alternative<OffsetDate>(v_); }
     bool isBoolean() const { return std::holds_alternative<bool>(v_); }
     bool isBytes() const { return std::holds_alternative<QByteArray>(v_); }
     // Integer, Long, Single, Double, Currency, Decimal, Byte (not Boolean, not Date).
@@ -73,7 +81,11 @@ public:
     double doubleValue() const { return std::get<double>(v_); }
     Currency currencyValue() const { return std::get<Currency>(v_); }
     Decimal decimalValue() const { return std::get<Decimal>(v_); }
-    const QDateTime& dateValue() const { return std::get<QDateTime>(v_); }
+    QDateTime dateValue() const {
+        if (const auto* d = std::get_if<OffsetDate>(&v_))
+            return QDateTime::fromMSecsSinceEpoch(d->msecs, Qt::OffsetFromUTC, d->offset);
+        return std::get<QDateTime>(v_);
+    }
     const QString& stringValue() const { return std::get<QString>(v_); }
     const QByteArray& bytesValue() const { return std::get<QByteArray>(v_); }
 
@@ -81,8 +93,12 @@ private:
     struct NullTag {
         bool operator==(const NullTag&) const = default;
     };
+    struct OffsetDate {
+        qint64 msecs;
+        int offset;
+    };
     std::variant<std::monostate, NullTag, int16_t, int32_t, float, double, Currency, QDateTime, QString, bool, Decimal,
-                 uint8_t, QByteArray>
+                 uint8_t, QByteArray, OffsetDate>
         v_;
 };
 

@@ -3,6 +3,7 @@
 #include "TsqlFixture.h"
 
 #include "platform/tsql/Dates.h"
+#include "platform/vb/Conversions.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -78,6 +79,11 @@ TEST_F(TsqlTest, DatesReadBackAsTheLocalDateOfTheStoredWallTime) {
                 }
                 EXPECT_EQ(v.dateValue().toLocalTime().toString(Qt::ISODateWithMs),
                           QDateTime(wall.date(), wall.time()).toString(Qt::ISODateWithMs)) << stored[i];
+                // The program's own conversions see a Date of that wall time, however it is held.
+                const vb::Variant local = QDateTime(wall.date(), wall.time());
+                EXPECT_EQ(v.type(), vb::VarType::Date) << stored[i];
+                EXPECT_EQ(vb::CStr(v), vb::CStr(local)) << stored[i];
+                EXPECT_DOUBLE_EQ(vb::CDbl(v), vb::CDbl(local)) << stored[i];
             }
         }
         const QDateTime now = scalar(QStringLiteral("SELECT GETDATE()")).dateValue();
