@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 namespace tsql::detail {
 
 namespace {
@@ -11,6 +14,18 @@ namespace {
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
 bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
 bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// Characters [b, e) of s in s's own buffer, without the copy QString::mid makes: token texts are read far more often
+// than changed, and a change copies as for any shared text. A text with no buffer of its own is copied. An empty
+// part is a null text, as an empty copy appended to nothing was.
+QString part(const QString& s, int b, int e) {
+    if (e <= b) return QString();
+    QString::DataPointer& all = const_cast<QString&>(s).data_ptr();
+    QTypedArrayData<char16_t>* d = all.d_ptr();
+    if (!d) return s.mid(b, e - b);
+    d->ref();
+    return QString(QString::DataPointer(d, all.data() + b, e - b));
+}
 
 [[noreturn]] void unclosedQuote(const QString& text, int at) {
     throwSql(105, QStringLiteral("42000"),
@@ -42,27 +57,41 @@ bool containsUpper(const QSet<QString>& words, QStringView word) {
     return words.contains(word.toString().toUpper());
 }
 
-WordLeads leadsOf(const QSet<QString>& words) {
-    WordLeads l{};
-    for (const QString& w : words)
-        if (w.size() < 32 && w[0] >= u'A' && w[0] <= u'Z') l[w[0].unicode() - 'A'] |= 1u << w.size();
-    return l;
+WordTable::WordTable(const QSet<QString>& words) : set_(words) {
+    QList<QByteArray> ascii;
+    for (const QString& w : words) {
+        const QByteArray b = w.toLatin1();
+        if (w.size() < MaxLength && w[0] >= u'A' && w[0] <= u'Z' && QString::fromLatin1(b) == w) ascii << b;
+    }
+    auto slot = [](const QByteArray& w) { return (w[0] - 'A') * MaxLength + int(w.size()); };
+    std::sort(ascii.begin(), ascii.end(), [&](const QByteArray& a, const QByteArray& b) { return slot(a) < slot(b); });
+    sorted_ = ascii;
+    int k = 0;
+    for (int s = 0; s <= 26 * MaxLength; ++s) {
+        while (k < sorted_.size() && slot(sorted_[k]) < s) ++k;
+        start_[s] = quint16(k);
+    }
 }
 
-bool ruledOut(const WordLeads& leads, QStringView word) {
-    if (word.isEmpty() || word.size() >= 32) return false;
-    const char16_t c = word[0].unicode();
-    const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
-    if (u >= 0x80 || (u >= 'A' && u <= 'Z' && (leads[u - 'A'] & (1u << word.size())))) return false;
-    // An ASCII first letter stays first, and upper-casing keeps the length, unless a later letter is not ASCII.
-    for (QChar ch : word)
-        if (ch.unicode() >= 0x80) return false;
-    return true;
+bool WordTable::containsAnyCase(QStringView word) const {
+    const qsizetype n = word.size();
+    if (n == 0 || n >= MaxLength) return containsUpper(set_, word);
+    char buf[MaxLength];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80) return containsUpper(set_, word);   // beyond ASCII: toUpper's own case mapping
+        buf[i] = char((c >= 'a' && c <= 'z') ? c - 32 : c);
+    }
+    if (buf[0] < 'A' || buf[0] > 'Z') return false;   // every word of the set that is ASCII begins with a letter
+    const int s = (buf[0] - 'A') * MaxLength + int(n);
+    for (int k = start_[s]; k < start_[s + 1]; ++k)
+        if (std::memcmp(sorted_[k].constData(), buf, size_t(n)) == 0) return true;
+    return false;
 }
 
 bool keywordAnyCase(QStringView word) {
-    static const WordLeads leads = leadsOf(keywordSet());
-    return !ruledOut(leads, word) && containsUpper(keywordSet(), word);
+    static const WordTable table(keywordSet());
+    return table.containsAnyCase(word);
 }
 
 bool keyword(const QString& upper) { return keywordSet().contains(upper); }
@@ -129,7 +158,8 @@ QList<Token> lex(const QString& s) {
                         from = i;
                         continue;
                     }
-                    v += QStringView(s).mid(from, i - from);
+                    if (v.isNull()) v = part(s, from, i);
+                    else v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
@@ -152,7 +182,8 @@ QList<Token> lex(const QString& s) {
                         from = i;
                         continue;
                     }
-                    v += QStringView(s).mid(from, i - from);
+                    if (v.isNull()) v = part(s, from, i);
+                    else v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
@@ -184,20 +215,21 @@ QList<Token> lex(const QString& s) {
                     while (i < n && s[i].isDigit()) ++i;
                 }
             }
-            push(Tok::Number, s.mid(b, i - b), b, i);
+            push(Tok::Number, part(s, b, i), b, i);
             continue;
         }
         if (c == u'@') {
             const int b = i++;
             if (i < n && s[i] == u'@') ++i;
             while (i < n && isIdentPart(s[i])) ++i;
-            push(Tok::Variable, s.mid(b, i - b), b, i);
+            push(Tok::Variable, part(s, b, i), b, i);
             continue;
         }
         if (isIdentStart(c)) {
             const int b = i++;
             while (i < n && isIdentPart(s[i])) ++i;
-            push(Tok::Ident, s.mid(b, i - b), b, i);
+            push(Tok::Ident, part(s, b, i), b, i);
+            out.last().keyword = keywordAnyCase(out.last().text);
             continue;
         }
         const int b = i;

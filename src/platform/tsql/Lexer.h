@@ -30,6 +30,7 @@ struct Token {
     int pos = 0;      // first character in the source
     int end = 0;      // one past the last character
     bool national = false;   // N'...'
+    bool keyword = false;    // Ident: a word of the language (keywordAnyCase), decided once here for every pass
     int param = 0;           // > 0: a literal taken out of the statement, written as the parameter ?param
 
     bool is(Tok k) const { return kind == k; }
@@ -53,6 +54,22 @@ struct Token {
 // The words of a space-separated list.
 QSet<QString> wordSet(const char* words);
 
+// A set of upper-case words, a word looked up in it as word.toUpper() would be, without a copy or a hash for a word
+// in ASCII (nearly all): its candidates are the few words of its first letter and length, compared in place.
+class WordTable {
+public:
+    explicit WordTable(const QSet<QString>& words);
+    explicit WordTable(const char* words) : WordTable(wordSet(words)) {}
+    bool containsAnyCase(QStringView word) const;
+    const QSet<QString>& words() const { return set_; }
+
+private:
+    static constexpr int MaxLength = 32;
+    QSet<QString> set_;
+    std::array<quint16, 26 * MaxLength + 1> start_{};   // words of first letter l and length n: [start_[k], start_[k + 1])
+    QList<QByteArray> sorted_;                        // the ASCII words by first letter, then length
+};
+
 // A word of the language (upper case): what ends an expression, and what a syntax error is "near the keyword".
 bool keyword(const QString& upper);
 // The same for a word in any case.
@@ -60,12 +77,6 @@ bool keywordAnyCase(QStringView word);
 const QSet<QString>& keywordSet();
 // Whether words holds word in upper case (as word.toUpper() would write it).
 bool containsUpper(const QSet<QString>& words, QStringView word);
-// For each first letter A-Z of a set of upper-case words, a bit for each length (below 32) they come in.
-using WordLeads = std::array<quint32, 26>;
-WordLeads leadsOf(const QSet<QString>& words);
-// True when no word of the set whose leads these are can be word in upper case (decided by its first letter and
-// length, without hashing); false when it may be.
-bool ruledOut(const WordLeads& leads, QStringView word);
 
 // Throws vb::Error (syntax, 102) on an unterminated quote, bracket or comment.
 QList<Token> lex(const QString& text);

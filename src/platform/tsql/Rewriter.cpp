@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QMutex>
 #include <QSet>
+#include <vector>
 
 namespace tsql {
 namespace detail {
@@ -175,11 +176,10 @@ Seq tree(const QList<Token>& toks, int from, int to) {
 
 // Words SQLite reserves that T-SQL leaves free as names.
 bool sqliteOnlyKeywordAnyCase(QStringView word) {
-    static const QSet<QString> words = wordSet(
+    static const WordTable words(
         "LIMIT OFFSET ISNULL NOTNULL GLOB REGEXP MATCH INDEXED VACUUM PRAGMA ATTACH DETACH ANALYZE "
         "REINDEX RAISE TEMP RETURNING WINDOW FILTER");
-    static const WordLeads leads = leadsOf(words);
-    return !ruledOut(leads, word) && containsUpper(words, word);
+    return words.containsAnyCase(word);
 }
 
 // quoted(text, quote) of Types written straight into out.
@@ -246,11 +246,11 @@ QString toSql(const Seq& seq, qsizetype expected = 0) {
 // ---- statement boundaries ----------------------------------------------------------------------------------------
 
 bool statementWord(const Token& t) {
-    static const QSet<QString> words = wordSet(
+    static const WordTable words(
         "SELECT INSERT UPDATE DELETE CREATE ALTER DROP IF BEGIN COMMIT ROLLBACK SET DECLARE EXEC EXECUTE "
         "TRUNCATE PRINT WHILE RETURN USE GRANT REVOKE DENY SAVE MERGE GO RAISERROR BREAK CONTINUE GOTO "
         "WAITFOR DBCC OPEN CLOSE FETCH DEALLOCATE BULK CHECKPOINT THROW");
-    return t.kind == Tok::Ident && words.contains(t.text.toUpper());
+    return t.kind == Tok::Ident && words.containsAnyCase(t.text);
 }
 
 class Splitter {
@@ -402,11 +402,11 @@ QString slice(const QString& text, const QList<Token>& toks, int from, int to) {
 // ---- pass 1: names, hints, variables -----------------------------------------------------------------------------
 
 bool isHint(const Node& n) {
-    static const QSet<QString> hints = wordSet(
+    static const WordTable hints(
         "NOLOCK READUNCOMMITTED UPDLOCK ROWLOCK HOLDLOCK TABLOCK TABLOCKX PAGLOCK READPAST XLOCK "
         "SERIALIZABLE REPEATABLEREAD READCOMMITTED READCOMMITTEDLOCK NOWAIT INDEX FORCESEEK FORCESCAN "
         "NOEXPAND SNAPSHOT KEEPIDENTITY KEEPDEFAULTS FASTFIRSTROW");
-    return n.is(Tok::Ident) && containsUpper(hints, n.t.text);
+    return n.is(Tok::Ident) && hints.containsAnyCase(n.t.text);
 }
 
 bool hintGroup(const Seq& kids) { return !kids.isEmpty() && isHint(kids[0]); }
@@ -418,6 +418,35 @@ QString collationFor(const QString& tsqlName) {
         return QStringLiteral("BINARY");
     return QString::fromLatin1(TextCollation);
 }
+
+// A word as toUpper() writes it, compared without that copy when the word is ASCII (nearly every one).
+class Upper {
+public:
+    explicit Upper(const QString& text) : text_(text) {
+        for (QChar c : text)
+            if (c.unicode() >= 0x80) {
+                upper_ = text.toUpper();
+                ascii_ = false;
+                break;
+            }
+    }
+    template <qsizetype N>
+    bool operator==(const char (&kw)[N]) const {
+        if (!ascii_) return upper_ == QLatin1String(kw, N - 1);
+        if (text_.size() != N - 1) return false;
+        const QChar* p = text_.constData();
+        for (qsizetype i = 0; i < N - 1; ++i) {
+            const char16_t c = p[i].unicode();
+            if (((c >= 'a' && c <= 'z') ? char16_t(c - 32) : c) != char16_t(kw[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    const QString& text_;
+    QString upper_;
+    bool ascii_ = true;
+};
 
 void cleanup(Seq& seq) {
     const Seq& cs = seq;   // reads without the detach check of the non-const operator[]
@@ -458,13 +487,13 @@ void cleanup(Seq& seq) {
                 seq.remove(i, 3);
                 continue;
             }
-            const QString u = n.upper();
-            if (u == QLatin1String("DBO") && i + 2 < seq.size() && cs[i + 2].isName()) {
+            const Upper u(n.t.text);
+            if (u == "DBO" && i + 2 < seq.size() && cs[i + 2].isName()) {
                 seq.remove(i, 2);
                 continue;
             }
-            if ((u == QLatin1String("SYS") || u == QLatin1String("INFORMATION_SCHEMA")) && i + 2 < seq.size() && cs[i + 2].isName()) {
-                const QString view = (u + QLatin1Char('_') + cs[i + 2].upper()).toLower();
+            if ((u == "SYS" || u == "INFORMATION_SCHEMA") && i + 2 < seq.size() && cs[i + 2].isName()) {
+                const QString view = (n.upper() + QLatin1Char('_') + cs[i + 2].upper()).toLower();
                 seq.remove(i, 3);
                 seq.insert(i, rawNode(view));
                 ++i;
@@ -486,19 +515,18 @@ void cleanup(Seq& seq) {
             continue;
         }
         if (n.is(Tok::Ident) && !(i + 1 < seq.size() && cs[i + 1].group)) {
-            const QString u = n.upper();
-            if (u == QLatin1String("SYSTEM_USER") || u == QLatin1String("CURRENT_USER") || u == QLatin1String("SESSION_USER") ||
-                (u == QLatin1String("USER") && !(i > 0 && cs[i - 1].is(Tok::Dot)))) {
+            const Upper u(n.t.text);
+            if (u == "SYSTEM_USER" || u == "CURRENT_USER" || u == "SESSION_USER" || (u == "USER" && !(i > 0 && cs[i - 1].is(Tok::Dot)))) {
                 seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_system_user"), {})));
                 ++i;
                 continue;
             }
-            if (u == QLatin1String("CURRENT_TIMESTAMP")) {
+            if (u == "CURRENT_TIMESTAMP") {
                 seq.replace(i, collated(callSeq(QStringLiteral("tsql_getdate"), {}), DateCollation));
                 ++i;
                 continue;
             }
-            if (u == QLatin1String("COLLATE") && i + 1 < seq.size() && cs[i + 1].isName()) {
+            if (u == "COLLATE" && i + 1 < seq.size() && cs[i + 1].isName()) {
                 n.raw = true;
                 seq.replace(i + 1, rawNode(collationFor(cs[i + 1].t.text)));
                 i += 2;
@@ -582,13 +610,14 @@ void functions(Seq& seq) {
     for (int i = 0; i + 1 < seq.size(); ++i) {
         const Node& n = seq[i];
         if (!n.is(Tok::Ident) || n.raw || !seq[i + 1].group || (i > 0 && seq[i - 1].is(Tok::Dot))) continue;
-        const QString name = n.upper();
-        static const QSet<QString> known = [] {
+        static const WordTable known = [] {
             QSet<QString> w = wordSet("CONVERT CAST TRY_CONVERT TRY_CAST PARSE FORMAT DATEADD DATEDIFF DATEPART DATENAME IDENT_CURRENT");
             for (const FnMap& f : functionMap) w.insert(QString::fromLatin1(f.tsql));
-            return w;
+            return WordTable(w);
         }();
-        if (!known.contains(name)) continue;   // a name before a group that is no function rewritten here: FROM (...), IN (...)
+        // A name before a group that is no function rewritten here (FROM (...), IN (...)) is left without a copy.
+        if (!known.containsAnyCase(n.t.text)) continue;
+        const QString name = n.upper();
         const QList<Seq> args = splitCommas(seq[i + 1].kids);
         auto replace = [&](Node with) {
             seq.remove(i, 2);
@@ -746,7 +775,7 @@ void selects(Seq& seq) {
 
 // ---- pass 4: expressions -----------------------------------------------------------------------------------------
 
-bool boundaryWord(const Node& n) { return n.is(Tok::Ident) && !n.raw && keywordAnyCase(n.t.text); }
+bool boundaryWord(const Node& n) { return n.is(Tok::Ident) && !n.raw && n.t.keyword; }
 
 int binaryPrecedence(const Node& n) {
     if (!n.is(Tok::Op) || n.assign) return -1;
@@ -767,9 +796,58 @@ struct Expr {
     bool done = false;     // leaf already rewritten (a CASE)
     TypeSpec caseType;     // a CASE: the type of its results
     Node op;
-    std::shared_ptr<Expr> l, r;
+    Expr* l = nullptr;
+    Expr* r = nullptr;
 };
-using ExprP = std::shared_ptr<Expr>;
+using ExprP = Expr*;
+
+// The expression nodes of the rewrites under way on this thread, kept in blocks that are used again: each
+// expression read takes nodes above the ones its callers hold and gives them back once written (no node outlives
+// the rewrite of its expression), so a statement's expressions cost no allocation of their own.
+class ExprPool {
+public:
+    Expr* make() {
+        if (top_ == qsizetype(blocks_.size()) * Block) blocks_.push_back(std::make_unique<Expr[]>(Block));
+        Expr* e = &blocks_[size_t(top_ / Block)][top_ % Block];
+        ++top_;
+        return e;
+    }
+    qsizetype top() const { return top_; }
+    void release(qsizetype mark) {
+        for (; top_ > mark; --top_) reset(blocks_[size_t((top_ - 1) / Block)][(top_ - 1) % Block]);
+        if (top_ == 0 && blocks_.size() > KeptBlocks) blocks_.resize(KeptBlocks);   // after an outsized expression
+    }
+
+private:
+    // A node as made, its leaf list kept for the next one unless another list shares it.
+    static void reset(Expr& e) {
+        e.type = Expr::Leaf;
+        if (e.leaf.isDetached()) e.leaf.clear();
+        else e.leaf = Seq();
+        e.done = false;
+        e.caseType = TypeSpec();
+        e.op = Node();
+        e.l = e.r = nullptr;
+    }
+
+    static constexpr qsizetype Block = 32;
+    static constexpr size_t KeptBlocks = 8;
+    std::vector<std::unique_ptr<Expr[]>> blocks_;
+    qsizetype top_ = 0;
+};
+
+ExprPool& exprPool() {
+    thread_local ExprPool pool;
+    return pool;
+}
+
+struct ExprScope {
+    const qsizetype mark = exprPool().top();
+    ExprScope() = default;
+    ~ExprScope() { exprPool().release(mark); }
+    ExprScope(const ExprScope&) = delete;
+    ExprScope& operator=(const ExprScope&) = delete;
+};
 
 // ---- static types ------------------------------------------------------------------------------------------------
 // SQL Server gives an expression the type its operands' declared types make by its precedence rules, whatever the
@@ -1079,7 +1157,7 @@ public:
             if (i_ >= s_.size()) break;
             const int p = binaryPrecedence(s_[i_]);
             if (p < 0 || p < minPrec || !canStart(i_ + 1)) break;
-            auto e = std::make_shared<Expr>();
+            Expr* e = exprPool().make();
             e->type = Expr::Binary;
             e->op = s_[i_++];
             e->l = lhs;
@@ -1092,7 +1170,7 @@ public:
 private:
     ExprP primary() {
         const Deeper guard;
-        auto e = std::make_shared<Expr>();
+        Expr* e = exprPool().make();
         const Node& n = s_[i_];
         if (n.is(Tok::Op)) {
             e->type = Expr::Unary;
@@ -1339,6 +1417,7 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
         if (toEnd && in[i].isWord("END")) break;
         ExprParser p(in, i);
         if (p.canStart(i)) {
+            const ExprScope nodes;   // this expression's, given back once it is written
             const bool item = list == 1;
             const bool branch = i > 0 && (in[i - 1].isWord("THEN") || in[i - 1].isWord("ELSE"));
             ExprP e = p.parse(0);
