@@ -35,12 +35,16 @@ struct Token {
 
     bool is(Tok k) const { return kind == k; }
     // A bare word equal, without regard to case, to kw (upper case ASCII).
-    bool isWord(const char* kw) const {
-        if (kind != Tok::Ident) return false;
+    Q_ALWAYS_INLINE bool isWord(const char* kw) const {
+        // Most words differ at the first letter: that test stays inline, the rest of the word is compared in full.
+        if (kind != Tok::Ident || text.isEmpty() || (text.front().unicode() | 0x20) != (kw[0] | 0x20)) return false;
+        return sameWord(kw);
+    }
+    bool sameWord(const char* kw) const {
         const qsizetype n = text.size();
         const QChar* p = text.constData();
         qsizetype i = 0;
-        for (; kw[i]; ++i) {   // most words differ at the first letter: no length taken first
+        for (; kw[i]; ++i) {
             if (i >= n) return false;
             const char16_t c = p[i].unicode();
             const char16_t u = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;

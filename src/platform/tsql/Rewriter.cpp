@@ -26,7 +26,7 @@ struct Node {
     bool assign = false;   // '=' of an UPDATE SET item
     bool raw = false;      // text written as it stands
 
-    bool isWord(const char* w) const { return !group && !raw && t.isWord(w); }
+    Q_ALWAYS_INLINE bool isWord(const char* w) const { return !group && !raw && t.isWord(w); }
     bool isRawWord(const char* w) const { return !group && t.kind == Tok::Ident && t.isWord(w); }
     bool isOp(const char* o) const { return !group && t.isOp(o); }
     bool is(Tok k) const { return !group && t.kind == k; }
