@@ -326,7 +326,8 @@ void BM_NativeInsertsPrepared(benchmark::State& state) {
 
 // The rewrite of a paging statement never seen before (a new skip count each time).
 void BM_RewriteGridPageUncached(benchmark::State& state) {
-    long n = 0;
+    // Counted across the runs the library makes to size the measurement: a text of an earlier run would be cached.
+    static long n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(tsql::rewrite(gridPage(int(++n))));
 }
 

@@ -89,7 +89,8 @@ void BM_RewriteCached(benchmark::State& state) {
 void BM_RewriteUncached(benchmark::State& state) {
     // A different literal each time: a statement text never seen before.
     const QString s = QString::fromLatin1(systemStatements[state.range(0)]) + QStringLiteral(" AND 1 = %1");
-    long n = 0;
+    // Counted across the runs the library makes to size the measurement: a text of an earlier run would be cached.
+    static long n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(tsql::rewrite(s.arg(++n)));
 }
 

@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 
 namespace tsql::detail {
 
@@ -65,10 +64,10 @@ WordTable::WordTable(const QSet<QString>& words) : set_(words) {
     }
     auto slot = [](const QByteArray& w) { return (w[0] - 'A') * MaxLength + int(w.size()); };
     std::sort(ascii.begin(), ascii.end(), [&](const QByteArray& a, const QByteArray& b) { return slot(a) < slot(b); });
-    sorted_ = ascii;
+    for (const QByteArray& w : ascii) flat_ += w.leftJustified(MaxLength, '\0');
     int k = 0;
     for (int s = 0; s <= 26 * MaxLength; ++s) {
-        while (k < sorted_.size() && slot(sorted_[k]) < s) ++k;
+        while (k < ascii.size() && slot(ascii[k]) < s) ++k;
         start_[s] = quint16(k);
     }
 }
@@ -76,16 +75,25 @@ WordTable::WordTable(const QSet<QString>& words) : set_(words) {
 bool WordTable::containsAnyCase(QStringView word) const {
     const qsizetype n = word.size();
     if (n == 0 || n >= MaxLength) return containsUpper(set_, word);
-    char buf[MaxLength];
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = word[i].unicode();
-        if (c >= 0x80) return containsUpper(set_, word);   // beyond ASCII: toUpper's own case mapping
-        buf[i] = char((c >= 'a' && c <= 'z') ? c - 32 : c);
+    const char16_t* p = word.utf16();
+    auto upper = [](char16_t c) { return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c; };
+    const char16_t first = upper(p[0]);
+    if (first >= 'A' && first <= 'Z') {
+        const int s = (first - 'A') * MaxLength + int(n);
+        for (int k = start_[s]; k < start_[s + 1]; ++k) {
+            const char* w = flat_.constData() + k * MaxLength;
+            qsizetype i = 1;
+            for (; i < n; ++i) {
+                const char16_t c = p[i];
+                if (c >= 0x80) return containsUpper(set_, word);   // beyond ASCII: toUpper's own case mapping
+                if (upper(c) != char16_t(uchar(w[i]))) break;
+            }
+            if (i == n) return true;
+        }
     }
-    if (buf[0] < 'A' || buf[0] > 'Z') return false;   // every word of the set that is ASCII begins with a letter
-    const int s = (buf[0] - 'A') * MaxLength + int(n);
-    for (int k = start_[s]; k < start_[s + 1]; ++k)
-        if (std::memcmp(sorted_[k].constData(), buf, size_t(n)) == 0) return true;
+    // No ASCII word of the set: a word with letters beyond ASCII may still be one once upper-cased.
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80) return containsUpper(set_, word);
     return false;
 }
 
@@ -112,14 +120,14 @@ QList<Token> lex(const QString& s) {
     const int n = int(s.size());
     out.reserve(n / 5 + 4);   // about one token in five characters of the system's statements
     int i = 0;
-    auto push = [&](Tok k, QString t, int b, int e, bool nat = false) {
-        Token tok;
+    auto push = [&](Tok k, QString&& t, int b, int e, bool nat = false) -> Token& {
+        Token& tok = out.emplaceBack();
         tok.kind = k;
         tok.text = std::move(t);
         tok.pos = b;
         tok.end = e;
         tok.national = nat;
-        out.append(std::move(tok));
+        return tok;
     };
     while (i < n) {
         const QChar c = s[i];
@@ -199,7 +207,7 @@ QList<Token> lex(const QString& s) {
                 while (i < n && isHexDigit(s[i])) ++i;
                 QString digits = s.mid(b + 2, i - b - 2);
                 if (digits.size() % 2) digits.prepend(u'0');
-                push(Tok::Binary, digits, b, i);
+                push(Tok::Binary, std::move(digits), b, i);
                 continue;
             }
             while (i < n && s[i].isDigit()) ++i;
@@ -228,8 +236,8 @@ QList<Token> lex(const QString& s) {
         if (isIdentStart(c)) {
             const int b = i++;
             while (i < n && isIdentPart(s[i])) ++i;
-            push(Tok::Ident, part(s, b, i), b, i);
-            out.last().keyword = keywordAnyCase(out.last().text);
+            Token& word = push(Tok::Ident, part(s, b, i), b, i);
+            word.keyword = keywordAnyCase(word.text);
             continue;
         }
         const int b = i;
@@ -249,7 +257,7 @@ QList<Token> lex(const QString& s) {
         for (int k = 0; k < int(std::size(two)); ++k) {
             const char* const t = two[k];
             if (i + 1 < n && s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
-                push(Tok::Op, twoText[k], b, i + 2);
+                push(Tok::Op, QString(twoText[k]), b, i + 2);
                 i += 2;
                 done = true;
                 break;
@@ -261,7 +269,7 @@ QList<Token> lex(const QString& s) {
             static const QString opText[] = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("+"),
                                              QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%"),
                                              QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
-            push(Tok::Op, opText[k], b, ++i);
+            push(Tok::Op, QString(opText[k]), b, ++i);
             continue;
         }
         throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(c));

@@ -46,6 +46,12 @@ namespace tsql {
 namespace detail {
 namespace {
 
+// s[i], or an empty node past either end, as value() gives it without the copy.
+const Node& nodeAt(const Seq& s, qsizetype i) {
+    static const Node none;
+    return i >= 0 && i < s.size() ? s[i] : none;
+}
+
 Node tokenNode(Tok kind, const QString& text, bool raw = false) {
     Node n;
     n.t.kind = kind;
@@ -942,7 +948,7 @@ QList<Source> sourcesOf(const Seq& in, int selectAt) {
 // A column of a derived table (the grid's pages): through *, t.*, a column or an alias of a column.
 TypeSpec derivedColumn(const Seq& query, const QString& column, const Scope* outer) {
     const Deeper guard;
-    if (!query.value(0).isWord("SELECT")) return {};
+    if (!nodeAt(query, 0).isWord("SELECT")) return {};
     const Scope inner{sourcesOf(query, 0), outer};
     const Scope* const saved = currentScope;
     struct Restore {
@@ -950,7 +956,7 @@ TypeSpec derivedColumn(const Seq& query, const QString& column, const Scope* out
         ~Restore() { currentScope = s; }
     } restore{saved};
     currentScope = &inner;
-    int start = query.value(1).isWord("DISTINCT") || query.value(1).isWord("ALL") ? 2 : 1;
+    int start = nodeAt(query, 1).isWord("DISTINCT") || nodeAt(query, 1).isWord("ALL") ? 2 : 1;
     for (int k = start; k <= query.size(); ++k) {
         const bool end = k == query.size() || clauseWord(query[k]) || query[k].isRawWord("LIMIT");
         if (!end && !query[k].is(Tok::Comma)) continue;
@@ -1215,20 +1221,20 @@ private:
 };
 
 bool isEmptyText(const ExprP& e) {
-    if (e->type != Expr::Leaf || e->leaf.size() != 1 || !e->leaf[0].is(Tok::String)) return false;
-    for (QChar c : e->leaf[0].t.text)
+    if (e->type != Expr::Leaf || e->leaf.size() != 1 || !e->leaf.at(0).is(Tok::String)) return false;
+    for (QChar c : e->leaf.at(0).t.text)
         if (c != u' ') return false;
     return true;
 }
 
 bool isNumberLiteral(const ExprP& e) {
     if (e->type == Expr::Unary) return (e->op.isOp("-") || e->op.isOp("+")) && isNumberLiteral(e->l);
-    return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf[0].is(Tok::Number);
+    return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf.at(0).is(Tok::Number);
 }
 
 Seq emitExpr(const ExprP& e, TypeSpec& t);
 
-bool isStringLiteral(const ExprP& e) { return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf[0].is(Tok::String); }
+bool isStringLiteral(const ExprP& e) { return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf.at(0).is(Tok::String); }
 
 bool hasCollate(const Seq& s) {
     for (const Node& n : s)
@@ -1246,7 +1252,7 @@ Seq emitLeaf(const Expr& e, TypeSpec& t) {
         return leaf;
     }
     t = {};
-    const Node& first = leaf.value(0);
+    const Node& first = nodeAt(leaf, 0);
     if (leaf.size() == 1 && first.is(Tok::Number)) t = numberType(first.t.text);
     else if (leaf.size() == 1 && first.is(Tok::String)) t = TypeSpec{first.t.national ? Kind::NVarChar : Kind::VarChar, std::max(int(first.t.text.size()), 1)};
     // A leaf without a group is written as it stands: shared, not copied.
@@ -1293,10 +1299,10 @@ Seq emitLeaf(const Expr& e, TypeSpec& t) {
         int j = 0;
         n.kids = transformRange(n.kids, j, false, &typing);
         if (leaf.size() == 1 || (k == 0 && hasCollate(leaf)))
-            t = typing.expressions == 1 && !n.kids.value(0).isWord("SELECT") ? typing.last : TypeSpec{};
+            t = typing.expressions == 1 && !nodeAt(n.kids, 0).isWord("SELECT") ? typing.last : TypeSpec{};
         out.append(std::move(n));
     }
-    if (t.kind == Kind::Unknown && first.isName() && !leaf.value(1).group) {
+    if (t.kind == Kind::Unknown && first.isName() && !nodeAt(leaf, 1).group) {
         // A column: name or qualifier.name.
         if (leaf.size() == 1) t = columnType(QString(), first.t.text);
         else if (leaf.size() == 3 && leaf[1].is(Tok::Dot) && leaf[2].isName()) t = columnType(first.t.text, leaf[2].t.text);
@@ -1363,7 +1369,7 @@ Seq emitExpr(const ExprP& e, TypeSpec& t) {
     if (op == QLatin1String("^")) unsupported(QStringLiteral("el operador ^"));
     Seq out;
     if (op == QLatin1String("+") && isStringLiteral(e->l) && isStringLiteral(e->r)) {
-        out = {e->l->leaf[0], opNode(QStringLiteral("||")), e->r->leaf[0]};
+        out = {e->l->leaf.at(0), opNode(QStringLiteral("||")), e->r->leaf.at(0)};
         lt = rt = TypeSpec{Kind::VarChar, -1};
     } else if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("/") || op == QLatin1String("%")) {
         const char* fn = op == QLatin1String("+") ? "tsql_add" : op == QLatin1String("-") ? "tsql_sub" : op == QLatin1String("/") ? "tsql_div" : "tsql_mod";
@@ -1385,10 +1391,10 @@ Seq transformExprs(const Seq& in) {
     return transformRange(in, i, false);
 }
 
-bool isStar(const ExprP& e) { return e->type == Expr::Leaf && !e->leaf.isEmpty() && e->leaf.last().isOp("*"); }
+bool isStar(const ExprP& e) { return e->type == Expr::Leaf && !e->leaf.isEmpty() && e->leaf.constLast().isOp("*"); }
 
 bool followedBy(const Seq& in, int i, const char* word) {
-    return in.value(i).isWord(word) || (in.value(i).isWord("NOT") && in.value(i + 1).isWord(word));
+    return nodeAt(in, i).isWord(word) || (nodeAt(in, i).isWord("NOT") && nodeAt(in, i + 1).isWord(word));
 }
 
 // Rewrites the expressions of in from i; with toEnd, stops at an END that closes the CASE being read.
@@ -1400,9 +1406,9 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
         ~Restore() { currentScope = s; }
     } restore{outer};
     Scope scope;   // of the SELECT, UPDATE or DELETE read at this level
-    if (i == 0 && !toEnd && (in.value(0).isWord("UPDATE") || in.value(0).isWord("DELETE"))) {
-        const int at = in.value(1).isWord("FROM") ? 2 : 1;
-        if (in.value(at).isName()) {
+    if (i == 0 && !toEnd && (nodeAt(in, 0).isWord("UPDATE") || nodeAt(in, 0).isWord("DELETE"))) {
+        const int at = nodeAt(in, 1).isWord("FROM") ? 2 : 1;
+        if (nodeAt(in, at).isName()) {
             scope.sources = {Source{QString(), in[at].t.text}};
             scope.outer = outer;
             currentScope = &scope;
@@ -1431,8 +1437,8 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
             if (isStringLiteral(e) && (item || followedBy(in, i, "IN"))) s = {collated(s, ExprCollation)};
             // A text before IN (numbers) is read as a number, as it is against each of them.
             if (t.isText() && followedBy(in, i, "IN")) {
-                const Node& list = in.value(in.value(i).isWord("NOT") ? i + 2 : i + 1);
-                const Node& head = list.kids.value(0).isOp("-") ? list.kids.value(1) : list.kids.value(0);
+                const Node& list = nodeAt(in, nodeAt(in, i).isWord("NOT") ? i + 2 : i + 1);
+                const Node& head = nodeAt(list.kids, 0).isOp("-") ? nodeAt(list.kids, 1) : nodeAt(list.kids, 0);
                 if (list.group && head.is(Tok::Number))
                     s = asNumber(s, numberType(head.t.text));
             }
@@ -1498,7 +1504,7 @@ Plan dmlPlan(const QList<Token>& toks) {
     Seq seq = dmlPasses(tree(toks, 0, int(toks.size())));
     Plan p;
     p.kind = Plan::Kind::Sql;
-    const QString head = seq.value(0).upper();
+    const QString head = nodeAt(seq, 0).upper();
     if (head == QLatin1String("INSERT")) {
         p.counts = true;
         if (seq.size() > 1 && !seq[1].isWord("INTO")) seq.insert(1, rawNode(QStringLiteral("INTO")));
@@ -1506,7 +1512,7 @@ Plan dmlPlan(const QList<Token>& toks) {
         p.table = nameOf(seq[2]);
         if (seq.size() > 3 && (seq[3].isWord("EXEC") || seq[3].isWord("EXECUTE")))
             unsupported(QStringLiteral("INSERT ... EXEC"));
-        const bool hasList = seq.size() > 3 && seq[3].group && !(seq[3].kids.value(0).isWord("SELECT"));
+        const bool hasList = seq.size() > 3 && seq[3].group && !(nodeAt(seq[3].kids, 0).isWord("SELECT"));
         const bool defaults = seq.size() > 3 && seq[3].isWord("DEFAULT");
         if (!hasList && !defaults) seq.insert(3, rawNode(QStringLiteral("/*columns*/")));
         // One row of values for listed columns: where the session may add the identity column and its next value.
