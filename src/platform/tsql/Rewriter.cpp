@@ -188,47 +188,83 @@ bool sqliteOnlyKeywordAnyCase(QStringView word) {
     return words.containsAnyCase(word);
 }
 
+// The SQLite text being written: characters copied into a buffer grown by doubling, without a call into the
+// string class for every piece (a statement is written in a few hundred of them).
+class SqlWriter {
+public:
+    explicit SqlWriter(qsizetype expected) {
+        text_.resize(std::max<qsizetype>(expected, 64));
+        p_ = text_.data();
+    }
+    void put(QChar c) {
+        if (n_ == text_.size()) grow(1);
+        p_[n_++] = c;
+    }
+    void put(QStringView s) {
+        if (s.size() > text_.size() - n_) grow(s.size());
+        std::copy(s.begin(), s.end(), p_ + n_);
+        n_ += s.size();
+    }
+    QString take() {
+        text_.truncate(n_);
+        return std::move(text_);
+    }
+
+private:
+    void grow(qsizetype more) {
+        text_.resize(std::max(text_.size() * 2, n_ + more));
+        p_ = text_.data();
+    }
+    QString text_;
+    QChar* p_ = nullptr;
+    qsizetype n_ = 0;
+};
+
 // quoted(text, quote) of Types written straight into out.
-void appendQuoted(QString& out, const QString& text, QChar quote) {
-    out += quote;
+void appendQuoted(SqlWriter& out, const QString& text, QChar quote) {
+    out.put(quote);
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(quote); at >= 0; at = text.indexOf(quote, from)) {
-        out += QStringView(text).mid(from, at + 1 - from);
-        out += quote;
+        out.put(QStringView(text).mid(from, at + 1 - from));
+        out.put(quote);
         from = at + 1;
     }
-    out += QStringView(text).mid(from);
-    out += quote;
+    out.put(QStringView(text).mid(from));
+    out.put(quote);
 }
 
-void emitSeq(const Seq& seq, QString& out);
+void emitSeq(const Seq& seq, SqlWriter& out);
 bool boundaryWord(const Node& n);
 
-void emitNode(const Node& n, QString& out) {
+void emitNode(const Node& n, SqlWriter& out) {
     if (n.group) {
-        out += QLatin1Char('(');
+        out.put(u'(');
         emitSeq(n.kids, out);
-        out += QLatin1Char(')');
+        out.put(u')');
         return;
     }
     if (n.t.param > 0) {
-        out += QLatin1Char('?');
-        out += QString::number(n.t.param);
+        out.put(u'?');
+        out.put(QString::number(n.t.param));
         return;
     }
     switch (n.t.kind) {
     case Tok::Ident:
         if (!n.raw && sqliteOnlyKeywordAnyCase(n.t.text)) appendQuoted(out, n.t.text, u'"');
-        else out += n.t.text;
+        else out.put(n.t.text);
         break;
     case Tok::QIdent: appendQuoted(out, n.t.text, u'"'); break;
     case Tok::String: appendQuoted(out, n.t.text, u'\''); break;
-    case Tok::Binary: out += QStringLiteral("X'") + n.t.text + QLatin1Char('\''); break;
-    default: out += n.t.text; break;
+    case Tok::Binary:
+        out.put(u"X'");
+        out.put(n.t.text);
+        out.put(u'\'');
+        break;
+    default: out.put(n.t.text); break;
     }
 }
 
-void emitSeq(const Seq& seq, QString& out) {
+void emitSeq(const Seq& seq, SqlWriter& out) {
     for (int i = 0; i < seq.size(); ++i) {
         const Node& n = seq[i];
         if (i > 0) {
@@ -236,17 +272,16 @@ void emitSeq(const Seq& seq, QString& out) {
             bool space = true;
             if (n.is(Tok::Comma) || n.is(Tok::Dot) || p.is(Tok::Dot)) space = false;
             if (n.group && (p.raw || p.is(Tok::QIdent) || (p.is(Tok::Ident) && !boundaryWord(p)))) space = false;
-            if (space) out += QLatin1Char(' ');
+            if (space) out.put(u' ');
         }
         emitNode(n, out);
     }
 }
 
 QString toSql(const Seq& seq, qsizetype expected = 0) {
-    QString s;
-    s.reserve(expected);
-    emitSeq(seq, s);
-    return s;
+    SqlWriter out(expected);
+    emitSeq(seq, out);
+    return out.take();
 }
 
 // ---- statement boundaries ----------------------------------------------------------------------------------------
