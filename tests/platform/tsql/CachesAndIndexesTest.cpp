@@ -3,6 +3,7 @@
 #include "TsqlFixture.h"
 
 #include "platform/tsql/Dates.h"
+#include "platform/tsql/Lexer.h"
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
@@ -285,4 +286,24 @@ TEST_F(TsqlTest, AStatementRunsWhileTheCacheOfPreparedStatementsEmpties) {
     for (int i = 0; i < 255; ++i) run(QStringLiteral("SELECT %1 AS N%1").arg(i));
     run(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA) VALUES ('V002', 'D', 5, '09/01/2024')"));
     EXPECT_EQ(show(scalar(QStringLiteral("SELECT FECHA FROM MV_ASIENTOSCCOSTO WHERE Importe = 5"))), QStringLiteral("2024-01-09 00:00:00"));
+}
+
+// Words of the language are told from names as their upper case tells them, in any case, beside names of the same
+// first letter and length, and beyond ASCII too (a dotless i or a long s upper-cases to an ASCII letter, a sharp s
+// to two).
+TEST(TsqlWords, KeywordsAreFoundAsTheirUpperCaseFindsThem) {
+    const char16_t* const words[] = {u"select", u"SeLeCt", u"selects", u"selec", u"sElEcTx", u"from", u"fRoM", u"frog",
+                                     u"cross", u"check", u"chekc", u"collate", u"colLATE", u"column", u"Inner", u"\u0131nner",
+                                     u"\u017Felect", u"\u017Felec", u"stra\u00DFe", u"STRASSE", u"Paginacion", u"TOP", u"top_",
+                                     u"_top", u"#top", u"", u"percent", u"PERCENTAGE", u"e\u00F1e", u"Ties", u"nulls",
+                                     u"a_name_longer_than_thirty_two_characters"};
+    for (const char16_t* w : words) {
+        const QString word = QString::fromUtf16(w);
+        EXPECT_EQ(tsql::detail::keywordAnyCase(word), tsql::detail::keywordSet().contains(word.toUpper())) << qPrintable(word);
+    }
+    const tsql::detail::WordTable table("CASE CAST CHAR STRASSE");
+    for (const char16_t* w : {u"case", u"cAsT", u"chaR", u"cash", u"cas", u"casts", u"\u017Ftra\u00DFe", u"stra\u00DFe", u"strasse"}) {
+        const QString word = QString::fromUtf16(w);
+        EXPECT_EQ(table.containsAnyCase(word), table.words().contains(word.toUpper())) << qPrintable(word);
+    }
 }
