@@ -262,7 +262,7 @@ vb::Variant DateTime::toVariant() const {
 }
 
 int64_t DateTime::wallMsecs(int64_t days) const {
-    constexpr int64_t unixEpochDay = 719162;   // 1970-01-01 counted from 0001-01-01
+    constexpr int64_t unixEpochDay = 719162;  // 1970-01-01 counted from 0001-01-01
     return (days - unixEpochDay) * MsPerDay + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
 }
 

@@ -27,7 +27,7 @@ struct DateTime {
     bool valid() const;                 // a real calendar date and time of day
 
 private:
-    int64_t wallMsecs(int64_t days) const;   // the wall time as milliseconds from 1970 as if it were UTC
+    int64_t wallMsecs(int64_t days) const;  // the wall time as milliseconds from 1970 as if it were UTC
 };
 
 // Dates read from the database are made from their wall time and the zone's offset of that day, looked up once a

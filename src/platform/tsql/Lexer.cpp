@@ -85,7 +85,7 @@ bool WordTable::containsAnyCase(QStringView word) const {
             qsizetype i = 1;
             for (; i < n; ++i) {
                 const char16_t c = p[i];
-                if (c >= 0x80) return containsUpper(set_, word);   // beyond ASCII: toUpper's own case mapping
+                if (c >= 0x80) return containsUpper(set_, word);  // beyond ASCII: toUpper's own case mapping
                 if (upper(c) != char16_t(uchar(w[i]))) break;
             }
             if (i == n) return true;
@@ -166,8 +166,10 @@ QList<Token> lex(const QString& s) {
                         from = i;
                         continue;
                     }
-                    if (v.isNull()) v = part(s, from, i);
-                    else v += QStringView(s).mid(from, i - from);
+                    if (v.isNull())
+                        v = part(s, from, i);
+                    else
+                        v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
@@ -190,8 +192,10 @@ QList<Token> lex(const QString& s) {
                         from = i;
                         continue;
                     }
-                    if (v.isNull()) v = part(s, from, i);
-                    else v += QStringView(s).mid(from, i - from);
+                    if (v.isNull())
+                        v = part(s, from, i);
+                    else
+                        v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }

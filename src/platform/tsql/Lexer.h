@@ -70,8 +70,9 @@ public:
 private:
     static constexpr int MaxLength = 32;
     QSet<QString> set_;
-    std::array<quint16, 26 * MaxLength + 1> start_{};   // words of first letter l and length n: [start_[k], start_[k + 1])
-    QByteArray flat_;   // the ASCII words by first letter, then length, each in MaxLength bytes
+    // The words of first letter l and length n, k = l * MaxLength + n, are [start_[k], start_[k + 1]) of flat_.
+    std::array<quint16, 26 * MaxLength + 1> start_{};
+    QByteArray flat_;  // the ASCII words by first letter, then length, each in MaxLength bytes
 };
 
 // A word of the language (upper case): what ends an expression, and what a syntax error is "near the keyword".

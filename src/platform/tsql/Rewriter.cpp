@@ -251,7 +251,8 @@ void emitNode(const Node& n, SqlWriter& out) {
     switch (n.t.kind) {
     case Tok::Ident:
         if (!n.raw && sqliteOnlyKeywordAnyCase(n.t.text)) appendQuoted(out, n.t.text, u'"');
-        else out.put(n.t.text);
+        else
+            out.put(n.t.text);
         break;
     case Tok::QIdent: appendQuoted(out, n.t.text, u'"'); break;
     case Tok::String: appendQuoted(out, n.t.text, u'\''); break;
@@ -557,7 +558,8 @@ void cleanup(Seq& seq) {
         }
         if (n.is(Tok::Ident) && !(i + 1 < seq.size() && cs[i + 1].group)) {
             const Upper u(n.t.text);
-            if (u == "SYSTEM_USER" || u == "CURRENT_USER" || u == "SESSION_USER" || (u == "USER" && !(i > 0 && cs[i - 1].is(Tok::Dot)))) {
+            if (u == "SYSTEM_USER" || u == "CURRENT_USER" || u == "SESSION_USER" ||
+                (u == "USER" && !(i > 0 && cs[i - 1].is(Tok::Dot)))) {
                 seq.replace(i, groupNode(callSeq(QStringLiteral("tsql_system_user"), {})));
                 ++i;
                 continue;
@@ -856,15 +858,17 @@ public:
     qsizetype top() const { return top_; }
     void release(qsizetype mark) {
         for (; top_ > mark; --top_) reset(blocks_[size_t((top_ - 1) / Block)][(top_ - 1) % Block]);
-        if (top_ == 0 && blocks_.size() > KeptBlocks) blocks_.resize(KeptBlocks);   // after an outsized expression
+        if (top_ == 0 && blocks_.size() > KeptBlocks) blocks_.resize(KeptBlocks);  // after an outsized expression
     }
 
 private:
     // A node as made, its leaf list kept for the next one unless another list shares it.
     static void reset(Expr& e) {
         e.type = Expr::Leaf;
-        if (e.leaf.isDetached()) e.leaf.clear();
-        else e.leaf = Seq();
+        if (e.leaf.isDetached())
+            e.leaf.clear();
+        else
+            e.leaf = Seq();
         e.done = false;
         e.caseType = TypeSpec();
         e.op = Node();
@@ -1269,7 +1273,9 @@ bool isNumberLiteral(const ExprP& e) {
 
 Seq emitExpr(const ExprP& e, TypeSpec& t);
 
-bool isStringLiteral(const ExprP& e) { return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf.at(0).is(Tok::String); }
+bool isStringLiteral(const ExprP& e) {
+    return e->type == Expr::Leaf && e->leaf.size() == 1 && e->leaf.at(0).is(Tok::String);
+}
 
 bool hasCollate(const Seq& s) {
     for (const Node& n : s)
@@ -1458,7 +1464,7 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
         if (toEnd && in[i].isWord("END")) break;
         ExprParser p(in, i);
         if (p.canStart(i)) {
-            const ExprScope nodes;   // this expression's, given back once it is written
+            const ExprScope nodes;  // this expression's, given back once it is written
             const bool item = list == 1;
             const bool branch = i > 0 && (in[i - 1].isWord("THEN") || in[i - 1].isWord("ELSE"));
             ExprP e = p.parse(0);

@@ -702,7 +702,8 @@ vb::Variant toVariant(const Value& v, const TypeSpec& t) {
     auto asDate = [&]() -> vb::Variant {
         DateTime d;
         if (v.type == Value::Text && parseDate(v.s, d)) return d.toVariant();
-        if (v.isNumber()) return DateTime::fromKey(DateTime().key() + int64_t(std::llround(v.toDouble() * 86400000.0))).toVariant();
+        if (v.isNumber())
+            return DateTime::fromKey(DateTime().key() + int64_t(std::llround(v.toDouble() * 86400000.0))).toVariant();
         return v.text();
     };
     try {

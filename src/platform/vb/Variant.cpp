@@ -3,9 +3,9 @@
 namespace vb {
 
 VarType Variant::type() const {
-    static constexpr VarType codes[] = {VarType::Empty,    VarType::Null,   VarType::Integer, VarType::Long,
-                                        VarType::Single,   VarType::Double, VarType::Currency, VarType::Date,
-                                        VarType::String,   VarType::Boolean, VarType::Decimal, VarType::Byte,
+    static constexpr VarType codes[] = {VarType::Empty,     VarType::Null,    VarType::Integer,  VarType::Long,
+                                        VarType::Single,    VarType::Double,  VarType::Currency, VarType::Date,
+                                        VarType::String,    VarType::Boolean, VarType::Decimal,  VarType::Byte,
                                         VarType::ByteArray, VarType::Date};
     return codes[v_.index()];
 }

@@ -292,17 +292,23 @@ TEST_F(TsqlTest, AStatementRunsWhileTheCacheOfPreparedStatementsEmpties) {
 // first letter and length, and beyond ASCII too (a dotless i or a long s upper-cases to an ASCII letter, a sharp s
 // to two).
 TEST(TsqlWords, KeywordsAreFoundAsTheirUpperCaseFindsThem) {
-    const char16_t* const words[] = {u"select", u"SeLeCt", u"selects", u"selec", u"sElEcTx", u"from", u"fRoM", u"frog",
-                                     u"cross", u"check", u"chekc", u"collate", u"colLATE", u"column", u"Inner", u"\u0131nner",
-                                     u"\u017Felect", u"\u017Felec", u"stra\u00DFe", u"STRASSE", u"Paginacion", u"TOP", u"top_",
-                                     u"_top", u"#top", u"", u"percent", u"PERCENTAGE", u"e\u00F1e", u"Ties", u"nulls",
-                                     u"a_name_longer_than_thirty_two_characters"};
+    const char16_t* const words[] = {
+        u"select",      u"SeLeCt",     u"selects",     u"selec",
+        u"sElEcTx",     u"from",       u"fRoM",        u"frog",
+        u"cross",       u"check",      u"chekc",       u"collate",
+        u"colLATE",     u"column",     u"Inner",       u"\u0131nner",
+        u"\u017Felect", u"\u017Felec", u"stra\u00DFe", u"STRASSE",
+        u"Paginacion",  u"TOP",        u"top_",        u"_top",
+        u"#top",        u"",           u"percent",     u"PERCENTAGE",
+        u"e\u00F1e",    u"Ties",       u"nulls",       u"a_name_longer_than_thirty_two_characters"};
     for (const char16_t* w : words) {
         const QString word = QString::fromUtf16(w);
-        EXPECT_EQ(tsql::detail::keywordAnyCase(word), tsql::detail::keywordSet().contains(word.toUpper())) << qPrintable(word);
+        EXPECT_EQ(tsql::detail::keywordAnyCase(word), tsql::detail::keywordSet().contains(word.toUpper()))
+            << qPrintable(word);
     }
     const tsql::detail::WordTable table("CASE CAST CHAR STRASSE");
-    for (const char16_t* w : {u"case", u"cAsT", u"chaR", u"cash", u"cas", u"casts", u"\u017Ftra\u00DFe", u"stra\u00DFe", u"strasse"}) {
+    for (const char16_t* w :
+         {u"case", u"cAsT", u"chaR", u"cash", u"cas", u"casts", u"\u017Ftra\u00DFe", u"stra\u00DFe", u"strasse"}) {
         const QString word = QString::fromUtf16(w);
         EXPECT_EQ(table.containsAnyCase(word), table.words().contains(word.toUpper())) << qPrintable(word);
     }
