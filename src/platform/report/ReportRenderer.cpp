@@ -69,7 +69,10 @@ int compareValues(const vb::Variant& a, const vb::Variant& b) {
         const auto c = vb::CDec(a) <=> vb::CDec(b);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    if (a.isDate() && b.isDate()) return a.dateValue() < b.dateValue() ? -1 : a.dateValue() > b.dateValue() ? 1 : 0;
+    if (a.isDate() && b.isDate()) {
+        const QDateTime x = a.dateValue(), y = b.dateValue();  // each made once: a read date is made when asked for
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
     return groupKey(a).compare(groupKey(b));
 }
 
