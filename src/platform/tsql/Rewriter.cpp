@@ -1449,7 +1449,7 @@ Seq transformRange(const Seq& in, int& i, bool toEnd, Typing* typing) {
     Scope scope;   // of the SELECT, UPDATE or DELETE read at this level
     if (i == 0 && !toEnd && (nodeAt(in, 0).isWord("UPDATE") || nodeAt(in, 0).isWord("DELETE"))) {
         const int at = nodeAt(in, 1).isWord("FROM") ? 2 : 1;
-        if (nodeAt(in, at).isName()) {
+        if (at < in.size() && in[at].isName()) {   // UPDATE alone in parentheses names no table
             scope.sources = {Source{QString(), in[at].t.text}};
             scope.outer = outer;
             currentScope = &scope;

@@ -203,4 +203,14 @@ TEST_F(TsqlTest, MutatedStatementsFailCleanly) {
     session->execute(QStringLiteral("ROLLBACK"));
 }
 
+// UPDATE or DELETE alone inside parentheses names no table: a numbered syntax error, as any other misplaced word.
+TEST_F(TsqlTest, UpdateOrDeleteAloneInParenthesesIsASyntaxError) {
+    for (const char* sql : {"SELECT (UPDATE)", "SELECT (DELETE FROM)", "SELECT * FROM TA_CCOSTO WHERE CODIGO IN (DELETE)"}) {
+        const QList<tsql::Diagnostic> errors = session->execute(QString::fromLatin1(sql)).errors;
+        ASSERT_FALSE(errors.isEmpty()) << sql;
+        EXPECT_NE(errors[0].nativeError, 0) << sql;
+        EXPECT_NE(errors[0].sqlState, QLatin1String("HY000")) << sql;
+    }
+}
+
 }  // namespace
