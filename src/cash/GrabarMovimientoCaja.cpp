@@ -152,13 +152,14 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
     return resultado;
 }
 
-void AsignarNumeracionMovimiento(MovimientoCaja& m) {
+bool AsignarNumeracionMovimiento(MovimientoCaja& m) {
     bool habilitado = false;
     m.Sucursal.clear();
     m.Numero.clear();
     m.Letra.clear();
     Obtener_Nro_Comprobante(m.TC, m.Sucursal, m.Numero, m.Letra, habilitado, true, QString(),
                             m.UNegocio.left(4).trimmed(), false);
+    return habilitado;
 }
 
 bool GrabarMovimientoCaja(MovimientoCaja& m, QString& NumeroAsignado, const QString& MensajeError,

@@ -21,8 +21,9 @@ enum class ResultadoGrabacion {
 // One attempt. MensajeError is the audit row's text (the form's last validation message).
 ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& MensajeError = QString());
 
-// The next branch, number and letter of the movement's type in its business unit, written into m.
-void AsignarNumeracionMovimiento(MovimientoCaja& m);
+// The next branch, number and letter of the movement's type in its business unit, written into m (empty when the
+// numbering gives none). True when the talonario lets the operator change the number.
+bool AsignarNumeracionMovimiento(MovimientoCaja& m);
 
 // Up to five attempts, renumbering with Renumerar after every duplicate (the fifth included). True when the
 // movement was committed; NumeroAsignado then holds the renumbered "branch number+letter", empty when the first

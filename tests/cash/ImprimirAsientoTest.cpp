@@ -6,28 +6,9 @@
 #include "numbering/ImprimirAsiento.h"
 #include "platform/report/ImpresorReportes.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QProcess>
+#include "VistaPrevia.h"
+
 #include <QRegularExpression>
-
-namespace {
-
-// The text pdftotext reads from the preview's document.
-QString textoDeVistaPrevia(QWidget* ventana, const QString& pdf) {
-    auto* dialogo = qobject_cast<QPrintPreviewDialog*>(ventana);
-    if (!dialogo) return {};
-    QPrinter* impresora = dialogo->printer();
-    impresora->setOutputFormat(QPrinter::PdfFormat);
-    impresora->setOutputFileName(pdf);
-    emit dialogo->paintRequested(impresora);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 class ImprimirAsientoTest : public CajaTest {
 protected:

@@ -1,0 +1,465 @@
+// The cash-movement form offscreen on the real embedded database: an expense typed from the keyboard and saved with
+// F2 (rows, numbering, audit, printout), the field rules, the renumbering, failures that leave nothing stored and
+// keep what was typed, the load's defaults and the helpers around the boxes.
+#include "FormTest.h"
+
+#include "VistaPrevia.h"
+
+#include "cash/FrmSalidaCaja.h"
+#include "cash/FrmSalidaCajaSentencias.h"
+#include "cash/GrabarMovimientoCaja.h"
+#include "data/Configuracion.h"
+#include "data/DB_Dll.h"
+#include "data/OrigenReportes.h"
+#include "platform/report/ImpresorReportes.h"
+#include "platform/ui/Globals.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <sqlite3.h>
+
+namespace {
+
+vb::Variant consulta(const QString& sql) {
+    ado::Recordset rs = gDB().gCnn.Execute(sql);
+    return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+}
+int cuenta(const QString& sql) { return vb::CLng(consulta(sql)); }
+void ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
+
+}  // namespace
+
+class FrmSalidaCajaTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        gAntesDeConfirmarMovimiento() = nullptr;
+        report::ReiniciaImpresorReportes();
+        InstalaOrigenReportes();
+        flota();
+    }
+    void TearDown() override {
+        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
+        report::ReiniciaImpresorReportes();
+        report::setDataSource(nullptr);
+        FormTest::TearDown();
+    }
+
+    // Two vehicles; the first one's cost centre is linked to the fuel account.
+    static void flota() {
+        try {
+            ejecuta("CREATE TABLE MA_UNIDARIOS (ID int NULL, PATENTE varchar(7) NULL, MODELO varchar(50) NULL)");
+            ejecuta("CREATE TABLE MA_CUENTASCCOSTO (CCOSTO varchar(4) NOT NULL, CODIGO varchar(15) NOT NULL)");
+        } catch (const vb::Error&) {   // the company schema has them
+        }
+        ejecuta("DELETE FROM MA_CUENTASCCOSTO");
+        ejecuta("DELETE FROM MA_UNIDARIOS");
+        ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (7, 'AB123CD', 'Scania R450')");
+        ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (8, 'AC456EF', 'Iveco Daily')");
+        ejecuta("INSERT INTO MA_CUENTASCCOSTO (CCOSTO, CODIGO) VALUES ('V  7', '422001')");
+    }
+
+    // As the main window opens it: presets, then the date written into its box (which loads it), then shown.
+    FrmSalidaCaja& abre(const QString& patente = QStringLiteral("AB123CD"), const QString& tc = QStringLiteral("CJA"),
+                        const QString& cuenta = QStringLiteral("111001")) {
+        FrmSalidaCaja& f = gFrmSalidaCaja.Get();
+        f.TC_DEFAULT = tc;
+        f.CUENTA_DEFAULT = cuenta;
+        f.Unidario = patente;
+        f.Campo(QStringLiteral("fecha")).SetText(QStringLiteral("14/12/2026"));
+        return f;
+    }
+
+    // Runs statements on the file through a connection of its own (the other workstation, a DBA's trigger).
+    void sqliteDirecto(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    static int lineas(const char* tabla = "MV_ASIENTOS") {
+        return cuenta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla));
+    }
+    static int posicionTalonario() { return cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'"); }
+    static int controles() { return cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"); }
+
+    static QString texto(FrmSalidaCaja& f, const char* campo) { return f.Campo(QLatin1String(campo)).Text(); }
+};
+
+TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAuditedAndPrinted) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    // The opener's presets, the vehicle's contra account and the talonario's number, the focus on the amount.
+    EXPECT_EQ(f.Caption(), "Movimientos de Caja");
+    EXPECT_EQ(texto(f, "TC"), "CJA");
+    EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
+    EXPECT_EQ(texto(f, "SUCURSAL") + texto(f, "NUMERO") + texto(f, "LETRA"), "000100000001X");
+    EXPECT_FALSE(f.Campo("NUMERO").Enabled());   // the talonario does not let the number be changed
+    EXPECT_EQ(texto(f, "CUENTA"), "111001");
+    EXPECT_EQ(f.lblcuenta.Caption(), "Caja");
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "Combustibles y lubricantes");
+    EXPECT_EQ(texto(f, "FECHA"), "14/12/2026");
+    EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
+    EXPECT_TRUE(f.CmbUnidarios.Text().startsWith("AB123CD - Scania R450"));
+    EXPECT_TRUE(f.CmbUnidarios.Text().endsWith("@7"));
+    EXPECT_EQ(f.CmbTipo.Text(), "Egresos");
+    EXPECT_EQ(f.cboUNegocio.Text(), "   1 Casa Central");
+    EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
+
+    d.key(f.Optdonde(0), vb::vbKeySpace);       // "Pantalla"
+    d.key(f.ChkImprimir, vb::vbKeySpace);       // "&Hoja A4/Carta"
+    d.type(f.Campo("IMPORTE"), "150,50");
+    d.key(vb::vbKeyReturn);
+    EXPECT_EQ(texto(f, "IMPORTE"), "150,50");
+    ASSERT_EQ(d.focused(), &f.Campo("OBSERVACIONES"));
+    d.type(f.Campo("OBSERVACIONES"), "Gasoil 'ruta' 14");   // typed over the selected default
+    d.key(vb::vbKeyF2);
+    EXPECT_TRUE(op.prompts().isEmpty());
+
+    const QString linea = QStringLiteral(
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = '%3' AND "
+        "CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND TC = ' CJA' AND "
+        "SUCURSAL = '0001' AND NUMERO = '00000001' AND LETRA = 'X' AND PERIODO = 2026 AND MES_OPERATIVO = 12 AND "
+        "[NUMERO ASIENTO] = 1 AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta 14' AND MONEDA = '   1' AND "
+        "FECHA = '20261214' AND CABCUENTA IS NULL");
+    EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H")), 1);
+    EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D")), 1);
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA = '422001' AND SECUENCIA = 2 AND "
+                     "[DEBE-HABER] = 'D' AND IMPORTE = 150.5 AND CCOSTO = 'V  7' AND UNEGOCIO = '   1' AND "
+                     "[NUMERO ASIENTO] = 1 AND TIPO_REG = 'CAJ'"),
+              1);
+    EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 1);
+    EXPECT_EQ(posicionTalonario(), 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND SUCURSAL = '0001' AND "
+                     "NUMERO = '00000001' AND LETRA = 'X'"),
+              1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE TC = ' CJA' AND IDCOMPROBANTE = '000100000001X' "
+                     "AND TIPO_ACCION = 'A'"),
+              1);
+
+    // Ready for the next movement: amount and concept reset, the next number, the rest kept, the banner shown.
+    EXPECT_TRUE(f.lblmensaje.Visible());
+    EXPECT_EQ(texto(f, "IMPORTE"), "");
+    EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
+    EXPECT_EQ(texto(f, "NUMERO"), "00000002");
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+    EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
+    EXPECT_EQ(Cfg("VOLB_ImprimirSalidaCaja").trimmed(), "1");   // the A4 box stored when it lost the focus
+
+    const QList<QWidget*> ventanas = report::gImpresorReportes().VentanasVistaPrevia();
+    ASSERT_EQ(ventanas.size(), 1);
+    EXPECT_EQ(ventanas[0]->windowTitle(), "Vista previa - Asientos");
+    const QString impreso = textoDeVistaPrevia(ventanas[0], tempFile("gasto.pdf"));
+    for (const char* esperado : {"00000001", "111001", "Caja", "422001", "Combustibles y lubricantes", "150,50",
+                                 "Gasoil ruta 14"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impreso.toStdString();
+
+    // The mouse over the form hides the banner.
+    QMouseEvent mover(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &mover);
+    EXPECT_FALSE(f.lblmensaje.Visible());
+}
+
+TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
+    ejecuta("UPDATE V_TA_CPTE SET MODIFICANUMERACION = 'SI' WHERE CODIGO = ' CJA'");
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    ASSERT_TRUE(f.Campo("NUMERO").Enabled());
+    struct Caso {
+        const char* campo;
+        const char* escrito;
+        const char* aviso;      // empty: accepted
+        const char* queda;      // the box's text afterwards
+        const char* rotulo;     // the description beside it (nullptr: not checked)
+    } casos[] = {
+        {"FECHA", "31/02/2026", "Debe ingresar un formato de fecha válido.", "31/02/2026", nullptr},
+        {"FECHA", "", "Debe ingresar un formato de fecha válido.", "", nullptr},
+        {"FECHA", "01/06/2024", "La fecha ingresada no respeta los rangos informados en la configuración", "01/06/2024",
+         nullptr},
+        {"FECHA", "02/01/2026", "", "02/01/2026", nullptr},
+        {"IMPORTE", "", "Debe ingresar un valor numerico", "", nullptr},
+        {"IMPORTE", "doce", "Debe ingresar un valor numerico", "doce", nullptr},
+        {"IMPORTE", "-12,5", "", "-12,50", nullptr},
+        {"IMPORTE", "0", "", "0,00", nullptr},
+        {"CUENTA", " ", "Debe ingresar una cuenta", " ", "..."},
+        {"CUENTA", "999", "La cuenta ingresada es incorrecta.", "999", "..."},
+        {"CUENTA", "422001",
+         "La cuenta ingresada es incorrecta. Debe ser una cuenta utilizada como Debitos/Creditos bancarios", "422001",
+         "..."},
+        {"CUENTA", "BANCO", "", "111002", "Banco Nación cuenta corriente"},
+        {"CUENTACONTRA", "", "Debe ingresar una cuenta de contra partida", "", "..."},
+        {"CUENTACONTRA", "999", "La cuenta ingresada no es válida", "999", "..."},
+        {"CUENTACONTRA", "4", "La cuenta ingresada no es válida, NO PUDE SER CUENTA TITULO", "4", "..."},
+        {"CUENTACONTRA", "111001", "", "111001", "Caja"},
+        {"CUENTACONTRA", "REPA", "", "422003", "Reparaciones y repuestos"},
+        {"TC", "", "Debe ingresar un tipo de comprobante", "", "..."},
+        {"TC", "ZZZ", "El TC ingresado no es válido", "ZZZ", "..."},
+        {"SUCURSAL", "7", "", "0007", nullptr},
+        {"NUMERO", "123", "", "00000123", nullptr},
+        {"NUMERO", "12345678", "", "12345678", nullptr},
+        {"LETRA", "", "Debe ingresar un número de comprobante", "", nullptr},
+        {"LETRA", "q", "", "q", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " <" + c.escrito + ">");
+        vb::TextBox& caja = f.Campo(QLatin1String(c.campo));
+        d.focus(caja);
+        caja.SetText(QString::fromUtf8(c.escrito));
+        const int antes = int(op.prompts().size());
+        if (*c.aviso) op.answer(ui::vbOK, QString::fromUtf8(c.aviso));
+        d.key(vb::vbKeyReturn);
+        EXPECT_EQ(caja.Text(), QString::fromUtf8(c.queda));
+        if (*c.aviso) {
+            ASSERT_EQ(op.prompts().size(), antes + 1);
+            EXPECT_EQ(op.prompts().last().title, "QM - Aviso al Usuario");
+            EXPECT_EQ(op.prompts().last().buttons, ui::vbCritical);
+            EXPECT_EQ(d.focused(), &caja);   // the box keeps the focus
+        } else {
+            EXPECT_EQ(op.prompts().size(), antes);
+            EXPECT_NE(d.focused(), &caja);   // Enter moved on
+        }
+        if (c.rotulo) {
+            const vb::Label& rotulo = QLatin1String(c.campo) == QLatin1String("CUENTA") ? f.lblcuenta
+                                      : QLatin1String(c.campo) == QLatin1String("TC") ? f.lblTC
+                                                                                      : f.lblCuentaContra;
+            EXPECT_EQ(rotulo.Caption(), QString::fromUtf8(c.rotulo));
+        }
+    }
+    EXPECT_TRUE(op.unexpected().isEmpty());
+
+    // The voucher type accepted with Enter renumbers, even unchanged; Enter in the concept stays in the concept.
+    f.Campo("NUMERO").SetText("00000099");
+    d.focus(f.Campo("TC"));
+    f.Campo("TC").SetText("CJA");
+    d.key(vb::vbKeyReturn);
+    EXPECT_EQ(texto(f, "NUMERO"), "00000001");
+    d.focus(f.Campo("OBSERVACIONES"));
+    d.key(vb::vbKeyReturn);
+    EXPECT_EQ(d.focused(), &f.Campo("OBSERVACIONES"));
+}
+
+TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) {
+    struct Caso {
+        const char* nombre;
+        const char* preparacion;   // on the file through a connection of its own
+        const char* aviso;
+        const char* deshace;
+    } casos[] = {
+        // A row refused inside the batch: everything before it in the transaction goes too.
+        {"batch refused",
+         "CREATE TRIGGER prueba_falla BEFORE INSERT ON MV_ASIENTOSCCOSTO BEGIN SELECT RAISE(ABORT, 'centro de costo "
+         "rechazado'); END",
+         "centro de costo rechazado", "DROP TRIGGER prueba_falla"},
+        // The batch passes, the COMMIT is refused (a deferred foreign key checked only then).
+        {"COMMIT refused",
+         "CREATE TABLE prueba_padre (id INTEGER PRIMARY KEY); "
+         "CREATE TABLE prueba_hijo (id INTEGER REFERENCES prueba_padre (id) DEFERRABLE INITIALLY DEFERRED); "
+         "CREATE TRIGGER prueba_falla AFTER INSERT ON MV_ASIENTOSCCOSTO BEGIN INSERT INTO prueba_hijo VALUES (1); END",
+         "FOREIGN KEY", "DROP TRIGGER prueba_falla"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vb::ReleaseAllForms();
+        FrmSalidaCaja& f = abre();
+        FormDriver d(f);
+        d.key(f.ChkImprimir, vb::vbKeySpace);
+        d.key(f.Optdonde(0), vb::vbKeySpace);
+        sqliteDirecto(c.preparacion);
+        d.type(f.Campo("IMPORTE"), "99,90");
+        d.key(vb::vbKeyReturn);
+        d.type(f.Campo("OBSERVACIONES"), "Cubiertas");
+        const int antes = int(op.prompts().size());
+        op.answer(ui::vbOK, QString::fromLatin1(c.aviso));
+        d.key(vb::vbKeyF2);
+        ASSERT_EQ(op.prompts().size(), antes + 1);
+        EXPECT_EQ(op.prompts().last().title, "QM - Aviso al Usuario");
+        EXPECT_EQ(lineas(), 0);
+        EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 0);
+        EXPECT_EQ(controles(), 0);
+        EXPECT_EQ(posicionTalonario(), 1);
+        EXPECT_FALSE(gDB().gCnn.InTransaction());
+        EXPECT_FALSE(f.lblmensaje.Visible());
+        EXPECT_TRUE(report::gImpresorReportes().VentanasVistaPrevia().isEmpty());
+        EXPECT_EQ(texto(f, "IMPORTE"), "99,90");
+        EXPECT_EQ(texto(f, "OBSERVACIONES"), "Cubiertas");
+        EXPECT_EQ(texto(f, "NUMERO"), "00000001");
+
+        // Put right, the same movement saves with F2.
+        sqliteDirecto(c.deshace);
+        d.key(vb::vbKeyF2);
+        EXPECT_EQ(op.prompts().size(), antes + 1);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE IMPORTE = 99.9 AND DETALLE = 'Cubiertas'"), 2);
+        EXPECT_EQ(report::gImpresorReportes().VentanasVistaPrevia().size(), 1);
+        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
+        report::ReiniciaImpresorReportes();
+        ejecuta("DELETE FROM MV_ASIENTOS");
+        ejecuta("DELETE FROM MV_ASIENTOSCCOSTO");
+        ejecuta("DELETE FROM V_MV_CTROL_CPTE");
+        ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1 WHERE CODIGO = ' CJA'");
+        ejecuta("DELETE FROM V_MV_CPTEACCIONES");
+    }
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
+
+TEST_F(FrmSalidaCajaTest, AFieldRefusedAtTheSaveSendsNothingAndKeepsTheConcept) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    d.type(f.Campo("OBSERVACIONES"), "Lavado");
+    op.answer(ui::vbOK, "Debe ingresar un valor numerico");
+    d.key(vb::vbKeyF2);
+    EXPECT_EQ(op.prompts().size(), 1);   // the first failing field only
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), 0);
+    EXPECT_EQ(texto(f, "OBSERVACIONES"), "Lavado");
+    EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
+}
+
+TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    // Another workstation saves number 1 after this one proposed it.
+    sqliteDirecto("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000001', 'X'); "
+                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = ' CJA'");
+    d.type(f.Campo("IMPORTE"), "10");
+    op.answer(ui::vbOK, "El numero asignado es: 0001 00000002X");
+    d.key(vb::vbKeyF2);
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].title, "Aviso al Operador");
+    EXPECT_EQ(op.prompts()[0].buttons, ui::vbInformation);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000002'"), 2);
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(texto(f, "NUMERO"), "00000003");
+
+    // A workstation that takes every number again: five attempts, the message, nothing reset.
+    sqliteDirecto("CREATE TRIGGER prueba_otro_puesto AFTER DELETE ON V_MV_CTROL_CPTE BEGIN "
+                  "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (OLD.TC, OLD.SUCURSAL, OLD.NUMERO, "
+                  "OLD.LETRA); END; "
+                  "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000003', 'X')");
+    d.type(f.Campo("IMPORTE"), "20");
+    op.answer(ui::vbOK, "Se ha detectado la numeracion duplicada!");
+    d.key(vb::vbKeyF2);
+    ASSERT_EQ(op.prompts().size(), 2);
+    EXPECT_EQ(op.prompts()[1].title, "Atención");
+    EXPECT_EQ(lineas(), 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000003X'"), 5);
+    EXPECT_EQ(texto(f, "IMPORTE"), "20,00");
+    EXPECT_FALSE(f.lblmensaje.Visible());
+
+    // Once the other workstation lets go, the number still pending is announced with the next committed save.
+    sqliteDirecto("DROP TRIGGER prueba_otro_puesto; DELETE FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000003'");
+    op.answer(ui::vbOK, "El numero asignado es: 0001 00000003X");
+    d.key(vb::vbKeyF2);
+    EXPECT_EQ(op.prompts().size(), 3);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000003' AND IMPORTE = 20"), 2);
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
+
+TEST_F(FrmSalidaCajaTest, TheVehicleChoiceBringsItsCostCentreAccountOrTheConfiguredOne) {
+    GrabaCfg("TPV_CUENTAEGRESO", QStringLiteral("422005"));
+    FrmSalidaCaja& f = abre(QStringLiteral(" ab123cd "));   // plates match trimmed, case ignored
+    FormDriver d(f);
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+    d.choose(f.CmbUnidarios, 1);   // a vehicle whose cost centre has no account
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422005");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "Seguros de unidades");
+    EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
+    // An ID typed alone and confirmed with Enter.
+    d.focus(f.CmbUnidarios);
+    f.CmbUnidarios.SetText("7");
+    d.key(vb::vbKeyReturn);
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+}
+
+TEST_F(FrmSalidaCajaTest, WithoutAPresetVehicleTheComboTakesTheFocusAndNothingIsPreset) {
+    ejecuta("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('A002', 'Agencia Norte')");
+    ejecuta("INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO, DESCRIPCION) VALUES ('A001', 'Agencia Sur')");
+    FrmSalidaCaja& f = abre(QStringLiteral("ZZ999ZZ"), QString(), QString());
+    FormDriver d(f);
+    EXPECT_EQ(f.CmbUnidarios.Text(), "");
+    EXPECT_EQ(f.CmbUnidarios.ListCount(), 2);
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "");
+    EXPECT_EQ(texto(f, "TC"), " ");   // no preset and no configured type
+    EXPECT_EQ(f.lblTC.Caption(), "...");
+    EXPECT_EQ(d.focused(), &f.CmbUnidarios);
+    // The user's unit first, then the A units by code.
+    ASSERT_EQ(f.cboUNegocio.ListCount(), 3);
+    EXPECT_EQ(f.cboUNegocio.List(0), "   1 Casa Central");
+    EXPECT_EQ(f.cboUNegocio.List(1), "A001 Agencia Sur");
+    EXPECT_EQ(f.cboUNegocio.List(2), "A002 Agencia Norte");
+}
+
+TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    // The keypad writes into the box that had the focus last.
+    d.focus(f.Campo("IMPORTE"));
+    for (const char* k : {"4", "2", "Decimal", "5"}) d.click(f.UCTecladoNum1, k);
+    EXPECT_EQ(texto(f, "IMPORTE"), "42,5");
+
+    // A key typed in a coded box opens the code search; the chosen code is validated and the entry moves on.
+    d.focus(f.Campo("CUENTACONTRA"));
+    f.Campo("CUENTACONTRA").SetText("");
+    d.type(f.Campo("CUENTACONTRA"), "4");
+    ASSERT_TRUE(f.BusquedaCodigo1.Visible());
+    d.key(vb::vbKeyF2);   // F2 does nothing while the list is open
+    EXPECT_EQ(lineas(), 0);
+    f.BusquedaCodigo1.Choose("422002");
+    FormDriver::settle();
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422002");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "Neumáticos");
+    EXPECT_FALSE(f.BusquedaCodigo1.Visible());
+    EXPECT_NE(d.focused(), &f.Campo("CUENTACONTRA"));
+
+    // F5 in a box without a lookup validates it and moves on; Esc closes the form.
+    d.focus(f.Campo("IMPORTE"));
+    d.key(vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "IMPORTE"), "42,50");
+    EXPECT_NE(d.focused(), &f.Campo("IMPORTE"));
+    d.key(vb::vbKeyEscape);
+    EXPECT_FALSE(gFrmSalidaCaja.IsLoaded());
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST_F(FrmSalidaCajaTest, VoucherDataNeedAnAmountReadAsEveryAmountAndAContraAccount) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    for (const char* importe : {"", "0", "0,00"}) {
+        SCOPED_TRACE(importe);
+        f.Campo("IMPORTE").SetText(QString::fromLatin1(importe));
+        op.answer(ui::vbOK, "Debe informar el importe y la imputacion");
+        d.click(f.CmdComprobantes);
+    }
+    f.Campo("IMPORTE").SetText("10");
+    f.Campo("CUENTACONTRA").SetText(" ");
+    op.answer(ui::vbOK, "Debe informar el importe y la imputacion");
+    d.click(f.CmdComprobantes);
+    EXPECT_EQ(op.prompts().size(), 4);
+    EXPECT_EQ(op.prompts().last().buttons, ui::vbOKOnly);
+    // 0,50 is an amount (read with the regional settings): the voucher data are asked for.
+    f.Campo("CUENTACONTRA").SetText("422001");
+    f.Campo("IMPORTE").SetText("0,50");
+    op.answer(ui::vbOK, "libro de IVA");
+    d.click(f.CmdComprobantes);
+    EXPECT_EQ(op.prompts().size(), 5);
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
+
+TEST_F(FrmSalidaCajaTest, StatementsAndItemsOfTheForm) {
+    EXPECT_EQ(SentenciaUNegocioCodigo("1"), "Select * from v_ta_unidadnegocio  where codigo = '   1'");
+    EXPECT_EQ(SentenciaUNegocioUsuario("O'Brien"),
+              "Select unegocio,descripcion from ta_usuarios inner join v_ta_unidadnegocio on unegocio = codigo where "
+              "nombre = 'O''Brien'");
+    EXPECT_EQ(ItemUNegocio("   1", "Casa Central"), "   1 Casa Central");
+    EXPECT_EQ(ItemUNegocio("A00123", "Larga"), "A001 Larga");
+    EXPECT_EQ(ItemUnidario("AB123CD", "Scania", "7"), "AB123CD - Scania" + QString(500, ' ') + "@7");
+    EXPECT_EQ(SentenciaUnidarios(), "select PATENTE, MODELO, ID   from MA_UNIDARIOS ");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The text of a report preview, as pdftotext reads it from the PDF the preview's printer writes.
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QString>
+#include <QWidget>
+
+inline QString textoDeVistaPrevia(QWidget* ventana, const QString& pdf) {
+    auto* dialogo = qobject_cast<QPrintPreviewDialog*>(ventana);
+    if (!dialogo) return {};
+    QPrinter* impresora = dialogo->printer();
+    impresora->setOutputFormat(QPrinter::PdfFormat);
+    impresora->setOutputFileName(pdf);
+    emit dialogo->paintRequested(impresora);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
