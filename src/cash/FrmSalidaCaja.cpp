@@ -200,7 +200,7 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     On(UCTecladoNum1, &vb::UCTecladoNum::TeclaEnter, [] { vb::SendKeys(QStringLiteral("{TAB}")); });
 }
 
-vb::TextBox& FrmSalidaCaja::Campo(const QString& DataField) {
+vb::TextBox& FrmSalidaCaja::Campo(const QString& DataField) const {
     QList<vb::TextBox*> cajas;
     for (vb::TextBox& t : txtFields) cajas.append(&t);
     const int i = suite::gUtilControles().IndiceCampo(DataField, cajas);
@@ -208,17 +208,16 @@ vb::TextBox& FrmSalidaCaja::Campo(const QString& DataField) {
 }
 
 MovimientoCaja FrmSalidaCaja::Movimiento() const {
-    auto& self = const_cast<FrmSalidaCaja&>(*this);
     MovimientoCaja m;
-    m.TC = self.Campo(QStringLiteral("TC")).Text();
-    m.Sucursal = self.Campo(QStringLiteral("SUCURSAL")).Text();
-    m.Numero = self.Campo(QStringLiteral("NUMERO")).Text();
-    m.Letra = self.Campo(QStringLiteral("LETRA")).Text();
-    m.Fecha = self.Campo(QStringLiteral("FECHA")).Text().left(10);
-    m.Importe = self.Campo(QStringLiteral("IMPORTE")).Text();
-    m.Cuenta = self.Campo(QStringLiteral("CUENTA")).Text().trimmed();
-    m.CuentaContra = self.Campo(QStringLiteral("CUENTACONTRA")).Text().trimmed();
-    m.Observaciones = self.Campo(QStringLiteral("OBSERVACIONES")).Text().left(254);
+    m.TC = Campo(QStringLiteral("TC")).Text();
+    m.Sucursal = Campo(QStringLiteral("SUCURSAL")).Text();
+    m.Numero = Campo(QStringLiteral("NUMERO")).Text();
+    m.Letra = Campo(QStringLiteral("LETRA")).Text();
+    m.Fecha = Campo(QStringLiteral("FECHA")).Text().left(10);
+    m.Importe = Campo(QStringLiteral("IMPORTE")).Text();
+    m.Cuenta = Campo(QStringLiteral("CUENTA")).Text().trimmed();
+    m.CuentaContra = Campo(QStringLiteral("CUENTACONTRA")).Text().trimmed();
+    m.Observaciones = Campo(QStringLiteral("OBSERVACIONES")).Text().left(254);
     m.TipoMovimiento = CmbTipo.Text();
     m.Unidario = CmbUnidarios.Text();
     m.UNegocio = cboUNegocio.Text();
@@ -513,12 +512,15 @@ void FrmSalidaCaja::SimulaEnter(int Index) {
 }
 
 void FrmSalidaCaja::txtFields_KeyPress(int Index, int& KeyAscii) {
+    if (!IsLoaded()) return;
     vb::runSteps({[&] { KeyAscii = suite::gUtilControles().FiltraTecla(&txtFields(Index), KeyAscii); }},
                  vb::ignoreErrors);
 }
 
 void FrmSalidaCaja::txtFields_KeyUp(int Index, int& KeyCode, int Shift) {
     (void)Shift;
+    // The release of the Esc that closed the form: touching a box would load it again.
+    if (!IsLoaded()) return;
     vb::TextBox& t = txtFields(Index);
     vb::runSteps({[&] { BusquedaCodigo1.SetCadenaConexion(gDB().gConnString); },
                   [&] { BusquedaCodigo1.SetTextoBusqueda(t.Text()); },
@@ -594,6 +596,8 @@ void FrmSalidaCaja::EjecutarAccion(const QString& Accion) {
 }
 
 void FrmSalidaCaja::Grabar() {
+    // The banner of an earlier save must not stand beside a movement that does not land.
+    lblmensaje.SetVisible(false);
     HayError = false;
     Duplicado = false;
     // Nothing is built or sent for a movement whose fields do not pass.
@@ -609,7 +613,6 @@ void FrmSalidaCaja::Grabar() {
     // A movement that did not land keeps what was typed (amount, concept, VAT-book data), so the operator can
     // correct it and save again.
     if (HayError) return;
-    lblmensaje.SetVisible(true);
     const bool pantalla = Optdonde(0).Value();
     const auto imprime = [&](bool de80mm) {
         ImprimirAsiento(m.TC, m.Sucursal, m.Numero, m.Letra, QStringLiteral("0"), QStringLiteral("0"), int32_t(0),
@@ -633,6 +636,8 @@ void FrmSalidaCaja::Grabar() {
                   [&] { AsignarNumeracion(); },
                   [&] { Campo(QStringLiteral("IMPORTE")).SetFocus(); }},
                  vb::ignoreErrors);
+    // Shown last: moving the focus out of a box hides the banner, and the operator must see it after the save.
+    lblmensaje.SetVisible(true);
 }
 
 void FrmSalidaCaja::CmdComprobantes_Click() {

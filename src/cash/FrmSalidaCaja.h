@@ -83,7 +83,7 @@ public:
     bool ValidarMovimientoCaja();
 
     // The box of a DataField (case ignored); error 340 when the form has none.
-    vb::TextBox& Campo(const QString& DataField);
+    vb::TextBox& Campo(const QString& DataField) const;
     // The movement as the fields hold it now.
     MovimientoCaja Movimiento() const;
 

@@ -13,6 +13,7 @@
 #include "data/OrigenReportes.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/ui/Globals.h"
+#include "platform/vb/Conversions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
         return f;
     }
 
-    // Runs statements on the file through a connection of its own (the other workstation, a DBA's trigger).
+    // Schema changes on the file through a connection of its own, as a DBA would make them.
     void sqliteDirecto(const char* sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
@@ -151,6 +152,7 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
     EXPECT_EQ(texto(f, "NUMERO"), "00000002");
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+    d.activate();   // the preview window took it
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
     EXPECT_EQ(Cfg("VOLB_ImprimirSalidaCaja").trimmed(), "1");   // the A4 box stored when it lost the focus
 
@@ -326,8 +328,8 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     FrmSalidaCaja& f = abre();
     FormDriver d(f);
     // Another workstation saves number 1 after this one proposed it.
-    sqliteDirecto("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000001', 'X'); "
-                  "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = ' CJA'");
+    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000001', 'X')");
+    ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = ' CJA'");
     d.type(f.Campo("IMPORTE"), "10");
     op.answer(ui::vbOK, "El numero asignado es: 0001 00000002X");
     d.key(vb::vbKeyF2);
@@ -341,8 +343,8 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     // A workstation that takes every number again: five attempts, the message, nothing reset.
     sqliteDirecto("CREATE TRIGGER prueba_otro_puesto AFTER DELETE ON V_MV_CTROL_CPTE BEGIN "
                   "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (OLD.TC, OLD.SUCURSAL, OLD.NUMERO, "
-                  "OLD.LETRA); END; "
-                  "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000003', 'X')");
+                  "OLD.LETRA); END");
+    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000003', 'X')");
     d.type(f.Campo("IMPORTE"), "20");
     op.answer(ui::vbOK, "Se ha detectado la numeracion duplicada!");
     d.key(vb::vbKeyF2);
@@ -354,7 +356,8 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     EXPECT_FALSE(f.lblmensaje.Visible());
 
     // Once the other workstation lets go, the number still pending is announced with the next committed save.
-    sqliteDirecto("DROP TRIGGER prueba_otro_puesto; DELETE FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000003'");
+    sqliteDirecto("DROP TRIGGER prueba_otro_puesto");
+    ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000003'");
     op.answer(ui::vbOK, "El numero asignado es: 0001 00000003X");
     d.key(vb::vbKeyF2);
     EXPECT_EQ(op.prompts().size(), 3);
@@ -405,18 +408,20 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     EXPECT_EQ(texto(f, "IMPORTE"), "42,5");
 
     // A key typed in a coded box opens the code search; the chosen code is validated and the entry moves on.
-    d.focus(f.Campo("CUENTACONTRA"));
-    f.Campo("CUENTACONTRA").SetText("");
-    d.type(f.Campo("CUENTACONTRA"), "4");
+    f.Campo("NUMERO").SetText("00000077");
+    d.focus(f.Campo("TC"));
+    f.Campo("TC").SetText("");
+    d.type(f.Campo("TC"), "C");
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
     d.key(vb::vbKeyF2);   // F2 does nothing while the list is open
     EXPECT_EQ(lineas(), 0);
-    f.BusquedaCodigo1.Choose("422002");
+    f.BusquedaCodigo1.Choose(" CJA");
     FormDriver::settle();
-    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422002");
-    EXPECT_EQ(f.lblCuentaContra.Caption(), "Neumáticos");
+    EXPECT_EQ(texto(f, "TC"), "CJA");
+    EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
+    EXPECT_EQ(texto(f, "NUMERO"), "00000001");   // renumbered
     EXPECT_FALSE(f.BusquedaCodigo1.Visible());
-    EXPECT_NE(d.focused(), &f.Campo("CUENTACONTRA"));
+    EXPECT_NE(d.focused(), &f.Campo("TC"));
 
     // F5 in a box without a lookup validates it and moves on; Esc closes the form.
     d.focus(f.Campo("IMPORTE"));
