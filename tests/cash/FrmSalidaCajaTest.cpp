@@ -11,11 +11,14 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/OrigenReportes.h"
+#include "lookup/Lib_FrmCons3.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/ui/Globals.h"
 #include "platform/vb/Conversions.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QFile>
 #include <QMouseEvent>
 #include <sqlite3.h>
@@ -431,6 +434,48 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     d.key(vb::vbKeyEscape);
     EXPECT_FALSE(gFrmSalidaCaja.IsLoaded());
     EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    d.checkLayout(QStringLiteral("FrmSalidaCaja"));
+    const auto fecha = [](bool acepta) {
+        return [acepta](QWidget& w) {
+            w.findChild<QCalendarWidget*>(QStringLiteral("calendario"))->setSelectedDate(QDate(2026, 12, 10));
+            return acepta ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    };
+    op.modal(fecha(true));
+    d.key(f.Campo("FECHA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "FECHA"), "10/12/2026");
+    EXPECT_NE(d.focused(), &f.Campo("FECHA"));
+    // Cancelled, the field is emptied and the simulated Enter reports it.
+    op.modal(fecha(false)).answer(ui::vbOK, "Debe ingresar un formato de fecha válido.");
+    d.key(f.Campo("FECHA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "FECHA"), "");
+    EXPECT_EQ(d.focused(), &f.Campo("FECHA"));
+
+    // The voucher types, picked with Enter.
+    f.Campo("TC").SetText("");
+    op.modal(FormDriver::modal([](FormDriver& l) {
+        ASSERT_EQ(l.form<Lib_FrmCons3>().ListView1.ListItemsCount(), 1);
+        l.dblClick(l.form<Lib_FrmCons3>().ListView1, 1);
+    }));
+    d.key(f.Campo("TC"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "TC").trimmed(), "CJA");
+    EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
+    // The cash and bank accounts without a payment means: none in the demo company; Esc leaves the box empty.
+    op.modal(FormDriver::modal([](FormDriver& l) {
+          EXPECT_EQ(l.form<Lib_FrmCons3>().ListView1.ListItemsCount(), 0);
+          l.key(vb::vbKeyEscape);
+      }))
+        .answer(ui::vbOK, "Debe ingresar una cuenta de contra partida");
+    d.key(f.Campo("CUENTACONTRA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "...");
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
 TEST_F(FrmSalidaCajaTest, VoucherDataNeedAnAmountReadAsEveryAmountAndAContraAccount) {
