@@ -5,7 +5,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/vb/App.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -16,14 +16,15 @@ inline QTemporaryDir& carpetaBench() {
     return d;
 }
 
-// Once per process: the application object, the program folder and gDB open on the demo company.
+// Once per process: the application object (forms offscreen), the program folder and gDB open on the demo company.
 inline void conectaPrograma() {
     static bool hecho = false;
     if (hecho) return;
     static int argc = 1;
     static char nombre[] = "bench";
     static char* argv[] = {nombre, nullptr};
-    static QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
     vb::App::setPath(carpetaBench().path() + QStringLiteral("/programa"));
     DB_Dll& db = gDB();
     db.gServidor = ado::embeddedServer();

@@ -1,11 +1,14 @@
 // Cost of saving one cash movement through the program (the field lookups of the validation, next voucher number,
 // entry number, the batch of two journal lines, the cost-centre line and the numbering statements in one
 // transaction, the audit row) on the embedded demo database, against bare SQLite reading the same numbers and
-// writing the same rows in one transaction.
+// writing the same rows in one transaction. The whole stack: the cash form's F2 (every field checked, the save, the
+// form readied for the next movement with its next number).
+#include "cash/FrmSalidaCaja.h"
 #include "cash/GrabarMovimientoCaja.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "data/ScriptsDatos.h"
+#include "platform/ui/ScriptedOperator.h"
 
 #include "BenchPrograma.h"
 
@@ -43,6 +46,45 @@ void BM_GuardaMovimientoPrograma(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GuardaMovimientoPrograma)->Unit(benchmark::kMicrosecond);
+
+void BM_GuardaMovimientoFormulario(benchmark::State& state) {
+    conectaPrograma();
+    gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
+    // Nothing asks the operator on the way; a box would be a failure of the run.
+    ui::ScriptedOperator operador;
+    ui::ScopedOperator instalado(operador);
+    DB_Dll& db = gDB();
+    int32_t n = 0;
+    for (const char* sql : {"CREATE TABLE MA_UNIDARIOS (ID int NULL, PATENTE varchar(7) NULL, MODELO varchar(50) NULL)",
+                            "CREATE TABLE MA_CUENTASCCOSTO (CCOSTO varchar(4) NOT NULL, CODIGO varchar(15) NOT NULL)",
+                            "DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  7'",
+                            "DELETE FROM MA_UNIDARIOS WHERE PATENTE = 'AB123CD'",
+                            "INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (7, 'AB123CD', 'Scania R450')",
+                            "INSERT INTO MA_CUENTASCCOSTO (CCOSTO, CODIGO) VALUES ('V  7', '422001')"}) {
+        QString s = QString::fromLatin1(sql);
+        db.EjecutaConsultaSQL(s, n);   // the fleet tables of the company schema stay as they are
+        db.gCnn.Errors().Clear();
+    }
+    FrmSalidaCaja& f = gFrmSalidaCaja.Get();
+    f.TC_DEFAULT = QStringLiteral("CJA");
+    f.CUENTA_DEFAULT = QStringLiteral("111001");
+    f.Unidario = QStringLiteral("AB123CD");
+    f.Campo(QStringLiteral("fecha")).SetText(QStringLiteral("14/12/2026"));
+    f.Show();
+    for (auto _ : state) {
+        f.Campo(QStringLiteral("IMPORTE")).SetText(QStringLiteral("150,50"));
+        try {
+            f.EjecutarAccion(QStringLiteral("GRABAR"));
+        } catch (const ui::UnexpectedPrompt&) {
+        }
+        if (f.HayErrorActual() || !operador.unexpected().isEmpty()) {
+            state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + operador.unexpected().join(QLatin1Char('|'))));
+            break;
+        }
+    }
+    gFrmSalidaCaja.Unload();
+}
+BENCHMARK(BM_GuardaMovimientoFormulario)->Unit(benchmark::kMicrosecond);
 
 const char* const kEsquema = R"(
 PRAGMA journal_mode = WAL;
