@@ -41,7 +41,7 @@ protected:
         gAntesDeConfirmarMovimiento() = nullptr;
         report::ReiniciaImpresorReportes();
         InstalaOrigenReportes();
-        flota();
+        estadoInicial();
     }
     void TearDown() override {
         for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
@@ -50,22 +50,22 @@ protected:
         FormTest::TearDown();
     }
 
-    // Two vehicles; the first one's cost centre is linked to the fuel account.
-    static void flota() {
-        try {
-            ejecuta("CREATE TABLE MA_UNIDARIOS (ID int NULL, PATENTE varchar(7) NULL, MODELO varchar(50) NULL)");
-            ejecuta("CREATE TABLE MA_CUENTASCCOSTO (CCOSTO varchar(4) NOT NULL, CODIGO varchar(15) NOT NULL)");
-        } catch (const vb::Error&) {   // the company schema has them
-        }
-        ejecuta("DELETE FROM MA_CUENTASCCOSTO");
-        ejecuta("DELETE FROM MA_UNIDARIOS");
-        ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (7, 'AB123CD', 'Scania R450')");
-        ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (8, 'AC456EF', 'Iveco Daily')");
-        ejecuta("INSERT INTO MA_CUENTASCCOSTO (CCOSTO, CODIGO) VALUES ('V  7', '422001')");
+    // The demo company as it stands before the test: the talonario's next number, the journal's size and the next
+    // entry number of December's cash subdiary.
+    void estadoInicial() {
+        n0 = posicionTalonario();
+        lineas0 = lineas();
+        cc0 = lineas("MV_ASIENTOSCCOSTO");
+        controles0 = controles();
+        asiento0 = cuenta("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 "
+                          "AND TIPO_REG = 'CAJ'") + 1;
     }
+    int n0 = 0, lineas0 = 0, cc0 = 0, asiento0 = 0;
+    // The voucher number n0 + k as the form shows it.
+    QString nro(int k = 0) const { return QStringLiteral("%1").arg(n0 + k, 8, 10, QLatin1Char('0')); }
 
     // As the main window opens it: presets, then the date written into its box (which loads it), then shown.
-    FrmSalidaCaja& abre(const QString& patente = QStringLiteral("AB123CD"), const QString& tc = QStringLiteral("CJA"),
+    FrmSalidaCaja& abre(const QString& patente = QStringLiteral("NRT915"), const QString& tc = QStringLiteral("CJA"),
                         const QString& cuenta = QStringLiteral("111001")) {
         FrmSalidaCaja& f = gFrmSalidaCaja.Get();
         f.TC_DEFAULT = tc;
@@ -92,6 +92,7 @@ protected:
     }
     static int posicionTalonario() { return cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'"); }
     static int controles() { return cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"); }
+    int controles0 = 0;
 
     static QString texto(FrmSalidaCaja& f, const char* campo) { return f.Campo(QLatin1String(campo)).Text(); }
 };
@@ -103,7 +104,7 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(f.Caption(), "Movimientos de Caja");
     EXPECT_EQ(texto(f, "TC"), "CJA");
     EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
-    EXPECT_EQ(texto(f, "SUCURSAL") + texto(f, "NUMERO") + texto(f, "LETRA"), "000100000001X");
+    EXPECT_EQ(texto(f, "SUCURSAL") + texto(f, "NUMERO") + texto(f, "LETRA"), "0001" + nro() + "X");
     EXPECT_FALSE(f.Campo("NUMERO").Enabled());   // the talonario does not let the number be changed
     EXPECT_EQ(texto(f, "CUENTA"), "111001");
     EXPECT_EQ(f.lblcuenta.Caption(), "Caja");
@@ -111,7 +112,7 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(f.lblCuentaContra.Caption(), "Combustibles y lubricantes");
     EXPECT_EQ(texto(f, "FECHA"), "14/12/2026");
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
-    EXPECT_TRUE(f.CmbUnidarios.Text().startsWith("AB123CD - Scania R450"));
+    EXPECT_TRUE(f.CmbUnidarios.Text().startsWith(" NRT915 - Iveco Stralis 440"));
     EXPECT_TRUE(f.CmbUnidarios.Text().endsWith("@7"));
     EXPECT_EQ(f.CmbTipo.Text(), "Egresos");
     EXPECT_EQ(f.cboUNegocio.Text(), "   1 Casa Central");
@@ -127,33 +128,35 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     d.key(vb::vbKeyF2);
     EXPECT_TRUE(op.prompts().isEmpty());
 
-    const QString linea = QStringLiteral(
-        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = '%3' AND "
-        "CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND TC = ' CJA' AND "
-        "SUCURSAL = '0001' AND NUMERO = '00000001' AND LETRA = 'X' AND PERIODO = 2026 AND MES_OPERATIVO = 12 AND "
-        "[NUMERO ASIENTO] = 1 AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta 14' AND MONEDA = '   1' AND "
-        "FECHA = '20261214' AND CABCUENTA IS NULL");
-    EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H")), 1);
-    EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D")), 1);
-    EXPECT_EQ(lineas(), 2);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA = '422001' AND SECUENCIA = 2 AND "
-                     "[DEBE-HABER] = 'D' AND IMPORTE = 150.5 AND CCOSTO = 'V  7' AND UNEGOCIO = '   1' AND "
-                     "[NUMERO ASIENTO] = 1 AND TIPO_REG = 'CAJ'"),
+    const QString linea =
+        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
+                       "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
+                       "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND PERIODO = 2026 AND "
+                       "MES_OPERATIVO = 12 AND [NUMERO ASIENTO] = %5 AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta "
+                       "14' AND MONEDA = '   1' AND FECHA = '20261214' AND CABCUENTA IS NULL");
+    EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H", nro()).arg(asiento0)), 1);
+    EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D", nro()).arg(asiento0)), 1);
+    EXPECT_EQ(lineas(), lineas0 + 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA = '422001' AND SECUENCIA = 2 "
+                                    "AND [DEBE-HABER] = 'D' AND IMPORTE = 150.5 AND CCOSTO = 'V  7' AND UNEGOCIO = "
+                                    "'   1' AND PERIODO = 2026 AND MES_OPERATIVO = 12 AND [NUMERO ASIENTO] = %1 AND "
+                                    "TIPO_REG = 'CAJ'")
+                         .arg(asiento0)),
               1);
-    EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 1);
-    EXPECT_EQ(posicionTalonario(), 2);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND SUCURSAL = '0001' AND "
-                     "NUMERO = '00000001' AND LETRA = 'X'"),
+    EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), cc0 + 1);
+    EXPECT_EQ(posicionTalonario(), n0 + 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '" +
+                     nro() + "' AND LETRA = 'X'"),
               1);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE TC = ' CJA' AND IDCOMPROBANTE = '000100000001X' "
-                     "AND TIPO_ACCION = 'A'"),
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE TC = ' CJA' AND IDCOMPROBANTE = '0001" + nro() +
+                     "X' AND TIPO_ACCION = 'A'"),
               1);
 
     // Ready for the next movement: amount and concept reset, the next number, the rest kept, the banner shown.
     EXPECT_TRUE(f.lblmensaje.Visible());
     EXPECT_EQ(texto(f, "IMPORTE"), "");
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
-    EXPECT_EQ(texto(f, "NUMERO"), "00000002");
+    EXPECT_EQ(texto(f, "NUMERO"), nro(1));
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
     d.activate();   // the preview window took it
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
@@ -163,9 +166,10 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     ASSERT_EQ(ventanas.size(), 1);
     EXPECT_EQ(ventanas[0]->windowTitle(), "Vista previa - Asientos");
     const QString impreso = textoDeVistaPrevia(ventanas[0], tempFile("gasto.pdf"));
-    for (const char* esperado : {"00000001", "111001", "Caja", "422001", "Combustibles y lubricantes", "150,50",
-                                 "Gasoil ruta 14"})
-        EXPECT_TRUE(impreso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impreso.toStdString();
+    for (const QString& esperado : {nro(), QStringLiteral("111001"), QStringLiteral("Caja"), QStringLiteral("422001"),
+                                    QStringLiteral("Combustibles y lubricantes"), QStringLiteral("150,50"),
+                                    QStringLiteral("Gasoil ruta 14")})
+        EXPECT_TRUE(impreso.contains(esperado)) << esperado.toStdString() << "\n" << impreso.toStdString();
 
     // The mouse over the form hides the banner.
     QMouseEvent mover(QEvent::MouseMove, QPointF(6, 6), QPointF(6, 6), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -245,7 +249,7 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
     d.focus(f.Campo("TC"));
     f.Campo("TC").SetText("CJA");
     d.key(vb::vbKeyReturn);
-    EXPECT_EQ(texto(f, "NUMERO"), "00000001");
+    EXPECT_EQ(texto(f, "NUMERO"), nro());
     d.focus(f.Campo("OBSERVACIONES"));
     d.key(vb::vbKeyReturn);
     EXPECT_EQ(d.focused(), &f.Campo("OBSERVACIONES"));
@@ -286,16 +290,16 @@ TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) 
         d.key(vb::vbKeyF2);
         ASSERT_EQ(op.prompts().size(), antes + 1);
         EXPECT_EQ(op.prompts().last().title, "QM - Aviso al Usuario");
-        EXPECT_EQ(lineas(), 0);
-        EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), 0);
-        EXPECT_EQ(controles(), 0);
-        EXPECT_EQ(posicionTalonario(), 1);
+        EXPECT_EQ(lineas(), lineas0);
+        EXPECT_EQ(lineas("MV_ASIENTOSCCOSTO"), cc0);
+        EXPECT_EQ(controles(), controles0);
+        EXPECT_EQ(posicionTalonario(), n0);
         EXPECT_FALSE(gDB().gCnn.InTransaction());
         EXPECT_FALSE(f.lblmensaje.Visible());
         EXPECT_TRUE(report::gImpresorReportes().VentanasVistaPrevia().isEmpty());
         EXPECT_EQ(texto(f, "IMPORTE"), "99,90");
         EXPECT_EQ(texto(f, "OBSERVACIONES"), "Cubiertas");
-        EXPECT_EQ(texto(f, "NUMERO"), "00000001");
+        EXPECT_EQ(texto(f, "NUMERO"), nro());
 
         // Put right, the same movement saves with F2.
         sqliteDirecto(c.deshace);
@@ -305,11 +309,11 @@ TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) 
         EXPECT_EQ(report::gImpresorReportes().VentanasVistaPrevia().size(), 1);
         for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
         report::ReiniciaImpresorReportes();
-        ejecuta("DELETE FROM MV_ASIENTOS");
-        ejecuta("DELETE FROM MV_ASIENTOSCCOSTO");
-        ejecuta("DELETE FROM V_MV_CTROL_CPTE");
-        ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 1 WHERE CODIGO = ' CJA'");
-        ejecuta("DELETE FROM V_MV_CPTEACCIONES");
+        ejecuta("DELETE FROM MV_ASIENTOSCCOSTO WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ' AND "
+                "[NUMERO ASIENTO] = " + QString::number(asiento0));
+        ejecuta("DELETE FROM MV_ASIENTOS WHERE TC = ' CJA' AND NUMERO = '" + nro() + "'");
+        ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND NUMERO = '" + nro() + "'");
+        ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + QString::number(n0) + " WHERE CODIGO = ' CJA'");
     }
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
@@ -321,8 +325,8 @@ TEST_F(FrmSalidaCajaTest, AFieldRefusedAtTheSaveSendsNothingAndKeepsTheConcept) 
     op.answer(ui::vbOK, "Debe ingresar un valor numerico");
     d.key(vb::vbKeyF2);
     EXPECT_EQ(op.prompts().size(), 1);   // the first failing field only
-    EXPECT_EQ(lineas(), 0);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), 0);
+    EXPECT_EQ(lineas(), lineas0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '0001" + nro() + "X'"), 0);
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Lavado");
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
 }
@@ -331,49 +335,50 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     FrmSalidaCaja& f = abre();
     FormDriver d(f);
     // Another workstation saves number 1 after this one proposed it.
-    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000001', 'X')");
-    ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = ' CJA'");
+    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '" + nro() + "', 'X')");
+    ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + QString::number(n0 + 1) + " WHERE CODIGO = ' CJA'");
     d.type(f.Campo("IMPORTE"), "10");
-    op.answer(ui::vbOK, "El numero asignado es: 0001 00000002X");
+    op.answer(ui::vbOK, "El numero asignado es: 0001 " + nro(1) + "X");
     d.key(vb::vbKeyF2);
     ASSERT_EQ(op.prompts().size(), 1);
     EXPECT_EQ(op.prompts()[0].title, "Aviso al Operador");
     EXPECT_EQ(op.prompts()[0].buttons, ui::vbInformation);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000002'"), 2);
-    EXPECT_EQ(lineas(), 2);
-    EXPECT_EQ(texto(f, "NUMERO"), "00000003");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro(1) + "'"), 2);
+    EXPECT_EQ(lineas(), lineas0 + 2);
+    EXPECT_EQ(texto(f, "NUMERO"), nro(2));
 
     // A workstation that takes every number again: five attempts, the message, nothing reset.
     sqliteDirecto("CREATE TRIGGER prueba_otro_puesto AFTER DELETE ON V_MV_CTROL_CPTE BEGIN "
                   "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (OLD.TC, OLD.SUCURSAL, OLD.NUMERO, "
                   "OLD.LETRA); END");
-    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '00000003', 'X')");
+    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '" + nro(2) + "', 'X')");
     d.type(f.Campo("IMPORTE"), "20");
     op.answer(ui::vbOK, "Se ha detectado la numeracion duplicada!");
     d.key(vb::vbKeyF2);
     ASSERT_EQ(op.prompts().size(), 2);
     EXPECT_EQ(op.prompts()[1].title, "Atención");
-    EXPECT_EQ(lineas(), 2);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '000100000003X'"), 5);
+    EXPECT_EQ(lineas(), lineas0 + 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '0001" + nro(2) + "X'"), 5);
     EXPECT_EQ(texto(f, "IMPORTE"), "20,00");
     EXPECT_FALSE(f.lblmensaje.Visible());
 
     // Once the other workstation lets go, the number still pending is announced with the next committed save.
     sqliteDirecto("DROP TRIGGER prueba_otro_puesto");
-    ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000003'");
-    op.answer(ui::vbOK, "El numero asignado es: 0001 00000003X");
+    ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND NUMERO = '" + nro(2) + "'");
+    op.answer(ui::vbOK, "El numero asignado es: 0001 " + nro(2) + "X");
     d.key(vb::vbKeyF2);
     EXPECT_EQ(op.prompts().size(), 3);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000003' AND IMPORTE = 20"), 2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro(2) + "' AND IMPORTE = 20"), 2);
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
 TEST_F(FrmSalidaCajaTest, TheVehicleChoiceBringsItsCostCentreAccountOrTheConfiguredOne) {
     GrabaCfg("TPV_CUENTAEGRESO", QStringLiteral("422005"));
-    FrmSalidaCaja& f = abre(QStringLiteral(" ab123cd "));   // plates match trimmed, case ignored
+    ejecuta("DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  2'");
+    FrmSalidaCaja& f = abre(QStringLiteral("nrt915 "));   // plates match trimmed, case ignored
     FormDriver d(f);
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
-    d.choose(f.CmbUnidarios, 1);   // a vehicle whose cost centre has no account
+    d.choose(f.CmbUnidarios, 1);   // the second vehicle, whose cost centre has no account
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422005");
     EXPECT_EQ(f.lblCuentaContra.Caption(), "Seguros de unidades");
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
@@ -390,7 +395,7 @@ TEST_F(FrmSalidaCajaTest, WithoutAPresetVehicleTheComboTakesTheFocusAndNothingIs
     FrmSalidaCaja& f = abre(QStringLiteral("ZZ999ZZ"), QString(), QString());
     FormDriver d(f);
     EXPECT_EQ(f.CmbUnidarios.Text(), "");
-    EXPECT_EQ(f.CmbUnidarios.ListCount(), 2);
+    EXPECT_EQ(f.CmbUnidarios.ListCount(), cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"));
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "");
     EXPECT_EQ(texto(f, "TC"), " ");   // no preset and no configured type
     EXPECT_EQ(f.lblTC.Caption(), "...");
@@ -417,12 +422,12 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     d.type(f.Campo("TC"), "C");
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
     d.key(vb::vbKeyF2);   // F2 does nothing while the list is open
-    EXPECT_EQ(lineas(), 0);
+    EXPECT_EQ(lineas(), lineas0);
     f.BusquedaCodigo1.Choose(" CJA");
     FormDriver::settle();
     EXPECT_EQ(texto(f, "TC"), "CJA");
     EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
-    EXPECT_EQ(texto(f, "NUMERO"), "00000001");   // renumbered
+    EXPECT_EQ(texto(f, "NUMERO"), nro());   // renumbered
     EXPECT_FALSE(f.BusquedaCodigo1.Visible());
     EXPECT_NE(d.focused(), &f.Campo("TC"));
 
@@ -499,7 +504,7 @@ TEST_F(FrmSalidaCajaTest, VoucherDataNeedAnAmountReadAsEveryAmountAndAContraAcco
     op.answer(ui::vbOK, "libro de IVA");
     d.click(f.CmdComprobantes);
     EXPECT_EQ(op.prompts().size(), 5);
-    EXPECT_EQ(lineas(), 0);
+    EXPECT_EQ(lineas(), lineas0);
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
