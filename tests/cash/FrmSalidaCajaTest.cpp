@@ -211,6 +211,7 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
         {"CUENTACONTRA", "REPA", "", "422003", "Reparaciones y repuestos"},
         {"TC", "", "Debe ingresar un tipo de comprobante", "", "..."},
         {"TC", "ZZZ", "El TC ingresado no es válido", "ZZZ", "..."},
+        {"TC", "pgfp", "El TC ingresado no es válido", "pgfp", "..."},
         {"SUCURSAL", "7", "", "0007", nullptr},
         {"NUMERO", "123", "", "00000123", nullptr},
         {"NUMERO", "12345678", "", "12345678", nullptr},
@@ -243,6 +244,7 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
         }
     }
     EXPECT_TRUE(op.unexpected().isEmpty());
+    EXPECT_FALSE(f.CmdComprobantes.Enabled());   // voucher type PGFP, in any case: no VAT-book data
 
     // The voucher type accepted with Enter renumbers, even unchanged; Enter in the concept stays in the concept.
     f.Campo("NUMERO").SetText("00000099");
@@ -250,6 +252,7 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
     f.Campo("TC").SetText("CJA");
     d.key(vb::vbKeyReturn);
     EXPECT_EQ(texto(f, "NUMERO"), nro());
+    EXPECT_TRUE(f.CmdComprobantes.Enabled());
     d.focus(f.Campo("OBSERVACIONES"));
     d.key(vb::vbKeyReturn);
     EXPECT_EQ(d.focused(), &f.Campo("OBSERVACIONES"));
