@@ -4,6 +4,7 @@
 #include "cash/FrmSalidaCajaSentencias.h"
 #include "cash/GrabarMovimientoCaja.h"
 #include "cash/SentenciasMovimientoCaja.h"
+#include "cash/frmDatosLIVA.h"
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
@@ -20,7 +21,6 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
-#include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
@@ -54,16 +54,6 @@ QString Relleno(const QString& texto, const QString& patron) {
     double valor = 0;
     if (!suite::gUtilTextos().EsNumero(texto, &valor)) return texto;
     return vb::Format(vb::Variant(valor), patron);
-}
-
-// The purchase VAT-book data of one movement: the VAT-book form preset with the movement's total, supplier name,
-// date and voucher type FCC, shown modally. Its 23 boxes by index when the operator confirmed; nothing otherwise.
-std::optional<QStringList> PedirDatosLibroIVA(const QString& Total, const QString& CuentaDesc, const QString& Fecha,
-                                              const std::optional<QStringList>& Anteriores) {
-    (void)Total, (void)CuentaDesc, (void)Fecha, (void)Anteriores;
-    ui::MsgBox(QStringLiteral("La carga de los datos del libro de IVA compras todavía no está disponible."),
-               ui::vbInformation, QStringLiteral("Atención"));
-    return std::nullopt;
 }
 
 }  // namespace
@@ -641,16 +631,10 @@ void FrmSalidaCaja::Grabar() {
 }
 
 void FrmSalidaCaja::CmdComprobantes_Click() {
-    const vb::Currency importe = suite::gUtilTextos().TextoAMoneda(Campo(QStringLiteral("IMPORTE")).Text());
-    if (importe == vb::Currency() || Campo(QStringLiteral("CUENTACONTRA")).Text().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe informar el importe y la imputacion"), ui::vbOKOnly, vb::App::Title());
-        lblmensaje.SetVisible(false);
-        return;
-    }
-    const QString total =
-        vb::CStr(FmtMoneda(vb::CStr(importe < vb::Currency() ? -importe : importe), int32_t(-1), false, 0));
-    const std::optional<QStringList> datos = PedirDatosLibroIVA(
-        total, lblCuentaContra.Caption().trimmed(), Campo(QStringLiteral("FECHA")).Text(), datosIVA_);
+    // The VAT-book form checks the amount and the contra account itself before it opens.
+    const std::optional<QStringList> datos =
+        PedirDatosLibroIVA(Campo(QStringLiteral("IMPORTE")).Text(), Campo(QStringLiteral("CUENTACONTRA")).Text(),
+                           lblCuentaContra.Caption(), Campo(QStringLiteral("FECHA")).Text(), datosIVA_);
     ConDatosIVA = datos.has_value();
     if (ConDatosIVA) {
         datosIVA_ = datos;

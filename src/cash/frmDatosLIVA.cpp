@@ -466,7 +466,8 @@ void frmDatosLIVA::Confirmar(bool Aceptar) {
 // ---- The cash form's entry.
 
 std::optional<QStringList> PedirDatosLibroIVA(const QString& Importe, const QString& CuentaContra,
-                                              const QString& DescripcionContra, const QString& Fecha) {
+                                              const QString& DescripcionContra, const QString& Fecha,
+                                              const std::optional<QStringList>& Anteriores) {
     // The amount is read as every amount of the form: under the regional settings ("0,50" is half a peso).
     const vb::Currency importe = suite::gUtilTextos().TextoAMoneda(Importe);
     if (importe == vb::Currency() || vb::Trim(CuentaContra).isEmpty()) {
@@ -485,6 +486,15 @@ std::optional<QStringList> PedirDatosLibroIVA(const QString& Importe, const QStr
         f.Campo(QStringLiteral("LIVA_TC")).SetText(QStringLiteral("FCC"));
         f.cboTC.AddItem(QStringLiteral("FCC"));
         f.cboTC.SetListIndex(0);
+        if (Anteriores) {
+            const vb::TextBox* total = &f.Campo(QStringLiteral("Total"));
+            const vb::TextBox* fecha = &f.Campo(QStringLiteral("FechaSubDiario"));
+            for (int i = 0; i < int(Anteriores->size()); ++i) {
+                if (!f.txtFields.Exists(i)) continue;
+                vb::TextBox& caja = f.txtFields(i);
+                if (&caja != total && &caja != fecha) caja.SetText(Anteriores->at(i));
+            }
+        }
         f.Show(vb::vbModal);
         if (f.aceptar && f.IsLoaded()) datos = f.Datos();
     }

@@ -87,5 +87,8 @@ inline vb::FormRef<frmDatosLIVA> gfrmDatosLIVA;
 // VAT-book form gets the amount's absolute value as TOTAL, the contra account's description as the supplier,
 // the movement's date and the voucher type FCC, and is shown modally. Returns the 23 boxes when the operator
 // confirmed them, nothing when refused, declined or closed. The form is unloaded and released before returning.
+// Anteriores: the boxes confirmed for a save that did not land, written back over the presets but for TOTAL and
+// FechaSubDiario (which follow the movement), so the operator does not type them again.
 std::optional<QStringList> PedirDatosLibroIVA(const QString& Importe, const QString& CuentaContra,
-                                              const QString& DescripcionContra, const QString& Fecha);
+                                              const QString& DescripcionContra, const QString& Fecha,
+                                              const std::optional<QStringList>& Anteriores = std::nullopt);

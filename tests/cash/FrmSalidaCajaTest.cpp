@@ -8,6 +8,7 @@
 #include "cash/FrmSalidaCaja.h"
 #include "cash/FrmSalidaCajaSentencias.h"
 #include "cash/GrabarMovimientoCaja.h"
+#include "cash/frmDatosLIVA.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/OrigenReportes.h"
@@ -486,28 +487,68 @@ TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
-TEST_F(FrmSalidaCajaTest, VoucherDataNeedAnAmountReadAsEveryAmountAndAContraAccount) {
+TEST_F(FrmSalidaCajaTest, VoucherDataAreSavedOnThePaymentLineAndKeptWhenTheSaveFails) {
     FrmSalidaCaja& f = abre();
     FormDriver d(f);
-    for (const char* importe : {"", "0", "0,00"}) {
-        SCOPED_TRACE(importe);
-        f.Campo("IMPORTE").SetText(QString::fromLatin1(importe));
-        op.answer(ui::vbOK, "Debe informar el importe y la imputacion");
-        d.click(f.CmdComprobantes);
-    }
-    f.Campo("IMPORTE").SetText("10");
-    f.Campo("CUENTACONTRA").SetText(" ");
+    // Without an amount only the message; the VAT-book form does not open.
     op.answer(ui::vbOK, "Debe informar el importe y la imputacion");
     d.click(f.CmdComprobantes);
-    EXPECT_EQ(op.prompts().size(), 4);
-    EXPECT_EQ(op.prompts().last().buttons, ui::vbOKOnly);
-    // 0,50 is an amount (read with the regional settings): the voucher data are asked for.
-    f.Campo("CUENTACONTRA").SetText("422001");
-    f.Campo("IMPORTE").SetText("0,50");
-    op.answer(ui::vbOK, "libro de IVA");
+    ASSERT_EQ(op.prompts().size(), 1);
+
+    // The operator types the purchase's VAT data and confirms them with F2; the save refuses the batch.
+    d.type(f.Campo("IMPORTE"), "121,50");
+    d.key(vb::vbKeyReturn);
+    sqliteDirecto("CREATE TRIGGER prueba_falla BEFORE INSERT ON MV_ASIENTOSCCOSTO BEGIN SELECT RAISE(ABORT, "
+                  "'centro de costo rechazado'); END");
+    op.modal(FormDriver::modal([](FormDriver& l) {
+          auto& v = l.form<frmDatosLIVA>();
+          EXPECT_EQ(v.Campo("TOTAL").Text(), "121,50");
+          EXPECT_EQ(v.Campo("CuentaDesc").Text(), "Combustibles y lubricantes");
+          l.focus(v.Campo("CONDIVA"));
+          l.type(v.Campo("CONDIVA"), "1");
+          l.key(vb::vbKeyReturn);
+          l.type(v.Campo("ivacuit"), "20-12345678-6");
+          l.key(vb::vbKeyReturn);
+          for (const auto& [campo, valor] : {std::pair{"LIVA_SUC", "2"}, {"LIVA_NRO", "77"}, {"LIVA_LET", "b"}}) {
+              l.focus(v.Campo(campo));
+              l.type(v.Campo(campo), valor);
+              l.key(vb::vbKeyReturn);
+          }
+          l.focus(v.Campo("AlicIva"));
+          l.type(v.Campo("AlicIva"), "21");
+          l.key(vb::vbKeyReturn);
+          l.key(vb::vbKeyF2);
+      }))
+        .answer(ui::vbOK, "centro de costo rechazado");
     d.click(f.CmdComprobantes);
-    EXPECT_EQ(op.prompts().size(), 5);
     EXPECT_EQ(lineas(), lineas0);
+    EXPECT_EQ(texto(f, "IMPORTE"), "121,50");
+
+    // Put right, the next press shows what was confirmed; the save carries it on the payment line only.
+    sqliteDirecto("DROP TRIGGER prueba_falla");
+    op.modal(FormDriver::modal([](FormDriver& l) {
+        auto& v = l.form<frmDatosLIVA>();
+        EXPECT_EQ(v.Campo("ivacuit").Text(), "20-12345678-6");
+        EXPECT_EQ(v.Campo("LIVA_NRO").Text(), "00000077");
+        EXPECT_EQ(v.Campo("NetoGravado").Text(), "100,41");
+        l.key(vb::vbKeyF2);
+    }));
+    d.click(f.CmdComprobantes);
+    EXPECT_EQ(op.prompts().size(), 4);   // two messages, two openings of the VAT-book form
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro() + "' AND SECUENCIA = 1 AND "
+                     "CABCUENTA = '111001' AND CABCUIT = '20-12345678-6' AND CABCONDIVA = '1' AND LIVA_SUC = '0002' "
+                     "AND LIVA_NRO = '00000077' AND LIVA_LET = 'b' AND LIVA_TC = 'FCC' AND LIVA_TIPO = 'Compras' AND "
+                     "LIVA_TOTAL = 121.5 AND LIVA_IMPNETOGRAV = 100.41 AND LIVA_IMPIVA = 21.09 AND LIVA_ALICIVA = 21"),
+              1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro() +
+                     "' AND SECUENCIA = 2 AND CABCUENTA IS NULL AND LIVA_TOTAL IS NULL"),
+              1);
+
+    // The next movement saved with F2 carries no VAT-book data.
+    d.type(f.Campo("IMPORTE"), "5");
+    d.key(vb::vbKeyF2);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro(1) + "' AND CABCUENTA IS NULL"), 2);
+    EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
