@@ -3,6 +3,7 @@
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
 #include "app/frmAcceso.h"
+#include "cash/GastosEnPrincipal.h"
 #include "data/AvisoError.h"
 #include "data/BusquedaCodigoDatos.h"
 #include "data/DB_Dll.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "unidarios: " << e.description << "\n";
     }
     InstalaDisenadorEnPrincipal();
+    InstalaGastosEnPrincipal();
 
     // The main window's Load runs the start-up (connection, login); closing the window ends the program.
     gFrmPrincipalUnidarios->Show();

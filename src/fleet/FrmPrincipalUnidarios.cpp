@@ -2,6 +2,7 @@
 
 #include "app/AspectoFormularios.h"
 #include "app/IniciarAplicacion.h"
+#include "app/Lanzador.h"
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
@@ -410,10 +411,17 @@ void FrmPrincipalUnidarios::ImgConfig_Click() {
                  vb::ignoreErrors);
 }
 
-void FrmPrincipalUnidarios::cmdNuevo_Click() {
-    const int c = BuscarColumna(QStringLiteral("Descripcion"));
+std::optional<QString> FrmPrincipalUnidarios::patenteFilaActual() {
     vb::FlexGrid& f = *QmDbGridA1.MsFlexGrid;
-    NuevoGasto(c >= 0 ? f.TextMatrix(f.Row(), c) : QString());
+    int c = BuscarColumna(QStringLiteral("PATENTE"));
+    if (c < 0) c = BuscarColumna(QStringLiteral("Descripcion"));
+    if (c < 0) return std::nullopt;
+    return f.Row() > 0 && f.Row() < f.Rows() ? f.TextMatrix(f.Row(), c) : QString();
+}
+
+void FrmPrincipalUnidarios::cmdNuevo_Click() {
+    // The plate, not whatever "Descripcion" holds in a list that has a PATENTE column.
+    NuevoGasto(patenteFilaActual().value_or(QString()));
 }
 
 void FrmPrincipalUnidarios::cmdModificar_Click() { ModificarGasto(); }
@@ -427,6 +435,11 @@ void FrmPrincipalUnidarios::QmDbGridA1_MsFlexGridDblClick() {
     if (f.Rows() == 0) return;
     QString patente;
     vb::runSteps({[&] {
+                     // The expense list's key is the line's number: the vehicle is found by the row's plate.
+                     if (const std::optional<QString> p = patenteFilaActual()) {
+                         patente = *p;
+                         return;
+                     }
                      const int c = IndexCol(QmDbGridA1.PrimaryKey(), f);
                      if (c < f.Cols()) patente = f.TextMatrix(f.Row(), c);
                  }},
@@ -511,7 +524,23 @@ void FrmPrincipalUnidarios::NuevoGasto(const QString& patente) {
         avisoNoConstruida(QStringLiteral("Nuevo Gasto"));
 }
 
-void FrmPrincipalUnidarios::ModificarGasto() { avisoNoConstruida(QStringLiteral("Modificar")); }
+void FrmPrincipalUnidarios::ModificarGasto() {
+    vb::FlexGrid& f = *QmDbGridA1.MsFlexGrid;
+    if (f.Row() < 1 || f.Row() >= f.Rows()) return;
+    int c = BuscarColumna(QStringLiteral("COMPROBANTE"));
+    if (c < 0) c = BuscarColumna(QStringLiteral("IDCOMPROBANTE"));
+    const int tc = BuscarColumna(QStringLiteral("tc"));
+    const int fecha = BuscarColumna(QStringLiteral("fecha"));
+    const int cuenta = BuscarColumna(QStringLiteral("Cuenta_Principal"));
+    // A list without the expense columns (a switch from "Gastos" left the button shown) has no entry to edit.
+    if (c < 0 || tc < 0 || fecha < 0 || cuenta < 0) return;
+    const int r = f.Row();
+    int32_t tarea = 0;
+    MenuExes(QStringLiteral("SHELL:MV_ASIENTOS"),
+             ParametroModificaAsiento(f.TextMatrix(r, tc), f.TextMatrix(r, c), f.TextMatrix(r, cuenta),
+                                      f.TextMatrix(r, fecha)),
+             tarea);
+}
 
 void FrmPrincipalUnidarios::VerComprobante() {
     if (!gServiciosPrincipal().verComprobante) {

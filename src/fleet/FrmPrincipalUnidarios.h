@@ -101,6 +101,8 @@ private:
     void cargaGrilla(const QString& sql);
     void mostrarBotonesGastos(bool visibles);
     void avisoNoConstruida(const QString& funcion);
+    // The plate of the current row: its PATENTE column, else its Descripcion (the expense lists), else "".
+    std::optional<QString> patenteFilaActual();
 
     // Handlers.
     void cboVista_Click();

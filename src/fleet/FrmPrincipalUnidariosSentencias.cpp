@@ -125,4 +125,11 @@ std::optional<uint32_t> ColorVencimiento(const QString& celda, const QDate& hoy)
     return fecha < hoy ? kRojoVencido : kVerdeVigente;
 }
 
+QString ParametroModificaAsiento(const QString& tc, const QString& comprobante, const QString& cuenta,
+                                 const QString& fecha) {
+    return QStringLiteral("@MODIFICA|TC=") + tc + QStringLiteral("| CPTE=") + comprobante.left(4) +
+           comprobante.mid(4, 8) + comprobante.right(1) + QStringLiteral(" | CUENTA= ") + cuenta +
+           QStringLiteral(" | FECHA= ") + fecha;
+}
+
 }  // namespace flota

@@ -43,6 +43,11 @@ QString SentenciaResumenGastos(const std::optional<QDate>& desde, const std::opt
 // "Vencimiento": the expiry dates.
 QString SentenciaVencimiento(const std::optional<QString>& patente);
 
+// The parameter "&Modificar" hands the journal-entry program: voucher type, the voucher identity rebuilt from its
+// characters 1-4, 5-12 and its last one, account and date, each as the list shows it.
+QString ParametroModificaAsiento(const QString& tc, const QString& comprobante, const QString& cuenta,
+                                 const QString& fecha);
+
 // The saved views of a program, and the favourite mark's prefix.
 QString SentenciaVistasGuardadas(const QString& programa);
 

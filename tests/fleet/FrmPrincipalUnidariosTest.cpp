@@ -340,8 +340,6 @@ TEST_F(Principal, GridKeysAndCommandsAsTheOperatorUsesThem) {
     esperaNoConstruida("Configuracion de cuentas");
     driver->click(f.cmdConfigurar);
     vista(f, "Gastos");
-    esperaNoConstruida("Modificar");
-    driver->click(f.cmdModificar);
     esperaNoConstruida("Ver Comprobante");
     driver->click(f.cmdVerCpt);
     EXPECT_EQ(op.pending(), 0);

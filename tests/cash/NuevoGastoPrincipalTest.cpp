@@ -1,0 +1,155 @@
+// A vehicle expense from the running program's main window: "&Nuevo Gasto" on the chosen vehicle opens the
+// cash-movement form preset for it, the expense typed from the keyboard and saved with F2 lands whole and printed,
+// and the expense view then lists it; "&Modificar" hands the listed entry to the journal-entry program.
+#include "../fleet/PrincipalTest.h"
+
+#include "VistaPrevia.h"
+
+#include "cash/FrmSalidaCaja.h"
+#include "cash/GastosEnPrincipal.h"
+#include "data/Configuracion.h"
+#include "data/OrigenReportes.h"
+#include "fleet/FrmPrincipalUnidariosSentencias.h"
+#include "platform/report/ImpresorReportes.h"
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+class NuevoGastoPrincipal : public PrincipalTest {
+protected:
+    void SetUp() override {
+        PrincipalTest::SetUp();
+        report::ReiniciaImpresorReportes();
+        InstalaOrigenReportes();
+    }
+    void TearDown() override {
+        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
+        report::ReiniciaImpresorReportes();
+        report::setDataSource(nullptr);
+        gServiciosPrincipal() = {};
+        PrincipalTest::TearDown();
+    }
+
+    // The program's start with the services main.cpp installs.
+    FrmPrincipalUnidarios& arrancaConGastos() {
+        FrmPrincipalUnidarios& f = arranca();
+        InstalaGastosEnPrincipal();
+        return f;
+    }
+    void vista(FrmPrincipalUnidarios& f, const QString& nombre) {
+        driver->choose(f.cboVista, indice(f.cboVista, nombre));
+    }
+};
+
+TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsInTheExpenseList) {
+    const int n = cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'");
+    const QString numero = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    const int asiento = cuenta("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND "
+                               "MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ'") + 1;
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    FrmPrincipalUnidarios& f = arrancaConGastos();
+    vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    const int fila = int(columna(f, "PATENTE").indexOf("NRT915")) + 1;
+    ASSERT_GT(fila, 0);
+    driver->clickCell(m, fila, 1);
+
+    op.modal(FormDriver::modal([&](FormDriver& d) {
+        auto& c = d.form<FrmSalidaCaja>();
+        // Preset for the vehicle: the cash voucher type, the cash account, today, the vehicle's expense account.
+        EXPECT_EQ(c.Campo("TC").Text(), "CJA");
+        EXPECT_EQ(c.Campo("NUMERO").Text(), numero);
+        EXPECT_EQ(c.Campo("CUENTA").Text(), "111001");
+        EXPECT_EQ(c.Campo("FECHA").Text(), hoy);
+        EXPECT_TRUE(c.CmbUnidarios.Text().startsWith(" NRT915 - Iveco Stralis 440"));
+        EXPECT_EQ(c.Campo("CUENTACONTRA").Text(), "422001");
+        ASSERT_EQ(d.focused(), &c.Campo("IMPORTE"));
+        // The keyboard only.
+        d.type(c.Campo("IMPORTE"), "150,50");
+        d.key(vb::vbKeyReturn);
+        d.type(c.Campo("OBSERVACIONES"), "Gasoil ruta 14");
+        d.key(c.Optdonde(0), vb::vbKeySpace);
+        d.key(c.ChkImprimir, vb::vbKeySpace);
+        d.key(vb::vbKeyF2);
+        d.activate();   // the preview took the focus
+        EXPECT_TRUE(c.lblmensaje.Visible());
+        EXPECT_EQ(c.Campo("IMPORTE").Text(), "");
+        d.key(vb::vbKeyEscape);
+    }));
+    driver->click(f.cmdNuevo);
+    EXPECT_FALSE(gFrmSalidaCaja.Exists());   // unloaded and released when its modal show returned
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+
+    // The Part's worked example on the demo company: the two journal lines, the cost-centre line, the numbering.
+    const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString linea =
+        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
+                       "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
+                       "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND [NUMERO ASIENTO] = %5 "
+                       "AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta 14' AND FECHA = '%6'");
+    EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H", numero).arg(asiento).arg(fecha)), 1);
+    EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D", numero).arg(asiento).arg(fecha)), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = ' CJA' AND NUMERO = '" + numero + "'"), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA = '422001' AND SECUENCIA = 2 "
+                                    "AND [DEBE-HABER] = 'D' AND IMPORTE = 150.5 AND CCOSTO = 'V  7' AND UNEGOCIO = "
+                                    "'   1' AND [NUMERO ASIENTO] = %1 AND TIPO_REG = 'CAJ'")
+                         .arg(asiento)),
+              1);
+    EXPECT_EQ(cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'"), n + 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND NUMERO = '" + numero + "'"), 1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE TC = ' CJA' AND IDCOMPROBANTE = '0001" + numero +
+                     "X' AND TIPO_ACCION = 'A' AND USUARIO = 'OPERADOR'"),
+              1);
+
+    // The printout, read back from its PDF.
+    const QList<QWidget*> ventanas = report::gImpresorReportes().VentanasVistaPrevia();
+    ASSERT_EQ(ventanas.size(), 1);
+    const QString impreso = textoDeVistaPrevia(ventanas[0], tempFile("gasto.pdf"));
+    for (const QString& esperado : {numero, QStringLiteral("111001"), QStringLiteral("Caja"), QStringLiteral("422001"),
+                                    QStringLiteral("Combustibles y lubricantes"), QStringLiteral("150,50")})
+        EXPECT_TRUE(impreso.contains(esperado)) << esperado.toStdString() << "\n" << impreso.toStdString();
+
+    // The expense view lists it, newest first.
+    vista(f, "Gastos");
+    driver->click(f.cmdRecargar);
+    EXPECT_TRUE(columna(f, "COMPROBANTE").contains("0001" + numero + "X"));
+}
+
+TEST_F(NuevoGastoPrincipal, ModificarHandsTheListedEntryToTheJournalProgram) {
+    // The suite's journal-entry program, as a script that writes down what it was given.
+    const QString salida = tempFile("asientos.txt");
+    const QString programa = programFolder() + "/MV_ASIENTOS";
+    {
+        QFile script(programa);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
+                         .arg(salida)
+                         .toUtf8());
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    FrmPrincipalUnidarios& f = arrancaConGastos();
+    vista(f, "Gastos");
+    vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    ASSERT_GT(m.Rows(), 2);
+    driver->clickCell(m, 2, 1);
+    const auto celda = [&](const char* titulo) { return m.TextMatrix(2, f.BuscarColumna(QLatin1String(titulo))); };
+    const QString esperado = flota::ParametroModificaAsiento(celda("tc"), celda("COMPROBANTE"),
+                                                             celda("Cuenta_Principal"), celda("fecha"));
+    driver->click(f.cmdModificar);
+    QDeadlineTimer plazo(10000);
+    while (!QFile::exists(salida) && !plazo.hasExpired()) QThread::msleep(20);
+    QFile leido(salida);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(leido.readAll()).contains("@ParametroAdicional=" + esperado));
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST(ParametroModificaAsiento, TheVoucherIdentityIsRebuiltFromItsParts) {
+    EXPECT_EQ(flota::ParametroModificaAsiento(" CJA", "000100000123X", "111001", "14/12/2026"),
+              "@MODIFICA|TC= CJA| CPTE=000100000123X | CUENTA= 111001 | FECHA= 14/12/2026");
+    // Shown with a separator, the identity loses its thirteenth character.
+    EXPECT_EQ(flota::ParametroModificaAsiento("CJA", "0001-00000123X", "111001", "14/12/2026"),
+              "@MODIFICA|TC=CJA| CPTE=0001-0000012X | CUENTA= 111001 | FECHA= 14/12/2026");
+}
