@@ -38,10 +38,13 @@ struct DisenoCampo {
     int MaxLength;
 };
 // The boxes by index: their column, their lookup and their length.
-const DisenoCampo kCampos[] = {{"TC", "VT_TA_CPTE", 4},        {"SUCURSAL", "", 4},
-                               {"NUMERO", "", 8},              {"LETRA", "", 1},
+const DisenoCampo kCampos[] = {{"TC", "VT_TA_CPTE", 4},
+                               {"SUCURSAL", "", 4},
+                               {"NUMERO", "", 8},
+                               {"LETRA", "", 1},
                                {"CuentaContra", "MA_CUENTAS_CAJAYBANCO", 20},
-                               {"Fecha", "FECHA", 10},         {"Importe", "", 0},
+                               {"Fecha", "FECHA", 10},
+                               {"Importe", "", 0},
                                {"Cuenta", "MA_CUENTAS_CAJAYBANCO", 20},
                                {"Observaciones", "", 254}};
 
@@ -90,7 +93,7 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
         t.SetMaxLength(kCampos[i].MaxLength);
         t.Move(izquierda[i], arriba[i], ancho[i], i == 8 ? 900 : 315);
     }
-    txtFields(5).SetEnabled(false);   // enabled by inicializa
+    txtFields(5).SetEnabled(false);  // enabled by inicializa
     for (vb::Label* l : {&lblTC, &lblCuentaContra, &lblcuenta}) {
         l->SetCaption(kPuntos);
         l->SetBorderStyle(1);
@@ -101,13 +104,15 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     const struct {
         int indice;
         const char* texto;
-    } rotulos[] = {{0, "Comprobante"}, {4, "Imputacion"}, {5, "Fecha"}, {6, "Importe"}, {7, "Medio de Pago"},
-                   {8, "Concepto"}};
+    } rotulos[] = {{0, "Comprobante"}, {4, "Imputacion"},    {5, "Fecha"},
+                   {6, "Importe"},     {7, "Medio de Pago"}, {8, "Concepto"}};
     for (const auto& r : rotulos) {
         vb::Label& l = lblCampo.Add(r.indice, &Frame1);
         l.SetCaption(QString::fromLatin1(r.texto));
-        if (r.indice == 5) l.Move(3360, arriba[5] + 30, 555, 255);
-        else l.Move(120, arriba[r.indice] + 30, 1455, 255);
+        if (r.indice == 5)
+            l.Move(3360, arriba[5] + 30, 555, 255);
+        else
+            l.Move(120, arriba[r.indice] + 30, 1455, 255);
     }
     lblTipo.SetCaption(QStringLiteral("Tipo de Movimiento"));
     lblTipo.Move(120, 750, 1455, 255);
@@ -116,7 +121,7 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     lblUNegocio.SetCaption(QStringLiteral("Unidad de Negocio:"));
     lblUNegocio.Move(120, 3450, 1455, 255);
     cboUNegocio.SetStyle(vb::ComboBox::vbComboDropdownList);
-    cboUNegocio.SetEnabled(false);   // enabled by the load
+    cboUNegocio.SetEnabled(false);  // enabled by the load
     cboUNegocio.Move(1680, 3420, 5055, 315);
 
     UCTecladoNum1.Move(7140, 600, 2100, 2400);
@@ -162,10 +167,10 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     Toolbar1.SetVisible(false);
     BusquedaCodigo1.SetVisible(false);
 
-    TabOrder({&CmbUnidarios, &txtFields(0), &txtFields(1), &txtFields(2), &txtFields(3), &CmbTipo, &txtFields(5),
-              &txtFields(4), &txtFields(7), &txtFields(6), &txtFields(8), &cboUNegocio, &Optdonde(0), &Optdonde(1),
-              &ChkImprimir, &ChkImprimirComandera, &CmdComprobantes, &CmdConsultarDatos, &CmdGuardar, &CmdSalir,
-              &UCTecladoNum1});
+    TabOrder({&CmbUnidarios, &txtFields(0), &txtFields(1), &txtFields(2),         &txtFields(3),    &CmbTipo,
+              &txtFields(5), &txtFields(4), &txtFields(7), &txtFields(6),         &txtFields(8),    &cboUNegocio,
+              &Optdonde(0),  &Optdonde(1),  &ChkImprimir,  &ChkImprimirComandera, &CmdComprobantes, &CmdConsultarDatos,
+              &CmdGuardar,   &CmdSalir,     &UCTecladoNum1});
 
     On(txtFields, &vb::Events::GotFocus, &FrmSalidaCaja::txtFields_GotFocus);
     On(txtFields, &vb::Events::LostFocus, &FrmSalidaCaja::txtFields_LostFocus);
@@ -217,10 +222,8 @@ MovimientoCaja FrmSalidaCaja::Movimiento() const {
 }
 
 void FrmSalidaCaja::Form_Load() {
-    vb::runSteps({[&] { suite::gUtilTextos().AjustaFormulario(this, false); },
-                  [&] { PrepararFormulario(*this); },
-                  [&] { inicializa(); },
-                  [&] { cboUNegocio.SetEnabled(true); },
+    vb::runSteps({[&] { suite::gUtilTextos().AjustaFormulario(this, false); }, [&] { PrepararFormulario(*this); },
+                  [&] { inicializa(); }, [&] { cboUNegocio.SetEnabled(true); },
                   [&] {
                       CmbTipo.Clear();
                       CmbTipo.AddItem(QStringLiteral("Egresos"));
@@ -233,8 +236,7 @@ void FrmSalidaCaja::Form_Load() {
                                               QStringLiteral("CODIGO"), &rs, int32_t(8)))
                           lblTC.SetCaption(Texto(rs.Fields(QStringLiteral("Descripcion")).Value()));
                   },
-                  [&] { SimulaEnter(5); },
-                  [&] { CargarCombo(); }},
+                  [&] { SimulaEnter(5); }, [&] { CargarCombo(); }},
                  vb::ignoreErrors);
 }
 
@@ -248,35 +250,33 @@ void FrmSalidaCaja::Form_Activate() {
 void FrmSalidaCaja::inicializa() {
     vb::TextBox& tc = Campo(QStringLiteral("TC"));
     vb::TextBox& fecha = Campo(QStringLiteral("FECHA"));
-    vb::runSteps(
-        {[&] { tc.SetText(Cfg(QStringLiteral("TPV_TCEGRESO"))); },
-         [&] {
-             if (TC_DEFAULT.isEmpty()) return;
-             tc.SetText(TC_DEFAULT);
-             AsignarNumeracion();
-             lblTC.SetCaption(Texto(gDB().DatosTabla(QStringLiteral("VT_TA_CPTE"), TC_DEFAULT,
-                                                     QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                                                     int32_t(8), QString(), true)));
-         },
-         [&] {
-             if (CUENTA_DEFAULT.isEmpty()) return;
-             Campo(QStringLiteral("CUENTA")).SetText(CUENTA_DEFAULT);
-             lblcuenta.SetCaption(Texto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), CUENTA_DEFAULT,
-                                                         QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
-                                                         int32_t(8), QString(), true)));
-         },
-         [&] {
-             if (fecha.Text().trimmed().isEmpty()) fecha.SetText(vb::CStr(FechaServidor()).left(10));
-             fecha.SetEnabled(true);
-         },
-         [&] {
-             Campo(QStringLiteral("IMPORTE")).SetText(QString());
-             Campo(QStringLiteral("OBSERVACIONES")).SetText(kObservaciones);
-         },
-         [&] { CargarUNegocio(QString()); },
-         [&] { UCTecladoNum1.SetTextoTeclado(QString()); },
-         [&] { focoInicial_ = &Campo(QStringLiteral("IMPORTE")); }},
-        vb::ignoreErrors);
+    vb::runSteps({[&] { tc.SetText(Cfg(QStringLiteral("TPV_TCEGRESO"))); },
+                  [&] {
+                      if (TC_DEFAULT.isEmpty()) return;
+                      tc.SetText(TC_DEFAULT);
+                      AsignarNumeracion();
+                      lblTC.SetCaption(Texto(gDB().DatosTabla(QStringLiteral("VT_TA_CPTE"), TC_DEFAULT,
+                                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO"),
+                                                              int32_t(8), QString(), true)));
+                  },
+                  [&] {
+                      if (CUENTA_DEFAULT.isEmpty()) return;
+                      Campo(QStringLiteral("CUENTA")).SetText(CUENTA_DEFAULT);
+                      lblcuenta.SetCaption(Texto(
+                          gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), CUENTA_DEFAULT, QStringLiteral("DESCRIPCION"),
+                                           QStringLiteral("CODIGO"), int32_t(8), QString(), true)));
+                  },
+                  [&] {
+                      if (fecha.Text().trimmed().isEmpty()) fecha.SetText(vb::CStr(FechaServidor()).left(10));
+                      fecha.SetEnabled(true);
+                  },
+                  [&] {
+                      Campo(QStringLiteral("IMPORTE")).SetText(QString());
+                      Campo(QStringLiteral("OBSERVACIONES")).SetText(kObservaciones);
+                  },
+                  [&] { CargarUNegocio(QString()); }, [&] { UCTecladoNum1.SetTextoTeclado(QString()); },
+                  [&] { focoInicial_ = &Campo(QStringLiteral("IMPORTE")); }},
+                 vb::ignoreErrors);
 }
 
 void FrmSalidaCaja::CargarUNegocio(const QString& Codigo) {
@@ -312,8 +312,7 @@ void FrmSalidaCaja::CargarUNegocio(const QString& Codigo) {
                  cboUNegocio.AddItem(ItemUNegocio(codigo, Texto(rs.Fields(QStringLiteral("Descripcion")).Value())));
              }
          },
-         [&] { gDB().CierraRecordset(rs); },
-         [&] { cboUNegocio.SetListIndex(0); }},
+         [&] { gDB().CierraRecordset(rs); }, [&] { cboUNegocio.SetListIndex(0); }},
         vb::ignoreErrors);
 }
 
@@ -335,28 +334,26 @@ void FrmSalidaCaja::AsignarNumeracion() {
 
 void FrmSalidaCaja::CargarCombo() {
     ado::Recordset rs;
-    vb::runSteps({[&] { CmbUnidarios.SetText(QString()); },
-                  [&] { gDB().AbrirRecordset(SentenciaUnidarios(), rs); },
-                  [&] {
-                      for (; !rs.Eof(); rs.MoveNext()) {
-                          const QString patente = Texto(rs.Fields(QStringLiteral("PATENTE")).Value());
-                          const QString id = Texto(rs.Fields(QStringLiteral("ID")).Value());
-                          const QString item =
-                              ItemUnidario(patente, Texto(rs.Fields(QStringLiteral("MODELO")).Value()), id);
-                          CmbUnidarios.AddItem(item);
-                          if (patente.trimmed().compare(Unidario.trimmed(), Qt::CaseInsensitive) != 0) continue;
-                          CmbUnidarios.SetText(item);
-                          AsignarDatos(id);
-                      }
-                  },
-                  [&] { gDB().CierraRecordset(rs); },
-                  [&] {
-                      focoInicial_ = CmbUnidarios.Text().isEmpty()
-                                         ? static_cast<QWidget*>(&CmbUnidarios)
-                                         : static_cast<QWidget*>(&Campo(QStringLiteral("IMPORTE")));
-                      if (isVisible()) vb::CtlBase::of(focoInicial_)->SetFocus();
-                  }},
-                 vb::ignoreErrors);
+    vb::runSteps(
+        {[&] { CmbUnidarios.SetText(QString()); }, [&] { gDB().AbrirRecordset(SentenciaUnidarios(), rs); },
+         [&] {
+             for (; !rs.Eof(); rs.MoveNext()) {
+                 const QString patente = Texto(rs.Fields(QStringLiteral("PATENTE")).Value());
+                 const QString id = Texto(rs.Fields(QStringLiteral("ID")).Value());
+                 const QString item = ItemUnidario(patente, Texto(rs.Fields(QStringLiteral("MODELO")).Value()), id);
+                 CmbUnidarios.AddItem(item);
+                 if (patente.trimmed().compare(Unidario.trimmed(), Qt::CaseInsensitive) != 0) continue;
+                 CmbUnidarios.SetText(item);
+                 AsignarDatos(id);
+             }
+         },
+         [&] { gDB().CierraRecordset(rs); },
+         [&] {
+             focoInicial_ = CmbUnidarios.Text().isEmpty() ? static_cast<QWidget*>(&CmbUnidarios)
+                                                          : static_cast<QWidget*>(&Campo(QStringLiteral("IMPORTE")));
+             if (isVisible()) vb::CtlBase::of(focoInicial_)->SetFocus();
+         }},
+        vb::ignoreErrors);
 }
 
 void FrmSalidaCaja::CmbUnidarios_Elegido() {
@@ -383,9 +380,9 @@ void FrmSalidaCaja::AsignarDatos(const QString& IdUnidario) {
 void FrmSalidaCaja::Refusa(vb::TextBox& texto, const QString& Mensaje) {
     HayError = true;
     MensajeError = Mensaje;
-    vb::runSteps({[&] { ui::MsgBox(MensajeError, ui::vbCritical | ui::vbOKOnly, kAvisoUsuario); },
-                  [&] { texto.SetFocus(); }},
-                 vb::ignoreErrors);
+    vb::runSteps(
+        {[&] { ui::MsgBox(MensajeError, ui::vbCritical | ui::vbOKOnly, kAvisoUsuario); }, [&] { texto.SetFocus(); }},
+        vb::ignoreErrors);
 }
 
 void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
@@ -412,8 +409,9 @@ void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
         if (!ExisteCuenta(codigo, &rs, true, porOpcional))
             return falla(QStringLiteral("La cuenta ingresada es incorrecta."));
         if (Texto(rs.Fields(QStringLiteral("MedioDePago")).Value()).isEmpty())
-            return falla(QStringLiteral("La cuenta ingresada es incorrecta. Debe ser una cuenta utilizada como "
-                                        "Debitos/Creditos bancarios"));
+            return falla(
+                QStringLiteral("La cuenta ingresada es incorrecta. Debe ser una cuenta utilizada como "
+                               "Debitos/Creditos bancarios"));
         texto.SetText(Texto(rs.Fields(QStringLiteral("Codigo")).Value()));
         lblcuenta.SetCaption(Texto(rs.Fields(QStringLiteral("Descripcion")).Value()));
     } else if (Es(campo, "Importe")) {
@@ -429,8 +427,10 @@ void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
         if (!ValidandoTodo) AsignarNumeracion();
     } else if (Es(campo, "SUCURSAL") || Es(campo, "NUMERO") || Es(campo, "LETRA")) {
         if (valor.trimmed().isEmpty()) return Refusa(texto, QStringLiteral("Debe ingresar un número de comprobante"));
-        if (Es(campo, "SUCURSAL")) texto.SetText(Relleno(valor, QStringLiteral("0000")));
-        else if (Es(campo, "NUMERO")) texto.SetText(Relleno(valor, QStringLiteral("00000000")));
+        if (Es(campo, "SUCURSAL"))
+            texto.SetText(Relleno(valor, QStringLiteral("0000")));
+        else if (Es(campo, "NUMERO"))
+            texto.SetText(Relleno(valor, QStringLiteral("00000000")));
     } else if (Es(campo, "CuentaContra")) {
         lblCuentaContra.SetCaption(kPuntos);
         QString codigo = valor.trimmed();
@@ -520,8 +520,7 @@ void FrmSalidaCaja::txtFields_KeyUp(int Index, int& KeyCode, int Shift) {
 
 void FrmSalidaCaja::BusquedaCodigo1_CodigoElegido() {
     vb::runSteps({[&] { txtFields(CampoActual).SetText(BusquedaCodigo1.CodigoSeleccionado().trimmed()); },
-                  [&] { txtFields(CampoActual).SetFocus(); },
-                  [&] { SimulaEnter(CampoActual); },
+                  [&] { txtFields(CampoActual).SetFocus(); }, [&] { SimulaEnter(CampoActual); },
                   [&] { BusquedaCodigo1.SetVisible(false); }},
                  vb::ignoreErrors);
 }
@@ -536,9 +535,10 @@ void FrmSalidaCaja::Form_KeyDown(int& KeyCode, int Shift) {
         return;
     }
     const int tecla = KeyCode;
-    const char* accion = tecla == vb::vbKeyF2 ? "GRABAR" : tecla == vb::vbKeyF5 ? "CONSULTAR"
-                                              : tecla == vb::vbKeyEscape     ? "SALIR"
-                                                                             : nullptr;
+    const char* accion = tecla == vb::vbKeyF2       ? "GRABAR"
+                         : tecla == vb::vbKeyF5     ? "CONSULTAR"
+                         : tecla == vb::vbKeyEscape ? "SALIR"
+                                                    : nullptr;
     if (!accion) return;
     KeyCode = 0;
     EjecutarAccion(QString::fromLatin1(accion));
@@ -567,22 +567,25 @@ void FrmSalidaCaja::ConsultarCampoCaja() {
         caja.SetText(Texto(gConsulta().ValorDevuelto));
     };
     vb::runSteps({[&] {
-                      if (Es(tag, "FECHA")) caja.SetText(suite::gUtilTextos().PideFecha(QString()));
+                      if (Es(tag, "FECHA"))
+                          caja.SetText(suite::gUtilTextos().PideFecha(QString()));
                       else if (Es(tag, "MA_CUENTAS_CAJAYBANCO"))
                           consulta(QStringLiteral("MA_CUENTAS"), CondicionCuentasCaja());
                       else if (Es(tag, "VT_TA_CPTE"))
                           consulta(QStringLiteral("VT_TA_CPTE"), QString());
                   },
-                  [&] { caja.SetFocus(); },
-                  [&] { SimulaEnter(caja.Index()); }},
+                  [&] { caja.SetFocus(); }, [&] { SimulaEnter(caja.Index()); }},
                  vb::ignoreErrors);
 }
 
 void FrmSalidaCaja::EjecutarAccion(const QString& Accion) {
     aceptar = false;
-    if (Es(Accion, "GRABAR")) Grabar();
-    else if (Es(Accion, "CONSULTAR")) ConsultarCampoCaja();
-    else if (Es(Accion, "SALIR")) Unload();
+    if (Es(Accion, "GRABAR"))
+        Grabar();
+    else if (Es(Accion, "CONSULTAR"))
+        ConsultarCampoCaja();
+    else if (Es(Accion, "SALIR"))
+        Unload();
 }
 
 void FrmSalidaCaja::Grabar() {
@@ -620,10 +623,8 @@ void FrmSalidaCaja::Grabar() {
                   [&] {
                       if (ChkImprimirComandera.Value() == 1) imprime(true);
                   },
-                  [&] { datosIVA_.reset(); },
-                  [&] { Campo(QStringLiteral("IMPORTE")).SetText(QString()); },
-                  [&] { Campo(QStringLiteral("OBSERVACIONES")).SetText(kObservaciones); },
-                  [&] { AsignarNumeracion(); },
+                  [&] { datosIVA_.reset(); }, [&] { Campo(QStringLiteral("IMPORTE")).SetText(QString()); },
+                  [&] { Campo(QStringLiteral("OBSERVACIONES")).SetText(kObservaciones); }, [&] { AsignarNumeracion(); },
                   [&] { Campo(QStringLiteral("IMPORTE")).SetFocus(); }},
                  vb::ignoreErrors);
     // Shown last: moving the focus out of a box hides the banner, and the operator must see it after the save.

@@ -29,12 +29,12 @@ public:
     FrmSalidaCaja();
 
     // Set by the opener before the first touch of a control.
-    QString TC_DEFAULT;       // voucher type; when not blank it replaces the configured one
-    QString CUENTA_DEFAULT;   // payment account preset
-    QString Importe;          // kept in the interface; nothing reads it
-    QString Recepcion;        // written into Cpte_Origen of the journal lines
-    bool aceptar = false;     // cleared by every action
-    QString Unidario;         // plate of the vehicle to preselect
+    QString TC_DEFAULT;      // voucher type; when not blank it replaces the configured one
+    QString CUENTA_DEFAULT;  // payment account preset
+    QString Importe;         // kept in the interface; nothing reads it
+    QString Recepcion;       // written into Cpte_Origen of the journal lines
+    bool aceptar = false;    // cleared by every action
+    QString Unidario;        // plate of the vehicle to preselect
 
     vb::Label Label1{this, QStringLiteral("Label1")};
     vb::ComboBox CmbUnidarios{this, QStringLiteral("CmbUnidarios")};

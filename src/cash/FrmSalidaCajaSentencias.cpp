@@ -9,8 +9,9 @@ QString SentenciaUNegocioCodigo(const QString& Codigo) {
 }
 
 QString SentenciaUNegocioUsuario(const QString& Usuario) {
-    return QStringLiteral("Select unegocio,descripcion from ta_usuarios inner join v_ta_unidadnegocio on unegocio = "
-                          "codigo where nombre = '") +
+    return QStringLiteral(
+               "Select unegocio,descripcion from ta_usuarios inner join v_ta_unidadnegocio on unegocio = "
+               "codigo where nombre = '") +
            suite::TextoLiteral(Usuario) + QStringLiteral("'");
 }
 

@@ -19,10 +19,9 @@ QString TipoComprobanteGasto() {
 }
 
 QString CuentaPagoGasto() {
-    return suite::gUtilTextos().ValorTexto(gDB().DatosTabla(QStringLiteral("ma_cuentas"),
-                                                            Cfg(QStringLiteral("MedioDePagoContado")),
-                                                            QStringLiteral("Codigo"),
-                                                            QStringLiteral("CodigoOpcional"), int32_t(8)));
+    return suite::gUtilTextos().ValorTexto(
+        gDB().DatosTabla(QStringLiteral("ma_cuentas"), Cfg(QStringLiteral("MedioDePagoContado")),
+                         QStringLiteral("Codigo"), QStringLiteral("CodigoOpcional"), int32_t(8)));
 }
 
 void AbrirNuevoGasto(const QString& Patente) {

@@ -58,8 +58,10 @@ protected:
         lineas0 = lineas();
         cc0 = lineas("MV_ASIENTOSCCOSTO");
         controles0 = controles();
-        asiento0 = cuenta("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 "
-                          "AND TIPO_REG = 'CAJ'") + 1;
+        asiento0 = cuenta(
+                       "SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 "
+                       "AND TIPO_REG = 'CAJ'") +
+                   1;
     }
     int n0 = 0, lineas0 = 0, cc0 = 0, asiento0 = 0;
     // The voucher number n0 + k as the form shows it.
@@ -106,7 +108,7 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(texto(f, "TC"), "CJA");
     EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
     EXPECT_EQ(texto(f, "SUCURSAL") + texto(f, "NUMERO") + texto(f, "LETRA"), "0001" + nro() + "X");
-    EXPECT_FALSE(f.Campo("NUMERO").Enabled());   // the talonario does not let the number be changed
+    EXPECT_FALSE(f.Campo("NUMERO").Enabled());  // the talonario does not let the number be changed
     EXPECT_EQ(texto(f, "CUENTA"), "111001");
     EXPECT_EQ(f.lblcuenta.Caption(), "Caja");
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
@@ -119,22 +121,22 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(f.cboUNegocio.Text(), "   1 Casa Central");
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
 
-    d.key(f.Optdonde(0), vb::vbKeySpace);       // "Pantalla"
-    d.key(f.ChkImprimir, vb::vbKeySpace);       // "&Hoja A4/Carta"
+    d.key(f.Optdonde(0), vb::vbKeySpace);  // "Pantalla"
+    d.key(f.ChkImprimir, vb::vbKeySpace);  // "&Hoja A4/Carta"
     d.type(f.Campo("IMPORTE"), "150,50");
     d.key(vb::vbKeyReturn);
     EXPECT_EQ(texto(f, "IMPORTE"), "150,50");
     ASSERT_EQ(d.focused(), &f.Campo("OBSERVACIONES"));
-    d.type(f.Campo("OBSERVACIONES"), "Gasoil 'ruta' 14");   // typed over the selected default
+    d.type(f.Campo("OBSERVACIONES"), "Gasoil 'ruta' 14");  // typed over the selected default
     d.key(vb::vbKeyF2);
     EXPECT_TRUE(op.prompts().isEmpty());
 
-    const QString linea =
-        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
-                       "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
-                       "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND PERIODO = 2026 AND "
-                       "MES_OPERATIVO = 12 AND [NUMERO ASIENTO] = %5 AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta "
-                       "14' AND MONEDA = '   1' AND FECHA = '20261214' AND CABCUENTA IS NULL");
+    const QString linea = QStringLiteral(
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
+        "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
+        "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND PERIODO = 2026 AND "
+        "MES_OPERATIVO = 12 AND [NUMERO ASIENTO] = %5 AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta "
+        "14' AND MONEDA = '   1' AND FECHA = '20261214' AND CABCUENTA IS NULL");
     EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H", nro()).arg(asiento0)), 1);
     EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D", nro()).arg(asiento0)), 1);
     EXPECT_EQ(lineas(), lineas0 + 2);
@@ -159,17 +161,17 @@ TEST_F(FrmSalidaCajaTest, AnExpenseTypedFromTheKeyboardIsSavedWithF2NumberedAudi
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Egreso de caja");
     EXPECT_EQ(texto(f, "NUMERO"), nro(1));
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
-    d.activate();   // the preview window took it
+    d.activate();  // the preview window took it
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
-    EXPECT_EQ(Cfg("VOLB_ImprimirSalidaCaja").trimmed(), "1");   // the A4 box stored when it lost the focus
+    EXPECT_EQ(Cfg("VOLB_ImprimirSalidaCaja").trimmed(), "1");  // the A4 box stored when it lost the focus
 
     const QList<QWidget*> ventanas = report::gImpresorReportes().VentanasVistaPrevia();
     ASSERT_EQ(ventanas.size(), 1);
     EXPECT_EQ(ventanas[0]->windowTitle(), "Vista previa - Asientos");
     const QString impreso = textoDeVistaPrevia(ventanas[0], tempFile("gasto.pdf"));
-    for (const QString& esperado : {nro(), QStringLiteral("111001"), QStringLiteral("Caja"), QStringLiteral("422001"),
-                                    QStringLiteral("Combustibles y lubricantes"), QStringLiteral("150,50"),
-                                    QStringLiteral("Gasoil ruta 14")})
+    for (const QString& esperado :
+         {nro(), QStringLiteral("111001"), QStringLiteral("Caja"), QStringLiteral("422001"),
+          QStringLiteral("Combustibles y lubricantes"), QStringLiteral("150,50"), QStringLiteral("Gasoil ruta 14")})
         EXPECT_TRUE(impreso.contains(esperado)) << esperado.toStdString() << "\n" << impreso.toStdString();
 
     // The mouse over the form hides the banner.
@@ -186,9 +188,9 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
     struct Caso {
         const char* campo;
         const char* escrito;
-        const char* aviso;      // empty: accepted
-        const char* queda;      // the box's text afterwards
-        const char* rotulo;     // the description beside it (nullptr: not checked)
+        const char* aviso;   // empty: accepted
+        const char* queda;   // the box's text afterwards
+        const char* rotulo;  // the description beside it (nullptr: not checked)
     } casos[] = {
         {"FECHA", "31/02/2026", "Debe ingresar un formato de fecha válido.", "31/02/2026", nullptr},
         {"FECHA", "", "Debe ingresar un formato de fecha válido.", "", nullptr},
@@ -232,20 +234,20 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
             ASSERT_EQ(op.prompts().size(), antes + 1);
             EXPECT_EQ(op.prompts().last().title, "QM - Aviso al Usuario");
             EXPECT_EQ(op.prompts().last().buttons, ui::vbCritical);
-            EXPECT_EQ(d.focused(), &caja);   // the box keeps the focus
+            EXPECT_EQ(d.focused(), &caja);  // the box keeps the focus
         } else {
             EXPECT_EQ(op.prompts().size(), antes);
-            EXPECT_NE(d.focused(), &caja);   // Enter moved on
+            EXPECT_NE(d.focused(), &caja);  // Enter moved on
         }
         if (c.rotulo) {
             const vb::Label& rotulo = QLatin1String(c.campo) == QLatin1String("CUENTA") ? f.lblcuenta
-                                      : QLatin1String(c.campo) == QLatin1String("TC") ? f.lblTC
-                                                                                      : f.lblCuentaContra;
+                                      : QLatin1String(c.campo) == QLatin1String("TC")   ? f.lblTC
+                                                                                        : f.lblCuentaContra;
             EXPECT_EQ(rotulo.Caption(), QString::fromUtf8(c.rotulo));
         }
     }
     EXPECT_TRUE(op.unexpected().isEmpty());
-    EXPECT_FALSE(f.CmdComprobantes.Enabled());   // voucher type PGFP, in any case: no VAT-book data
+    EXPECT_FALSE(f.CmdComprobantes.Enabled());  // voucher type PGFP, in any case: no VAT-book data
 
     // The voucher type accepted with Enter renumbers, even unchanged; Enter in the concept stays in the concept.
     f.Campo("NUMERO").SetText("00000099");
@@ -262,7 +264,7 @@ TEST_F(FrmSalidaCajaTest, EachFieldIsCheckedWhenEnterEndsItsEntry) {
 TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) {
     struct Caso {
         const char* nombre;
-        const char* preparacion;   // on the file through a connection of its own
+        const char* preparacion;  // on the file through a connection of its own
         const char* aviso;
         const char* deshace;
     } casos[] = {
@@ -313,8 +315,10 @@ TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) 
         EXPECT_EQ(report::gImpresorReportes().VentanasVistaPrevia().size(), 1);
         for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
         report::ReiniciaImpresorReportes();
-        ejecuta("DELETE FROM MV_ASIENTOSCCOSTO WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ' AND "
-                "[NUMERO ASIENTO] = " + QString::number(asiento0));
+        ejecuta(
+            "DELETE FROM MV_ASIENTOSCCOSTO WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ' AND "
+            "[NUMERO ASIENTO] = " +
+            QString::number(asiento0));
         ejecuta("DELETE FROM MV_ASIENTOS WHERE TC = ' CJA' AND NUMERO = '" + nro() + "'");
         ejecuta("DELETE FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND NUMERO = '" + nro() + "'");
         ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + QString::number(n0) + " WHERE CODIGO = ' CJA'");
@@ -328,7 +332,7 @@ TEST_F(FrmSalidaCajaTest, AFieldRefusedAtTheSaveSendsNothingAndKeepsTheConcept) 
     d.type(f.Campo("OBSERVACIONES"), "Lavado");
     op.answer(ui::vbOK, "Debe ingresar un valor numerico");
     d.key(vb::vbKeyF2);
-    EXPECT_EQ(op.prompts().size(), 1);   // the first failing field only
+    EXPECT_EQ(op.prompts().size(), 1);  // the first failing field only
     EXPECT_EQ(lineas(), lineas0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '0001" + nro() + "X'"), 0);
     EXPECT_EQ(texto(f, "OBSERVACIONES"), "Lavado");
@@ -352,9 +356,10 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     EXPECT_EQ(texto(f, "NUMERO"), nro(2));
 
     // A workstation that takes every number again: five attempts, the message, nothing reset.
-    sqliteDirecto("CREATE TRIGGER prueba_otro_puesto AFTER DELETE ON V_MV_CTROL_CPTE BEGIN "
-                  "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (OLD.TC, OLD.SUCURSAL, OLD.NUMERO, "
-                  "OLD.LETRA); END");
+    sqliteDirecto(
+        "CREATE TRIGGER prueba_otro_puesto AFTER DELETE ON V_MV_CTROL_CPTE BEGIN "
+        "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (OLD.TC, OLD.SUCURSAL, OLD.NUMERO, "
+        "OLD.LETRA); END");
     ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '" + nro(2) + "', 'X')");
     d.type(f.Campo("IMPORTE"), "20");
     op.answer(ui::vbOK, "Se ha detectado la numeracion duplicada!");
@@ -379,10 +384,10 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
 TEST_F(FrmSalidaCajaTest, TheVehicleChoiceBringsItsCostCentreAccountOrTheConfiguredOne) {
     GrabaCfg("TPV_CUENTAEGRESO", QStringLiteral("422005"));
     ejecuta("DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  2'");
-    FrmSalidaCaja& f = abre(QStringLiteral("nrt915 "));   // plates match trimmed, case ignored
+    FrmSalidaCaja& f = abre(QStringLiteral("nrt915 "));  // plates match trimmed, case ignored
     FormDriver d(f);
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
-    d.choose(f.CmbUnidarios, 1);   // the second vehicle, whose cost centre has no account
+    d.choose(f.CmbUnidarios, 1);  // the second vehicle, whose cost centre has no account
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422005");
     EXPECT_EQ(f.lblCuentaContra.Caption(), "Seguros de unidades");
     EXPECT_EQ(d.focused(), &f.Campo("IMPORTE"));
@@ -401,7 +406,7 @@ TEST_F(FrmSalidaCajaTest, WithoutAPresetVehicleTheComboTakesTheFocusAndNothingIs
     EXPECT_EQ(f.CmbUnidarios.Text(), "");
     EXPECT_EQ(f.CmbUnidarios.ListCount(), cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"));
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "");
-    EXPECT_EQ(texto(f, "TC"), " ");   // no preset and no configured type
+    EXPECT_EQ(texto(f, "TC"), " ");  // no preset and no configured type
     EXPECT_EQ(f.lblTC.Caption(), "...");
     EXPECT_EQ(d.focused(), &f.CmbUnidarios);
     // The user's unit first, then the A units by code.
@@ -425,13 +430,13 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     f.Campo("TC").SetText("");
     d.type(f.Campo("TC"), "C");
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
-    d.key(vb::vbKeyF2);   // F2 does nothing while the list is open
+    d.key(vb::vbKeyF2);  // F2 does nothing while the list is open
     EXPECT_EQ(lineas(), lineas0);
     f.BusquedaCodigo1.Choose(" CJA");
     FormDriver::settle();
     EXPECT_EQ(texto(f, "TC"), "CJA");
     EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
-    EXPECT_EQ(texto(f, "NUMERO"), nro());   // renumbered
+    EXPECT_EQ(texto(f, "NUMERO"), nro());  // renumbered
     EXPECT_FALSE(f.BusquedaCodigo1.Visible());
     EXPECT_NE(d.focused(), &f.Campo("TC"));
 
@@ -498,8 +503,9 @@ TEST_F(FrmSalidaCajaTest, VoucherDataAreSavedOnThePaymentLineAndKeptWhenTheSaveF
     // The operator types the purchase's VAT data and confirms them with F2; the save refuses the batch.
     d.type(f.Campo("IMPORTE"), "121,50");
     d.key(vb::vbKeyReturn);
-    sqliteDirecto("CREATE TRIGGER prueba_falla BEFORE INSERT ON MV_ASIENTOSCCOSTO BEGIN SELECT RAISE(ABORT, "
-                  "'centro de costo rechazado'); END");
+    sqliteDirecto(
+        "CREATE TRIGGER prueba_falla BEFORE INSERT ON MV_ASIENTOSCCOSTO BEGIN SELECT RAISE(ABORT, "
+        "'centro de costo rechazado'); END");
     op.modal(FormDriver::modal([](FormDriver& l) {
           auto& v = l.form<frmDatosLIVA>();
           EXPECT_EQ(v.Campo("TOTAL").Text(), "121,50");
@@ -534,8 +540,9 @@ TEST_F(FrmSalidaCajaTest, VoucherDataAreSavedOnThePaymentLineAndKeptWhenTheSaveF
         l.key(vb::vbKeyF2);
     }));
     d.click(f.CmdComprobantes);
-    EXPECT_EQ(op.prompts().size(), 4);   // two messages, two openings of the VAT-book form
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro() + "' AND SECUENCIA = 1 AND "
+    EXPECT_EQ(op.prompts().size(), 4);  // two messages, two openings of the VAT-book form
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + nro() +
+                     "' AND SECUENCIA = 1 AND "
                      "CABCUENTA = '111001' AND CABCUIT = '20-12345678-6' AND CABCONDIVA = '1' AND LIVA_SUC = '0002' "
                      "AND LIVA_NRO = '00000077' AND LIVA_LET = 'b' AND LIVA_TC = 'FCC' AND LIVA_TIPO = 'Compras' AND "
                      "LIVA_TOTAL = 121.5 AND LIVA_IMPNETOGRAV = 100.41 AND LIVA_IMPIVA = 21.09 AND LIVA_ALICIVA = 21"),

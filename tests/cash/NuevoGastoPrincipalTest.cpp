@@ -46,8 +46,10 @@ protected:
 TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsInTheExpenseList) {
     const int n = cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'");
     const QString numero = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-    const int asiento = cuenta("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND "
-                               "MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ'") + 1;
+    const int asiento = cuenta(
+                            "SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND "
+                            "MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ'") +
+                        1;
     const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     FrmPrincipalUnidarios& f = arrancaConGastos();
     vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
@@ -72,23 +74,23 @@ TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsI
         d.key(c.Optdonde(0), vb::vbKeySpace);
         d.key(c.ChkImprimir, vb::vbKeySpace);
         d.key(vb::vbKeyF2);
-        d.activate();   // the preview took the focus
+        d.activate();  // the preview took the focus
         EXPECT_TRUE(c.lblmensaje.Visible());
         EXPECT_EQ(c.Campo("IMPORTE").Text(), "");
         d.key(vb::vbKeyEscape);
     }));
     driver->click(f.cmdNuevo);
-    EXPECT_FALSE(gFrmSalidaCaja.Exists());   // unloaded and released when its modal show returned
+    EXPECT_FALSE(gFrmSalidaCaja.Exists());  // unloaded and released when its modal show returned
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 
     // The Part's worked example on the demo company: the two journal lines, the cost-centre line, the numbering.
     const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    const QString linea =
-        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
-                       "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
-                       "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND [NUMERO ASIENTO] = %5 "
-                       "AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta 14' AND FECHA = '%6'");
+    const QString linea = QStringLiteral(
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
+        "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "
+        "TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '%4' AND LETRA = 'X' AND [NUMERO ASIENTO] = %5 "
+        "AND TIPO_REG = 'CAJ' AND DETALLE = 'Gasoil ruta 14' AND FECHA = '%6'");
     EXPECT_EQ(cuenta(linea.arg("111001").arg(1).arg("H", numero).arg(asiento).arg(fecha)), 1);
     EXPECT_EQ(cuenta(linea.arg("422001").arg(2).arg("D", numero).arg(asiento).arg(fecha)), 1);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = ' CJA' AND NUMERO = '" + numero + "'"), 2);
@@ -124,9 +126,8 @@ TEST_F(NuevoGastoPrincipal, ModificarHandsTheListedEntryToTheJournalProgram) {
     {
         QFile script(programa);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n")
-                         .arg(salida)
-                         .toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(salida).toUtf8());
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     FrmPrincipalUnidarios& f = arrancaConGastos();
@@ -135,8 +136,8 @@ TEST_F(NuevoGastoPrincipal, ModificarHandsTheListedEntryToTheJournalProgram) {
     ASSERT_GT(m.Rows(), 2);
     driver->clickCell(m, 2, 1);
     const auto celda = [&](const char* titulo) { return m.TextMatrix(2, f.BuscarColumna(QLatin1String(titulo))); };
-    const QString esperado = flota::ParametroModificaAsiento(celda("tc"), celda("COMPROBANTE"),
-                                                             celda("Cuenta_Principal"), celda("fecha"));
+    const QString esperado =
+        flota::ParametroModificaAsiento(celda("tc"), celda("COMPROBANTE"), celda("Cuenta_Principal"), celda("fecha"));
     driver->click(f.cmdModificar);
     QDeadlineTimer plazo(10000);
     while (!QFile::exists(salida) && !plazo.hasExpired()) QThread::msleep(20);
