@@ -7,6 +7,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Utilidades.h"
+#include "fleet/frmConfigCuentas.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
@@ -556,4 +557,8 @@ void FrmPrincipalUnidarios::VerComprobante() {
     gServiciosPrincipal().verComprobante(f.TextMatrix(f.Row(), tc), f.TextMatrix(f.Row(), c));
 }
 
-void FrmPrincipalUnidarios::ConfigurarCuentas() { avisoNoConstruida(QStringLiteral("Configuracion de cuentas")); }
+void FrmPrincipalUnidarios::ConfigurarCuentas() {
+    gfrmConfigCuentas->Show(vb::vbModal);
+    gfrmConfigCuentas.Unload();
+    gfrmConfigCuentas.Release();
+}

@@ -337,8 +337,6 @@ TEST_F(Principal, GridKeysAndCommandsAsTheOperatorUsesThem) {
     driver->key(m, vb::vbKeyF3);
     esperaNoConstruida("Nuevo Gasto");
     driver->click(f.cmdNuevo);
-    esperaNoConstruida("Configuracion de cuentas");
-    driver->click(f.cmdConfigurar);
     vista(f, "Gastos");
     esperaNoConstruida("Ver Comprobante");
     driver->click(f.cmdVerCpt);

@@ -1,0 +1,38 @@
+#include "fleet/frmConfigCuentasSentencias.h"
+
+#include "platform/suite/LiteralesSQL.h"
+
+using suite::PatronLiteral;
+using suite::TextoLiteral;
+
+QString SentenciaBusquedaCuentas(const QString& texto) {
+    return QStringLiteral(
+               "SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO LIKE '422%'  AND  "
+               "DESCRIPCION LIKE '") +
+           PatronLiteral(texto) + QStringLiteral("%' ");
+}
+
+QString CondicionConsultaCuentas(const QString& texto) {
+    return QStringLiteral(" (TITULO = 0 AND  CODIGO LIKE '422%' AND  DESCRIPCION LIKE '") + PatronLiteral(texto) +
+           QStringLiteral("%')");
+}
+
+QString SentenciaCentrosUnidarios() {
+    return QStringLiteral("SELECT * FROM TA_CCOSTO WHERE CODIGO LIKE  'V%' AND TITULO = 0 ");
+}
+
+QString CondicionVinculoCuenta(const QString& codigo, const QString& centro) {
+    return QStringLiteral("CODIGO = '") + TextoLiteral(codigo) + QStringLiteral("' AND CCOSTO = '") +
+           TextoLiteral(centro) + QStringLiteral("'");
+}
+
+QString SentenciaBorraVinculoCuenta(const QString& codigo, const QString& centro) {
+    return QStringLiteral("DELETE FROM MA_CUENTASCCOSTO WHERE ") + CondicionVinculoCuenta(codigo, centro);
+}
+
+QString SentenciaAltaVinculoCuenta(const QString& codigo, const QString& centro, const QString& fechaHora) {
+    return QStringLiteral(
+               "INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO, FechaHora_Grabacion, PORCENTAJE ) VALUES ( '") +
+           TextoLiteral(codigo.trimmed()) + QStringLiteral("', '") + TextoLiteral(centro.trimmed()) +
+           QStringLiteral("', '") + TextoLiteral(fechaHora) + QStringLiteral("', '0' )");
+}
