@@ -8,7 +8,7 @@ PKGS=(
   unixodbc-dev unixodbc odbcinst tdsodbc libsqliteodbc
   libqrencode-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  poppler-utils xdg-utils
+  poppler-utils xdg-utils unzip
   fonts-dejavu-core fonts-liberation2
 )
 SUDO=""

@@ -81,6 +81,7 @@ protected:
         rs.Open("SELECT " + columnas + " FROM MA_UNIDARIOS WHERE PATENTE = '" + patente + "'", gDB().gCnn,
                 ado::adOpenDynamic, ado::adLockOptimistic);
         form = std::make_unique<FrmPersonalizados>(rs);
+        form->EndDesign();
         driver = std::make_unique<FormDriver>(*form);
         Trans::CargarPersonalizados(form->MSFlexGrid1, rs);
         return *form;
@@ -271,7 +272,7 @@ TEST_F(Personalizados, ANameThatIsNoCustomColumnIsAnErrorAndContinueSkipsIt) {
         EXPECT_TRUE(op.prompts().last().title.contains("GrabarPersonalizados"));
         const QString w = " FROM MA_UNIDARIOS WHERE PATENTE = ' JHU604'";
         EXPECT_EQ(vb::CStr(valor("SELECT MODELO" + w)), "Mercedes-Benz 1620");
-        EXPECT_EQ(vb::CStr(valor("SELECT XP_OTRO" + w)), "");
+        EXPECT_TRUE(valor("SELECT XP_OTRO" + w).isNull());
         EXPECT_EQ(vb::CStr(valor("SELECT P_COLOR" + w)), "Rojo");
         EXPECT_EQ(vb::CLng(valor("SELECT P_KILOMETRAJE" + w)), 5);  // the next row still written
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Operator.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace suite {
@@ -23,6 +24,13 @@ QString DialogoArchivo::FiltroQt(const QString& filtro) {
 
 void DialogoArchivo::MuestraAbrir() {
     elegido_ = ui::OpenFileDialog(TituloDialogo, FiltroQt(FiltroArchivos), CarpetaInicial);
+    cancelado_ = elegido_.isEmpty();
+}
+
+void DialogoArchivo::MuestraGuardar() {
+    QString inicial = CarpetaInicial;
+    if (!NombreArchivo.isEmpty()) inicial = inicial.isEmpty() ? NombreArchivo : QDir(inicial).filePath(NombreArchivo);
+    elegido_ = ui::SaveFileDialog(TituloDialogo, FiltroQt(FiltroArchivos), inicial);
     cancelado_ = elegido_.isEmpty();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The suite library's file-open dialog, shown through the operator seam.
+// The suite library's file dialogs (open and save), shown through the operator seam.
 #include <QString>
 
 namespace suite {
@@ -12,6 +12,9 @@ public:
     QString CarpetaInicial;
 
     void MuestraAbrir();
+    // The save dialog, proposing NombreArchivo in CarpetaInicial.
+    void MuestraGuardar();
+    QString NombreArchivo;
     QString ArchivoElegido() const { return elegido_; }
     int DialogoCancelado() const { return cancelado_ ? 1 : 0; }
 

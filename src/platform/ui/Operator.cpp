@@ -37,6 +37,10 @@ QString OpenFileDialog(const QString& title, const QString& filter, const QStrin
     return currentOperator().openFile(title, filter, initialDir);
 }
 
+QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialPath) {
+    return currentOperator().saveFile(title, filter, initialPath);
+}
+
 int ShowModal(QWidget& form) { return currentOperator().showModal(form); }
 
 void DoEvents() { currentOperator().doEvents(); }

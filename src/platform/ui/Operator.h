@@ -37,6 +37,10 @@ public:
     virtual QString passwordBox(const QString& prompt, const QString& title) { return inputBox(prompt, title, {}); }
     // Empty text when cancelled. `filter` in Qt form ("Informes (*.rpt)").
     virtual QString openFile(const QString& title, const QString& filter, const QString& initialDir) = 0;
+    // The name of a file to write; empty when cancelled. Scripted as a file dialog (the answer is the path).
+    virtual QString saveFile(const QString& title, const QString& filter, const QString& initialPath) {
+        return openFile(title, filter, initialPath);
+    }
     // Shows a form modally and returns its result (QDialog::Accepted / Rejected for dialogs).
     virtual int showModal(QWidget& form) = 0;
     // A print preview of a document, from which the operator prints or closes it (the web browser's preview).
@@ -54,6 +58,7 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 QString PasswordBox(const QString& prompt, const QString& title = QString());
 QString OpenFileDialog(const QString& title, const QString& filter = QString(), const QString& initialDir = QString());
+QString SaveFileDialog(const QString& title, const QString& filter = QString(), const QString& initialPath = QString());
 int ShowModal(QWidget& form);
 void PrintPreview(QTextDocument& document, const QString& title = QString());
 // Lets pending window messages run; long loops call it between steps.

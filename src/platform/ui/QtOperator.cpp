@@ -77,6 +77,10 @@ QString QtOperator::openFile(const QString& title, const QString& filter, const 
     return QFileDialog::getOpenFileName(nullptr, title, initialDir, filter);
 }
 
+QString QtOperator::saveFile(const QString& title, const QString& filter, const QString& initialPath) {
+    return QFileDialog::getSaveFileName(nullptr, title, initialPath, filter);
+}
+
 void QtOperator::printPreview(QTextDocument& document, const QString& title) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);

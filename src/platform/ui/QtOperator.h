@@ -10,6 +10,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString passwordBox(const QString& prompt, const QString& title) override;
     QString openFile(const QString& title, const QString& filter, const QString& initialDir) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& initialPath) override;
     int showModal(QWidget& form) override;
     void printPreview(QTextDocument& document, const QString& title) override;
     void doEvents() override;
