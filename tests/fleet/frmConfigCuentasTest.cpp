@@ -15,6 +15,7 @@ class ConfigCuentas : public PrincipalTest {
 protected:
     // The configuration form as the operator opens it from the main window, driven by `drive`.
     void configura(const std::function<void(FormDriver&, frmConfigCuentas&)>& drive) {
+        driver.reset();
         FrmPrincipalUnidarios& f = arranca();
         op.modal(FormDriver::modal([&](FormDriver& d) { drive(d, d.form<frmConfigCuentas>()); }));
         driver->click(f.cmdConfigurar);
