@@ -88,6 +88,7 @@ TEST_F(ConfigCuentas, AddingCreatesTheSettingAndLinksEveryVehicleCostCentre) {
         EXPECT_EQ(c.lblDescripcion.Caption(), "Peajes");
         EXPECT_EQ(lista(), "422003 | 4220 | 422004");
         EXPECT_EQ(vinculos("422004"), centros());
+        d.checkLayout("frmConfigCuentas");
 
         d.press(c.Utilvex1, "CERRAR");
     });
