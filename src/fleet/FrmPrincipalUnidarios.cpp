@@ -8,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/Utilidades.h"
 #include "fleet/frmConfigCuentas.h"
+#include "fleet/frmMA_Unidr.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
@@ -506,17 +507,24 @@ void FrmPrincipalUnidarios::avisoNoConstruida(const QString& funcion) {
 }
 
 void FrmPrincipalUnidarios::AbrirVehiculo(const QString& patente) {
-    (void)patente;
-    avisoNoConstruida(QStringLiteral("Ficha del unidario"));
+    frmMA_Unidr& f = gfrmMA_Unidr.Get();
+    vb::TextBox& caja = f.Campo(QStringLiteral("PATENTE"));  // the first touch loads the form
+    caja.SetText(patente);
+    f.Show(vb::vbModeless);
+    f.CampoValida(caja.Index());
+    vb::runSteps({[&] { f.txtFields(1).SetFocus(); }, [&] { AplicarSkin(*this); }}, vb::ignoreErrors);
 }
 
-void FrmPrincipalUnidarios::NuevoVehiculo() { avisoNoConstruida(QStringLiteral("Ficha del unidario")); }
-
-void FrmPrincipalUnidarios::VehiculoFlotaVacia() {
-    ui::MsgBox(QStringLiteral("No hay unidarios cargados. La ficha del unidario todavía no está construida en esta "
-                              "versión del programa: la flota se muestra vacía."),
-               ui::vbInformation, kTitulo);
+void FrmPrincipalUnidarios::NuevoVehiculo() {
+    frmMA_Unidr& f = gfrmMA_Unidr.Get();
+    // A new vehicle starts from an empty plate: opening the first vehicle for editing would let its row be
+    // overwritten by what the operator meant as a new one.
+    f.Campo(QStringLiteral("PATENTE")).SetText(QString());
+    f.Utilvex1_AccionBoton(QStringLiteral("NUEVO"));
+    f.Show(vb::vbModal);
 }
+
+void FrmPrincipalUnidarios::VehiculoFlotaVacia() { gfrmMA_Unidr->Show(vb::vbModal); }
 
 void FrmPrincipalUnidarios::NuevoGasto(const QString& patente) {
     if (gServiciosPrincipal().nuevoGasto)

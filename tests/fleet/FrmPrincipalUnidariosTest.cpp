@@ -294,9 +294,13 @@ TEST_F(Principal, ASavedViewIsDesignedListedFavouredAndLoaded) {
     EXPECT_EQ(op.pending(), 0);
 }
 
-TEST_F(Principal, AnEmptyFleetSaysSoAndShowsTheEmptyWindow) {
+TEST_F(Principal, AnEmptyFleetOpensTheVehicleFormThenShowsTheEmptyWindow) {
     ejecuta("DELETE FROM MA_UNIDARIOS");
-    op.answer(ui::vbOK, "No hay unidarios cargados");
+    // Closed without a vehicle, the window opens on the empty fleet.
+    op.modal(FormDriver::modal([](FormDriver& d) {
+        EXPECT_EQ(d.form().Name(), "frmMA_Unidr");
+        d.key(vb::vbKeyEscape);
+    }));
     FrmPrincipalUnidarios& f = arranca();
     EXPECT_EQ(op.pending(), 0);
     EXPECT_EQ(f.CmbUnidarios.ListCount(), 0);
@@ -328,13 +332,7 @@ TEST_F(Principal, VehiclesWithoutANumberGetTheNextOnes) {
 TEST_F(Principal, GridKeysAndCommandsAsTheOperatorUsesThem) {
     FrmPrincipalUnidarios& f = arranca();
     vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
-    // Opening a vehicle (Enter, double click), a new one (F3) and the buttons of screens still to come say so.
-    esperaNoConstruida("Ficha del unidario");
-    driver->key(m, vb::vbKeyReturn);
-    esperaNoConstruida("Ficha del unidario");
-    driver->dblClickCell(m, 1, 1);
-    esperaNoConstruida("Ficha del unidario");
-    driver->key(m, vb::vbKeyF3);
+    // The buttons of screens still to come say so.
     esperaNoConstruida("Nuevo Gasto");
     driver->click(f.cmdNuevo);
     vista(f, "Gastos");

@@ -1,0 +1,332 @@
+// The vehicle form offscreen on the demo company: each field's refusal, the save of a vehicle with its cost centre
+// and account links as one transaction (a refused link leaves nothing and keeps the screen), overwriting another
+// vehicle only when the operator says so, the delete and the numbers never given twice, browsing and filtering,
+// the toolbar in each state, and the custom columns.
+#include "FormTest.h"
+#include "VehiculoTest.h"
+
+#include "data/DB_Dll.h"
+#include "fleet/frmMA_UnidrSentencias.h"
+#include "lookup/Lbf_FindForm.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/Conversions.h"
+
+#include <QFile>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace vehiculo;
+
+namespace {
+
+class frmMA_UnidrTest : public FormTest {
+protected:
+    void TearDown() override {
+        driver.reset();
+        FormTest::TearDown();
+    }
+
+    frmMA_Unidr& abre() {
+        frmMA_Unidr& f = gfrmMA_Unidr.Get();
+        driver = std::make_unique<FormDriver>(f);
+        return f;
+    }
+    // A registered vehicle loaded for editing, as the operator does: its plate accepted.
+    frmMA_Unidr& edita(const QString& patente) {
+        frmMA_Unidr& f = abre();
+        entra(*driver, f.txtFields(0), patente);
+        EXPECT_TRUE(f.Existente());
+        return f;
+    }
+
+    static vb::Variant valor(const QString& sql) {
+        ado::Recordset rs = gDB().gCnn.Execute(sql);
+        return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+    }
+    static int cuenta(const QString& sql) { return vb::CLng(valor(sql)); }
+    static QString texto(const QString& sql) { return vb::CStr(valor(sql)).trimmed(); }
+    static int idDe(const QString& patente) {
+        return cuenta("SELECT ID FROM MA_UNIDARIOS WHERE LTRIM(PATENTE) = '" + patente + "'");
+    }
+    static int vinculos(const QString& ccosto) {
+        return cuenta("SELECT COUNT(*) FROM MA_CUENTASCCOSTO WHERE CCOSTO = '" + ccosto + "'");
+    }
+    static bool centro(const QString& ccosto) {
+        return cuenta("SELECT COUNT(*) FROM TA_CCOSTO WHERE CODIGO = '" + ccosto + "'") == 1;
+    }
+
+    // Schema changes on the file through a connection of its own, as a DBA would make them.
+    void sqliteDirecto(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    // A new vehicle with a plate, a model and the Camión layout, saved with F2.
+    void creaSimple(frmMA_Unidr& f, const QString& patente, const QString& modelo) {
+        entra(*driver, f.txtFields(0), patente);
+        driver->key(f.OptTipoUnidr(2), vb::vbKeySpace);
+        escribe(*driver, f.txtFields(3), modelo);
+        driver->key(vb::vbKeyF2);
+    }
+
+    std::unique_ptr<FormDriver> driver;
+};
+
+}  // namespace
+
+TEST(SentenciasVehiculo, CostCentreCodesLinksAndFilters) {
+    EXPECT_EQ(flota::CodigoCCostoUnidario(7), "V  7");
+    EXPECT_EQ(flota::CodigoCCostoUnidario(42), "V 42");
+    EXPECT_EQ(flota::CodigoCCostoUnidario(123), "V123");
+    EXPECT_EQ(flota::CodigoCCostoUnidario(1234), "V1234");
+    for (const auto& [codigo, numero] : std::initializer_list<std::pair<const char*, int>>{
+             {"V  7", 7}, {"V1234", 1234}, {"V", -1}, {"VAR", -1}, {"ADM", -1}, {"V -3", -1}})
+        EXPECT_EQ(flota::NumeroCCostoUnidario(codigo), numero) << codigo;
+
+    // The account stays a text: its leading zeros are kept; the cost centre is no title.
+    EXPECT_EQ(flota::SentenciaInsertaCuentaCCosto("0422001", "V 42", "14/12/2026 10:00:00"),
+              "INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO, FechaHora_Grabacion, PORCENTAJE ) VALUES ( '0422001', "
+              "'V 42', '14/12/2026 10:00:00', '0' )");
+    EXPECT_EQ(flota::SentenciaInsertaCCosto("V 42", "O'HIG12", "14/12/2026"),
+              "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO, FechaHora_Grabacion ) VALUES ( 'V 42', 'O''HIG12', "
+              "0, '14/12/2026' )");
+    EXPECT_EQ(flota::SentenciaBorraCCosto("V  7"), "DELETE FROM TA_CCOSTO WHERE CODIGO = 'V  7'");
+    EXPECT_EQ(flota::FiltroSemiAsociado(" AB'1 "), " WHERE TIPO = 'S' AND lTRIM(rTRIM(PATENTE)) <> 'AB''1'");
+}
+
+TEST_F(frmMA_UnidrTest, EachFieldRefusesAWrongValueAndKeepsTheFocus) {
+    frmMA_Unidr& f = edita("MZX733");  // a tractor
+    const QString hoy = fecha(QDate::currentDate()), ayer = fecha(QDate::currentDate().addDays(-1));
+    const QString rechazada = "Fecha Incorrecta!!";
+    const struct Caso {
+        int caja;
+        QString texto;
+        QString mensaje;             // empty: the value passes and the entry moves on
+        bool preguntaFecha = false;  // yesterday's question, answered No
+    } casos[] = {
+        {6, "31/02/2027", "El Campo Ingresado no es Valido"},
+        {8, ayer, rechazada, true},
+        {10, hoy, ""},
+        {1, "ZZZ", "El Código Informado no Existe"},
+        {2, "ZZZ", "El Código Informado no Existe"},
+        {1, "", ""},  // blank passes with no lookup of its own
+        {11, "mzx733", "Unidario Incorrecto"},
+        {11, "ZZZ999", "El Semi Informado no existe"},
+        {11, "JHU604", "El Unidario Informado no es un Semi"},
+        {11, "NRT916", ""},
+        {15, "9999", "El Proveedor Informado no Existe"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString("txtFields(%1) '%2'").arg(c.caja).arg(c.texto).toStdString());
+        vb::TextBox& caja = f.txtFields(c.caja);
+        if (c.preguntaFecha) op.answer(ui::vbNo, "La fecha que ingresó es menor a la Actual. ¿Acepta?");
+        if (!c.mensaje.isEmpty()) op.answer(ui::vbOK, c.mensaje);
+        if (c.texto.isEmpty() && !caja.Tag().isEmpty()) op.modal(elige(QString()));  // Enter on an empty coded box
+        entra(*driver, caja, c.texto);
+        EXPECT_EQ(op.pending(), 0);
+        EXPECT_EQ(f.ErrorCampo(), !c.mensaje.isEmpty());
+        if (c.mensaje.isEmpty()) {
+            EXPECT_NE(driver->focused(), &caja);
+            continue;
+        }
+        EXPECT_EQ(driver->focused(), &caja);
+        EXPECT_EQ(op.prompts().last().title, "Aviso al operador...");
+        EXPECT_TRUE(op.prompts().last().buttons & ui::vbCritical);
+    }
+    EXPECT_EQ(f.lblDescMarca.Caption(), "...");
+
+    // A blank plate: the vehicle list opens first; cancelled, the plate is required.
+    op.modal(elige(QString())).answer(ui::vbOK, " Debe informar la PATENTE");
+    entra(*driver, f.txtFields(0), "");
+    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, ARefusedLinkLeavesNothingStoredAndTheScreenAsTyped) {
+    sqliteDirecto(
+        "CREATE TRIGGER prueba_falla BEFORE INSERT ON MA_CUENTASCCOSTO WHEN NEW.CODIGO = '422003' BEGIN "
+        "SELECT RAISE(ABORT, 'vinculo rechazado'); END");
+    const int unidarios = cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS");
+    const int centros = cuenta("SELECT COUNT(*) FROM TA_CCOSTO");
+    const int links = cuenta("SELECT COUNT(*) FROM MA_CUENTASCCOSTO");
+    frmMA_Unidr& f = abre();
+    op.answer(ui::vbOK, "No se pudo grabar el unidario: no se guardó ningún dato.");
+    creaSimple(f, "AC100AA", "Iveco Tector");
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.prompts().last().text.contains("vinculo rechazado"));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"), unidarios);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TA_CCOSTO"), centros);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_CUENTASCCOSTO"), links);
+    // The form keeps what was typed, still editing.
+    EXPECT_TRUE(f.ErrorCampo());
+    EXPECT_EQ(f.txtFields(0).Text(), "AC100AA");
+    EXPECT_EQ(f.txtFields(3).Text(), "Iveco Tector");
+    EXPECT_TRUE(f.OptTipoUnidr(2).Value());
+    EXPECT_TRUE(habilitado(f, "GRABAR"));
+
+    // The cause removed, the same screen saves whole.
+    sqliteDirecto("DROP TRIGGER prueba_falla");
+    driver->key(vb::vbKeyF2);
+    EXPECT_FALSE(f.ErrorCampo());
+    EXPECT_EQ(idDe("AC100AA"), 41);
+    EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 41"), "Iveco Tector");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"), unidarios + 1);
+    EXPECT_EQ(vinculos("V 41"), 5);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSaysSo) {
+    frmMA_Unidr& f = edita("JHU604");
+    const QString modeloOtro = texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2");
+    escribe(*driver, f.txtFields(3), "Modelo cambiado");
+    escribe(*driver, f.txtFields(0), "KWE391");  // vehicle 2
+    op.answer(ui::vbNo, "La patente KWE391 pertenece a otro unidario registrado");
+    driver->key(vb::vbKeyF2);
+    EXPECT_TRUE(op.prompts().last().buttons & ui::vbDefaultButton2);
+    EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2"), modeloOtro);
+    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+
+    op.answer(ui::vbYes, "La patente KWE391 pertenece a otro unidario registrado");
+    driver->key(vb::vbKeyF2);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_EQ(idDe("KWE391"), 2);
+    EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2"), "Modelo cambiado");
+    EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 1"), "Mercedes-Benz 1620");
+}
+
+TEST_F(frmMA_UnidrTest, DeleteAsksKeepsAUsedCostCentreAndNumbersAreNeverGivenTwice) {
+    frmMA_Unidr& f = edita("JHU604");  // V  1 has journal lines
+    op.answer(ui::vbNo, "Confirma la baja de este registro?");
+    driver->key(vb::vbKeyF4);
+    EXPECT_TRUE(op.prompts().last().buttons & ui::vbDefaultButton2);
+    EXPECT_EQ(idDe("JHU604"), 1);
+    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+
+    op.answer(ui::vbYes, "Confirma la baja de este registro?");
+    driver->key(vb::vbKeyF4);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID = 1"), 0);
+    EXPECT_TRUE(centro("V  1"));
+    EXPECT_EQ(vinculos("V  1"), 5);
+    EXPECT_FALSE(habilitado(f, "GRABAR"));
+
+    // A vehicle without journal lines takes its cost centre along; its links stay, and so its number is taken.
+    creaSimple(f, "AC200BB", "Ford Cargo");
+    ASSERT_EQ(idDe("AC200BB"), 41);
+    ASSERT_TRUE(centro("V 41"));
+    EXPECT_EQ(cuenta("SELECT TITULO FROM TA_CCOSTO WHERE CODIGO = 'V 41'"), 0);
+    entra(*driver, f.txtFields(0), "AC200BB");
+    op.answer(ui::vbYes, "Confirma la baja de este registro?");
+    driver->key(vb::vbKeyF4);
+    EXPECT_FALSE(centro("V 41"));
+    EXPECT_EQ(vinculos("V 41"), 5);
+    creaSimple(f, "AC300CC", "Ford Cargo");
+    EXPECT_EQ(idDe("AC300CC"), 42);
+
+    // Nothing registered under the plate: nothing to delete, and the operator is told.
+    entra(*driver, f.txtFields(0), "ZZ999ZZ");
+    op.answer(ui::vbYes, "Confirma la baja").answer(ui::vbOK, "No se pudo borrar el unidario");
+    driver->key(vb::vbKeyF4);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"), 40);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
+    frmMA_Unidr& f = abre();
+    driver->checkLayout(QStringLiteral("frmMA_Unidr"));
+    vb::Util001& nav = f.Util0011;
+    // Browsing: the first vehicle read-only, the report waiting for the first change of state.
+    EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
+    EXPECT_EQ(f.lblDescMarca.Caption(), "Mercedes-Benz");
+    EXPECT_TRUE(nav.isVisible());
+    EXPECT_FALSE(f.txtFields(3).Enabled());
+    for (const char* b : {"GRABAR", "BORRAR", "CANCELAR", "REPORTE"}) EXPECT_FALSE(habilitado(f, b)) << b;
+    for (const char* b : {"NUEVO", "CERRAR"}) EXPECT_TRUE(habilitado(f, b)) << b;
+
+    const QString ultimo = texto("SELECT TOP 1 PATENTE FROM MA_UNIDARIOS ORDER BY IDREGISTRO DESC");
+    driver->press(nav, "SIGUIENTE");
+    EXPECT_EQ(f.txtFields(0).Text(), "KWE391");
+    driver->press(nav, "ANTERIOR");
+    driver->press(nav, "ANTERIOR");  // before the first row: the screen stays
+    EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
+    driver->press(nav, "SIGUIENTE");
+    EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
+    driver->press(nav, "ULTIMO");
+    EXPECT_EQ(f.txtFields(0).Text(), ultimo);
+    driver->press(nav, "SIGUIENTE");
+    driver->press(nav, "ULTIMO");  // past the last row: nothing moves
+    EXPECT_EQ(f.txtFields(0).Text(), ultimo);
+    driver->press(nav, "ANTERIOR");
+    EXPECT_EQ(f.txtFields(0).Text(), ultimo);
+
+    // FILTRAR: the semis only; cancelled, the rows stay.
+    op.modal(FormDriver::modal([](FormDriver& l) {
+        auto& filtro = l.form<Lbf_FindForm>();
+        escribe(l, filtro.txtCriteria, "TIPO = 'S'");
+        l.click(filtro.cmdOK);
+    }));
+    driver->press(nav, "FILTRAR");
+    EXPECT_EQ(f.txtFields(0).Text(), "LTB562");
+    EXPECT_TRUE(f.OptTipoUnidr(1).Value());
+    driver->press(nav, "SIGUIENTE");
+    EXPECT_EQ(f.txtFields(0).Text(), "MZX734");
+    op.modal(FormDriver::modal([](FormDriver& l) { l.click(l.form<Lbf_FindForm>().cmdCancel); }));
+    driver->press(nav, "FILTRAR");
+    EXPECT_EQ(f.txtFields(0).Text(), "MZX734");
+    driver->press(nav, "PRIMERO");
+    EXPECT_EQ(f.txtFields(0).Text(), "LTB562");
+
+    // Editing: the plate accepted.
+    driver->key(f.txtFields(0), vb::vbKeyReturn);
+    EXPECT_TRUE(f.Existente());
+    EXPECT_FALSE(nav.isVisible());
+    EXPECT_TRUE(f.txtFields(3).Enabled());
+    EXPECT_TRUE(f.SSTab1.TabEnabled(1));
+    for (const char* b : {"GRABAR", "BORRAR", "CANCELAR", "REPORTE"}) EXPECT_TRUE(habilitado(f, b)) << b;
+    for (const char* b : {"NUEVO", "CERRAR"}) EXPECT_FALSE(habilitado(f, b)) << b;
+    driver->key(vb::vbKeyEscape);  // CERRAR is off while editing
+    EXPECT_TRUE(gfrmMA_Unidr.IsLoaded());
+
+    // CANCELAR, then NUEVO: browsing again with the plate kept and selected, a new record marked.
+    driver->key(vb::vbKeyF8);
+    EXPECT_TRUE(nav.isVisible());
+    EXPECT_EQ(f.txtFields(3).Text(), "");
+    driver->key(vb::vbKeyF3);
+    EXPECT_TRUE(f.Nuevo());
+    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    EXPECT_EQ(f.txtFields(0).SelLength(), f.txtFields(0).Text().size());
+    EXPECT_FALSE(habilitado(f, "GRABAR"));
+    EXPECT_FALSE(f.SSTab1.TabEnabled(1));
+
+    // Esc while browsing closes the form and releases it.
+    driver->key(vb::vbKeyEscape);
+    EXPECT_FALSE(gfrmMA_Unidr.Exists());
+    driver.reset();  // the form is gone
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, AvailabilityIsCheckedAgainstOpenTripsWhenTheSettingAsks) {
+    gDB().gCnn.Execute(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'VALIDACHOFERDISPONIBLE', 'True')");
+    frmMA_Unidr& f = edita("OKJ483");  // the semi of a trip under way
+    ASSERT_EQ(f.ChkDisponible.Value(), 1);
+    driver->click(f.ChkDisponible);
+    op.answer(ui::vbOK,
+              "Este Semi se encuentra en Transito, Debe finalizar el Viaje 000200004518X Con Fecha 13/12/2026");
+    driver->click(f.ChkDisponible);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_EQ(op.prompts().last().title, "Atención");
+    EXPECT_EQ(f.ChkDisponible.Value(), 0);
+    // A vehicle on no open trip is ticked without a word.
+    entra(*driver, f.txtFields(0), "MZX733");
+    driver->click(f.ChkDisponible);
+    driver->click(f.ChkDisponible);
+    EXPECT_EQ(f.ChkDisponible.Value(), 1);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
