@@ -511,7 +511,7 @@ void frmMA_Unidr::txtFields_KeyDown(int Index, int& KeyCode, int Shift) {
     if (Trans::FaltaDatoObligatorio(t)) ConsultarCampo(true);
     CampoValida(Index);
     if (lErrorCampo) return;
-    suite::gUtilControles().AvanzaControl(KeyCode, &t);
+    suite::gUtilControles().AvanzaControl(KeyCode, t.focusTarget());
 }
 
 void frmMA_Unidr::txtFields_KeyPress(int Index, int& KeyAscii) {
@@ -580,6 +580,10 @@ void frmMA_Unidr::ConsultarCampo(bool Silencioso) {
                  vb::ignoreErrors);
 }
 
+void frmMA_Unidr::Form_Activate() {
+    if (focoPatentePendiente_) FocoPatente();
+}
+
 void frmMA_Unidr::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     if (BusquedaCodigo1.Visible()) {
@@ -606,6 +610,8 @@ void frmMA_Unidr::TxtEdit_KeyPress(int& KeyAscii) {
 // ---- Toolbar and navigation
 
 void frmMA_Unidr::FocoPatente() {
+    // A form not shown yet cannot take the focus: it goes there when the window shows.
+    focoPatentePendiente_ = !isVisible();
     vb::runSteps({[&] { txtFields(0).SetFocus(); },
                   [&] {
                       txtFields(0).SetSelStart(0);

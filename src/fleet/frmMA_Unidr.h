@@ -76,6 +76,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload(bool& Cancel) override;
 
@@ -125,6 +126,7 @@ private:
     // The plate accepted for editing: a save that finds another registered vehicle under the typed plate asks
     // before writing over it.
     QString lPatenteCargada;
+    bool focoPatentePendiente_ = false;
 };
 
 // The default instance.

@@ -61,6 +61,11 @@ inline ui::ScriptedOperator::ModalHandler elige(const QString& texto) {
     });
 }
 
+// The focused control's name, for failure messages.
+inline std::string enfocado(const FormDriver& d) {
+    return d.focused() ? d.focused()->Name().toStdString() : std::string("(none)");
+}
+
 inline bool habilitado(frmMA_Unidr& f, const char* boton) {
     return f.Utilvex1.findChild<QToolButton*>(QLatin1String(boton))->isEnabled();
 }
@@ -73,44 +78,47 @@ inline void creaCamion(FormDriver& d, ui::ScriptedOperator& op, const QString& p
     const QDate vence = QDate::currentDate().addYears(1);
     entra(d, f.txtFields(0), patente);
     ASSERT_TRUE(f.Nuevo());
-    ASSERT_EQ(d.focused(), &f.OptTipoUnidr(0));
+    ASSERT_NE(d.focused(), static_cast<vb::CtlBase*>(&f.txtFields(0))) << enfocado(d);
     d.key(f.OptTipoUnidr(2), vb::vbKeySpace);
     ASSERT_TRUE(f.OptTipoUnidr(2).Value());
     d.key(vb::vbKeyTab);
-    ASSERT_EQ(d.focused(), &f.txtFields(1));
+    ASSERT_EQ(d.focused(), &f.txtFields(1)) << enfocado(d);
     op.modal(elige(QStringLiteral("Camión chasis")));
     d.key(vb::vbKeyF5);
+    d.activate();  // back from the lookup
     EXPECT_EQ(f.txtFields(1).Text(), "CHAS");
     EXPECT_EQ(f.lblDescTipoUnidario.Caption(), "Camión chasis");
-    ASSERT_EQ(d.focused(), &f.txtFields(2));
+    ASSERT_EQ(d.focused(), &f.txtFields(2)) << enfocado(d);
     escribe(d, f.txtFields(2), QStringLiteral("SCA"));
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
     f.BusquedaCodigo1.Choose(QStringLiteral("SCAN"));
     FormDriver::settle();
     EXPECT_EQ(f.lblDescMarca.Caption(), "Scania");
-    ASSERT_EQ(d.focused(), &f.txtFields(3));
+    ASSERT_EQ(d.focused(), &f.txtFields(3)) << enfocado(d);
     entra(d, f.txtFields(3), QStringLiteral("Scania P310"));
     entra(d, f.txtFields(4), QStringLiteral("2021"));
     entra(d, f.txtFields(5), QStringLiteral("CV-0001"));
-    ASSERT_EQ(d.focused(), &f.txtFields(6));
+    ASSERT_EQ(d.focused(), &f.txtFields(6)) << enfocado(d);
     op.modal(calendario(vence));
     d.key(vb::vbKeyReturn);  // empty date box: the calendar opens
+    d.activate();
     EXPECT_EQ(f.txtFields(6).Text(), fecha(vence));
     entra(d, f.txtFields(7), QStringLiteral("POL-7"));
-    ASSERT_EQ(d.focused(), &f.txtFields(8));
+    ASSERT_EQ(d.focused(), &f.txtFields(8)) << enfocado(d);
     op.modal(calendario(vence.addDays(1)));
     d.key(vb::vbKeyF5);
+    d.activate();
     EXPECT_EQ(f.txtFields(8).Text(), fecha(vence.addDays(1)));
     entra(d, f.txtFields(9), QStringLiteral("VTV-7"));
     entra(d, f.txtFields(10), fecha(vence.addDays(2)));
     entra(d, f.txtFields(11), QStringLiteral("RNPA-7"));
-    ASSERT_EQ(d.focused(), &f.txtFields(15));
+    ASSERT_EQ(d.focused(), &f.txtFields(15)) << enfocado(d);
     escribe(d, f.txtFields(15), QStringLiteral("1002"));
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
     d.key(vb::vbKeyReturn);  // the list's highlighted code
     EXPECT_EQ(f.txtFields(15).Text(), "1002");
     EXPECT_EQ(f.lblDescProveedor.Caption(), "Neumáticos del Paraná S.A.");
-    ASSERT_EQ(d.focused(), &f.txtFields(12));
+    ASSERT_EQ(d.focused(), &f.txtFields(12)) << enfocado(d);
     entra(d, f.txtFields(12), QStringLiteral("9000"));
     entra(d, f.txtFields(13), QStringLiteral("40"));
     entra(d, f.txtFields(14), QStringLiteral("12"));

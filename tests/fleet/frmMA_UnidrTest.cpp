@@ -2,13 +2,14 @@
 // and account links as one transaction (a refused link leaves nothing and keeps the screen), overwriting another
 // vehicle only when the operator says so, the delete and the numbers never given twice, browsing and filtering,
 // the toolbar in each state, and the custom columns.
-#include "FormTest.h"
+#include "PrincipalTest.h"
 #include "VehiculoTest.h"
 
 #include "data/DB_Dll.h"
 #include "fleet/frmMA_UnidrSentencias.h"
 #include "lookup/Lbf_FindForm.h"
 #include "platform/ado/Recordset.h"
+#include "platform/suite/UtilControles.h"
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
@@ -19,31 +20,28 @@ using namespace vehiculo;
 
 namespace {
 
-class frmMA_UnidrTest : public FormTest {
+// The program started and logged in (the form's load repeats the start-up's user check), then the form opened.
+class frmMA_UnidrTest : public PrincipalTest {
 protected:
     void TearDown() override {
-        driver.reset();
-        FormTest::TearDown();
+        ficha.reset();
+        PrincipalTest::TearDown();
     }
 
     frmMA_Unidr& abre() {
+        arranca();
         frmMA_Unidr& f = gfrmMA_Unidr.Get();
-        driver = std::make_unique<FormDriver>(f);
+        ficha = std::make_unique<FormDriver>(f);
         return f;
     }
     // A registered vehicle loaded for editing, as the operator does: its plate accepted.
     frmMA_Unidr& edita(const QString& patente) {
         frmMA_Unidr& f = abre();
-        entra(*driver, f.txtFields(0), patente);
+        entra(*ficha, f.txtFields(0), patente);
         EXPECT_TRUE(f.Existente());
         return f;
     }
 
-    static vb::Variant valor(const QString& sql) {
-        ado::Recordset rs = gDB().gCnn.Execute(sql);
-        return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-    }
-    static int cuenta(const QString& sql) { return vb::CLng(valor(sql)); }
     static QString texto(const QString& sql) { return vb::CStr(valor(sql)).trimmed(); }
     static int idDe(const QString& patente) {
         return cuenta("SELECT ID FROM MA_UNIDARIOS WHERE LTRIM(PATENTE) = '" + patente + "'");
@@ -69,13 +67,13 @@ protected:
 
     // A new vehicle with a plate, a model and the Camión layout, saved with F2.
     void creaSimple(frmMA_Unidr& f, const QString& patente, const QString& modelo) {
-        entra(*driver, f.txtFields(0), patente);
-        driver->key(f.OptTipoUnidr(2), vb::vbKeySpace);
-        escribe(*driver, f.txtFields(3), modelo);
-        driver->key(vb::vbKeyF2);
+        entra(*ficha, f.txtFields(0), patente);
+        ficha->key(f.OptTipoUnidr(2), vb::vbKeySpace);
+        escribe(*ficha, f.txtFields(3), modelo);
+        ficha->key(vb::vbKeyF2);
     }
 
-    std::unique_ptr<FormDriver> driver;
+    std::unique_ptr<FormDriver> ficha;
 };
 
 }  // namespace
@@ -128,14 +126,15 @@ TEST_F(frmMA_UnidrTest, EachFieldRefusesAWrongValueAndKeepsTheFocus) {
         if (c.preguntaFecha) op.answer(ui::vbNo, "La fecha que ingresó es menor a la Actual. ¿Acepta?");
         if (!c.mensaje.isEmpty()) op.answer(ui::vbOK, c.mensaje);
         if (c.texto.isEmpty() && !caja.Tag().isEmpty()) op.modal(elige(QString()));  // Enter on an empty coded box
-        entra(*driver, caja, c.texto);
+        entra(*ficha, caja, c.texto);
+        ficha->activate();  // after a message box or a lookup
         EXPECT_EQ(op.pending(), 0);
         EXPECT_EQ(f.ErrorCampo(), !c.mensaje.isEmpty());
         if (c.mensaje.isEmpty()) {
-            EXPECT_NE(driver->focused(), &caja);
+            EXPECT_NE(ficha->focused(), static_cast<vb::CtlBase*>(&caja));
             continue;
         }
-        EXPECT_EQ(driver->focused(), &caja);
+        EXPECT_EQ(ficha->focused(), static_cast<vb::CtlBase*>(&caja));
         EXPECT_EQ(op.prompts().last().title, "Aviso al operador...");
         EXPECT_TRUE(op.prompts().last().buttons & ui::vbCritical);
     }
@@ -143,8 +142,9 @@ TEST_F(frmMA_UnidrTest, EachFieldRefusesAWrongValueAndKeepsTheFocus) {
 
     // A blank plate: the vehicle list opens first; cancelled, the plate is required.
     op.modal(elige(QString())).answer(ui::vbOK, " Debe informar la PATENTE");
-    entra(*driver, f.txtFields(0), "");
-    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    entra(*ficha, f.txtFields(0), "");
+    ficha->activate();
+    EXPECT_EQ(ficha->focused(), &f.txtFields(0));
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
@@ -172,7 +172,7 @@ TEST_F(frmMA_UnidrTest, ARefusedLinkLeavesNothingStoredAndTheScreenAsTyped) {
 
     // The cause removed, the same screen saves whole.
     sqliteDirecto("DROP TRIGGER prueba_falla");
-    driver->key(vb::vbKeyF2);
+    ficha->key(vb::vbKeyF2);
     EXPECT_FALSE(f.ErrorCampo());
     EXPECT_EQ(idDe("AC100AA"), 41);
     EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 41"), "Iveco Tector");
@@ -184,16 +184,17 @@ TEST_F(frmMA_UnidrTest, ARefusedLinkLeavesNothingStoredAndTheScreenAsTyped) {
 TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSaysSo) {
     frmMA_Unidr& f = edita("JHU604");
     const QString modeloOtro = texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2");
-    escribe(*driver, f.txtFields(3), "Modelo cambiado");
-    escribe(*driver, f.txtFields(0), "KWE391");  // vehicle 2
-    op.answer(ui::vbNo, "La patente KWE391 pertenece a otro unidario registrado");
-    driver->key(vb::vbKeyF2);
+    escribe(*ficha, f.txtFields(3), "Modelo cambiado");
+    escribe(*ficha, f.txtFields(0), "KWE391");  // vehicle 2
+    const QString pasada = "La fecha que ingresó es menor a la Actual";  // its insurance expired
+    op.answer(ui::vbYes, pasada).answer(ui::vbNo, "La patente KWE391 pertenece a otro unidario registrado");
+    ficha->key(vb::vbKeyF2);
     EXPECT_TRUE(op.prompts().last().buttons & ui::vbDefaultButton2);
     EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2"), modeloOtro);
-    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    EXPECT_EQ(ficha->focused(), &f.txtFields(0));
 
-    op.answer(ui::vbYes, "La patente KWE391 pertenece a otro unidario registrado");
-    driver->key(vb::vbKeyF2);
+    op.answer(ui::vbYes, pasada).answer(ui::vbYes, "La patente KWE391 pertenece a otro unidario registrado");
+    ficha->key(vb::vbKeyF2);
     EXPECT_EQ(op.pending(), 0);
     EXPECT_EQ(idDe("KWE391"), 2);
     EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2"), "Modelo cambiado");
@@ -203,13 +204,13 @@ TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSays
 TEST_F(frmMA_UnidrTest, DeleteAsksKeepsAUsedCostCentreAndNumbersAreNeverGivenTwice) {
     frmMA_Unidr& f = edita("JHU604");  // V  1 has journal lines
     op.answer(ui::vbNo, "Confirma la baja de este registro?");
-    driver->key(vb::vbKeyF4);
+    ficha->key(vb::vbKeyF4);
     EXPECT_TRUE(op.prompts().last().buttons & ui::vbDefaultButton2);
     EXPECT_EQ(idDe("JHU604"), 1);
-    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    EXPECT_EQ(ficha->focused(), &f.txtFields(0));
 
     op.answer(ui::vbYes, "Confirma la baja de este registro?");
-    driver->key(vb::vbKeyF4);
+    ficha->key(vb::vbKeyF4);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE ID = 1"), 0);
     EXPECT_TRUE(centro("V  1"));
     EXPECT_EQ(vinculos("V  1"), 5);
@@ -220,18 +221,18 @@ TEST_F(frmMA_UnidrTest, DeleteAsksKeepsAUsedCostCentreAndNumbersAreNeverGivenTwi
     ASSERT_EQ(idDe("AC200BB"), 41);
     ASSERT_TRUE(centro("V 41"));
     EXPECT_EQ(cuenta("SELECT TITULO FROM TA_CCOSTO WHERE CODIGO = 'V 41'"), 0);
-    entra(*driver, f.txtFields(0), "AC200BB");
+    entra(*ficha, f.txtFields(0), "AC200BB");
     op.answer(ui::vbYes, "Confirma la baja de este registro?");
-    driver->key(vb::vbKeyF4);
+    ficha->key(vb::vbKeyF4);
     EXPECT_FALSE(centro("V 41"));
     EXPECT_EQ(vinculos("V 41"), 5);
     creaSimple(f, "AC300CC", "Ford Cargo");
     EXPECT_EQ(idDe("AC300CC"), 42);
 
     // Nothing registered under the plate: nothing to delete, and the operator is told.
-    entra(*driver, f.txtFields(0), "ZZ999ZZ");
+    entra(*ficha, f.txtFields(0), "ZZ999ZZ");
     op.answer(ui::vbYes, "Confirma la baja").answer(ui::vbOK, "No se pudo borrar el unidario");
-    driver->key(vb::vbKeyF4);
+    ficha->key(vb::vbKeyF4);
     EXPECT_EQ(op.pending(), 0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"), 40);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
@@ -239,7 +240,7 @@ TEST_F(frmMA_UnidrTest, DeleteAsksKeepsAUsedCostCentreAndNumbersAreNeverGivenTwi
 
 TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
     frmMA_Unidr& f = abre();
-    driver->checkLayout(QStringLiteral("frmMA_Unidr"));
+    ficha->checkLayout(QStringLiteral("frmMA_Unidr"));
     vb::Util001& nav = f.Util0011;
     // Browsing: the first vehicle read-only, the report waiting for the first change of state.
     EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
@@ -250,19 +251,19 @@ TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
     for (const char* b : {"NUEVO", "CERRAR"}) EXPECT_TRUE(habilitado(f, b)) << b;
 
     const QString ultimo = texto("SELECT TOP 1 PATENTE FROM MA_UNIDARIOS ORDER BY IDREGISTRO DESC");
-    driver->press(nav, "SIGUIENTE");
+    ficha->press(nav, "SIGUIENTE");
     EXPECT_EQ(f.txtFields(0).Text(), "KWE391");
-    driver->press(nav, "ANTERIOR");
-    driver->press(nav, "ANTERIOR");  // before the first row: the screen stays
+    ficha->press(nav, "ANTERIOR");
+    ficha->press(nav, "ANTERIOR");  // before the first row: the screen stays
     EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
-    driver->press(nav, "SIGUIENTE");
+    ficha->press(nav, "SIGUIENTE");
     EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
-    driver->press(nav, "ULTIMO");
+    ficha->press(nav, "ULTIMO");
     EXPECT_EQ(f.txtFields(0).Text(), ultimo);
-    driver->press(nav, "SIGUIENTE");
-    driver->press(nav, "ULTIMO");  // past the last row: nothing moves
+    ficha->press(nav, "SIGUIENTE");
+    ficha->press(nav, "ULTIMO");  // past the last row: nothing moves
     EXPECT_EQ(f.txtFields(0).Text(), ultimo);
-    driver->press(nav, "ANTERIOR");
+    ficha->press(nav, "ANTERIOR");
     EXPECT_EQ(f.txtFields(0).Text(), ultimo);
 
     // FILTRAR: the semis only; cancelled, the rows stay.
@@ -271,43 +272,43 @@ TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
         escribe(l, filtro.txtCriteria, "TIPO = 'S'");
         l.click(filtro.cmdOK);
     }));
-    driver->press(nav, "FILTRAR");
+    ficha->press(nav, "FILTRAR");
     EXPECT_EQ(f.txtFields(0).Text(), "LTB562");
     EXPECT_TRUE(f.OptTipoUnidr(1).Value());
-    driver->press(nav, "SIGUIENTE");
+    ficha->press(nav, "SIGUIENTE");
     EXPECT_EQ(f.txtFields(0).Text(), "MZX734");
     op.modal(FormDriver::modal([](FormDriver& l) { l.click(l.form<Lbf_FindForm>().cmdCancel); }));
-    driver->press(nav, "FILTRAR");
+    ficha->press(nav, "FILTRAR");
     EXPECT_EQ(f.txtFields(0).Text(), "MZX734");
-    driver->press(nav, "PRIMERO");
+    ficha->press(nav, "PRIMERO");
     EXPECT_EQ(f.txtFields(0).Text(), "LTB562");
 
     // Editing: the plate accepted.
-    driver->key(f.txtFields(0), vb::vbKeyReturn);
+    ficha->key(f.txtFields(0), vb::vbKeyReturn);
     EXPECT_TRUE(f.Existente());
     EXPECT_FALSE(nav.isVisible());
     EXPECT_TRUE(f.txtFields(3).Enabled());
     EXPECT_TRUE(f.SSTab1.TabEnabled(1));
     for (const char* b : {"GRABAR", "BORRAR", "CANCELAR", "REPORTE"}) EXPECT_TRUE(habilitado(f, b)) << b;
     for (const char* b : {"NUEVO", "CERRAR"}) EXPECT_FALSE(habilitado(f, b)) << b;
-    driver->key(vb::vbKeyEscape);  // CERRAR is off while editing
+    ficha->key(vb::vbKeyEscape);  // CERRAR is off while editing
     EXPECT_TRUE(gfrmMA_Unidr.IsLoaded());
 
     // CANCELAR, then NUEVO: browsing again with the plate kept and selected, a new record marked.
-    driver->key(vb::vbKeyF8);
+    ficha->key(vb::vbKeyF8);
     EXPECT_TRUE(nav.isVisible());
     EXPECT_EQ(f.txtFields(3).Text(), "");
-    driver->key(vb::vbKeyF3);
+    ficha->key(vb::vbKeyF3);
     EXPECT_TRUE(f.Nuevo());
-    EXPECT_EQ(driver->focused(), &f.txtFields(0));
+    EXPECT_EQ(ficha->focused(), &f.txtFields(0));
     EXPECT_EQ(f.txtFields(0).SelLength(), f.txtFields(0).Text().size());
     EXPECT_FALSE(habilitado(f, "GRABAR"));
     EXPECT_FALSE(f.SSTab1.TabEnabled(1));
 
     // Esc while browsing closes the form and releases it.
-    driver->key(vb::vbKeyEscape);
+    ficha->key(vb::vbKeyEscape);
     EXPECT_FALSE(gfrmMA_Unidr.Exists());
-    driver.reset();  // the form is gone
+    ficha.reset();  // the form is gone
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
@@ -316,17 +317,62 @@ TEST_F(frmMA_UnidrTest, AvailabilityIsCheckedAgainstOpenTripsWhenTheSettingAsks)
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'VALIDACHOFERDISPONIBLE', 'True')");
     frmMA_Unidr& f = edita("OKJ483");  // the semi of a trip under way
     ASSERT_EQ(f.ChkDisponible.Value(), 1);
-    driver->click(f.ChkDisponible);
+    ficha->click(f.ChkDisponible);
     op.answer(ui::vbOK,
               "Este Semi se encuentra en Transito, Debe finalizar el Viaje 000200004518X Con Fecha 13/12/2026");
-    driver->click(f.ChkDisponible);
+    ficha->click(f.ChkDisponible);
     EXPECT_EQ(op.pending(), 0);
     EXPECT_EQ(op.prompts().last().title, "Atención");
     EXPECT_EQ(f.ChkDisponible.Value(), 0);
     // A vehicle on no open trip is ticked without a word.
-    entra(*driver, f.txtFields(0), "MZX733");
-    driver->click(f.ChkDisponible);
-    driver->click(f.ChkDisponible);
+    entra(*ficha, f.txtFields(0), "MZX733");
+    ficha->click(f.ChkDisponible);
+    ficha->click(f.ChkDisponible);
     EXPECT_EQ(f.ChkDisponible.Value(), 1);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, CustomColumnsAreEditedOnTheSecondTabAndSavedWithTheVehicle) {
+    sqliteDirecto("ALTER TABLE MA_UNIDARIOS ADD COLUMN P_CONSUMO decimal(10, 2)");
+    frmMA_Unidr& f = edita("MZX733");
+    vb::FlexGrid& g = f.MSFlexGrid1;
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 0), "Campo");
+    EXPECT_EQ(g.TextMatrix(1, 0), "P_COLOR");
+    EXPECT_EQ(g.TextMatrix(1, 1), "Verde");
+    EXPECT_EQ(g.TextMatrix(3, 0), "P_CONSUMO");
+    ficha->clickTab(f.SSTab1, 1);
+
+    // The names are the record's columns: they are not edited.
+    ficha->dblClickCell(g, 1, 0);
+    EXPECT_FALSE(f.TxtEdit.Visible());
+
+    // A text column takes points as typed.
+    ficha->clickCell(g, 1, 1);
+    ficha->type(g, "S");
+    ASSERT_TRUE(f.TxtEdit.Visible());
+    ficha->type(f.TxtEdit, ".A.");
+    ficha->key(f.TxtEdit, vb::vbKeyReturn);
+    EXPECT_EQ(g.TextMatrix(1, 1), "S.A.");
+    // A numeric one: the point is the decimal separator, once.
+    const QString coma = QString(suite::gUtilControles().CaracterDecimal());
+    ficha->clickCell(g, 3, 1);
+    ficha->type(g, "1");
+    ficha->type(f.TxtEdit, "2.5.0");
+    ficha->key(f.TxtEdit, vb::vbKeyReturn);
+    EXPECT_EQ(g.TextMatrix(3, 1), "12" + coma + "50");
+
+    op.answer(ui::vbYes, "La fecha que ingresó es menor a la Actual");  // its inspection expired
+    ficha->key(vb::vbKeyF2);
+    EXPECT_FALSE(f.ErrorCampo());
+    EXPECT_EQ(texto("SELECT P_COLOR FROM MA_UNIDARIOS WHERE ID = 5"), "S.A.");
+    EXPECT_DOUBLE_EQ(vb::CDbl(valor("SELECT P_CONSUMO FROM MA_UNIDARIOS WHERE ID = 5")), 12.5);
+    EXPECT_EQ(cuenta("SELECT P_KILOMETRAJE FROM MA_UNIDARIOS WHERE ID = 5"), 1291170);
+
+    // A new vehicle lists the same columns, empty.
+    entra(*ficha, f.txtFields(0), "AF777GG");
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(2, 0), "P_KILOMETRAJE");
+    EXPECT_EQ(g.TextMatrix(2, 1), "");
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
