@@ -185,7 +185,7 @@ TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSays
     frmMA_Unidr& f = edita("JHU604");
     const QString modeloOtro = texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2");
     escribe(*ficha, f.txtFields(3), "Modelo cambiado");
-    escribe(*ficha, f.txtFields(0), "KWE391");  // vehicle 2
+    escribe(*ficha, f.txtFields(0), "KWE391");                           // vehicle 2
     const QString pasada = "La fecha que ingresó es menor a la Actual";  // its insurance expired
     op.answer(ui::vbYes, pasada).answer(ui::vbNo, "La patente KWE391 pertenece a otro unidario registrado");
     ficha->key(vb::vbKeyF2);
