@@ -253,6 +253,7 @@ TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
     const QString ultimo = texto("SELECT TOP 1 PATENTE FROM MA_UNIDARIOS ORDER BY IDREGISTRO DESC");
     ficha->press(nav, "SIGUIENTE");
     EXPECT_EQ(f.txtFields(0).Text(), "KWE391");
+    EXPECT_EQ(f.lblDescMarca.Caption(), "Ford");  // not the first vehicle's make
     ficha->press(nav, "ANTERIOR");
     ficha->press(nav, "ANTERIOR");  // before the first row: the screen stays
     EXPECT_EQ(f.txtFields(0).Text(), "JHU604");
