@@ -1,20 +1,37 @@
-// Cost of saving one cash movement through the program (the field lookups of the validation, next voucher number,
-// entry number, the batch of two journal lines, the cost-centre line and the numbering statements in one
-// transaction, the audit row) on the embedded demo database, against bare SQLite reading the same numbers and
-// writing the same rows in one transaction. The whole stack: the cash form's F2 (every field checked, the save, the
-// form readied for the next movement with its next number).
+// Cost of saving one cash movement on the embedded demo database, at three depths of the program: the save's batch
+// alone through the engine (BM_LoteMotor), the save without the form (the field lookups of the validation, next
+// voucher number, entry number, the batch of two journal lines, the cost-centre line and the numbering statements
+// in one transaction, the audit row), and the cash form's F2 (every field checked, the save, the form readied for
+// the next movement with its next number); against bare SQLite reading the same numbers and writing the same rows,
+// with statements prepared once, on a copy of the same database file.
 #include "cash/FrmSalidaCaja.h"
 #include "cash/GrabarMovimientoCaja.h"
+#include "cash/SentenciasMovimientoCaja.h"
+#include "data/Auditoria.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "data/ScriptsDatos.h"
+#include "data/Utilidades.h"
+#include "numbering/Asientos.h"
+#include "numbering/Comprobantes.h"
+#include "numbering/SentenciasNumeracion.h"
+#include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ui/ScriptedOperator.h"
+#include "platform/vb/Conversions.h"
 
 #include "BenchPrograma.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 namespace {
+
+const QString& copiaDirecta();
 
 MovimientoCaja gasto() {
     MovimientoCaja m;
@@ -31,7 +48,7 @@ MovimientoCaja gasto() {
 }
 
 void BM_GuardaMovimientoPrograma(benchmark::State& state) {
-    conectaPrograma();
+    copiaDirecta();
     gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
     for (auto _ : state) {
         MovimientoCaja m = gasto();
@@ -48,21 +65,21 @@ void BM_GuardaMovimientoPrograma(benchmark::State& state) {
 BENCHMARK(BM_GuardaMovimientoPrograma)->Unit(benchmark::kMicrosecond);
 
 void BM_GuardaMovimientoFormulario(benchmark::State& state) {
-    conectaPrograma();
+    copiaDirecta();
     gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
     // Nothing asks the operator on the way; a box would be a failure of the run.
     ui::ScriptedOperator operador;
     ui::ScopedOperator instalado(operador);
     DB_Dll& db = gDB();
     int32_t n = 0;
-    for (const char* sql : {"CREATE TABLE MA_UNIDARIOS (ID int NULL, PATENTE varchar(7) NULL, MODELO varchar(50) NULL)",
-                            "CREATE TABLE MA_CUENTASCCOSTO (CCOSTO varchar(4) NOT NULL, CODIGO varchar(15) NOT NULL)",
-                            "DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  7'",
-                            "DELETE FROM MA_UNIDARIOS WHERE PATENTE = 'AB123CD'",
-                            "INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (7, 'AB123CD', 'Scania R450')",
-                            "INSERT INTO MA_CUENTASCCOSTO (CCOSTO, CODIGO) VALUES ('V  7', '422001')"}) {
+    for (const char* sql :
+         {"CREATE TABLE MA_UNIDARIOS (ID int NULL, PATENTE varchar(7) NULL, MODELO varchar(50) NULL)",
+          "CREATE TABLE MA_CUENTASCCOSTO (CCOSTO varchar(4) NOT NULL, CODIGO varchar(15) NOT NULL)",
+          "DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  7'", "DELETE FROM MA_UNIDARIOS WHERE PATENTE = 'AB123CD'",
+          "INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO) VALUES (7, 'AB123CD', 'Scania R450')",
+          "INSERT INTO MA_CUENTASCCOSTO (CCOSTO, CODIGO) VALUES ('V  7', '422001')"}) {
         QString s = QString::fromLatin1(sql);
-        db.EjecutaConsultaSQL(s, n);   // the fleet tables of the company schema stay as they are
+        db.EjecutaConsultaSQL(s, n);  // the fleet tables of the company schema stay as they are
         db.gCnn.Errors().Clear();
     }
     FrmSalidaCaja& f = gFrmSalidaCaja.Get();
@@ -78,7 +95,8 @@ void BM_GuardaMovimientoFormulario(benchmark::State& state) {
         } catch (const ui::UnexpectedPrompt&) {
         }
         if (f.HayErrorActual() || !operador.unexpected().isEmpty()) {
-            state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + operador.unexpected().join(QLatin1Char('|'))));
+            state.SkipWithError(
+                qPrintable(QStringLiteral("not saved: ") + operador.unexpected().join(QLatin1Char('|'))));
             break;
         }
     }
@@ -86,65 +104,236 @@ void BM_GuardaMovimientoFormulario(benchmark::State& state) {
 }
 BENCHMARK(BM_GuardaMovimientoFormulario)->Unit(benchmark::kMicrosecond);
 
-const char* const kEsquema = R"(
-PRAGMA journal_mode = WAL;
-CREATE TABLE MA_CUENTAS (CODIGO TEXT PRIMARY KEY, DESCRIPCION TEXT, CODIGOOPCIONAL TEXT, TITULO INT, MEDIODEPAGO TEXT);
-CREATE TABLE V_TA_CPTE (CODIGO TEXT, TALONARIO INT, DESCRIPCION TEXT, SISTEMA TEXT, X_SUC_DEFAULT INT,
-  X_ULTIMO_NRO INT, PRIMARY KEY (CODIGO, TALONARIO));
-CREATE TABLE V_MV_CTROL_CPTE (TC TEXT, SUCURSAL TEXT, NUMERO TEXT, LETRA TEXT, PRIMARY KEY (TC, SUCURSAL, NUMERO, LETRA));
-CREATE TABLE MV_ASIENTOS (ID INTEGER PRIMARY KEY, FECHA TEXT, MES_OPERATIVO INT, "NUMERO ASIENTO" INT, CUENTA TEXT,
-  SECUENCIA INT, CABIMPORTE NUMERIC, FECHASUBDIARIO TEXT, "DEBE-HABER" TEXT, IMPORTE NUMERIC, PERIODO INT, TC TEXT,
-  SUCURSAL TEXT, NUMERO TEXT, LETRA TEXT, TIPO_REG TEXT, DETALLE TEXT, MONEDA TEXT, COTIZACION NUMERIC,
-  CPTE_ORIGEN TEXT, IDCAJAS TEXT, UNEGOCIO TEXT, USUARIO_LOGEADO TEXT, FECHAHORA_GRABACION TEXT,
-  UNIQUE (PERIODO, MES_OPERATIVO, TIPO_REG, "NUMERO ASIENTO", SECUENCIA));
-CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, LETRA, NUMERO);
-CREATE TABLE MV_ASIENTOSCCOSTO (ID INTEGER PRIMARY KEY, FECHA TEXT, MES_OPERATIVO INT, "NUMERO ASIENTO" INT,
-  CUENTA TEXT, SECUENCIA INT, "DEBE-HABER" TEXT, IMPORTE NUMERIC, PERIODO INT, TIPO_REG TEXT, CCOSTO TEXT,
-  MONEDA TEXT, UNEGOCIO TEXT, FECHAHORA_GRABACION TEXT);
-CREATE INDEX IX_MV_ASIENTOSCCOSTO_NUMERO ON MV_ASIENTOSCCOSTO (PERIODO, MES_OPERATIVO, TIPO_REG, "NUMERO ASIENTO");
-CREATE TABLE V_MV_CPTEACCIONES (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, IDCOMPLEMENTO INT,
-  TIPO_ACCION TEXT, FECHAHORA TEXT, USUARIO TEXT, PC TEXT, SYSTEMUSER TEXT, PROCESO TEXT, CUENTA TEXT);
-INSERT INTO MA_CUENTAS VALUES ('111001', 'Caja', 'CAJA', 0, 'EF'), ('422001', 'Combustibles', 'COMB', 0, NULL);
-INSERT INTO V_TA_CPTE VALUES (' CJA', 1, 'Movimiento de caja', 'CONTABLE', 1, 1);
-)";
-
-void BM_GuardaMovimientoSQLite(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open((carpetaBench().path() + QStringLiteral("/directo.db")).toUtf8().constData(), &db);
-    sqlite3_exec(db, kEsquema, nullptr, nullptr, nullptr);
-    const QString linea = QStringLiteral(
-        "INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA, SECUENCIA, CABIMPORTE, FECHASUBDIARIO, "
-        "\"DEBE-HABER\", IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, DETALLE, MONEDA, COTIZACION, CPTE_ORIGEN, "
-        "IDCAJAS, UNEGOCIO, USUARIO_LOGEADO, FECHAHORA_GRABACION) VALUES ('2026-12-14', 12, %1, '%2', %3, 150.5, "
-        "'2026-12-14', '%4', 150.5, 2026, 'CJA', '0001', '%5', 'X', 'CAJ', 'Gasto de combustible', '   1', 1, '', '   1', "
-        "'   1', 'OPERADOR', datetime('now'));");
+// The save's batch alone through gDB and the engine, as the save builds it (BEGIN, the two journal lines, the
+// cost-centre line, the numbering statements), COMMIT and the audit row: no reads, no validation, no form. Its
+// numbers are taken far above the demo's, so the benchmarks before and after it never collide with them.
+void BM_LoteMotor(benchmark::State& state) {
+    copiaDirecta();
+    gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
+    DB_Dll& db = gDB();
+    MovimientoCaja m = gasto();
+    m.Sucursal = QStringLiteral("0001");
+    m.Letra = QStringLiteral("X");
+    ValoresAsiento v;
+    v.Periodo = PeriodoEjercicio(m.Fecha);
+    v.TipoReg = ObtieneTipoRegCont(m.TC);
+    const QString tc = TCAlmacenado(m.TC);
+    static int numero = 90000000;
     for (auto _ : state) {
-        QString numero, asiento;
-        corre(db, QStringLiteral("SELECT CODIGO FROM V_TA_CPTE WHERE CODIGO = ' CJA'"));
-        corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '111001'"));
-        corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '422001'"));
-        corre(db, QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA' AND TALONARIO = 1"), &numero);
-        corre(db, QStringLiteral("SELECT COALESCE(MAX(\"NUMERO ASIENTO\"), 0) + 1 FROM MV_ASIENTOS WHERE PERIODO = 2026 "
-                                 "AND MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ'"),
-              &asiento);
-        const int n = numero.toInt();
-        const QString nro = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-        const QString lote =
-            QStringLiteral("BEGIN IMMEDIATE;") + linea.arg(asiento, QStringLiteral("111001")).arg(1).arg(QStringLiteral("H"), nro) +
-            linea.arg(asiento, QStringLiteral("422001")).arg(2).arg(QStringLiteral("D"), nro) +
-            QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (FECHA, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA, SECUENCIA, "
-                           "\"DEBE-HABER\", IMPORTE, PERIODO, TIPO_REG, CCOSTO, MONEDA, UNEGOCIO, FECHAHORA_GRABACION) VALUES "
-                           "('2026-12-14', 12, %1, '422001', 2, 'D', 150.5, 2026, 'CAJ', 'V  7', '   1', '   1', datetime('now'));"
-                           "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = %2 WHERE CODIGO = ' CJA' AND TALONARIO = 1;"
-                           "INSERT INTO V_MV_CTROL_CPTE VALUES (' CJA', '0001', '%3', 'X');COMMIT;"
-                           "INSERT INTO V_MV_CPTEACCIONES (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_ACCION, FECHAHORA, USUARIO, "
-                           "PC, SYSTEMUSER, PROCESO, CUENTA) VALUES (' CJA', '0001%3X', 0, 'A', datetime('now'), 'OPERADOR', "
-                           "'pc', '', 'unidarios', '');")
-                .arg(asiento)
-                .arg(n + 1)
-                .arg(nro);
-        if (sqlite3_exec(db, lote.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            state.SkipWithError("refused");
+        ++numero;
+        m.Numero = QString::number(numero);
+        v.NumeroAsiento = numero;
+        v.FechaHora = vb::CStr(QDateTime::currentDateTime());
+        const QString proximo = QString::number(numero + 1);
+        const QString numeracion = SentenciaPosicionTalonario(tc, m.Letra, proximo, 1) +
+                                   SentenciaControlComprobante(tc, m.Sucursal, proximo, m.Letra);
+        int32_t n = 0;
+        db.EjecutaConsultaSQL(LoteMovimientoCaja(ListaMovimientoCaja(m, v, numeracion)), n);
+        if (db.gCnn.Errors().Count() > 0) {
+            state.SkipWithError(qPrintable(db.gCnn.Errors()[0].Description));
+            break;
+        }
+        db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+        RegistrarAccionComprobante(m.TC, m.Sucursal + m.Numero + m.Letra, QStringLiteral("0"), true, false, false,
+                                   QString(), QString(), false);
+    }
+}
+BENCHMARK(BM_LoteMotor)->Unit(benchmark::kMicrosecond);
+
+// ---- Bare SQLite -------------------------------------------------------------------------------------------------
+// The same database the program writes: a copy of the demo file taken before the first save (same tables, columns,
+// defaults, keys, indexes and rows), without the engine's row triggers, whose work the bare side does itself: values
+// bound in their stored form, the identity drawn as the next ID. Texts compare as the embedded schema declares
+// (case and trailing blanks ignored), by a plain collation of the same names.
+
+int comparaTexto(void*, int na, const void* pa, int nb, const void* pb) {
+    const auto* a = static_cast<const unsigned char*>(pa);
+    const auto* b = static_cast<const unsigned char*>(pb);
+    while (na > 0 && a[na - 1] == ' ') --na;
+    while (nb > 0 && b[nb - 1] == ' ') --nb;
+    for (int i = 0; i < std::min(na, nb); ++i) {
+        const int x = std::tolower(a[i]), y = std::tolower(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return na < nb ? -1 : na > nb ? 1 : 0;
+}
+
+void ejecuta(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error ? error : "?");
+        std::abort();
+    }
+}
+
+// Taken once, before any benchmark saves: the copy then starts from the rows the program started from.
+const QString& copiaDirecta() {
+    static QString copia;
+    if (!copia.isEmpty()) return copia;
+    conectaPrograma();
+    const QByteArray origen = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
+    copia = carpetaBench().path() + QStringLiteral("/directo.db");
+    sqlite3 *de = nullptr, *a = nullptr;
+    sqlite3_open_v2(origen.constData(), &de, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open(QFile::encodeName(copia).constData(), &a);
+    sqlite3_backup* b = sqlite3_backup_init(a, "main", de, "main");
+    if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) std::abort();
+    sqlite3_backup_finish(b);
+    sqlite3_close(de);
+    QStringList disparadores;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        a, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '\\_\\_tsql\\_%' ESCAPE '\\'", -1, &st,
+        nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        disparadores << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& d : disparadores) ejecuta(a, QStringLiteral("DROP TRIGGER \"%1\"").arg(d).toUtf8().constData());
+    sqlite3_close(a);
+    return copia;
+}
+
+sqlite3* abreDirecta() {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(copiaDirecta()).constData(), &db);
+    for (const char* c : {"CI_AS", "TSQL_DATE", "CI_AS_EXPR"})
+        sqlite3_create_collation_v2(db, c, SQLITE_UTF8, nullptr, comparaTexto, nullptr);
+    // The program's file settings: WAL, SQLite's default synchronous (FULL), the same page cache.
+    ejecuta(db, "PRAGMA journal_mode = WAL; PRAGMA cache_size = -65536; PRAGMA foreign_keys = ON");
+    return db;
+}
+
+// A statement prepared once; each run binds its values, steps to the end and reads every column of every row, as
+// a recordset read whole does.
+class Preparada {
+public:
+    Preparada(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+            std::abort();
+        }
+    }
+    ~Preparada() { sqlite3_finalize(st_); }
+    Preparada& texto(int i, const QByteArray& v) {
+        sqlite3_bind_text(st_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Preparada& entero(int i, qint64 v) {
+        sqlite3_bind_int64(st_, i, v);
+        return *this;
+    }
+    Preparada& real(int i, double v) {
+        sqlite3_bind_double(st_, i, v);
+        return *this;
+    }
+    // The first column of the first row (0 when none or Null); false when the statement failed.
+    bool corre(qint64* primero = nullptr) {
+        bool uno = true;
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st_); ++i) sqlite3_column_text(st_, i);
+            if (uno && primero) *primero = sqlite3_column_int64(st_, 0);
+            uno = false;
+        }
+        if (uno && primero) *primero = 0;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+QByteArray ahora() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.000")).toUtf8(); }
+
+// Reads what the save needs (voucher type, both accounts, fiscal period, subdiary, next entry number, talonario
+// position) and writes the two journal lines, the cost-centre line, the talonario position and the used number in
+// one transaction, then the audit row: the rows a save through the program writes.
+void BM_GuardaMovimientoSQLite(benchmark::State& state) {
+    sqlite3* db = abreDirecta();
+    {
+        Preparada tipo(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1");
+        Preparada cuenta(db, "SELECT * FROM MA_CUENTAS WHERE CODIGO = ?1");
+        Preparada ejercicio(db, "SELECT * FROM MV_EJERCICIOS WHERE \"FECHA DESDE\" <= ?1 AND \"FECHA HASTA\" >= ?1");
+        Preparada subdiario(db, "SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE TC = ?1");
+        Preparada asiento(db,
+                          "SELECT MAX(\"NUMERO ASIENTO\") FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?1 AND TIPO_REG = ?2 "
+                          "AND PERIODO = ?3");
+        Preparada talonario(db, "SELECT X_ULTIMO_NRO, * FROM V_TA_CPTE WHERE CODIGO = ?1 AND TALONARIO = ?2");
+        Preparada comienza(db, "BEGIN IMMEDIATE");
+        Preparada linea(
+            db,
+            "INSERT INTO MV_ASIENTOS (ID, FECHA, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA, SECUENCIA, "
+            "CABIMPORTE, FECHASUBDIARIO, \"DEBE-HABER\", IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, "
+            "TIPO_REG, DETALLE, MONEDA, COTIZACION, CPTE_ORIGEN, IDCAJAS, UNEGOCIO, USUARIO_LOGEADO, "
+            "FECHAHORA_GRABACION) VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 FROM MV_ASIENTOS), ?1, ?2, ?3, "
+            "?4, ?5, ?6, ?1, ?7, ?6, ?8, ?9, ?10, ?11, ?12, ?13, ?14, '   1', 1, '', '   1', ?15, ?16, ?17)");
+        Preparada centro(
+            db,
+            "INSERT INTO MV_ASIENTOSCCOSTO (ID, FECHA, MES_OPERATIVO, \"NUMERO ASIENTO\", CUENTA, SECUENCIA, "
+            "\"DEBE-HABER\", IMPORTE, PERIODO, TIPO_REG, CCOSTO, MONEDA, UNEGOCIO, FECHAHORA_GRABACION) "
+            "VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 FROM MV_ASIENTOSCCOSTO), ?1, ?2, ?3, ?4, 2, 'D', ?5, "
+            "?6, ?7, ?8, '   1', ?9, ?10)");
+        Preparada posicion(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3");
+        Preparada control(db, "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (?1, ?2, ?3, ?4)");
+        Preparada confirma(db, "COMMIT");
+        Preparada auditoria(
+            db,
+            "INSERT INTO V_MV_CPTEACCIONES (ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_ACCION, FECHAHORA, "
+            "USUARIO, PC, SYSTEMUSER, PROCESO, PROCESOLOTE, CUENTA) VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 "
+            "FROM V_MV_CPTEACCIONES), ?1, ?2, 0, 'A', ?3, 'OPERADOR', 'pc', '', 'unidarios ', '', '')");
+        const QByteArray tc = " CJA", fecha = "2026-12-14 00:00:00.000";
+        for (auto _ : state) {
+            qint64 periodo = 0, ultimo = 0, maximo = 0;
+            bool bien = tipo.texto(1, tc).corre() && cuenta.texto(1, "111001").corre() &&
+                        cuenta.texto(1, "422001").corre() && ejercicio.texto(1, fecha).corre(&periodo) &&
+                        subdiario.texto(1, tc).corre() &&
+                        asiento.entero(1, 12).texto(2, "CAJ").entero(3, periodo).corre(&maximo) &&
+                        talonario.texto(1, tc).entero(2, 1).corre(&ultimo);
+            const QByteArray numero = QByteArray::number(ultimo).rightJustified(8, '0');
+            const QByteArray hora = ahora();
+            bien = bien && comienza.corre();
+            for (int secuencia = 1; bien && secuencia <= 2; ++secuencia)
+                bien = linea.texto(1, fecha)
+                           .entero(2, 12)
+                           .entero(3, maximo + 1)
+                           .texto(4, secuencia == 1 ? "111001" : "422001")
+                           .entero(5, secuencia)
+                           .real(6, 150.5)
+                           .texto(7, secuencia == 1 ? "H" : "D")
+                           .entero(8, periodo)
+                           .texto(9, tc)
+                           .texto(10, "0001")
+                           .texto(11, numero)
+                           .texto(12, "X")
+                           .texto(13, "CAJ")
+                           .texto(14, "Gasto de combustible")
+                           .texto(15, "   1")
+                           .texto(16, "OPERADOR")
+                           .texto(17, hora)
+                           .corre();
+            bien = bien &&
+                   centro.texto(1, fecha)
+                       .entero(2, 12)
+                       .entero(3, maximo + 1)
+                       .texto(4, "422001")
+                       .real(5, 150.5)
+                       .entero(6, periodo)
+                       .texto(7, "CAJ")
+                       .texto(8, "V  7")
+                       .texto(9, "   1")
+                       .texto(10, hora)
+                       .corre() &&
+                   posicion.entero(1, ultimo + 1).texto(2, tc).entero(3, 1).corre() &&
+                   control.texto(1, tc).texto(2, "0001").texto(3, numero).texto(4, "X").corre() && confirma.corre() &&
+                   auditoria.texto(1, tc).texto(2, "0001" + numero + "X").texto(3, hora).corre();
+            if (!bien) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+        }
     }
     sqlite3_close(db);
 }
