@@ -32,17 +32,21 @@ bool FechaOperativaValida(const QDateTime& Fecha) {
     QDateTime hasta = cero;
     bool resultado = false;
     const auto aviso = [](const char* cual) {
-        ui::MsgBox(QStringLiteral("Verifique la configuración FECHA %1 en Fechas Operativas Posibles").arg(QLatin1String(cual)),
+        ui::MsgBox(QStringLiteral("Verifique la configuración FECHA %1 en Fechas Operativas Posibles")
+                       .arg(QLatin1String(cual)),
                    ui::vbCritical, QStringLiteral("AVISO AL OPERADOR"));
     };
+    // Each key is read once: the check and the conversion see the same text, at half the reads of every save.
+    QString textoDesde, textoHasta;
     vb::runSteps({[&] {
-                      if (!vb::IsDate(Cfg(QStringLiteral("FECHAOPERDESDE")))) aviso("DESDE");
+                      textoDesde = Cfg(QStringLiteral("FECHAOPERDESDE"));
+                      if (!vb::IsDate(textoDesde)) aviso("DESDE");
                   },
                   [&] {
-                      if (!vb::IsDate(Cfg(QStringLiteral("FECHAOPERHASTA")))) aviso("HASTA");
+                      textoHasta = Cfg(QStringLiteral("FECHAOPERHASTA"));
+                      if (!vb::IsDate(textoHasta)) aviso("HASTA");
                   },
-                  [&] { desde = vb::CDate(Cfg(QStringLiteral("FECHAOPERDESDE"))); },
-                  [&] { hasta = vb::CDate(Cfg(QStringLiteral("FECHAOPERHASTA"))); },
+                  [&] { desde = vb::CDate(textoDesde); }, [&] { hasta = vb::CDate(textoHasta); },
                   [&] { resultado = desde <= Fecha && Fecha <= hasta; }},
                  vb::ignoreErrors);
     return resultado;
@@ -63,8 +67,7 @@ QString ObtieneTipoRegCont(const QString& TC) {
                       db.AbrirRecordset(SentenciaSubdiario(codigo), subdiario);
                       resultado = subdiario.Eof() ? kSinSubdiario : codigo;
                   },
-                  [&] { db.CierraRecordset(comprobante); },
-                  [&] { db.CierraRecordset(subdiario); }},
+                  [&] { db.CierraRecordset(comprobante); }, [&] { db.CierraRecordset(subdiario); }},
                  QStringLiteral("ObtieneTipoRegCont$"));
     return resultado;
 }
@@ -93,8 +96,7 @@ std::optional<int32_t> ProximoNumeroAsiento(const vb::Variant& MesOperativo, con
              db.AbrirRecordset(SentenciaMaximoAsientoCCosto(filtro), rs, &db.gCnn);
              if (const std::optional<double> maximo = valorDe(rs)) numero = vb::CLng(*maximo + 1);
          },
-         [&] { db.CierraRecordset(rs); },
-         [&] { db.CierraRecordset(ccosto); }},
+         [&] { db.CierraRecordset(rs); }, [&] { db.CierraRecordset(ccosto); }},
         QStringLiteral("ValidaTCRegistraciones"));
     // A number left at 0 by an error is no entry number.
     if (!completo || numero <= 0) return std::nullopt;
