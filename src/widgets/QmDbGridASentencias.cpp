@@ -33,11 +33,13 @@ bool tieneOr(const QString& c) {
     for (int i = 0; i < c.size(); ++i) {
         const QChar ch = c[i];
         if (ch == QLatin1Char('\'')) {
-            for (++i; i < c.size() && c[i] != QLatin1Char('\''); ++i) {}
+            for (++i; i < c.size() && c[i] != QLatin1Char('\''); ++i) {
+            }
             continue;
         }
         if (ch == QLatin1Char('[')) {
-            for (++i; i < c.size() && c[i] != QLatin1Char(']'); ++i) {}
+            for (++i; i < c.size() && c[i] != QLatin1Char(']'); ++i) {
+            }
             continue;
         }
         if ((ch == QLatin1Char('o') || ch == QLatin1Char('O')) && i + 1 < c.size() &&
@@ -111,9 +113,7 @@ QString ArmarWhere(const QString& sql, const QString& filtro) {
     return where;
 }
 
-QString ClavePaginado(const QString& primaryKey) {
-    return primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey;
-}
+QString ClavePaginado(const QString& primaryKey) { return primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey; }
 
 bool LecturaSinPaginar(const QString& sql) {
     return pos(sql, QStringLiteral("exec ")) > 0 || pos(sql, QStringLiteral(" join ")) > 0 ||
@@ -178,15 +178,69 @@ QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where) {
     const QString host = condicionHost(e.sql);
     const QString cond = host.isEmpty() ? QString() : CondicionAgrupada(sinWhere(host));
     if (!Trim(cond).isEmpty()) r += QStringLiteral(" and ") + cond;
-    r += QStringLiteral(" ") + e.orderBy + (oracle ? QStringLiteral(")  Paginacion ") : QStringLiteral(") AS Paginacion "));
+    r += QStringLiteral(" ") + e.orderBy +
+         (oracle ? QStringLiteral(")  Paginacion ") : QStringLiteral(") AS Paginacion "));
+    return r;
+}
+
+QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
+    // Names the field list converts: "CONVERT(NVARCHAR,[name],style) as [name]".
+    QStringList convertidas;
+    const QString marca = QStringLiteral("CONVERT(NVARCHAR,[");
+    for (qsizetype p = campos.indexOf(marca, 0, Qt::CaseInsensitive); p >= 0;
+         p = campos.indexOf(marca, p + 1, Qt::CaseInsensitive)) {
+        const qsizetype desde = p + marca.size();
+        const qsizetype cierre = campos.indexOf(QLatin1Char(']'), desde);
+        if (cierre > desde) convertidas << campos.mid(desde, cierre - desde);
+    }
+    const int o = pos(orderBy, QStringLiteral("ORDER BY"));
+    if (convertidas.isEmpty() || o == 0) return orderBy;
+
+    auto convertida = [&](QString nombre) {
+        if (nombre.startsWith(QLatin1Char('[')) && nombre.endsWith(QLatin1Char(']')))
+            nombre = nombre.mid(1, nombre.size() - 2);
+        for (const QString& c : convertidas)
+            if (c.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    // Each term that is a converted column alone (with its direction) is qualified; the rest of the text stays.
+    QString r = Left(orderBy, o + 7);
+    int nivel = 0;
+    qsizetype inicio = o + 7;
+    auto termina = [&](qsizetype fin) {
+        const QString termino = orderBy.mid(inicio, fin - inicio);
+        const QStringList palabras = termino.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool sentido =
+            palabras.size() == 2 && (palabras[1].compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0 ||
+                                     palabras[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0);
+        if ((palabras.size() == 1 || sentido) && convertida(palabras[0])) {
+            const qsizetype n = termino.indexOf(palabras[0]);
+            r += termino.left(n) + QStringLiteral("Paginacion.") + termino.mid(n);
+        } else {
+            r += termino;
+        }
+    };
+    for (qsizetype i = inicio; i < orderBy.size(); ++i) {
+        const QChar c = orderBy[i];
+        if (c == QLatin1Char('('))
+            ++nivel;
+        else if (c == QLatin1Char(')'))
+            --nivel;
+        else if (c == QLatin1Char(',') && nivel == 0) {
+            termina(i);
+            r += c;
+            inicio = i + 1;
+        }
+    }
+    termina(orderBy.size());
     return r;
 }
 
 QString SentenciaPagina(const EstadoPaginado& e, const QString& campos) {
     if (LecturaSinPaginar(e.sql)) return e.sql;
     const QString where = ArmarWhere(e.sql, e.filtro);
-    return QStringLiteral("SELECT ") + QStringLiteral(" ") + campos + QStringLiteral(" ") + ArmarFromPaginado(e, where) +
-           where + QStringLiteral(" ") + e.orderBy;
+    return QStringLiteral("SELECT ") + QStringLiteral(" ") + campos + QStringLiteral(" ") +
+           ArmarFromPaginado(e, where) + where + QStringLiteral(" ") + OrdenSobrePaginacion(e.orderBy, campos);
 }
 
 QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString& campos) {
@@ -230,8 +284,10 @@ QList<ParEquivalencia> CargarEquivalencias(const QString& sql) {
         } else {
             const int coma = InStr(t, QStringLiteral(","));
             const int blanco = InStr(t, QStringLiteral(" "));
-            if (coma > 0 && (blanco == 0 || coma < blanco)) aliasCrudo = Left(t, coma - 1);
-            else aliasCrudo = blanco > 0 ? Left(t, blanco - 1) : t;
+            if (coma > 0 && (blanco == 0 || coma < blanco))
+                aliasCrudo = Left(t, coma - 1);
+            else
+                aliasCrudo = blanco > 0 ? Left(t, blanco - 1) : t;
         }
         // Expression: a bracketed name, or what follows the last comma or blank before " as ".
         const QString w = Trim(Left(s, p));

@@ -21,8 +21,8 @@ QString CondicionAgrupada(const QString& condicion);
 
 // What every page read depends on.
 struct EstadoPaginado {
-    QString sql;          // the host's SELECT, ending in blanks
-    QString primaryKey;   // "" reads as "ID"
+    QString sql;         // the host's SELECT, ending in blanks
+    QString primaryKey;  // "" reads as "ID"
     int32_t pageSize = 0;
     QString paginaTexto;  // text of the page combo: its leading number is the page
     QString orderBy;      // ORDER BY text in force (with its blanks), or ""
@@ -44,6 +44,11 @@ QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where);
 
 // Whether the host's SELECT is read whole on every page: a stored procedure, a join or a grouping.
 bool LecturaSinPaginar(const QString& sql);
+
+// The order after the derived table: a term naming a column the field list converts to text (a date shown
+// dd/mm/yyyy under its own name) reads the derived table's column, Paginacion.<name>, so the page is ordered by
+// the value and not by the text the alias holds. Any other order comes back unchanged.
+QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos);
 
 // The statement of one page read: the paged statement, or the host's SELECT for one read unpaged.
 // `campos` is the field list after the alias table was applied.
@@ -92,10 +97,10 @@ struct CampoLeido {
 };
 
 struct ListasCampos {
-    QString campos;          // SELECT list of the columns
-    QString nombresCampos;   // bracketed names
-    QString columnasFecha;   // "|i|" per date column (only without a choice)
-    QStringList combo;       // entries of the search-field combo after "Todos" (only without a choice)
+    QString campos;         // SELECT list of the columns
+    QString nombresCampos;  // bracketed names
+    QString columnasFecha;  // "|i|" per date column (only without a choice)
+    QStringList combo;      // entries of the search-field combo after "Todos" (only without a choice)
 };
 
 // The lists of CargarCampos from the fields of the column-list read: long texts and images left out, dates

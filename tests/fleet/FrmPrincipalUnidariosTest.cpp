@@ -8,8 +8,10 @@
 #include "platform/ui/Operator.h"
 #include "views/FrmFiltros.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -162,6 +164,33 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
     f.CargarDatos("SELECT TOP 5000 * FROM VT_UNIDARIOS");
     EXPECT_EQ(g.sql().trimmed(), "SELECT TOP 5000 * FROM VT_UNIDARIOS");
     EXPECT_EQ(op.pending(), 0);
+}
+
+// Newest first by the date itself: the grid shows dates as dd/mm/yyyy text under the column's name, and the year of
+// demo expenses has days (31/01, 01/12) whose text order is not their date order.
+TEST_F(Principal, ExpensesAreListedNewestFirstByTheirDate) {
+    FrmPrincipalUnidarios& f = arranca();
+    vista(f, "Gastos");
+    QList<QDate> fechas;
+    for (const QString& t : sinVacios(columna(f, "fecha"))) {
+        fechas << QDate::fromString(t, "dd/MM/yyyy");
+        ASSERT_TRUE(fechas.last().isValid()) << t.toStdString();
+    }
+    ASSERT_EQ(fechas.size(), cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS"));
+    EXPECT_TRUE(std::is_sorted(fechas.rbegin(), fechas.rend()));
+    EXPECT_EQ(fechas.first(), vb::CDate(valor("SELECT MAX(fecha) FROM VT_CCOSTOS_GASTOS")).date());
+    EXPECT_EQ(fechas.last(), vb::CDate(valor("SELECT MIN(fecha) FROM VT_CCOSTOS_GASTOS")).date());
+
+    // A period keeps the order.
+    f.FhOcx1.CargarPeriodo(QString(), "15/01/2026", "15/03/2026");
+    driver->click(f.cmdRecargar);
+    QStringList textos = sinVacios(columna(f, "fecha"));
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_EQ(textos.first().left(5), vb::CDate(valor("SELECT MAX(fecha) FROM VT_CCOSTOS_GASTOS WHERE fecha <= "
+                                                      "'20260315'"))
+                                          .date()
+                                          .toString("dd/MM"));
+    EXPECT_TRUE(textos.last().endsWith("/01/2026")) << textos.last().toStdString();
 }
 
 TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {

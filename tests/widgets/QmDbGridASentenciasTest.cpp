@@ -48,12 +48,14 @@ TEST(QmDbGridASentencias, PageStatementOfBothDialects) {
 TEST(QmDbGridASentencias, EmbeddedEngineSkipsOnTheKeyInKeyOrder) {
     EstadoPaginado e = estado(Dialecto::Embebido, QStringLiteral("3"));
     e.orderBy = QStringLiteral(" ORDER BY ID  ");
-    EXPECT_EQ(SentenciaPagina(e, kCampos),
-              QStringLiteral("SELECT  [A], [B], [ID]  FROM (SELECT TOP 20 *  FROM T WHERE ID > (SELECT MAX(ID) FROM "
-                             "(SELECT TOP 40 ID FROM T WHERE A > 0   ORDER BY ID  ) AS Salto)  and A > 0   ORDER BY ID  "
-                             ") AS Paginacion WHERE A > 0   ORDER BY ID  "));
+    EXPECT_EQ(
+        SentenciaPagina(e, kCampos),
+        QStringLiteral("SELECT  [A], [B], [ID]  FROM (SELECT TOP 20 *  FROM T WHERE ID > (SELECT MAX(ID) FROM "
+                       "(SELECT TOP 40 ID FROM T WHERE A > 0   ORDER BY ID  ) AS Salto)  and A > 0   ORDER BY ID  "
+                       ") AS Paginacion WHERE A > 0   ORDER BY ID  "));
     e.orderBy = QStringLiteral(" ORDER BY ID DESC");
-    EXPECT_TRUE(SentenciaPagina(e, kCampos).contains(QStringLiteral("WHERE ID < (SELECT MIN(ID) FROM (SELECT TOP 40 ID")));
+    EXPECT_TRUE(
+        SentenciaPagina(e, kCampos).contains(QStringLiteral("WHERE ID < (SELECT MIN(ID) FROM (SELECT TOP 40 ID")));
     // Another order, or the first page, keeps the server's text.
     for (const char* orden : {" ORDER BY B  ", " ORDER BY ID, B"}) {
         e.orderBy = QString::fromUtf8(orden);
@@ -98,8 +100,10 @@ TEST(QmDbGridASentencias, ConditionsWithOrAreGroupedBeforeAnAnd) {
     e.pageSize = 5;
     e.paginaTexto = QStringLiteral("2");
     e.orderBy = QStringLiteral(" ORDER BY A  ");
-    EXPECT_TRUE(SentenciaPagina(e, QStringLiteral("[A], [ID]")).contains(QStringLiteral(")  and (A = 1 OR A = 2)  ORDER BY A")));
-    EXPECT_EQ(SentenciaCuenta(sql, QStringLiteral("B = 3"), {}), QStringLiteral("SELECT A, ID FROM T WHERE (A = 1 OR A = 2)  and B = 3"));
+    EXPECT_TRUE(SentenciaPagina(e, QStringLiteral("[A], [ID]"))
+                    .contains(QStringLiteral(")  and (A = 1 OR A = 2)  ORDER BY A")));
+    EXPECT_EQ(SentenciaCuenta(sql, QStringLiteral("B = 3"), {}),
+              QStringLiteral("SELECT A, ID FROM T WHERE (A = 1 OR A = 2)  and B = 3"));
 }
 
 TEST(QmDbGridASentencias, UnpagedReads) {
@@ -116,7 +120,10 @@ TEST(QmDbGridASentencias, UnpagedReads) {
 TEST(QmDbGridASentencias, CountStatementUnderASearch) {
     const QString f = QStringLiteral("A LIKE 'x%'");
     const QString L = QStringLiteral("[A], [ID]");
-    struct Caso { const char* sql; const char* cuenta; } casos[] = {
+    struct Caso {
+        const char* sql;
+        const char* cuenta;
+    } casos[] = {
         {"SELECT A, ID FROM T WHERE B = 1 ORDER BY A  ", "SELECT A, ID FROM T WHERE B = 1  and A LIKE 'x%'"},
         {"SELECT A, ID FROM T WHERE B = 1  ", "SELECT [A], [ID] FROM T WHERE B = 1   and A LIKE 'x%'"},
         {"SELECT A, ID FROM T ORDER BY A  ", "SELECT A, ID FROM T  where A LIKE 'x%'"},
@@ -124,13 +131,18 @@ TEST(QmDbGridASentencias, CountStatementUnderASearch) {
     };
     for (const Caso& c : casos) EXPECT_EQ(SentenciaCuenta(QString::fromUtf8(c.sql), f, L), QString::fromUtf8(c.cuenta));
     EXPECT_THROW(SentenciaCuenta(QStringLiteral("SELECT 1  "), f, L), vb::Error);
-    EXPECT_THROW(ArmarWhere(QStringLiteral("SELECT * FROM (SELECT A FROM T ORDER BY A) X WHERE A > 0 "), {}), vb::Error);
+    EXPECT_THROW(ArmarWhere(QStringLiteral("SELECT * FROM (SELECT A FROM T ORDER BY A) X WHERE A > 0 "), {}),
+                 vb::Error);
 }
 
 TEST(QmDbGridASentencias, PageCountIsComputed) {
-    struct Caso { int64_t filas; int32_t tam; int32_t paginas; } casos[] = {
-        {45, 20, 3}, {45, 50, 1}, {40, 20, 2}, {0, 20, 0}, {1, 20, 1}, {7, 0, 1},
-        {1000000, 5, 200000}, {100000, 40000, 3}};  // more pages, and larger pages, than 16-bit counters held
+    struct Caso {
+        int64_t filas;
+        int32_t tam;
+        int32_t paginas;
+    } casos[] = {{45, 20, 3}, {45, 50, 1},          {40, 20, 2},       {0, 20, 0}, {1, 20, 1},
+                 {7, 0, 1},   {1000000, 5, 200000}, {100000, 40000, 3}};  // more pages, and larger pages, than 16-bit
+                                                                          // counters held
     for (const Caso& c : casos) EXPECT_EQ(CantidadPaginas(c.filas, c.tam), c.paginas) << c.filas << "/" << c.tam;
     EXPECT_EQ(FilasSaltadas(3, 20), 40);
     EXPECT_EQ(FilasSaltadas(40000, 2000), 79998000);
@@ -200,4 +212,38 @@ TEST(QmDbGridASentencias, ColumnLists) {
 
     EXPECT_EQ(NombresEleccion(QStringLiteral("[A], [C],[F], [ID]")), QStringList({"A", "C", "F"}));
     EXPECT_TRUE(NombresEleccion(QString()).isEmpty());
+}
+
+// The field list shows a date as dd/mm/yyyy text under the column's own name: an order on that name after the
+// derived table would sort the text, so it reads the derived table's column.
+TEST(QmDbGridASentencias, AnOrderOnAConvertedDateReadsTheDerivedTablesColumn) {
+    const QString campos = QStringLiteral(" CONVERT(NVARCHAR,[fecha],103) AS [fecha], [importe], CODIGO");
+    struct Caso {
+        const char* orden;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"order by fecha desc ", "order by Paginacion.fecha desc "},
+        {" Order by [FECHA] Desc ", " Order by Paginacion.[FECHA] Desc "},
+        {" Order by importe Asc , [fecha] Asc", " Order by importe Asc , Paginacion.[fecha] Asc"},
+        // Not the converted column alone: left as written.
+        {" order by importe desc", " order by importe desc"},
+        {" order by fechas", " order by fechas"},
+        {" order by ISNULL(fecha, 0), CODIGO", " order by ISNULL(fecha, 0), CODIGO"},
+        {"", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(OrdenSobrePaginacion(QString::fromUtf8(c.orden), campos), QString::fromUtf8(c.esperado)) << c.orden;
+    // Without a converted column nothing changes, and the derived table keeps the order as written.
+    EXPECT_EQ(OrdenSobrePaginacion(QStringLiteral(" order by fecha desc"), kCampos),
+              QStringLiteral(" order by fecha desc"));
+    EstadoPaginado e = estado(Dialecto::SqlServer, QStringLiteral("1"));
+    e.sql = QStringLiteral("SELECT * FROM VT_CCOSTOS_GASTOS order by fecha desc  ");
+    e.primaryKey = QStringLiteral("CODIGO");
+    e.orderBy = QStringLiteral(" order by fecha desc  ");
+    EXPECT_EQ(SentenciaPagina(e, campos).toStdString(),
+              std::string("SELECT   CONVERT(NVARCHAR,[fecha],103) AS [fecha], [importe], CODIGO  FROM (SELECT TOP 20 "
+                          "*  FROM VT_CCOSTOS_GASTOS WHERE CODIGO NOT IN (SELECT TOP 0 CODIGO FROM VT_CCOSTOS_GASTOS  "
+                          " order by fecha desc  )   order by fecha desc  ) AS Paginacion   order by Paginacion.fecha "
+                          "desc  "));
 }
