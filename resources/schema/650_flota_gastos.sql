@@ -1,7 +1,8 @@
 -- The fleet's expenses: what reads the cost-centre lines of the journal (made with the numbering tables) and a
 -- year of demo expenses.
--- The expense lines are read per cost centre and by date.
-CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON dbo.MV_ASIENTOSCCOSTO (CCOSTO, FECHA)
+-- The expense lines are read per cost centre and by date. The balances of a cost centre (the general list, the
+-- summary) read only the side and the amount besides, so the index holds them and the table is not visited.
+CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON dbo.MV_ASIENTOSCCOSTO (CCOSTO, FECHA, [DEBE-HABER], IMPORTE)
 GO
 CREATE INDEX IX_MV_ASIENTOSCCOSTO_FECHA ON dbo.MV_ASIENTOSCCOSTO (FECHA)
 GO
@@ -19,18 +20,26 @@ CREATE VIEW dbo.VT_UNIDARIOS AS
 GO
 -- One row per cost-centre line of a vehicle: CODIGO is the line's own number (unique, the grid pages on it),
 -- DESCRIPCION the plate, importe signed (credits negative); the voucher, its type and its payment account come
--- from the entry's first journal line.
+-- from the entry's first journal line (one per entry: the journal keys its lines by entry and place). They are
+-- read per line shown rather than joined, so counting the list reads the cost-centre lines alone.
 CREATE VIEW dbo.VT_CCOSTOS_GASTOS AS
     SELECT cc.ID AS CODIGO, cc.FECHA AS fecha, c.DESCRIPCION AS DESCRIPCION, cc.CCOSTO, cc.CUENTA,
-           k.DESCRIPCION AS CUENTA_DESC,
+           (SELECT k.DESCRIPCION FROM MA_CUENTAS k WHERE k.CODIGO = cc.CUENTA) AS CUENTA_DESC,
            CASE WHEN cc.[DEBE-HABER] = 'H' THEN -cc.IMPORTE ELSE cc.IMPORTE END AS importe,
-           a.TC AS tc, a.SUCURSAL + a.NUMERO + a.LETRA AS COMPROBANTE, a.CUENTA AS Cuenta_Principal,
-           a.DETALLE, cc.PERIODO, cc.MES_OPERATIVO, cc.[NUMERO ASIENTO], cc.TIPO_REG
+           (SELECT a.TC FROM MV_ASIENTOS a WHERE a.PERIODO = cc.PERIODO AND a.MES_OPERATIVO = cc.MES_OPERATIVO
+               AND a.TIPO_REG = cc.TIPO_REG AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1) AS tc,
+           (SELECT a.SUCURSAL + a.NUMERO + a.LETRA FROM MV_ASIENTOS a WHERE a.PERIODO = cc.PERIODO
+               AND a.MES_OPERATIVO = cc.MES_OPERATIVO AND a.TIPO_REG = cc.TIPO_REG
+               AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1) AS COMPROBANTE,
+           (SELECT a.CUENTA FROM MV_ASIENTOS a WHERE a.PERIODO = cc.PERIODO AND a.MES_OPERATIVO = cc.MES_OPERATIVO
+               AND a.TIPO_REG = cc.TIPO_REG AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1)
+               AS Cuenta_Principal,
+           (SELECT a.DETALLE FROM MV_ASIENTOS a WHERE a.PERIODO = cc.PERIODO AND a.MES_OPERATIVO = cc.MES_OPERATIVO
+               AND a.TIPO_REG = cc.TIPO_REG AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1)
+               AS DETALLE,
+           cc.PERIODO, cc.MES_OPERATIVO, cc.[NUMERO ASIENTO], cc.TIPO_REG
       FROM MV_ASIENTOSCCOSTO cc
       INNER JOIN TA_CCOSTO c ON c.CODIGO = cc.CCOSTO AND c.CODIGO LIKE 'V%' AND c.TITULO = 0
-      LEFT JOIN MA_CUENTAS k ON k.CODIGO = cc.CUENTA
-      LEFT JOIN MV_ASIENTOS a ON a.PERIODO = cc.PERIODO AND a.MES_OPERATIVO = cc.MES_OPERATIVO
-           AND a.TIPO_REG = cc.TIPO_REG AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1
 GO
 -- A year of fleet expenses: cash vouchers CJA of talonario 1 (branch 0001, letter X) numbered from 1, each one
 -- journal entry of the cash subdiary as the cash form saves it (the payment line, the expense line and the expense

@@ -261,8 +261,49 @@ QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString
     return desdeFrom() + QStringLiteral(" where ") + f;
 }
 
+namespace {
+
+// Position (0-based) of the last ORDER BY outside quotes, brackets and parentheses; -1 when there is none.
+qsizetype ultimoOrdenExterior(const QString& s) {
+    qsizetype ultimo = -1;
+    int nivel = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            for (++i; i < s.size() && s[i] != cierre; ++i) {
+            }
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (nivel == 0 && (i == 0 || !letraDeNombre(s[i - 1])) &&
+                   s.mid(i, 5).compare(QStringLiteral("ORDER"), Qt::CaseInsensitive) == 0 &&
+                   (i + 5 >= s.size() || !letraDeNombre(s[i + 5]))) {
+            const QString resto = s.mid(i + 5).trimmed();
+            if (resto.startsWith(QStringLiteral("BY"), Qt::CaseInsensitive) &&
+                (resto.size() == 2 || !letraDeNombre(resto[2])))
+                ultimo = i;
+        }
+    }
+    return ultimo;
+}
+
+}  // namespace
+
+QString SinOrdenFinal(const QString& sentencia) {
+    const qsizetype o = ultimoOrdenExterior(sentencia);
+    if (o < 0) return sentencia;
+    // An order that chooses rows (ties of a TOP, OFFSET ... FETCH) or is followed by more than its terms stays.
+    if (sentencia.contains(QStringLiteral("WITH TIES"), Qt::CaseInsensitive)) return sentencia;
+    const QString resto = QLatin1Char(' ') + sentencia.mid(o).simplified() + QLatin1Char(' ');
+    for (const char* palabra : {" OFFSET ", " FETCH ", " FOR ", " OPTION ", " COMPUTE "})
+        if (resto.contains(QLatin1String(palabra), Qt::CaseInsensitive)) return sentencia;
+    return sentencia.left(o);
+}
+
 QString SentenciaCuentaEmbebida(const QString& sentencia) {
-    return QStringLiteral("SELECT COUNT(*) FROM (") + sentencia + QStringLiteral(") AS Cuenta");
+    return QStringLiteral("SELECT COUNT(*) FROM (") + SinOrdenFinal(sentencia) + QStringLiteral(") AS Cuenta");
 }
 
 // ---- Alias table.

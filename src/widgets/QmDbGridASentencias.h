@@ -59,8 +59,12 @@ QString SentenciaPagina(const EstadoPaginado& e, const QString& campos);
 QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString& campos);
 
 // The count of the embedded engine: the rows of a count statement (or of the host's SELECT) counted by the
-// engine, one row with the number.
+// engine, one row with the number. The statement's closing ORDER BY is left out: it does not change the number,
+// and a derived table that keeps it is sorted whole before it is counted.
 QString SentenciaCuentaEmbebida(const QString& sentencia);
+// A statement without its closing ORDER BY (outside parentheses, quotes and brackets); unchanged when it has none
+// or when the order chooses rows (WITH TIES, OFFSET ... FETCH).
+QString SinOrdenFinal(const QString& sentencia);
 
 // Number of pages of `filas` rows at `pageSize` a page, computed; 0 rows give 0 pages.
 int32_t CantidadPaginas(int64_t filas, int32_t pageSize);

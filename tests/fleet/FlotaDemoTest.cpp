@@ -32,21 +32,24 @@ TEST_F(FlotaDemoTest, EveryVehicleHasItsNumberItsCostCentreAndTheConfiguredAccou
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE LIKE ' [A-Z][A-Z][A-Z][0-9][0-9][0-9]'"), 0);
     // A tractor's semi-trailer is a registered semi-trailer.
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE TIPO = 'T' AND SEMI_ASOCIADO IS NOT NULL"), 0);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS t WHERE t.TIPO = 'T' AND t.SEMI_ASOCIADO IS NOT NULL AND NOT "
-                     "EXISTS (SELECT 1 FROM MA_UNIDARIOS s WHERE s.TIPO = 'S' AND LTRIM(s.PATENTE) = LTRIM(t.SEMI_ASOCIADO))"),
-              0);
+    EXPECT_EQ(
+        cuenta(
+            "SELECT COUNT(*) FROM MA_UNIDARIOS t WHERE t.TIPO = 'T' AND t.SEMI_ASOCIADO IS NOT NULL AND NOT "
+            "EXISTS (SELECT 1 FROM MA_UNIDARIOS s WHERE s.TIPO = 'S' AND LTRIM(s.PATENTE) = LTRIM(t.SEMI_ASOCIADO))"),
+        0);
 
-    const QStringList cuentas = texto("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTAS_UNIDARIOS_" +
-                                      gDB().gDBName.toUpper() + "'")
-                                    .split('|');
+    const QStringList cuentas =
+        texto("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTAS_UNIDARIOS_" + gDB().gDBName.toUpper() + "'")
+            .split('|');
     ASSERT_EQ(cuentas.size(), 5);
     ado::Recordset rs = gDB().gCnn.Execute("SELECT ID, PATENTE FROM MA_UNIDARIOS");
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString patente = vb::CStr(rs.Fields("PATENTE").Value());
         const QString codigo = "V" + suite::gUtilTextos().FormatoCodigo(vb::CStr(rs.Fields("ID").Value()), 3);
         SCOPED_TRACE(patente.toStdString());
-        EXPECT_EQ(vb::CStr(consulta("SELECT DESCRIPCION FROM TA_CCOSTO WHERE TITULO = 0 AND CODIGO = '" + codigo + "'")),
-                  patente);
+        EXPECT_EQ(
+            vb::CStr(consulta("SELECT DESCRIPCION FROM TA_CCOSTO WHERE TITULO = 0 AND CODIGO = '" + codigo + "'")),
+            patente);
         for (const QString& c : cuentas)
             EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_CUENTASCCOSTO WHERE CCOSTO = '" + codigo + "' AND CODIGO = '" +
                              c.trimmed() + "'"),
@@ -62,7 +65,8 @@ TEST_F(FlotaDemoTest, EachViewAnswersWithTheColumnsItsReadersUse) {
     };
     const Caso casos[] = {
         {"SELECT * FROM VT_UNIDARIOS", {"PATENTE", "ID", "MODELO", "GASTOS"}},
-        {"SELECT * FROM VT_CCOSTOS_GASTOS", {"FECHA", "DESCRIPCION", "IMPORTE", "CODIGO", "COMPROBANTE", "TC", "CUENTA_PRINCIPAL"}},
+        {"SELECT * FROM VT_CCOSTOS_GASTOS",
+         {"FECHA", "DESCRIPCION", "IMPORTE", "CODIGO", "COMPROBANTE", "TC", "CUENTA_PRINCIPAL"}},
         {"SELECT * FROM MA_UNIDARIOS_VENCIMIENTO", {"PATENTE", "VTO_SEGURO", "VTO_C_VERDE", "VTO_VTV"}},
         {"SELECT * FROM mv_viajes_en_transito", {"PATENTE", "PATENTE_SEMI", "NRO_COMPROBANTE", "FECHA_COMPROBANTE"}},
         {"SELECT * FROM VT_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "DADA_DE_BAJA"}},
@@ -76,9 +80,11 @@ TEST_F(FlotaDemoTest, EachViewAnswersWithTheColumnsItsReadersUse) {
         EXPECT_GT(cuenta(QStringLiteral("SELECT COUNT(*) FROM (%1) x").arg(QString::fromLatin1(c.sql))), 0);
     }
     // The grid pages the expense list on CODIGO: one row per code.
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS"), cuenta("SELECT COUNT(DISTINCT CODIGO) FROM VT_CCOSTOS_GASTOS"));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS"),
+              cuenta("SELECT COUNT(DISTINCT CODIGO) FROM VT_CCOSTOS_GASTOS"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS"), cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO"));
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS WHERE COMPROBANTE IS NULL OR Cuenta_Principal IS NULL"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS WHERE COMPROBANTE IS NULL OR Cuenta_Principal IS NULL"),
+              0);
     // The expense view filtered as the main window does: period and plate.
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM VT_CCOSTOS_GASTOS where fecha >= '01/03/2026' and fecha <= '31/03/2026'"
                      "AND DESCRIPCION = 'AC431KD'"),
@@ -89,10 +95,55 @@ TEST_F(FlotaDemoTest, EachViewAnswersWithTheColumnsItsReadersUse) {
         "dbo.MV_ASIENTOSCCOSTO WHERE     CCOSTO = c.CODIGO   )  AS Total , PATENTE, MODELO, c.CODIGO  as ccosto from "
         "MA_UNIDARIOS  V INNER JOIN dbo.TA_CCOSTO AS c ON v.PATENTE  = c.DESCRIPCION and c.CODIGO like 'V%' ";
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (" + resumen + ") r"), 40);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (" + resumen + ") r INNER JOIN VT_UNIDARIOS u ON u.PATENTE = r.PATENTE "
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (" + resumen +
+                     ") r INNER JOIN VT_UNIDARIOS u ON u.PATENTE = r.PATENTE "
                      "WHERE ISNULL(u.GASTOS, 0) <> ISNULL(r.Total, 0)"),
               0);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM (" + resumen + ") r WHERE Total > 0"), 20);
+}
+
+// The expense view reads each line's voucher per row instead of joining the journal; it gives the rows and columns
+// the joined form gives, a line whose entry has no journal line (empty voucher) and one of a cost centre that is no
+// vehicle's (left out) included.
+TEST_F(FlotaDemoTest, TheExpenseViewGivesTheRowsOfTheJoinedForm) {
+    const QString centro = texto("SELECT TOP 1 CODIGO FROM TA_CCOSTO WHERE CODIGO LIKE 'V%' AND TITULO = 0");
+    ejecuta(
+        "INSERT INTO MV_ASIENTOSCCOSTO (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, [DEBE-HABER], "
+        "IMPORTE, PERIODO, TIPO_REG, CCOSTO) VALUES ('20260705', 7, 9999, '422001', 2, 'H', 10.5, 2026, 'CAJ', '" +
+        centro + "')");
+    ejecuta(
+        "INSERT INTO MV_ASIENTOSCCOSTO (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, [DEBE-HABER], "
+        "IMPORTE, PERIODO, TIPO_REG, CCOSTO) VALUES ('20260706', 7, 1, '422001', 2, 'D', 7, 2026, 'CAJ', 'ADM')");
+    const QString unida =
+        "SELECT cc.ID AS CODIGO, cc.FECHA AS fecha, c.DESCRIPCION AS DESCRIPCION, cc.CCOSTO, cc.CUENTA, "
+        "k.DESCRIPCION AS CUENTA_DESC, CASE WHEN cc.[DEBE-HABER] = 'H' THEN -cc.IMPORTE ELSE cc.IMPORTE END AS "
+        "importe, "
+        "a.TC AS tc, a.SUCURSAL + a.NUMERO + a.LETRA AS COMPROBANTE, a.CUENTA AS Cuenta_Principal, a.DETALLE, "
+        "cc.PERIODO, cc.MES_OPERATIVO, cc.[NUMERO ASIENTO], cc.TIPO_REG FROM MV_ASIENTOSCCOSTO cc "
+        "INNER JOIN TA_CCOSTO c ON c.CODIGO = cc.CCOSTO AND c.CODIGO LIKE 'V%' AND c.TITULO = 0 "
+        "LEFT JOIN MA_CUENTAS k ON k.CODIGO = cc.CUENTA "
+        "LEFT JOIN MV_ASIENTOS a ON a.PERIODO = cc.PERIODO AND a.MES_OPERATIVO = cc.MES_OPERATIVO "
+        "AND a.TIPO_REG = cc.TIPO_REG AND a.[NUMERO ASIENTO] = cc.[NUMERO ASIENTO] AND a.SECUENCIA = 1";
+    auto filas = [](const QString& sql) {
+        QStringList r;
+        ado::Recordset rs = gDB().gCnn.Execute(sql + " ORDER BY 1");
+        QStringList nombres;
+        for (int i = 0; i < rs.Fields().Count(); ++i) nombres << rs.Fields(i).Name();
+        r << nombres.join('|');
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList celdas;
+            for (int i = 0; i < rs.Fields().Count(); ++i) {
+                const vb::Variant v = rs.Fields(i).Value();
+                celdas << (v.isNull() ? QStringLiteral("<null>") : vb::CStr(v));
+            }
+            r << celdas.join('|');
+        }
+        return r;
+    };
+    const QStringList vista = filas("SELECT * FROM VT_CCOSTOS_GASTOS");
+    EXPECT_EQ(vista, filas(unida));
+    EXPECT_EQ(vista.size(), cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO"));  // the header row stands for 'ADM'
+    EXPECT_TRUE(vista.last().contains("|<null>|<null>|<null>|<null>|")) << vista.last().toStdString();
 }
 
 TEST_F(FlotaDemoTest, ExpiryDatesArePastNearAndFarOfMidDecember) {
@@ -103,9 +154,12 @@ TEST_F(FlotaDemoTest, ExpiryDatesArePastNearAndFarOfMidDecember) {
         ado::Recordset rs = gDB().gCnn.Execute(QStringLiteral("SELECT %1 FROM MA_UNIDARIOS_VENCIMIENTO").arg(columna));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDate d = vb::CDate(rs.Fields(0).Value()).date();
-            if (d < hoy) ++pasadas;
-            else if (hoy.daysTo(d) <= 30) ++cercanas;
-            else ++lejanas;
+            if (d < hoy)
+                ++pasadas;
+            else if (hoy.daysTo(d) <= 30)
+                ++cercanas;
+            else
+                ++lejanas;
         }
         EXPECT_GT(pasadas, 0);
         EXPECT_GT(cercanas, 0);
@@ -152,7 +206,7 @@ TEST_F(FlotaDemoTest, ARecordsetWritesBackTheRowItReadEvenWhenPlatesRepeat) {
     rs.Open("SELECT * FROM MA_UNIDARIOS WHERE PATENTE = 'AC431KD' ORDER BY ID DESC", gDB().gCnn, ado::adOpenDynamic,
             ado::adLockOptimistic);
     ASSERT_FALSE(rs.Eof());
-    rs.MoveNext();   // the original row
+    rs.MoveNext();  // the original row
     rs.Fields("MODELO").setValue(vb::Variant(QStringLiteral("Scania R450 2018")));
     rs.Update();
     rs.AddNew();
@@ -162,7 +216,7 @@ TEST_F(FlotaDemoTest, ARecordsetWritesBackTheRowItReadEvenWhenPlatesRepeat) {
     rs.Close();
     EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 41"), "copia");
     EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE PATENTE = 'AC431KD' AND ID <> 41"), "Scania R450 2018");
-    EXPECT_NE(cuenta("SELECT DISPONIBLE FROM MA_UNIDARIOS WHERE PATENTE = 'AH999ZZ'"), 0);   // the column's default
+    EXPECT_NE(cuenta("SELECT DISPONIBLE FROM MA_UNIDARIOS WHERE PATENTE = 'AH999ZZ'"), 0);  // the column's default
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS"), 42);
 }
 

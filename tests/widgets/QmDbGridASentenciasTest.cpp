@@ -247,3 +247,25 @@ TEST(QmDbGridASentencias, AnOrderOnAConvertedDateReadsTheDerivedTablesColumn) {
                           " order by fecha desc  )   order by fecha desc  ) AS Paginacion   order by Paginacion.fecha "
                           "desc  "));
 }
+
+// The engine's own count leaves out the closing order, which would have the whole list sorted before it is counted,
+// unless the order chooses the rows.
+TEST(QmDbGridASentencias, EmbeddedCountWithoutTheClosingOrder) {
+    struct Caso {
+        const char* sql;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"SELECT * FROM V order by fecha desc ", "SELECT * FROM V "},
+        {"SELECT TOP 30 A FROM T WHERE B = 'x order by y' ORDER BY [order by] DESC",
+         "SELECT TOP 30 A FROM T WHERE B = 'x order by y' "},
+        {"SELECT A FROM (SELECT TOP 5 A FROM T ORDER BY A) X", "SELECT A FROM (SELECT TOP 5 A FROM T ORDER BY A) X"},
+        {"SELECT TOP 5 WITH TIES A FROM T ORDER BY A", "SELECT TOP 5 WITH TIES A FROM T ORDER BY A"},
+        {"SELECT A FROM T ORDER BY A OFFSET 5 ROWS", "SELECT A FROM T ORDER BY A OFFSET 5 ROWS"},
+        {"SELECT BORDER, ORDERS FROM T", "SELECT BORDER, ORDERS FROM T"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(SinOrdenFinal(QString::fromUtf8(c.sql)), QString::fromUtf8(c.esperado)) << c.sql;
+    EXPECT_EQ(SentenciaCuentaEmbebida(QStringLiteral("SELECT * FROM V order by fecha desc ")),
+              QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM V ) AS Cuenta"));
+}
