@@ -1528,9 +1528,190 @@ QString nameOf(const Node& n) {
     return n.t.text;
 }
 
+// ---- page reads: NOT IN over the skipped keys as OFFSET -----------------------------------------------------------
+
+// The grid reads a page as
+//   SELECT TOP n <list> FROM T WHERE k NOT IN (SELECT TOP m k FROM T [WHERE c] ORDER BY o) [AND c] ORDER BY o
+// which SQLite answers by listing the m skipped keys and testing every row against the list: its cost grows with
+// the page number. When k is unique and never Null in T and o orders the rows totally (it names such a column),
+// the rows not among the first m are exactly those after them, so the same page is ORDER BY o LIMIT n OFFSET m.
+// With ties in o, or repeated or Null keys, the two differ and the statement is left as it is.
+
+thread_local const KeyLookup* keyLookup = nullptr;   // set while a session's plan is made
+thread_local bool pageReadValues = false;             // a match compared values taken out as parameters
+thread_local bool pageNeedsValues = false;            // a page read would be rewritten but for those values
+thread_local bool pageRewritten = false;              // a page read of the statement was rewritten
+
+bool sameNode(const Node& a, const Node& b);
+
+bool sameRange(const Seq& a, int af, int at, const Seq& b, int bf, int bt) {
+    if (at - af != bt - bf) return false;
+    for (int i = 0; i < at - af; ++i)
+        if (!sameNode(a[af + i], b[bf + i])) return false;
+    return true;
+}
+
+bool sameNode(const Node& a, const Node& b) {
+    if (a.group != b.group || a.raw != b.raw) return false;
+    if (a.group) return sameRange(a.kids, 0, int(a.kids.size()), b.kids, 0, int(b.kids.size()));
+    if (a.t.param > 0 || b.t.param > 0) {
+        // Values of a shape, unknown here: alike so far, to be compared by the statement planned with its values.
+        pageReadValues = true;
+        return a.t.param > 0 && b.t.param > 0 && a.t.kind == b.t.kind && a.t.national == b.t.national;
+    }
+    if (a.t.kind != b.t.kind || a.t.national != b.t.national) return false;
+    if (a.t.kind == Tok::Ident || a.t.kind == Tok::QIdent)
+        return a.t.text.compare(b.t.text, Qt::CaseInsensitive) == 0;
+    return a.t.text == b.t.text;
+}
+
+// The conditions joined by AND at the top of s[from, to): one range when an OR or a CASE stands there (their AND is
+// not a conjunction), the AND of a BETWEEN kept with it.
+QList<QPair<int, int>> conjuncts(const Seq& s, int from, int to) {
+    QList<QPair<int, int>> out;
+    int start = from, between = 0;
+    for (int k = from; k < to; ++k) {
+        if (s[k].isWord("OR") || s[k].isWord("CASE")) return {{from, to}};
+        if (s[k].isWord("BETWEEN")) {
+            ++between;
+        } else if (s[k].isWord("AND")) {
+            if (between > 0) {
+                --between;
+                continue;
+            }
+            out.append({start, k});
+            start = k + 1;
+        }
+    }
+    out.append({start, to});
+    return out;
+}
+
+// Whether the conditions a of sa and b of sb are the same ones, in any order.
+bool sameConjuncts(const Seq& sa, const QList<QPair<int, int>>& a, const Seq& sb, QList<QPair<int, int>> b) {
+    if (a.size() != b.size()) return false;
+    for (const auto& x : a) {
+        int found = -1;
+        for (int j = 0; j < b.size() && found < 0; ++j)
+            if (sameRange(sa, x.first, x.second, sb, b[j].first, b[j].second)) found = j;
+        if (found < 0) return false;
+        b.removeAt(found);
+    }
+    return true;
+}
+
+// The clauses of one SELECT TOP n at the top of s, or false for any other statement.
+struct TopSelect {
+    int count = -1;   // TOP's number
+    int from = -1, where = -1, order = -1;
+};
+
+bool topSelect(const Seq& s, TopSelect& q) {
+    if (s.size() < 6 || !s[0].isWord("SELECT") || !s[1].isWord("TOP") || !s[2].is(Tok::Number)) return false;
+    q.count = 2;
+    for (int k = 3; k < s.size(); ++k) {
+        const Node& n = s[k];
+        if (n.isWord("PERCENT") || n.isWord("WITH") || n.isWord("GROUP") || n.isWord("HAVING") || n.isWord("UNION") ||
+            n.isWord("EXCEPT") || n.isWord("INTERSECT") || n.isWord("INTO") || n.isWord("FOR") || n.isWord("OPTION") ||
+            n.isWord("JOIN") || n.isWord("APPLY") || n.isRawWord("LIMIT"))
+            return false;
+        if (n.isWord("FROM") && q.from < 0) q.from = k;
+        else if (n.isWord("WHERE") && q.from > 0 && q.where < 0 && q.order < 0) q.where = k;
+        else if (n.isWord("ORDER") && q.from > 0 && q.order < 0 && nodeAt(s, k + 1).isWord("BY")) q.order = k;
+    }
+    // One table by its name alone (no alias, no list), and an order.
+    const int srcEnd = q.where > 0 ? q.where : q.order;
+    return q.from > 0 && q.order > 0 && srcEnd == q.from + 2 && s[q.from + 1].isName();
+}
+
+// The columns of an ORDER BY list of plain columns, each optionally ASC or DESC; empty for anything else.
+QStringList orderColumns(const Seq& s, int from, int to) {
+    QStringList cols;
+    for (int k = from; k < to;) {
+        if (!s[k].isName() || s[k].isWord("ASC") || s[k].isWord("DESC")) return {};
+        cols << s[k].t.text;
+        ++k;
+        if (k < to && (s[k].isWord("ASC") || s[k].isWord("DESC"))) ++k;
+        if (k == to) break;
+        if (!s[k].is(Tok::Comma) || k + 1 == to) return {};
+        ++k;
+    }
+    return cols;
+}
+
+// A select list of columns and stars only, nothing that could change which rows there are or how they are named.
+bool plainList(const Seq& s, int from, int to) {
+    if (from >= to) return false;
+    for (int k = from; k < to; ++k) {
+        const Node& n = s[k];
+        if (n.group || n.isWord("AS") || n.isWord("DISTINCT") || n.isWord("ALL")) return false;
+        if (n.isName() || n.isOp("*") || n.is(Tok::Dot) || n.is(Tok::Comma)) {
+            // Two names in a row are a column and its alias.
+            if (n.isName() && k > from && s[k - 1].isName()) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The page read at the top of s rewritten in place; false when s is not one or the rewrite cannot be proved.
+bool pageAsOffset(Seq& s) {
+    pageReadValues = false;
+    TopSelect outer;
+    if (!topSelect(s, outer) || outer.where < 0 || !plainList(s, outer.count + 1, outer.from)) return false;
+    const QList<QPair<int, int>> outerConds = conjuncts(s, outer.where + 1, outer.order);
+    // The first condition: k NOT IN (the skipped keys).
+    const QPair<int, int> first = outerConds.first();
+    if (first.second - first.first != 4) return false;
+    const Node& key = s[first.first];
+    if (!key.isName() || !s[first.first + 1].isWord("NOT") || !s[first.first + 2].isWord("IN") || !s[first.first + 3].group)
+        return false;
+    const Seq& in = s[first.first + 3].kids;
+    TopSelect inner;
+    if (!topSelect(in, inner) || inner.from != 4 || !sameNode(in[3], key)) return false;
+    // The same table, conditions and order inside and out.
+    if (!sameNode(in[inner.from + 1], s[outer.from + 1])) return false;
+    if (!sameRange(in, inner.order, int(in.size()), s, outer.order, int(s.size()))) return false;
+    const QList<QPair<int, int>> innerConds =
+        inner.where > 0 ? conjuncts(in, inner.where + 1, inner.order) : QList<QPair<int, int>>{};
+    if (!sameConjuncts(in, innerConds, s, outerConds.mid(1))) return false;
+    const QStringList order = orderColumns(s, outer.order + 2, int(s.size()));
+    if (order.isEmpty() || !keyLookup) return false;
+    // Proved from the schema last (the only step that asks the database).
+    const QString table = s[outer.from + 1].t.text;
+    if (!(*keyLookup)(table, key.t.text)) return false;
+    if (std::none_of(order.cbegin(), order.cend(), [&](const QString& c) { return (*keyLookup)(table, c); })) return false;
+    if (pageReadValues) {
+        pageNeedsValues = true;
+        return false;
+    }
+
+    Node n = s[outer.count];
+    Node m = in[inner.count];
+    // Without the NOT IN condition (and its AND, or the WHERE when it was the only one) and TOP, then the limits.
+    if (outerConds.size() == 1) s.remove(outer.where, first.second - outer.where);
+    else s.remove(first.first, first.second - first.first + 1);
+    s.remove(outer.count - 1, 2);
+    s.append(rawNode(QStringLiteral("LIMIT")));
+    s.append(n);
+    s.append(rawNode(QStringLiteral("OFFSET")));
+    s.append(m);
+    pageRewritten = true;
+    return true;
+}
+
+// Every page read of a statement, at any depth.
+void pagesAsOffset(Seq& seq) {
+    for (Node& n : seq)
+        if (n.group && !n.kids.isEmpty()) pagesAsOffset(n.kids);
+    if (!seq.isEmpty() && seq[0].isWord("SELECT")) pageAsOffset(seq);
+}
+
 Seq dmlPasses(Seq seq) {
     cleanup(seq);
     functions(seq);
+    pagesAsOffset(seq);
     selects(seq);
     return seq;
 }
@@ -1542,9 +1723,11 @@ int findWord(const Seq& seq, const char* w, int from = 0) {
 }
 
 Plan dmlPlan(const QList<Token>& toks) {
+    pageRewritten = false;
     Seq seq = dmlPasses(tree(toks, 0, int(toks.size())));
     Plan p;
     p.kind = Plan::Kind::Sql;
+    p.keyed = pageRewritten;
     const QString head = nodeAt(seq, 0).upper();
     if (head == QLatin1String("INSERT")) {
         p.counts = true;
@@ -2270,7 +2453,24 @@ std::shared_ptr<const Plan> typedPlan(const SchemaLookup& schema, Make make) {
 
 }  // namespace
 
-std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema) {
+namespace {
+
+// Sets the key lookup of the page reads while a plan is made.
+struct WithKeys {
+    const KeyLookup* saved;
+    explicit WithKeys(const KeyLookup* keys) : saved(keyLookup) {
+        keyLookup = keys;
+        pageNeedsValues = false;
+    }
+    ~WithKeys() { keyLookup = saved; }
+    WithKeys(const WithKeys&) = delete;
+    WithKeys& operator=(const WithKeys&) = delete;
+};
+
+}  // namespace
+
+std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema, const KeyLookup* keys) {
+    const WithKeys with(keys);
     return typedPlan(schema, [&] { return makePlan(statement); });
 }
 
@@ -2481,8 +2681,11 @@ bool shapeOf(const QString& statement, Shape& shape) {
     return true;
 }
 
-std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema) {
+std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys) {
+    const WithKeys with(keys);
     auto p = typedPlan(schema, [&] { return dmlPlan(shape.tokens); });
+    // A page read whose rewrite rests on the conditions' values is planned for each statement with its values.
+    if (pageNeedsValues) return nullptr;
     // Every value must reach the statement as its parameter: a rewrite that read a value into the text instead
     // would give every statement of the shape the first one's value. Such a shape runs as written, each time.
     const QString& sql = p->sql.value(0);

@@ -48,16 +48,20 @@ struct Plan {
     QList<Plan> otherwise;        // If: ELSE
     bool on = false;              // IdentityInsert: ON or OFF for table; NoCount: ON or OFF
     QStringList columnTypes;      // a query: T-SQL type of each result column that is an expression ("" unknown)
+    bool keyed = false;           // rests on unique keys the schema declared when it was made (a page read)
 };
 
 // The declared columns of a table or view (none when there is no such object), for typing expressions.
 using ColumnTypes = QList<QPair<QString, TypeSpec>>;
 using SchemaLookup = std::function<ColumnTypes(const QString& table)>;
+// Whether a column of a table or view holds a different value, never Null, in every row (see Keys.h).
+using KeyLookup = std::function<bool(const QString& table, const QString& column)>;
 
 // The plan of one statement (as splitBatch cut it); throws SqlError for what it cannot run.
 std::shared_ptr<const Plan> planFor(const QString& statement);
 // The same with the expressions typed by the columns schema declares; not cached (it depends on the schema).
-std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema);
+// With keys, a page read by NOT IN over a unique key in a total order becomes LIMIT/OFFSET (pagesAsOffset).
+std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema, const KeyLookup* keys = nullptr);
 
 // A statement's shape: the statement with the values of its INSERT VALUES lists, its UPDATE SET items, the
 // comparisons of its WHERE, ON and HAVING conditions and its TOP counts taken out as parameters, so that statements
@@ -75,7 +79,7 @@ struct Shape {
 bool shapeOf(const QString& statement, Shape& shape);
 // The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
 // carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
-std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema);
+std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys = nullptr);
 // Text form of a plan, for rewrite().
 QString render(const Plan& p);
 

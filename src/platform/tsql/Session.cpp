@@ -2,6 +2,7 @@
 
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Errors.h"
+#include "platform/tsql/Keys.h"
 #include "platform/tsql/Rewriter.h"
 #include "platform/tsql/Runtime.h"
 #include "platform/tsql/Schema.h"
@@ -83,6 +84,8 @@ struct Session::Impl {
     int typesVersion = -1;                      // the schema version the column types were read at
     QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
     QSet<size_t> seenOnce;                      // hashes of statement texts run once
+    QHash<QString, bool> uniqueKeys;            // "table\ncolumn": unique and never Null, as far as asked
+    const KeyLookup keyLookup = [this](const QString& table, const QString& column) { return uniqueKey(table, column); };
 
     void forgetStatements() {
         statements.clear();
@@ -94,6 +97,35 @@ struct Session::Impl {
         columnTypes.clear();
         shapeTypes.clear();
         increments.clear();
+        uniqueKeys.clear();
+    }
+
+    int keysVersion = -1;                       // the schema version the unique keys were read at
+
+    int schemaVersion() {
+        int rc;
+        const std::shared_ptr<Prepared> p = prepare(QStringLiteral("PRAGMA schema_version"), rc);
+        const int version = p && sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_int(p->st, 0) : -1;
+        if (p) sqlite3_reset(p->st);
+        return version;
+    }
+
+    // Whether the plans resting on unique keys still may: not once an index or table changed, here or on another
+    // connection (the plans are then made again).
+    bool keysCurrent() {
+        if (schemaVersion() == keysVersion) return true;
+        forgetStatements();
+        return false;
+    }
+
+    bool uniqueKey(const QString& table, const QString& column) {
+        if (uniqueKeys.isEmpty()) keysVersion = schemaVersion();
+        const QString k = table.toLower() + QLatin1Char('\n') + column.toLower();
+        auto it = uniqueKeys.constFind(k);
+        if (it != uniqueKeys.constEnd()) return it.value();
+        const bool unique = uniqueNotNull(db, table, column);
+        uniqueKeys.insert(k, unique);
+        return unique;
     }
 
     QString identityOf(const QString& table) {
@@ -542,7 +574,7 @@ struct Session::Impl {
     std::shared_ptr<const Plan> planOf(const QString& statement) {
         auto it = plans.constFind(statement);
         if (it != plans.constEnd()) return it.value();
-        auto plan = planFor(statement, [this](const QString& table) { return declaredColumns(table); });
+        auto plan = planFor(statement, [this](const QString& table) { return declaredColumns(table); }, &keyLookup);
         if (plans.size() >= 1024 || planChars + statement.size() > (4 << 20)) {
             plans.clear();
             shapePlans.clear();
@@ -560,7 +592,7 @@ struct Session::Impl {
         if (it != shapePlans.constEnd()) return it.value();
         std::shared_ptr<const Plan> plan;
         try {
-            plan = planForShape(shape, [this](const QString& table) { return declaredColumns(table); });
+            plan = planForShape(shape, [this](const QString& table) { return declaredColumns(table); }, &keyLookup);
         } catch (const vb::Error&) {
         }
         if (shapePlans.size() >= 1024 || planChars + shape.key.size() > (4 << 20)) {
@@ -596,11 +628,13 @@ struct Session::Impl {
         }
         if (shape && !doomed) {
             std::shared_ptr<const Plan> plan = shapePlanOf(*shape);
+            if (plan && plan->keyed && !keysCurrent()) plan = shapePlanOf(*shape);
             if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape.get())) return;
         }
         std::shared_ptr<const Plan> plan;
         try {
             plan = planOf(statement);
+            if (plan->keyed && !keysCurrent()) plan = planOf(statement);
         } catch (const vb::Error& e) {
             return fail(r, fromError(e));
         }

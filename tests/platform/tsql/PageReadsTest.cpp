@@ -1,0 +1,142 @@
+// The grid's page read (TOP n of the rows whose key is NOT IN the first m keys) is run as LIMIT n OFFSET m only where
+// the two give the same rows: a key unique and never Null, the same table, conditions and order inside and out, and
+// an order that ties no two rows. Every case is compared with the same statement written so that it is run as it
+// stands (its NOT IN condition in parentheses), on a table with ties, repeated keys and Nulls.
+#include "CaseName.h"
+#include "TsqlFixture.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Case {
+    const char* what;
+    const char* table;
+    const char* key;
+    const char* condition;  // the host's WHERE (with its search), "" for none
+    const char* inside;     // what stands after the NOT IN condition in the page's own WHERE
+    const char* order;
+    bool offset;  // run as LIMIT/OFFSET
+};
+
+const Case cases[] = {
+    {"key order", "AUX_PAGINA", "ID", "", "", "ID", true},
+    {"date then key", "AUX_PAGINA", "ID", "", "", "FECHA, ID", true},
+    {"date descending then a unique code", "AUX_PAGINA", "ID", "", "", "FECHA DESC, [CODIGO]", true},
+    {"a unique text key", "AUX_PAGINA", "CODIGO", "", "", "CODIGO DESC", true},
+    {"host condition and search, in the grid's order", "AUX_PAGINA", "ID", "WHERE GRUPO = 1 AND FECHA >= '02/01/2024'",
+     "and FECHA >= '02/01/2024' and GRUPO = 1", "FECHA, ID", true},
+    {"BETWEEN keeps its AND", "AUX_PAGINA", "ID", "WHERE ID BETWEEN 3 AND 25 AND GRUPO = 2",
+     "and GRUPO = 2 and ID BETWEEN 3 AND 25", "FECHA, ID", true},
+    {"a view of one table", "V_AUX_PAGINA", "ID", "", "", "FECHA, ID", true},
+    {"ties in the order", "AUX_PAGINA", "ID", "", "", "FECHA", false},
+    {"repeated keys", "AUX_PAGINA", "REPETIDO", "", "", "FECHA, ID", false},
+    {"keys with Nulls", "AUX_PAGINA", "SUELTO", "", "", "FECHA, ID", false},
+    {"a search on the shown page only", "AUX_PAGINA", "ID", "WHERE GRUPO = 1", "", "FECHA, ID", false},
+    {"other values inside", "AUX_PAGINA", "ID", "WHERE GRUPO = 1", "and GRUPO = 2", "FECHA, ID", false},
+    {"an OR that binds the NOT IN too", "AUX_PAGINA", "ID", "WHERE GRUPO = 1 OR GRUPO = 2",
+     "and GRUPO = 1 OR GRUPO = 2", "FECHA, ID", false},
+    {"a view over a join repeats keys", "V_AUX_PAGINA_CC", "ID", "", "", "FECHA, ID", false},
+};
+
+const int skips[] = {0, 3, 7, 14, 21, 28, 35};
+
+class PageReadsTest : public TsqlTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    void SetUp() override {
+        TsqlTest::SetUp();
+        run(QStringLiteral(
+            "CREATE TABLE AUX_PAGINA (ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_AUX_PAGINA PRIMARY KEY, "
+            "CODIGO varchar(6) NOT NULL, FECHA datetime NOT NULL, GRUPO int NULL, REPETIDO int NOT NULL, SUELTO int "
+            "NULL)\n"
+            "CREATE UNIQUE INDEX IX_AUX_PAGINA_CODIGO ON AUX_PAGINA (CODIGO)\n"
+            "CREATE UNIQUE INDEX IX_AUX_PAGINA_SUELTO ON AUX_PAGINA (SUELTO)\n"
+            "CREATE INDEX IX_AUX_PAGINA_FECHA ON AUX_PAGINA (FECHA)"));
+        run(QStringLiteral(
+            "CREATE VIEW V_AUX_PAGINA AS SELECT ID, CODIGO, FECHA, GRUPO FROM AUX_PAGINA WHERE GRUPO IS NOT NULL"));
+        // Each row twice: V001 has two expense lines.
+        run(
+            QStringLiteral("CREATE VIEW V_AUX_PAGINA_CC AS SELECT p.ID, p.FECHA, a.NUMERO FROM AUX_PAGINA p "
+                           "INNER JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = 'V001'"));
+        // Four dates for 30 rows, codes in the reverse order of the keys, repeated values, Nulls among unique ones.
+        for (int i = 0; i < 30; ++i)
+            run(QStringLiteral("INSERT INTO AUX_PAGINA (CODIGO, FECHA, GRUPO, REPETIDO, SUELTO) VALUES ('c%1', "
+                               "'0%2/01/2024', %3, %4, %5)")
+                    .arg(29 - i, 2, 10, QLatin1Char('0'))
+                    .arg(1 + i % 4)
+                    .arg(i % 5 == 0 ? QStringLiteral("NULL") : QString::number(i % 3))
+                    .arg(i / 3)
+                    .arg(i % 7 == 3 ? QStringLiteral("NULL") : QString::number(i)));
+    }
+
+    // The grid's page statement; `asWritten` puts the NOT IN condition in parentheses, which runs it as it stands.
+    static QString page(const Case& c, int skip, const QString& marker, bool asWritten) {
+        QString notIn = QStringLiteral("%1 NOT IN (SELECT TOP %2 %1 FROM %3 %4  ORDER BY %5  )")
+                            .arg(QLatin1String(c.key))
+                            .arg(skip)
+                            .arg(QLatin1String(c.table), QLatin1String(c.condition), QLatin1String(c.order));
+        if (asWritten) notIn = u'(' + notIn + u')';
+        return QStringLiteral(
+                   "SELECT  *  FROM (SELECT TOP 7 *  FROM %1 WHERE %2 %3  ORDER BY %4  ) AS %5 %6  ORDER BY %4  ")
+            .arg(QLatin1String(c.table), notIn, QLatin1String(c.inside), QLatin1String(c.order), marker,
+                 QLatin1String(c.condition));
+    }
+
+    QStringList rows(const QString& statement) {
+        QStringList out;
+        const tsql::BatchResult r = run(statement);
+        for (const auto& row : r.resultSets.value(0).rows) {
+            QStringList cells;
+            for (const vb::Variant& v : row) cells << show(v);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    // Whether the statement SQLite was given for the text holding marker reads its page by OFFSET.
+    bool ranByOffset(const QString& marker) {
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(st));
+            if (sql.contains(marker + u' ') || sql.contains(marker + u'"'))
+                return sql.contains(QStringLiteral(" OFFSET "));
+        }
+        ADD_FAILURE() << "no statement for " << marker.toStdString();
+        return false;
+    }
+};
+
+TEST_P(PageReadsTest, GivesTheRowsOfTheStatementAsWritten) {
+    const Case& c = cases[GetParam()];
+    for (int skip : skips) {
+        SCOPED_TRACE(skip);
+        const QString marker = QStringLiteral("Pag%1_%2").arg(GetParam()).arg(skip);
+        const QStringList got = rows(page(c, skip, marker, false));
+        EXPECT_EQ(got, rows(page(c, skip, QStringLiteral("Ref"), true)));
+        EXPECT_EQ(ranByOffset(marker), c.offset);
+        // Again, from the plans kept.
+        EXPECT_EQ(rows(page(c, skip, marker, false)), got);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageReadsTest, ::testing::Range(size_t(0), std::size(cases)),
+                         [](const auto& info) { return caseName(info.param, cases[info.param].what); });
+
+// A page read planned while a column was unique is planned again once its index is gone, here or on another
+// connection: a code repeated across the page's edge afterwards is skipped as NOT IN skips it, both rows.
+TEST_F(PageReadsTest, AnIndexDroppedElsewhereEndsTheRewrite) {
+    const Case& c = cases[3];
+    const QString statement = page(c, 7, QStringLiteral("PagCodigo"), false);
+    rows(statement);
+    ASSERT_TRUE(ranByOffset(QStringLiteral("PagCodigo")));
+
+    sqlite3* other = openSecond(2000);
+    ASSERT_EQ(sqlite3_exec(other, "DROP INDEX IX_AUX_PAGINA_CODIGO", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    run(QStringLiteral("INSERT INTO AUX_PAGINA (CODIGO, FECHA, REPETIDO) VALUES ('c23', '05/01/2024', 0)"));
+
+    const QStringList got = rows(statement);
+    EXPECT_EQ(got, rows(page(c, 7, QStringLiteral("Ref"), true)));
+    EXPECT_FALSE(ranByOffset(QStringLiteral("PagCodigo")));
+}
+
+}  // namespace
