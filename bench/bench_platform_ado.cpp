@@ -6,6 +6,7 @@
 // and compare each BM_Engine/<case>/<size> with BM_Native/<case>/<size>.
 #include "platform/ado/Connection.h"
 #include "platform/ado/EmbeddedDatabase.h"
+#include "platform/tsql/Rewriter.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/App.h"
 
@@ -155,30 +156,38 @@ Fixture& fixture(int expenses) {
 
 // ---- the cases: the system's T-SQL, and SQLite's own text for the same rows -------------------------------------
 
-enum Case { FirstPage, MiddlePage, LastPage, VehicleTotals, DateRange, CodeLookup, OpenAll, GetDate, CaseCount };
-const char* const caseNames[] = {"FirstPage", "MiddlePage", "LastPage", "VehicleTotals", "DateRange", "CodeLookup",
-                                 "OpenAllExpenses", "GetDate"};
+// The grid's pages come in two orders: by date alone (dates may tie: the page is read as the grid writes it) and by
+// date then key (a total order: the engine reads the page by position).
+enum Case {
+    FirstPage, MiddlePage, LastPage, FirstPageDateKey, MiddlePageDateKey, LastPageDateKey, VehicleTotals, DateRange,
+    CodeLookup, OpenAll, GetDate, CaseCount
+};
+const char* const caseNames[] = {"FirstPage", "MiddlePage", "LastPage", "FirstPageDateKey", "MiddlePageDateKey",
+                                 "LastPageDateKey", "VehicleTotals", "DateRange", "CodeLookup", "OpenAllExpenses",
+                                 "GetDate"};
+
+bool isPage(Case c) { return c <= LastPageDateKey; }
+const char* pageOrder(Case c) { return c >= FirstPageDateKey ? "FECHA, ID" : "FECHA"; }
 
 int skipOf(Case c, int expenses) {
-    if (c == FirstPage) return 0;
-    if (c == MiddlePage) return expenses / 2 / kPageSize * kPageSize;
+    if (c == FirstPage || c == FirstPageDateKey) return 0;
+    if (c == MiddlePage || c == MiddlePageDateKey) return expenses / 2 / kPageSize * kPageSize;
     return (expenses - 1) / kPageSize * kPageSize;
 }
 
-// The grid's page statement over the expense lines ordered by date, as the grid assembles it.
-QString gridPage(int skip) {
+// The grid's page statement over the expense lines, as the grid assembles it.
+QString gridPage(int skip, const char* order = "FECHA") {
     return QStringLiteral("SELECT  [ID], [CCOSTO], [DEBE-HABER], [Importe], [FECHA], [DETALLE]  FROM (SELECT TOP %1 *  FROM "
-                          "MV_ASIENTOSCCOSTO WHERE ID NOT IN (SELECT TOP %2 ID FROM MV_ASIENTOSCCOSTO   ORDER BY FECHA  )  "
-                          " ORDER BY FECHA  ) AS Paginacion   ORDER BY FECHA  ")
+                          "MV_ASIENTOSCCOSTO WHERE ID NOT IN (SELECT TOP %2 ID FROM MV_ASIENTOSCCOSTO   ORDER BY %3  )  "
+                          " ORDER BY %3  ) AS Paginacion   ORDER BY %3  ")
         .arg(kPageSize)
-        .arg(skip);
+        .arg(skip)
+        .arg(QLatin1String(order));
 }
 
 QString engineSql(Case c, int expenses) {
+    if (isPage(c)) return gridPage(skipOf(c, expenses), pageOrder(c));
     switch (c) {
-    case FirstPage:
-    case MiddlePage:
-    case LastPage: return gridPage(skipOf(c, expenses));
     case VehicleTotals:
         return QStringLiteral("SELECT v.PATENTE, c.CODIGO, SUM(a.Importe) AS Total FROM MA_UNIDARIOS v INNER JOIN TA_CCOSTO c "
                               "ON v.PATENTE = c.DESCRIPCION INNER JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO "
@@ -189,22 +198,21 @@ QString engineSql(Case c, int expenses) {
         return QStringLiteral("SELECT * FROM MA_UNIDARIOS WHERE PATENTE = '%1  '").arg(plate(expenses / 20).toLower());
     case OpenAll: return QStringLiteral("SELECT * FROM MV_ASIENTOSCCOSTO");
     case GetDate: return QStringLiteral("select  getDate() as fecha");
-    case CaseCount: break;
+    default: break;   // the pages, above
     }
     return {};
 }
 
 QByteArray nativeSql(Case c, int expenses) {
-    switch (c) {
-    case FirstPage:
-    case MiddlePage:
-    case LastPage:
+    if (isPage(c))
         return QStringLiteral("SELECT ID, CCOSTO, \"DEBE-HABER\", Importe, FECHA, DETALLE FROM (SELECT * FROM MV_ASIENTOSCCOSTO "
-                              "WHERE ID NOT IN (SELECT ID FROM MV_ASIENTOSCCOSTO ORDER BY FECHA LIMIT %2) ORDER BY FECHA "
-                              "LIMIT %1) ORDER BY FECHA")
+                              "WHERE ID NOT IN (SELECT ID FROM MV_ASIENTOSCCOSTO ORDER BY %3 LIMIT %2) ORDER BY %3 "
+                              "LIMIT %1) ORDER BY %3")
             .arg(kPageSize)
             .arg(skipOf(c, expenses))
+            .arg(QLatin1String(pageOrder(c)))
             .toUtf8();
+    switch (c) {
     case VehicleTotals:
         return "SELECT v.PATENTE, c.CODIGO, SUM(a.Importe) AS Total FROM MA_UNIDARIOS v JOIN TA_CCOSTO c ON v.PATENTE = "
                "c.DESCRIPCION JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO GROUP BY v.PATENTE, c.CODIGO";
@@ -214,7 +222,7 @@ QByteArray nativeSql(Case c, int expenses) {
         return QStringLiteral("SELECT * FROM MA_UNIDARIOS WHERE PATENTE = rtrim('%1  ')").arg(plate(expenses / 20).toLower()).toUtf8();
     case OpenAll: return "SELECT * FROM MV_ASIENTOSCCOSTO";
     case GetDate: return "SELECT strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') AS fecha";
-    case CaseCount: break;
+    default: break;   // the pages, above
     }
     return {};
 }
@@ -331,6 +339,19 @@ void BM_RewriteGridPageUncached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tsql::rewrite(gridPage(int(++n))));
 }
 
+// The same for a page in date then key order, with the key taken as proved unique: the rewrite that reads the page
+// by position (the schema's answer is cached by the session and not counted here).
+void BM_RewriteGridPageByPositionUncached(benchmark::State& state) {
+    static long n = 0;
+    const tsql::detail::SchemaLookup noColumns = [](const QString&) { return tsql::detail::ColumnTypes{}; };
+    const tsql::detail::KeyLookup unique = [](const QString&, const QString&) { return true; };
+    for (auto _ : state) {
+        const auto plan = tsql::detail::planFor(gridPage(int(++n), "FECHA, ID"), noColumns, &unique);
+        if (!plan->sql.value(0).contains(QLatin1String(" OFFSET "))) state.SkipWithError("not read by position");
+        benchmark::DoNotOptimize(plan);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 10000, 100000}) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -346,6 +367,8 @@ void registerAll() {
     benchmark::RegisterBenchmark("BM_Native/Inserts10000Literal", BM_NativeInsertsLiteral)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_Native/Inserts10000Prepared", BM_NativeInsertsPrepared)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_RewriteGridPageUncached", BM_RewriteGridPageUncached)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_RewriteGridPageByPositionUncached", BM_RewriteGridPageByPositionUncached)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
