@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <QMutex>
 #include <QSet>
+#include <QVarLengthArray>
 #include <vector>
 
 namespace tsql {
@@ -1567,14 +1568,18 @@ bool sameNode(const Node& a, const Node& b) {
 
 // The conditions joined by AND at the top of s[from, to): one range when an OR or a CASE stands there (their AND is
 // not a conjunction), the AND of a BETWEEN kept with it.
-QList<QPair<int, int>> conjuncts(const Seq& s, int from, int to) {
-    QList<QPair<int, int>> out;
+using Ranges = QVarLengthArray<QPair<int, int>, 8>;
+
+Ranges conjuncts(const Seq& s, int from, int to) {
+    Ranges out;
     int start = from, between = 0;
     for (int k = from; k < to; ++k) {
-        if (s[k].isWord("OR") || s[k].isWord("CASE")) return {{from, to}};
-        if (s[k].isWord("BETWEEN")) {
+        const Node& n = s[k];
+        if (!n.is(Tok::Ident) || !n.t.keyword) continue;
+        if (n.isWord("OR") || n.isWord("CASE")) return {{from, to}};
+        if (n.isWord("BETWEEN")) {
             ++between;
-        } else if (s[k].isWord("AND")) {
+        } else if (n.isWord("AND")) {
             if (between > 0) {
                 --between;
                 continue;
@@ -1587,15 +1592,15 @@ QList<QPair<int, int>> conjuncts(const Seq& s, int from, int to) {
     return out;
 }
 
-// Whether the conditions a of sa and b of sb are the same ones, in any order.
-bool sameConjuncts(const Seq& sa, const QList<QPair<int, int>>& a, const Seq& sb, QList<QPair<int, int>> b) {
-    if (a.size() != b.size()) return false;
+// Whether the conditions a of sa and the conditions b of sb from b's first on are the same ones, in any order.
+bool sameConjuncts(const Seq& sa, const Ranges& a, const Seq& sb, Ranges b, int first) {
+    if (a.size() != b.size() - first) return false;
     for (const auto& x : a) {
         int found = -1;
-        for (int j = 0; j < b.size() && found < 0; ++j)
+        for (int j = first; j < b.size() && found < 0; ++j)
             if (sameRange(sa, x.first, x.second, sb, b[j].first, b[j].second)) found = j;
         if (found < 0) return false;
-        b.removeAt(found);
+        b.remove(found);
     }
     return true;
 }
@@ -1607,29 +1612,37 @@ struct TopSelect {
 };
 
 bool topSelect(const Seq& s, TopSelect& q) {
-    if (s.size() < 6 || !s[0].isWord("SELECT") || !s[1].isWord("TOP") || !s[2].is(Tok::Number)) return false;
+    if (s.size() < 6 || !s[0].isWord("SELECT") || !s[1].isWord("TOP") || !s[2].is(Tok::Number) || s[3].isWord("PERCENT"))
+        return false;
     q.count = 2;
     for (int k = 3; k < s.size(); ++k) {
         const Node& n = s[k];
-        if (n.isWord("PERCENT") || n.isWord("WITH") || n.isWord("GROUP") || n.isWord("HAVING") || n.isWord("UNION") ||
-            n.isWord("EXCEPT") || n.isWord("INTERSECT") || n.isWord("INTO") || n.isWord("FOR") || n.isWord("OPTION") ||
-            n.isWord("JOIN") || n.isWord("APPLY") || n.isRawWord("LIMIT"))
+        if (n.isRawWord("LIMIT")) return false;
+        if (!n.is(Tok::Ident) || !n.t.keyword) continue;
+        if (n.isWord("FROM")) {
+            if (q.from < 0) q.from = k;
+        } else if (n.isWord("WHERE")) {
+            if (q.from > 0 && q.where < 0 && q.order < 0) q.where = k;
+        } else if (n.isWord("ORDER")) {
+            if (q.from > 0 && q.order < 0 && nodeAt(s, k + 1).isWord("BY")) q.order = k;
+        } else if (n.isWord("PERCENT") || n.isWord("WITH") || n.isWord("GROUP") || n.isWord("HAVING") ||
+                   n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT") || n.isWord("INTO") ||
+                   n.isWord("FOR") || n.isWord("OPTION") || n.isWord("JOIN") || n.isWord("APPLY")) {
             return false;
-        if (n.isWord("FROM") && q.from < 0) q.from = k;
-        else if (n.isWord("WHERE") && q.from > 0 && q.where < 0 && q.order < 0) q.where = k;
-        else if (n.isWord("ORDER") && q.from > 0 && q.order < 0 && nodeAt(s, k + 1).isWord("BY")) q.order = k;
+        }
     }
     // One table by its name alone (no alias, no list), and an order.
     const int srcEnd = q.where > 0 ? q.where : q.order;
     return q.from > 0 && q.order > 0 && srcEnd == q.from + 2 && s[q.from + 1].isName();
 }
 
-// The columns of an ORDER BY list of plain columns, each optionally ASC or DESC; empty for anything else.
-QStringList orderColumns(const Seq& s, int from, int to) {
-    QStringList cols;
+// The columns (their positions) of an ORDER BY list of plain columns, each optionally ASC or DESC; none for
+// anything else.
+QVarLengthArray<int, 4> orderColumns(const Seq& s, int from, int to) {
+    QVarLengthArray<int, 4> cols;
     for (int k = from; k < to;) {
         if (!s[k].isName() || s[k].isWord("ASC") || s[k].isWord("DESC")) return {};
-        cols << s[k].t.text;
+        cols.append(k);
         ++k;
         if (k < to && (s[k].isWord("ASC") || s[k].isWord("DESC"))) ++k;
         if (k == to) break;
@@ -1656,56 +1669,60 @@ bool plainList(const Seq& s, int from, int to) {
 }
 
 // The page read at the top of s rewritten in place; false when s is not one or the rewrite cannot be proved.
-bool pageAsOffset(Seq& s) {
+// The cheap tests of its form come first: most statements fail at the first.
+bool pageAsOffset(Seq& seq) {
+    const Seq& s = seq;   // reads without the detach check of the non-const operator[]
     pageReadValues = false;
     TopSelect outer;
-    if (!topSelect(s, outer) || outer.where < 0 || !plainList(s, outer.count + 1, outer.from)) return false;
-    const QList<QPair<int, int>> outerConds = conjuncts(s, outer.where + 1, outer.order);
+    if (!topSelect(s, outer) || outer.where < 0 || outer.where + 5 > outer.order) return false;
     // The first condition: k NOT IN (the skipped keys).
-    const QPair<int, int> first = outerConds.first();
-    if (first.second - first.first != 4) return false;
-    const Node& key = s[first.first];
-    if (!key.isName() || !s[first.first + 1].isWord("NOT") || !s[first.first + 2].isWord("IN") || !s[first.first + 3].group)
+    const int w = outer.where;
+    const Node& key = s[w + 1];
+    if (!key.isName() || !s[w + 2].isWord("NOT") || !s[w + 3].isWord("IN") || !s[w + 4].group ||
+        !(w + 5 == outer.order || s[w + 5].isWord("AND")))
         return false;
-    const Seq& in = s[first.first + 3].kids;
+    const Seq& in = s[w + 4].kids;
     TopSelect inner;
     if (!topSelect(in, inner) || inner.from != 4 || !sameNode(in[3], key)) return false;
-    // The same table, conditions and order inside and out.
+    // The same table, order and conditions inside and out.
     if (!sameNode(in[inner.from + 1], s[outer.from + 1])) return false;
     if (!sameRange(in, inner.order, int(in.size()), s, outer.order, int(s.size()))) return false;
-    const QList<QPair<int, int>> innerConds =
-        inner.where > 0 ? conjuncts(in, inner.where + 1, inner.order) : QList<QPair<int, int>>{};
-    if (!sameConjuncts(in, innerConds, s, outerConds.mid(1))) return false;
-    const QStringList order = orderColumns(s, outer.order + 2, int(s.size()));
-    if (order.isEmpty() || !keyLookup) return false;
+    const QVarLengthArray<int, 4> order = orderColumns(s, outer.order + 2, int(s.size()));
+    if (order.isEmpty()) return false;
+    const Ranges outerConds = conjuncts(s, w + 1, outer.order);
+    if (outerConds.first().second != w + 5) return false;
+    const Ranges innerConds = inner.where > 0 ? conjuncts(in, inner.where + 1, inner.order) : Ranges{};
+    if (!sameConjuncts(in, innerConds, s, outerConds, 1)) return false;
+    if (!plainList(s, outer.count + 1, outer.from) || !keyLookup) return false;
     // Proved from the schema last (the only step that asks the database).
-    const QString table = s[outer.from + 1].t.text;
+    const QString& table = s[outer.from + 1].t.text;
     if (!(*keyLookup)(table, key.t.text)) return false;
-    if (std::none_of(order.cbegin(), order.cend(), [&](const QString& c) { return (*keyLookup)(table, c); })) return false;
+    if (std::none_of(order.cbegin(), order.cend(), [&](int c) { return (*keyLookup)(table, s[c].t.text); })) return false;
     if (pageReadValues) {
         pageNeedsValues = true;
         return false;
     }
 
-    Node n = s[outer.count];
-    Node m = in[inner.count];
+    const Node n = s[outer.count];
+    const Node m = in[inner.count];
     // Without the NOT IN condition (and its AND, or the WHERE when it was the only one) and TOP, then the limits.
-    if (outerConds.size() == 1) s.remove(outer.where, first.second - outer.where);
-    else s.remove(first.first, first.second - first.first + 1);
-    s.remove(outer.count - 1, 2);
-    s.append(rawNode(QStringLiteral("LIMIT")));
-    s.append(n);
-    s.append(rawNode(QStringLiteral("OFFSET")));
-    s.append(m);
+    if (outerConds.size() == 1) seq.remove(w, 5);
+    else seq.remove(w + 1, 5);
+    seq.remove(outer.count - 1, 2);
+    seq.append(rawNode(QStringLiteral("LIMIT")));
+    seq.append(n);
+    seq.append(rawNode(QStringLiteral("OFFSET")));
+    seq.append(m);
     pageRewritten = true;
     return true;
 }
 
 // Every page read of a statement, at any depth.
 void pagesAsOffset(Seq& seq) {
-    for (Node& n : seq)
-        if (n.group && !n.kids.isEmpty()) pagesAsOffset(n.kids);
-    if (!seq.isEmpty() && seq[0].isWord("SELECT")) pageAsOffset(seq);
+    const Seq& cs = seq;
+    for (int i = 0; i < cs.size(); ++i)
+        if (cs[i].group && !cs[i].kids.isEmpty()) pagesAsOffset(seq[i].kids);
+    if (!cs.isEmpty() && cs[0].isWord("SELECT")) pageAsOffset(seq);
 }
 
 Seq dmlPasses(Seq seq) {
