@@ -13,6 +13,7 @@
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
+#include <QProcess>
 #include <memory>
 #include <sqlite3.h>
 
@@ -375,5 +376,37 @@ TEST_F(frmMA_UnidrTest, CustomColumnsAreEditedOnTheSecondTabAndSavedWithTheVehic
     ASSERT_EQ(g.Rows(), 4);
     EXPECT_EQ(g.TextMatrix(2, 0), "P_KILOMETRAJE");
     EXPECT_EQ(g.TextMatrix(2, 1), "");
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, PlanillaExportsTheWholeTableAlsoAfterAFilter) {
+    frmMA_Unidr& f = abre();
+    op.modal(FormDriver::modal([](FormDriver& l) {
+        auto& filtro = l.form<Lbf_FindForm>();
+        escribe(l, filtro.txtCriteria, "TIPO = 'S'");
+        l.click(filtro.cmdOK);
+    }));
+    ficha->press(f.Util0011, "FILTRAR");
+    EXPECT_EQ(f.txtFields(0).Text(), "LTB562");
+
+    const int filas = cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS");
+    const QString archivo = tempFile("unidarios.xlsx");
+    op.file(archivo);
+    op.answer(ui::vbOK, "Se exportaron " + QString::number(filas) + " filas");
+    ficha->press(f.Utilvex1, "PLANILLA");
+    EXPECT_EQ(op.pending(), 0);
+    ASSERT_TRUE(QFile::exists(archivo));
+
+    // The workbook read back: the title, then a header row and one row per vehicle, tractors included.
+    const auto parte = [&](const char* nombre) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archivo, QLatin1String(nombre)});
+        unzip.waitForFinished(30000);
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString textos = parte("xl/sharedStrings.xml");
+    EXPECT_TRUE(textos.contains("Reporte Actualización de Unidarios"));
+    EXPECT_TRUE(textos.contains("JHU604"));  // not a semi-trailer: the filter does not narrow the export
+    EXPECT_EQ(parte("xl/worksheets/sheet1.xml").count("<row "), filas + 2);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
