@@ -140,6 +140,32 @@ void BM_LoteMotor(benchmark::State& state) {
 }
 BENCHMARK(BM_LoteMotor)->Unit(benchmark::kMicrosecond);
 
+// One of the save's lookups (an account by its code) at each depth: through gDB as the save reads it, through the
+// connection's recordset alone, and bare SQLite with the statement prepared once: where a read's time goes.
+const QString kCuenta = QStringLiteral("SELECT * FROM MA_CUENTAS with(nolock) WHERE Codigo = '111001'");
+
+void BM_LecturaPrograma(benchmark::State& state) {
+    copiaDirecta();
+    for (auto _ : state) {
+        ado::Recordset rs;
+        gDB().AbrirRecordset(kCuenta, rs);
+        if (rs.Eof()) state.SkipWithError("no account");
+        gDB().CierraRecordset(rs);
+    }
+}
+BENCHMARK(BM_LecturaPrograma)->Unit(benchmark::kMicrosecond);
+
+void BM_LecturaRecordset(benchmark::State& state) {
+    copiaDirecta();
+    for (auto _ : state) {
+        ado::Recordset rs;
+        rs.Open(kCuenta, gDB().gCnn, ado::adOpenStatic, ado::adLockReadOnly);
+        if (rs.Eof()) state.SkipWithError("no account");
+        rs.Close();
+    }
+}
+BENCHMARK(BM_LecturaRecordset)->Unit(benchmark::kMicrosecond);
+
 // ---- Bare SQLite -------------------------------------------------------------------------------------------------
 // The same database the program writes: a copy of the demo file taken before the first save (same tables, columns,
 // defaults, keys, indexes and rows), without the engine's row triggers, whose work the bare side does itself: values
@@ -338,6 +364,17 @@ void BM_GuardaMovimientoSQLite(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_GuardaMovimientoSQLite)->Unit(benchmark::kMicrosecond);
+
+void BM_LecturaSQLite(benchmark::State& state) {
+    sqlite3* db = abreDirecta();
+    {
+        Preparada cuenta(db, "SELECT * FROM MA_CUENTAS WHERE CODIGO = ?1");
+        for (auto _ : state)
+            if (!cuenta.texto(1, "111001").corre()) state.SkipWithError(sqlite3_errmsg(db));
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_LecturaSQLite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -156,8 +156,8 @@ Fixture& fixture(int expenses) {
 
 // ---- the cases: the system's T-SQL, and SQLite's own text for the same rows -------------------------------------
 
-// The grid's pages come in two orders: by date alone (dates may tie: the page is read as the grid writes it) and by
-// date then key (a total order: the engine reads the page by position).
+// The grid's pages come in two orders: by date alone (dates may tie: the engine reads the page by position, ties
+// ordered by the key) and by date then key (a total order: read by position as it stands).
 enum Case {
     FirstPage, MiddlePage, LastPage, FirstPageDateKey, MiddlePageDateKey, LastPageDateKey, VehicleTotals, DateRange,
     CodeLookup, OpenAll, GetDate, CaseCount
@@ -339,14 +339,16 @@ void BM_RewriteGridPageUncached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tsql::rewrite(gridPage(int(++n))));
 }
 
-// The same for a page in date then key order, with the key taken as proved unique: the rewrite that reads the page
-// by position (the schema's answer is cached by the session and not counted here).
+// The same as a session plans it, the key ID proved unique: the page by date is read by position with its ties
+// ordered by the key (the schema's answers are cached by the session and not counted here).
 void BM_RewriteGridPageByPositionUncached(benchmark::State& state) {
     static long n = 0;
     const tsql::detail::SchemaLookup noColumns = [](const QString&) { return tsql::detail::ColumnTypes{}; };
-    const tsql::detail::KeyLookup unique = [](const QString&, const QString&) { return true; };
+    const tsql::detail::KeyLookup unique = [](const QString&, const QString& column) {
+        return column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+    };
     for (auto _ : state) {
-        const auto plan = tsql::detail::planFor(gridPage(int(++n), "FECHA, ID"), noColumns, &unique);
+        const auto plan = tsql::detail::planFor(gridPage(int(++n)), noColumns, &unique);
         if (!plan->sql.value(0).contains(QLatin1String(" OFFSET "))) state.SkipWithError("not read by position");
         benchmark::DoNotOptimize(plan);
     }

@@ -923,7 +923,9 @@ struct Scope {
 };
 
 thread_local const SchemaLookup* schemaLookup = nullptr;   // set while a session's plan is made
-thread_local QHash<QString, ColumnTypes>* knownTables = nullptr;
+// The tables a plan has asked about: a few per statement, found by their names as written, any case.
+using KnownTables = QVarLengthArray<QPair<QString, ColumnTypes>, 4>;
+thread_local KnownTables* knownTables = nullptr;
 thread_local const Scope* currentScope = nullptr;
 
 QList<Source> sourcesOf(const Seq& in, int selectAt);
@@ -942,10 +944,14 @@ TypeSpec columnType(const QString& qualifier, const QString& column) {
                 continue;
             }
             if (src.table.isEmpty()) return {};
-            const QString key = src.table.toLower();
-            auto it = knownTables->constFind(key);
-            if (it == knownTables->constEnd()) it = knownTables->insert(key, (*schemaLookup)(src.table));
-            for (const auto& c : it.value())
+            const ColumnTypes* columns = nullptr;
+            for (const auto& known : std::as_const(*knownTables))
+                if (known.first.compare(src.table, Qt::CaseInsensitive) == 0) columns = &known.second;
+            if (!columns) {
+                knownTables->append({src.table, (*schemaLookup)(src.table)});
+                columns = &knownTables->last().second;
+            }
+            for (const auto& c : *columns)
                 if (c.first.compare(column, Qt::CaseInsensitive) == 0) return c.second;
             if (!qualifier.isEmpty()) return {};
         }
@@ -1536,7 +1542,9 @@ QString nameOf(const Node& n) {
 // which SQLite answers by listing the m skipped keys and testing every row against the list: its cost grows with
 // the page number. When k is unique and never Null in T and o orders the rows totally (it names such a column),
 // the rows not among the first m are exactly those after them, so the same page is ORDER BY o LIMIT n OFFSET m.
-// With ties in o, or repeated or Null keys, the two differ and the statement is left as it is.
+// When o may tie rows (a date), T-SQL leaves open which of the tied rows each TOP takes, and the two halves may
+// choose apart (a row on two pages, another on none): the page is read as ORDER BY o, k LIMIT n OFFSET m, one of
+// the answers the statement allows, and every page a slice of one order. Repeated or Null keys keep the statement.
 
 thread_local const KeyLookup* keyLookup = nullptr;   // set while a session's plan is made
 thread_local bool pageReadValues = false;             // a match compared values taken out as parameters
@@ -1697,7 +1705,8 @@ bool pageAsOffset(Seq& seq) {
     // Proved from the schema last (the only step that asks the database).
     const QString& table = s[outer.from + 1].t.text;
     if (!(*keyLookup)(table, key.t.text)) return false;
-    if (std::none_of(order.cbegin(), order.cend(), [&](int c) { return (*keyLookup)(table, s[c].t.text); })) return false;
+    const bool total =
+        std::any_of(order.cbegin(), order.cend(), [&](int c) { return (*keyLookup)(table, s[c].t.text); });
     if (pageReadValues) {
         pageNeedsValues = true;
         return false;
@@ -1705,6 +1714,14 @@ bool pageAsOffset(Seq& seq) {
 
     const Node n = s[outer.count];
     const Node m = in[inner.count];
+    if (!total) {
+        // Ties by the key, in the direction of the last column (an index on o that ends with k reads it straight).
+        const bool descending = s.last().isWord("DESC");
+        const Node k = s[w + 1];
+        seq.append(commaNode());
+        seq.append(k);
+        if (descending) seq.append(rawNode(QStringLiteral("DESC")));
+    }
     // Without the NOT IN condition (and its AND, or the WHERE when it was the only one) and TOP, then the limits.
     if (outerConds.size() == 1) seq.remove(w, 5);
     else seq.remove(w + 1, 5);
@@ -2451,14 +2468,14 @@ namespace {
 // A plan made by make() with its expressions typed by the columns schema declares.
 template <typename Make>
 std::shared_ptr<const Plan> typedPlan(const SchemaLookup& schema, Make make) {
-    QHash<QString, ColumnTypes> tables;
+    KnownTables tables;
     const SchemaLookup* const savedSchema = schemaLookup;
-    QHash<QString, ColumnTypes>* const savedTables = knownTables;
+    KnownTables* const savedTables = knownTables;
     schemaLookup = &schema;
     knownTables = &tables;
     struct Restore {
         const SchemaLookup* s;
-        QHash<QString, ColumnTypes>* t;
+        KnownTables* t;
         ~Restore() {
             schemaLookup = s;
             knownTables = t;

@@ -1,7 +1,8 @@
 // The grid's page read (TOP n of the rows whose key is NOT IN the first m keys) is run as LIMIT n OFFSET m only where
-// the two give the same rows: a key unique and never Null, the same table, conditions and order inside and out, and
-// an order that ties no two rows. Every case is compared with the same statement written so that it is run as it
-// stands (its NOT IN condition in parentheses), on a table with ties, repeated keys and Nulls.
+// the two give the same rows: a key unique and never Null, the same table, conditions and order inside and out.
+// An order that may tie rows is read with its ties ordered by the key, so the pages are slices of one order.
+// Every case is compared with the same statement written so that it is run as it stands (its NOT IN condition in
+// parentheses; for ties, with the key added to its order), on a table with ties, repeated keys and Nulls.
 #include "CaseName.h"
 #include "TsqlFixture.h"
 
@@ -17,6 +18,7 @@ struct Case {
     const char* inside;     // what stands after the NOT IN condition in the page's own WHERE
     const char* order;
     bool offset;  // run as LIMIT/OFFSET
+    const char* tiesByKey = nullptr;  // the order the page is read in when `order` may tie rows
 };
 
 const Case cases[] = {
@@ -29,7 +31,11 @@ const Case cases[] = {
     {"BETWEEN keeps its AND", "AUX_PAGINA", "ID", "WHERE ID BETWEEN 3 AND 25 AND GRUPO = 2",
      "and GRUPO = 2 and ID BETWEEN 3 AND 25", "FECHA, ID", true},
     {"a view of one table", "V_AUX_PAGINA", "ID", "", "", "FECHA, ID", true},
-    {"ties in the order", "AUX_PAGINA", "ID", "", "", "FECHA", false},
+    {"ties in the order", "AUX_PAGINA", "ID", "", "", "FECHA", true, "FECHA, ID"},
+    {"ties, newest first", "AUX_PAGINA", "ID", "", "", "FECHA DESC", true, "FECHA DESC, ID DESC"},
+    {"ties and Nulls, a unique text key", "AUX_PAGINA", "CODIGO", "WHERE REPETIDO > 2", "and REPETIDO > 2", "GRUPO",
+     true, "GRUPO, CODIGO"},
+    {"ties with repeated keys", "AUX_PAGINA", "REPETIDO", "", "", "FECHA", false},
     {"repeated keys", "AUX_PAGINA", "REPETIDO", "", "", "FECHA, ID", false},
     {"keys with Nulls", "AUX_PAGINA", "SUELTO", "", "", "FECHA, ID", false},
     {"a search on the shown page only", "AUX_PAGINA", "ID", "WHERE GRUPO = 1", "", "FECHA, ID", false},
@@ -71,15 +77,15 @@ protected:
 
     // The grid's page statement; `asWritten` puts the NOT IN condition in parentheses, which runs it as it stands.
     static QString page(const Case& c, int skip, const QString& marker, bool asWritten) {
+        const QLatin1String order(asWritten && c.tiesByKey ? c.tiesByKey : c.order);
         QString notIn = QStringLiteral("%1 NOT IN (SELECT TOP %2 %1 FROM %3 %4  ORDER BY %5  )")
                             .arg(QLatin1String(c.key))
                             .arg(skip)
-                            .arg(QLatin1String(c.table), QLatin1String(c.condition), QLatin1String(c.order));
+                            .arg(QLatin1String(c.table), QLatin1String(c.condition), order);
         if (asWritten) notIn = u'(' + notIn + u')';
         return QStringLiteral(
                    "SELECT  *  FROM (SELECT TOP 7 *  FROM %1 WHERE %2 %3  ORDER BY %4  ) AS %5 %6  ORDER BY %4  ")
-            .arg(QLatin1String(c.table), notIn, QLatin1String(c.inside), QLatin1String(c.order), marker,
-                 QLatin1String(c.condition));
+            .arg(QLatin1String(c.table), notIn, QLatin1String(c.inside), order, marker, QLatin1String(c.condition));
     }
 
     QStringList rows(const QString& statement) {
@@ -110,16 +116,36 @@ TEST_P(PageReadsTest, GivesTheRowsOfTheStatementAsWritten) {
     for (int skip : skips) {
         SCOPED_TRACE(skip);
         const QString marker = QStringLiteral("Pag%1_%2").arg(GetParam()).arg(skip);
-        const QStringList got = rows(page(c, skip, marker, false));
-        EXPECT_EQ(got, rows(page(c, skip, QStringLiteral("Ref"), true)));
+        QStringList got = rows(page(c, skip, marker, false));
+        QStringList want = rows(page(c, skip, QStringLiteral("Ref"), true));
+        if (c.tiesByKey) {
+            // The outer ORDER BY still leaves ties within the page in any order.
+            got.sort();
+            want.sort();
+        }
+        EXPECT_EQ(got, want);
         EXPECT_EQ(ranByOffset(marker), c.offset);
         // Again, from the plans kept.
-        EXPECT_EQ(rows(page(c, skip, marker, false)), got);
+        QStringList again = rows(page(c, skip, marker, false));
+        if (c.tiesByKey) again.sort();
+        EXPECT_EQ(again, got);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageReadsTest, ::testing::Range(size_t(0), std::size(cases)),
                          [](const auto& info) { return caseName(info.param, cases[info.param].what); });
+
+// Paged by date alone, with eight rows on most dates, every row is shown once.
+TEST_F(PageReadsTest, TiedPagesShowEveryRowOnce) {
+    const Case& c = cases[7];
+    ASSERT_STREQ(c.order, "FECHA");
+    QStringList ids;
+    for (int skip = 0; skip < 35; skip += 7)
+        for (const QString& row : rows(page(c, skip, QStringLiteral("PagTodo%1").arg(skip), false)))
+            ids << row.section(u'|', 0, 0);
+    EXPECT_EQ(ids.size(), 30);
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+}
 
 // A page read planned while a column was unique is planned again once its index is gone, here or on another
 // connection: a code repeated across the page's edge afterwards is skipped as NOT IN skips it, both rows.
