@@ -277,9 +277,28 @@ QByteArray ahora() { return QDateTime::currentDateTime().toString(QStringLiteral
 // Reads what the save needs (voucher type, both accounts, fiscal period, subdiary, next entry number, talonario
 // position) and writes the two journal lines, the cost-centre line, the talonario position and the used number in
 // one transaction, then the audit row: the rows a save through the program writes.
-void BM_GuardaMovimientoSQLite(benchmark::State& state) {
+// With `mismasLecturas`, the bare side reads everything the program's save reads, as often (the same statements,
+// each prepared once): what the save's own work costs SQLite, whatever runs it.
+void guardaDirecto(benchmark::State& state, bool mismasLecturas) {
     sqlite3* db = abreDirecta();
     {
+        Preparada tipoRecortado(db, "SELECT * FROM VT_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = 'CJA' LIMIT 1");
+        Preparada tipoVRecortado(db, "SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = 'CJA' LIMIT 1");
+        Preparada ajuste(db, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'NUM_CJA'");
+        Preparada talonarios(db,
+                             "SELECT * FROM V_TA_CPTE WHERE CODIGO = ' CJA' AND (UNEGOCIO = '   1' OR (UNEGOCIO = '' "
+                             "OR UNEGOCIO IS NULL)) ORDER BY UNEGOCIO DESC, TALONARIO");
+        Preparada usado(db, "SELECT * FROM MV_ASIENTOS WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = ?1 AND "
+                            "LETRA = 'X'");
+        Preparada libera(db, "DELETE FROM V_MV_CTROL_CPTE WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = ?1 AND "
+                             "LETRA = 'X' AND NOT EXISTS (SELECT * FROM MV_ASIENTOS WHERE TC = ' CJA' AND SUCURSAL = "
+                             "'0001' AND NUMERO = ?1 AND LETRA = 'X')");
+        Preparada subdiarioCodigo(db, "SELECT * FROM MA_SUBDIARIOS WHERE CODIGO = 'CAJ'");
+        Preparada asientoCentro(db, "SELECT \"NUMERO ASIENTO\" FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = 12 AND "
+                                    "TIPO_REG = 'CAJ' AND PERIODO = ?1 AND \"NUMERO ASIENTO\" = ?2");
+        Preparada sucursal(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ' CJA' AND X_SUC_DEFAULT = 1");
+        Preparada talonarioUno(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ' CJA' AND TALONARIO = 1");
+        Preparada hora(db, "SELECT strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
         Preparada tipo(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1");
         Preparada cuenta(db, "SELECT * FROM MA_CUENTAS WHERE CODIGO = ?1");
         Preparada ejercicio(db, "SELECT * FROM MV_EJERCICIOS WHERE \"FECHA DESDE\" <= ?1 AND \"FECHA HASTA\" >= ?1");
@@ -319,6 +338,11 @@ void BM_GuardaMovimientoSQLite(benchmark::State& state) {
                         asiento.entero(1, 12).texto(2, "CAJ").entero(3, periodo).corre(&maximo) &&
                         talonario.texto(1, tc).entero(2, 1).corre(&ultimo);
             const QByteArray numero = QByteArray::number(ultimo).rightJustified(8, '0');
+            if (mismasLecturas)
+                bien = bien && tipoRecortado.corre() && ajuste.corre() && talonarios.corre() &&
+                       usado.texto(1, numero).corre() && libera.texto(1, numero).corre() && subdiarioCodigo.corre() &&
+                       asientoCentro.entero(1, periodo).entero(2, maximo + 1).corre() && ajuste.corre() &&
+                       tipoVRecortado.corre() && sucursal.corre() && talonarioUno.corre() && hora.corre();
             const QByteArray hora = ahora();
             bien = bien && comienza.corre();
             for (int secuencia = 1; bien && secuencia <= 2; ++secuencia)
@@ -363,7 +387,12 @@ void BM_GuardaMovimientoSQLite(benchmark::State& state) {
     }
     sqlite3_close(db);
 }
+
+void BM_GuardaMovimientoSQLite(benchmark::State& state) { guardaDirecto(state, false); }
 BENCHMARK(BM_GuardaMovimientoSQLite)->Unit(benchmark::kMicrosecond);
+
+void BM_GuardaMovimientoSQLiteMismasLecturas(benchmark::State& state) { guardaDirecto(state, true); }
+BENCHMARK(BM_GuardaMovimientoSQLiteMismasLecturas)->Unit(benchmark::kMicrosecond);
 
 void BM_LecturaSQLite(benchmark::State& state) {
     sqlite3* db = abreDirecta();

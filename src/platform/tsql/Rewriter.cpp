@@ -2291,6 +2291,11 @@ Plan setPlan(const QList<Token>& toks) {
 
 Plan makePlan(const QString& text);
 
+// A statement holding a page read that rests on keys is planned again when the schema changes, however deep.
+bool anyKeyed(const QList<Plan>& plans) {
+    return std::any_of(plans.cbegin(), plans.cend(), [](const Plan& b) { return b.keyed; });
+}
+
 Plan ifPlan(const QString& text, const QList<Token>& toks) {
     const Splitter sp(toks);
     const int end = int(toks.size());
@@ -2308,6 +2313,7 @@ Plan ifPlan(const QString& text, const QList<Token>& toks) {
     } else if (bodyEnd < end && !toks[bodyEnd].is(Tok::Semi)) {
         syntaxNear(toks[bodyEnd].text);
     }
+    p.keyed = anyKeyed(p.body) || anyKeyed(p.otherwise);
     return p;
 }
 
@@ -2326,6 +2332,7 @@ Plan blockPlan(const QString& text, const QList<Token>& toks) {
         p.body << makePlan(slice(text, toks, i, j));
         i = j;
     }
+    p.keyed = anyKeyed(p.body);
     return p;
 }
 

@@ -18,9 +18,16 @@ QChar caseMapped(QChar c, QChar mapped) {
     return (cp1252::fromUnicode(c) >= 0 && cp1252::fromUnicode(mapped) < 0) ? c : mapped;
 }
 
-QChar upper(QChar c) { return caseMapped(c, c.toUpper()); }
+// ASCII first: statement texts are almost all of it, and its cases stay within the code page.
+QChar upper(QChar c) {
+    if (c.unicode() < 0x80) return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c;
+    return caseMapped(c, c.toUpper());
+}
 
-QChar lower(QChar c) { return caseMapped(c, c.toLower()); }
+QChar lower(QChar c) {
+    if (c.unicode() < 0x80) return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+    return caseMapped(c, c.toLower());
+}
 
 // The text as a text comparison sees it: case folded, one character for one, so positions stay valid.
 QString folded(const QString& s, CompareMethod compare) { return compare == vbTextCompare ? UCase(s) : s; }

@@ -148,21 +148,29 @@ TEST_F(PageReadsTest, TiedPagesShowEveryRowOnce) {
 }
 
 // A page read planned while a column was unique is planned again once its index is gone, here or on another
-// connection: a code repeated across the page's edge afterwards is skipped as NOT IN skips it, both rows.
+// connection, also inside IF or BEGIN...END: a code repeated across the page's edge afterwards is skipped as NOT IN
+// skips it, both rows.
 TEST_F(PageReadsTest, AnIndexDroppedElsewhereEndsTheRewrite) {
     const Case& c = cases[3];
-    const QString statement = page(c, 7, QStringLiteral("PagCodigo"), false);
-    rows(statement);
-    ASSERT_TRUE(ranByOffset(QStringLiteral("PagCodigo")));
+    const QStringList wrappers = {QStringLiteral("%1"), QStringLiteral("IF 1 = 1 %1"), QStringLiteral("BEGIN %1 END")};
+    auto statement = [&](int w) { return wrappers[w].arg(page(c, 7, QStringLiteral("PagCodigo%1").arg(w), false)); };
+    for (int w = 0; w < wrappers.size(); ++w) {
+        ASSERT_EQ(rows(statement(w)).size(), 7);
+        ASSERT_TRUE(ranByOffset(QStringLiteral("PagCodigo%1").arg(w))) << w;
+    }
 
     sqlite3* other = openSecond(2000);
     ASSERT_EQ(sqlite3_exec(other, "DROP INDEX IX_AUX_PAGINA_CODIGO", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     run(QStringLiteral("INSERT INTO AUX_PAGINA (CODIGO, FECHA, REPETIDO) VALUES ('c23', '05/01/2024', 0)"));
 
-    const QStringList got = rows(statement);
-    EXPECT_EQ(got, rows(page(c, 7, QStringLiteral("Ref"), true)));
-    EXPECT_FALSE(ranByOffset(QStringLiteral("PagCodigo")));
+    // The nested ones first: the plain statement's re-check would make every plan again.
+    const QStringList want = rows(page(c, 7, QStringLiteral("Ref"), true));
+    for (int w = int(wrappers.size()) - 1; w >= 0; --w) {
+        SCOPED_TRACE(wrappers[w].toStdString());
+        EXPECT_EQ(rows(statement(w)), want);
+        EXPECT_FALSE(ranByOffset(QStringLiteral("PagCodigo%1").arg(w)));
+    }
 }
 
 }  // namespace
