@@ -642,8 +642,9 @@ std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& 
         if (!time) return std::nullopt;
         return QDateTime(QDate(1899, 12, 30), *time);
     }
-    const int thisYear = QDate::currentDate().year();
-    int day = 1, month = 0, year = thisYear;
+    // The current year only for a date written without one (reading the clock asks for the local zone).
+    constexpr int kThisYear = std::numeric_limits<int>::min();
+    int day = 1, month = 0, year = kThisYear;
     auto yearOf = [&](const DateToken* t) { return fullYear(t->text, t->value, r); };
     if (monthByName != 0) {
         month = monthByName;
@@ -681,6 +682,7 @@ std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& 
     } else {
         return std::nullopt;
     }
+    if (year == kThisYear) year = QDate::currentDate().year();
     const QDate date(year, month, day);
     if (month < 1 || month > 12 || !date.isValid() || !inDateRange(date)) return std::nullopt;
     return QDateTime(date, time.value_or(QTime(0, 0)));
