@@ -20,9 +20,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
-#include <QFile>
 #include <QMouseEvent>
-#include <sqlite3.h>
 
 namespace {
 
@@ -76,18 +74,6 @@ protected:
         f.Unidario = patente;
         f.Campo(QStringLiteral("fecha")).SetText(QStringLiteral("14/12/2026"));
         return f;
-    }
-
-    // Schema changes on the file through a connection of its own, as a DBA would make them.
-    void sqliteDirecto(const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
     }
 
     static int lineas(const char* tabla = "MV_ASIENTOS") {

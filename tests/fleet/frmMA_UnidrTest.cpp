@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QProcess>
 #include <memory>
-#include <sqlite3.h>
 
 using namespace vehiculo;
 
@@ -52,18 +51,6 @@ protected:
     }
     static bool centro(const QString& ccosto) {
         return cuenta("SELECT COUNT(*) FROM TA_CCOSTO WHERE CODIGO = '" + ccosto + "'") == 1;
-    }
-
-    // Schema changes on the file through a connection of its own, as a DBA would make them.
-    void sqliteDirecto(const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
     }
 
     // A new vehicle with a plate, a model and the Camión layout, saved with F2.

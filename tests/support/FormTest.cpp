@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 void ResetProcessState(ui::Operator* op, const QString& programFolder) {
     ui::setOperator(op);
@@ -74,4 +75,15 @@ void FormTest::connectDemo() {
     gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
     db.OpenServerADODB(false, 3, QString(), false, false);
     ASSERT_TRUE(db.gOpenFlag);
+}
+
+void FormTest::sqliteDirecto(const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }

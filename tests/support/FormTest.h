@@ -23,4 +23,6 @@ protected:
     void TearDown() override;
     // Opens gDB on the test's demo database as the demo administrator (SetUp does it).
     void connectDemo();
+    // Schema changes on the test's database through a connection of its own, as a DBA would make them.
+    void sqliteDirecto(const char* sql);
 };
