@@ -2,6 +2,8 @@
 
 #include "platform/vb/Strings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kPrefijo = QStringLiteral("@Admin_");
@@ -26,21 +28,31 @@ QString Redirige(QString texto, const QString& tabla, const QString& vista, bool
 QString QuitaPrefijoAdmin(const QString& sql) { return ReemplazaTodo(sql, kPrefijo, QString()); }
 
 QString SinonimosRestringidos(const QString& sql, bool esAdmin, bool confidencialidad) {
-    if (esAdmin) return QuitaPrefijoAdmin(sql);
-    if (vb::InStr(sql, QStringLiteral("MV_ASIENTOS"), vb::vbTextCompare) > 0 && !confidencialidad)
-        return QuitaPrefijoAdmin(sql);
+    // Every statement passes here and most name none of the tables: the text is upper-cased once and a table is
+    // looked for only where it is named (the replacements add "SS_" and nothing else the later checks look for).
+    const QString mayusculas = vb::UCase(sql);
+    auto nombra = [&](QLatin1StringView nombre) { return mayusculas.contains(nombre); };
+    auto sinPrefijo = [&](const QString& t) { return nombra("@ADMIN_"_L1) ? QuitaPrefijoAdmin(t) : t; };
+    if (esAdmin) return sinPrefijo(sql);
+    if (nombra("MV_ASIENTOS"_L1) && !confidencialidad) return sinPrefijo(sql);
 
-    QString t = Redirige(sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
-    if (vb::InStr(t, QStringLiteral("@admin_"), vb::vbTextCompare) > 0) {
-        // One exemption anywhere keeps the chart of accounts itself throughout the statement.
-        t = ReemplazaTodo(t, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
-        t = ReemplazaTodo(t, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+    QString t = sql;
+    if (nombra("MA_CUENTAS"_L1)) {
+        t = Redirige(t, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
+        if (nombra("@ADMIN_"_L1)) {
+            // One exemption anywhere keeps the chart of accounts itself throughout the statement.
+            t = ReemplazaTodo(t, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+            t = ReemplazaTodo(t, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        }
     }
-    t = Redirige(t, QStringLiteral("V_TA_DEPOSITO"), QStringLiteral("SS_V_TA_DEPOSITO"), false);
-    t = Redirige(t, QStringLiteral("MV_ASIENTOS"), QStringLiteral("SS_MV_ASIENTOS"), false);
-    t = Redirige(t, QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("SS_V_TA_FAMILIAS"), false);
-    t = Redirige(t, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"), false);
-    t = Redirige(t, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"), false);
-    t = Redirige(t, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"), QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"), false);
-    return QuitaPrefijoAdmin(t);
+    static const char* const kRedirigidas[][2] = {{"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
+                                                  {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
+                                                  {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
+                                                  {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
+                                                  {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
+                                                  {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
+    for (const auto& r : kRedirigidas)
+        if (nombra(QLatin1StringView(r[0])))
+            t = Redirige(t, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), false);
+    return sinPrefijo(t);
 }

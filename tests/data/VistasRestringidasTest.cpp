@@ -15,6 +15,7 @@ struct Caso {
 const QList<Caso> kCasos = {
     {"SELECT * FROM MA_CUENTAS WHERE TITULO = 0", true, false, "SELECT * FROM MA_CUENTAS WHERE TITULO = 0"},
     {"SELECT * FROM @Admin_MV_ASIENTOS a", true, true, "SELECT * FROM MV_ASIENTOS a"},
+    {"SELECT * FROM @admin_ma_cuentas, @ADMIN_V_TA_CAJAS", true, false, "SELECT * FROM ma_cuentas, V_TA_CAJAS"},
     {"SELECT * FROM ma_cuentas WHERE TITULO = 0", false, false, "SELECT * FROM SS_MA_CUENTAS WHERE TITULO = 0"},
     {"SELECT * FROM MA_CUENTAS", false, false, "SELECT * FROM MA_CUENTAS"},
     {"SELECT ma_cuentas.CODIGO FROM (MA_CUENTAS INNER JOIN V_TA_CAJAS ON V_TA_CAJAS.CUENTA = ma_cuentas.CODIGO)", false,

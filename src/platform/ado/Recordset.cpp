@@ -30,8 +30,9 @@ void RecordsetData::requireCurrent() const {
 }
 
 int RecordsetData::indexOf(const QString& name) const {
+    // Names of another length never match (case-blind comparison goes unit by unit): most are passed over unread.
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        if (columns[i].name.size() == name.size() && columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

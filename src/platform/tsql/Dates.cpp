@@ -220,7 +220,7 @@ int offsetOfDay(const QDate& date) {
 
 int steadyOffset(int year, int month, int day, int64_t dayNumber) {
     OffsetCache& cache = offsetCache();
-    // A change of the system's zone reaches the cache within a minute.
+    // A change of the zone the C library holds reaches the cache within a minute.
     const int64_t now = coarseSeconds();
     if (now - cache.takenAt > 60 || cache.offsets.size() > 4096) {
         cache.offsets.clear();
@@ -281,8 +281,8 @@ DateTime DateTime::fromQt(const QDateTime& q) {
 }
 
 DateTime DateTime::now() {
-    // The C library's local time, without QDateTime's zone lookup at every call; the zone is read again at most
-    // once a minute, so a change of the workstation's zone is still followed.
+    // The C library's local time, without QDateTime's zone lookup at every call; tzset at most once a minute, so a
+    // zone given in TZ and changed by the program (the tests do) is followed.
     thread_local int64_t zoneReadAt = -3600;
     const int64_t at = coarseSeconds();
     if (at - zoneReadAt > 60) {

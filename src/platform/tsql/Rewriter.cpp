@@ -2531,10 +2531,12 @@ std::shared_ptr<const Plan> planFor(const QString& statement) {
 
 namespace {
 
-// The tokens of the last batch of one statement split on this thread, for that statement's shape.
+// The tokens of the statements of the last batch split on this thread, for their shapes: the statements run in
+// order, each right after the one before.
 struct LastLexed {
-    QString text;
-    QList<Token> tokens;
+    QStringList texts;
+    QList<QList<Token>> tokens;
+    qsizetype next = 0;
 };
 
 LastLexed& lastLexed() {
@@ -2569,18 +2571,23 @@ bool takeable(const Token& t) {
 }  // namespace
 
 bool shapeOf(const QString& statement, Shape& shape) {
-    QList<Token> toks;
+    QList<Token> lexed;
     LastLexed& handed = lastLexed();
-    if (!handed.text.isNull() && handed.text == statement) {
-        toks = std::move(handed.tokens);
-        handed.text = QString();
+    qsizetype own = handed.next;   // statements whose shape was known before are passed over
+    while (own < handed.texts.size() && handed.texts[own] != statement) ++own;
+    if (own < handed.texts.size()) {
+        lexed = std::move(handed.tokens[own]);
+        handed.next = own + 1;
+        if (handed.next == handed.texts.size()) handed = LastLexed();
     } else {
+        handed = LastLexed();   // a text of no batch split here: what was handed on is not needed
         try {
-            toks = lex(statement);
+            lexed = lex(statement);
         } catch (const vb::Error&) {
             return false;
         }
     }
+    const QList<Token>& toks = lexed;   // read without the detach check of each access
     if (toks.isEmpty() || !toks[0].is(Tok::Ident)) return false;
     const QString head = toks[0].text.toUpper();
     const bool insert = head == QLatin1String("INSERT"), update = head == QLatin1String("UPDATE");
@@ -2589,7 +2596,7 @@ bool shapeOf(const QString& statement, Shape& shape) {
     QList<int> taken;
     auto take = [&](int i, const QString& column) {
         if (i < 0 || i >= toks.size() || !takeable(toks[i])) return;
-        toks[i].param = int(taken.size()) + 1;
+        lexed[i].param = int(taken.size()) + 1;
         taken << i;
         columns << column;
     };
@@ -2757,31 +2764,31 @@ QStringList splitBatch(const QString& batch) {
         auto it = c.batches.constFind(batch);
         if (it != c.batches.constEnd()) return it.value();
     }
-    QList<Token> toks = lex(batch);
+    const QList<Token> toks = lex(batch);
     const Splitter sp(toks);
     QStringList out;
+    // Each statement's tokens are handed on to its shape (read right after), which need not lex it again.
+    LastLexed handed;
     const int end = int(toks.size());
     for (int i = 0; i < end;) {
         if (toks[i].is(Tok::Semi)) { ++i; continue; }
         int j = std::max(sp.statement(i, end), i + 1);
         int last = j;
         while (last > i && toks[last - 1].is(Tok::Semi)) --last;
-        if (!toks[i].isWord("GO")) out << slice(batch, toks, i, last);
+        if (!toks[i].isWord("GO")) {
+            out << slice(batch, toks, i, last);
+            QList<Token> own = toks.mid(i, last - i);
+            const int offset = own.isEmpty() ? 0 : own.front().pos;
+            for (Token& t : own) {
+                t.pos -= offset;
+                t.end -= offset;
+            }
+            handed.texts << out.back();
+            handed.tokens << std::move(own);
+        }
         i = j;
     }
-    // A batch of one statement hands its tokens on to the statement's shape (read right after).
-    if (out.size() == 1 && end > 0 && !toks[0].isWord("GO")) {
-        int last = end;
-        while (last > 0 && toks[last - 1].is(Tok::Semi)) --last;
-        toks.resize(last);
-        const int offset = toks[0].pos;
-        for (Token& t : toks) {
-            t.pos -= offset;
-            t.end -= offset;
-        }
-        lastLexed().text = out.front();
-        lastLexed().tokens = std::move(toks);
-    }
+    lastLexed() = std::move(handed);
     // Kept from the second time a text comes (most texts of an insert come once).
     QMutexLocker l(&c.lock);
     const size_t h = qHash(batch);

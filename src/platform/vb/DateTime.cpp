@@ -4,10 +4,21 @@
 
 #include <QTime>
 #include <cmath>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace vb {
 
 namespace {
+
+// While TZ is unset, glibc checks the zone file again on every local-time conversion (mktime calls tzset): a
+// QDateTime of local time cost about 5 us instead of 0.3. Naming the system's own zone file keeps the same zone,
+// read once; a change of the workstation's zone is then followed from the next start. Set before main, while no
+// other thread reads the environment.
+const bool gZonaLocalFijada = [] {
+    if (std::getenv("TZ") == nullptr && ::access("/etc/localtime", R_OK) == 0) ::setenv("TZ", ":/etc/localtime", 0);
+    return true;
+}();
 
 const QDate kZeroDate(1899, 12, 30);
 const QDate kFirstDate(100, 1, 1);

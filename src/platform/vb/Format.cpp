@@ -7,6 +7,7 @@
 #include "platform/vb/Strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -573,6 +574,16 @@ QString Format(const Variant& value, const QString& pattern) {
         if (value.isDate()) return generalDate(value.dateValue(), r);
         if (value.isBoolean()) return value.boolValue() ? r.trueName : r.falseName;
         return CStr(value);
+    }
+    // Zeros alone ("00000000": voucher numbers and branches) on a whole number: the digits padded, without the
+    // pattern's parsing.
+    if ((value.type() == VarType::Long || value.type() == VarType::Integer || value.type() == VarType::Double) &&
+        pattern.size() <= 18 && std::all_of(pattern.cbegin(), pattern.cend(), [](QChar c) { return c == u'0'; })) {
+        const double x = value.type() == VarType::Double ? value.doubleValue() : double(CLng(value));
+        if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+            const QString digits = QString::number(qint64(std::fabs(x))).rightJustified(pattern.size(), u'0');
+            return x < 0 ? u'-' + digits : digits;
+        }
     }
     if (const auto n = named(value, pattern, r)) return *n;
 

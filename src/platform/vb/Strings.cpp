@@ -32,6 +32,29 @@ QChar lower(QChar c) {
 // The text as a text comparison sees it: case folded, one character for one, so positions stay valid.
 QString folded(const QString& s, CompareMethod compare) { return compare == vbTextCompare ? UCase(s) : s; }
 
+// The first position from `from` where `find` stands in `s`, compared as folded, without folding copies: InStr and
+// Replace run on every statement text the data layer sends.
+qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, CompareMethod compare) {
+    if (compare != vbTextCompare) return s.indexOf(find, from);
+    const qsizetype n = find.size();
+    if (n == 0) return from <= s.size() ? from : -1;
+    const QChar first = upper(find[0]);
+    // Only that very character folds to an ASCII character that is not a letter ("@", blanks, brackets).
+    const bool jumps = first.unicode() < 0x80 && !first.isLetter();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= s.size(); ++i) {
+        if (jumps) {
+            i = s.indexOf(first, i);
+            if (i < 0 || i + n > s.size()) return -1;
+        } else if (upper(s[i]) != first) {
+            continue;
+        }
+        qsizetype k = 1;
+        while (k < n && upper(s[i + k]) == upper(find[k])) ++k;
+        if (k == n) return i;
+    }
+    return -1;
+}
+
 // Primary weight of a folded character in a text comparison: the base letter, with Ñ as a letter of its own
 // after N, as the Spanish sort order has it.
 int primaryWeight(QChar c) {
@@ -146,7 +169,7 @@ int InStr(int start, const QString& s, const QString& find, CompareMethod compar
     if (start < 1) badArgument();
     if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
-    return int(folded(s, compare).indexOf(folded(find, compare), start - 1)) + 1;
+    return int(indexOfFolded(s, find, start - 1, compare)) + 1;
 }
 
 int InStrRev(const QString& s, const QString& find, int start, CompareMethod compare) {
@@ -165,11 +188,11 @@ QString Replace(const QString& s, const QString& find, const QString& replacemen
     if (start > s.size()) return QString();
     const QString source = s.mid(start - 1);
     if (find.isEmpty() || count == 0) return source;
-    const QString haystack = folded(source, compare), needle = folded(find, compare);
-    QString out;
     qsizetype pos = 0;
+    if (indexOfFolded(source, find, 0, compare) < 0) return source;   // nothing to replace: the text as it came
+    QString out;
     for (int done = 0; count < 0 || done < count; ++done) {
-        const qsizetype hit = haystack.indexOf(needle, pos);
+        const qsizetype hit = indexOfFolded(source, find, pos, compare);
         if (hit < 0) break;
         out += QStringView(source).mid(pos, hit - pos);
         out += replacement;

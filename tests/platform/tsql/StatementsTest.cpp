@@ -1,6 +1,8 @@
 // Batches split as SQL Server reads them, the statements that change data and schema, and the values read back.
 #include "TsqlFixture.h"
 
+#include "platform/tsql/Rewriter.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -298,3 +300,43 @@ TEST_F(TsqlTest, SystemUserIsTheLogin) {
 }
 
 }  // namespace
+
+// The statements of a batch are shaped from the batch's own tokens: each keeps its own columns and values, whatever
+// stands between them (comments, semicolons, blanks), as when the batch comes again and its split is remembered.
+TEST_F(TsqlTest, StatementsOfABatchKeepTheirOwnValues) {
+    run(QStringLiteral("CREATE TABLE LOTE_PRUEBA (N int NULL, T varchar(20) NULL, F datetime NULL)"));
+    const QString lote = QStringLiteral("INSERT INTO LOTE_PRUEBA (N, T, F) VALUES (1, 'uno', '20261214') /* ; 'x' */\n"
+                                        "INSERT INTO LOTE_PRUEBA (T, N) VALUES ('dos', 2);\n"
+                                        "  UPDATE LOTE_PRUEBA SET T = 'DOS' WHERE N = 2 -- 'y'\n"
+                                        "INSERT INTO LOTE_PRUEBA (N, T) VALUES (-3, N'tres');;");
+    // Split here first, each statement is shaped from the tokens handed on; shaped again afterwards, from its own.
+    const QStringList partes = tsql::splitBatch(lote);
+    ASSERT_EQ(partes.size(), 4);
+    QList<tsql::detail::Shape> entregadas;
+    for (const QString& p : partes) {
+        tsql::detail::Shape s;
+        EXPECT_TRUE(tsql::detail::shapeOf(p, s)) << p.toStdString();
+        entregadas << s;
+    }
+    for (int i = 0; i < partes.size(); ++i) {
+        tsql::detail::Shape propia;
+        tsql::detail::shapeOf(partes[i], propia);
+        EXPECT_EQ(entregadas[i].key, propia.key);
+        EXPECT_EQ(entregadas[i].table, propia.table);
+        EXPECT_EQ(entregadas[i].columns, propia.columns);
+        ASSERT_EQ(entregadas[i].values.size(), propia.values.size());
+        for (int k = 0; k < propia.values.size(); ++k) EXPECT_EQ(entregadas[i].values[k].text, propia.values[k].text);
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        run(QStringLiteral("DELETE FROM LOTE_PRUEBA"));
+        run(lote);
+        const tsql::BatchResult r = run(QStringLiteral("SELECT N, T, F FROM LOTE_PRUEBA ORDER BY N"));
+        ASSERT_EQ(r.resultSets.value(0).rows.size(), 3);
+        const auto& filas = r.resultSets[0].rows;
+        EXPECT_EQ(show(filas[0][0]) + u'|' + show(filas[0][1]) + u'|' + show(filas[0][2]), QStringLiteral("-3|tres|NULL"));
+        EXPECT_EQ(show(filas[1][0]) + u'|' + show(filas[1][1]), QStringLiteral("1|uno"));
+        EXPECT_EQ(filas[1][2].dateValue().date(), QDate(2026, 12, 14));
+        EXPECT_EQ(show(filas[2][0]) + u'|' + show(filas[2][1]) + u'|' + show(filas[2][2]), QStringLiteral("2|DOS|NULL"));
+    }
+}

@@ -54,6 +54,13 @@ TEST_F(StringsTest, SearchAndReplace) {
     EXPECT_EQ(Replace("aaa", "aa", "a"), "aa");
     EXPECT_EQ(Replace("abc", "", "x"), "abc");
     EXPECT_EQ(Replace("abc", "b", "x", 4), "");
+    // Text comparison folds as UCase does, from any start, with a blank or sign leading the text looked for.
+    EXPECT_EQ(InStr(4, "xxABxAB", "ab", vbTextCompare), 6);
+    EXPECT_EQ(InStr(7, "xxABxAB", "ab", vbTextCompare), 0);
+    EXPECT_EQ(InStr("ı", "I", vbTextCompare), 1);
+    EXPECT_EQ(InStr("a (B", " (b", vbTextCompare), 2);
+    EXPECT_EQ(Replace("a @Admin_T, @ADMIN_u @", "@admin_", "", 1, -1, vbTextCompare), "a T, u @");
+    EXPECT_EQ(Replace("a b", " x", "-", 1, -1, vbTextCompare), "a b");
     EXPECT_EQ(Split("a,b,,c", ","), QStringList({"a", "b", "", "c"}));
     EXPECT_EQ(Split("a,b,c", ",", 2), QStringList({"a", "b,c"}));
     EXPECT_TRUE(Split("", ",").isEmpty());
