@@ -27,12 +27,14 @@ QString ClaveCuentasUnidarios() { return QStringLiteral("CUENTAS_UNIDARIOS_") + 
 
 QString ListaCuentasUnidarios() { return CfgAux(ClaveCuentasUnidarios(), QString()); }
 
-QStringList CuentasGastoUnidarios() {
+QStringList CuentasDeLista(const QString& lista) {
     QStringList r;
-    for (const QString& e : entradas(ListaCuentasUnidarios()))
+    for (const QString& e : entradas(lista))
         if (!e.isEmpty()) r << e;
     return r;
 }
+
+QStringList CuentasGastoUnidarios() { return CuentasDeLista(ListaCuentasUnidarios()); }
 
 QString AgregaCuentaALista(const QString& lista, const QString& codigo) {
     const QString texto = lista.trimmed(), nuevo = codigo.trimmed();

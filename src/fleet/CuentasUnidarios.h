@@ -9,7 +9,9 @@
 QString ClaveCuentasUnidarios();
 // The list as stored (the configuration store answers one blank for a missing key).
 QString ListaCuentasUnidarios();
-// The list's account codes, trimmed, in order; empty pieces (a separator at either end) are left out.
+// The account codes of a list text, trimmed, in order; empty pieces (a separator at either end) are left out.
+QStringList CuentasDeLista(const QString& lista);
+// Those of the stored list.
 QStringList CuentasGastoUnidarios();
 
 // The list text with the code added: the code alone on an empty list; unchanged when an entry equals the code

@@ -1,5 +1,6 @@
 #include "fleet/Trans.h"
 
+#include "data/DB_Dll.h"
 #include "platform/ado/Constants.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -35,35 +36,6 @@ int indiceColumna(ado::Recordset& rs, const QString& nombre) {
     return -1;
 }
 
-bool esTipoNumerico(int tipo) {
-    switch (tipo) {
-        case ado::adSmallInt:
-        case ado::adInteger:
-        case ado::adSingle:
-        case ado::adDouble:
-        case ado::adCurrency:
-        case ado::adDecimal:
-        case ado::adTinyInt:
-        case ado::adUnsignedTinyInt:
-        case ado::adBigInt:
-        case ado::adNumeric: return true;
-        default: return false;
-    }
-}
-
-bool esTipoTexto(int tipo) {
-    switch (tipo) {
-        case ado::adBSTR:
-        case ado::adChar:
-        case ado::adWChar:
-        case ado::adVarChar:
-        case ado::adLongVarChar:
-        case ado::adVarWChar:
-        case ado::adLongVarWChar: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 bool EsCampoPersonalizado(const QString& nombre) {
@@ -82,7 +54,9 @@ bool ExisteCampoPersonalizado(ado::Recordset& rs, const QString& nombre) {
 bool EsColumnaNumerica(ado::Recordset& rs, const QString& nombre) {
     try {
         const int i = indiceColumna(rs, nombre);
-        return i >= 0 && esTipoNumerico(rs.Fields().Item(i).Type());
+        if (i < 0) return false;
+        const vb::Variant tipo(rs.Fields().Item(i).Type());
+        return gDB().ADONumeric(tipo) || gDB().ADOCurrency(tipo);
     } catch (const vb::Error&) {
         return false;
     }
@@ -137,7 +111,7 @@ void GrabarPersonalizados(vb::FlexGrid& grilla, ado::Recordset& rs) {
                           QStringLiteral("El campo personalizado \"%1\" no existe en el registro").arg(nombre));
             ado::Field campo = rs.Fields().Item(nombre);
             const QString valor = suite::gUtilTextos().ValorTexto(vb::Variant(grilla.TextMatrix(fila, 1)));
-            if (valor.trimmed().isEmpty() && !esTipoTexto(campo.Type()))
+            if (valor.trimmed().isEmpty() && !gDB().ADOText(vb::Variant(campo.Type())))
                 campo.setValue(vb::Variant::null());
             else
                 campo.setValue(vb::Variant(valor));

@@ -106,13 +106,9 @@ void frmConfigCuentas::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 void frmConfigCuentas::AsignarDatos() {
-    ListaCuentas = CfgAux(ClaveCuentasUnidarios(), QString());
+    ListaCuentas = ListaCuentasUnidarios();
     lstList.ListItemsClear();
-    if (ListaCuentas.trimmed().isEmpty()) return;
-    for (const QString& pieza : ListaCuentas.split(QLatin1Char('|'))) {
-        const QString codigo = pieza.trimmed();
-        // The place of a removed first or last entry: nothing to show.
-        if (codigo.isEmpty()) continue;
+    for (const QString& codigo : CuentasDeLista(ListaCuentas)) {
         vb::ListItem& item = lstList.ListItemsAdd(-1, QString(), codigo);
         item.SetSubItems(1, descripcionCuenta(codigo));
     }
@@ -149,7 +145,7 @@ void frmConfigCuentas::ActualizarDatos() {
     };
     const int salida = vb::runSteps({[&] {
                                          if (ListaCuentas.trimmed().isEmpty())
-                                             ListaCuentas = CfgAux(ClaveCuentasUnidarios(), QString());
+                                             ListaCuentas = ListaCuentasUnidarios();
                                      },
                                      [&] {
                                          if (!alta || codigo.isEmpty()) return;
@@ -159,7 +155,7 @@ void frmConfigCuentas::ActualizarDatos() {
                                      [&] {
                                          if (!baja || codigo.isEmpty()) return;
                                          ListaCuentas =
-                                             QuitaCuentaDeLista(CfgAux(ClaveCuentasUnidarios(), QString()), codigo);
+                                             QuitaCuentaDeLista(ListaCuentasUnidarios(), codigo);
                                          grabaLista(ListaCuentas);
                                      },
                                      [&] { AsignarDatos(); }},
@@ -177,9 +173,10 @@ void frmConfigCuentas::ActualizarDatos() {
                     gDB().EjecutaConsultaSQL(SentenciaBorraVinculoCuenta(codigo, centro));
             });
     } else if (alta) {
+        const QStringList centros = centrosUnidarios();
         for (int i = 1; i <= lstList.ListItemsCount(); ++i) {
             const QString cuenta = lstList.ListItems(i).Text().trimmed();
-            for (const QString& centro : centrosUnidarios())
+            for (const QString& centro : centros)
                 vinculos.push_back([cuenta, centro] { VinculaCuentaCentro(cuenta, centro); });
         }
     }

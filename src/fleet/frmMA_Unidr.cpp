@@ -9,6 +9,7 @@
 #include "data/Utilidades.h"
 #include "fleet/CuentasUnidarios.h"
 #include "fleet/Trans.h"
+#include "fleet/frmConfigCuentasSentencias.h"
 #include "fleet/frmMA_UnidrSentencias.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lbf_FindForm.h"
@@ -70,11 +71,6 @@ bool Verdadero(const QString& valor) {
     return ok && n != 0;
 }
 
-// The first row's first column of a statement run on the working connection (errors reach the caller).
-vb::Variant Primero(const QString& sql) {
-    ado::Recordset rs = gDB().gCnn.Execute(sql);
-    return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-}
 bool HayFila(const QString& sql) {
     ado::Recordset rs = gDB().gCnn.Execute(sql);
     return !rs.Eof();
@@ -226,7 +222,8 @@ void frmMA_Unidr::Form_Load() {
     vb::runSteps(
         {[&] { suite::gUtilTextos().AjustaFormulario(this, false); }, [&] { PrepararFormulario(*this); },
          [&] { suite::gUtilTextos().RelojArena(false); }, [&] { IniciarAplicacion(false, QString(), QString(), 3); },
-         [&] { AplicarSkin(*this); }, [&] { lTabla = QStringLiteral("MA_UNIDARIOS"); }, [&] { AbrirTabla(); },
+         [&] { AplicarSkin(*this); }, [&] { lTabla = QStringLiteral("MA_UNIDARIOS"); },
+         // The reset opens the table itself.
          [&] { ReiniciarFormulario(); }, [&] { MostrarRegistro(); },
          // The report waits for the first change of state: until then nothing of the form was reviewed.
          [&] { Utilvex1.HabilitaBoton(QStringLiteral("REPORTE"), false); }, [&] { BusquedaCodigo1.SetVisible(false); }},
@@ -730,8 +727,8 @@ void frmMA_Unidr::Form_Unload(bool&) {
 // ---- Save and delete
 
 int frmMA_Unidr::NuevoId() {
-    const vb::Variant mayor = Primero(QStringLiteral("SELECT MAX(ID) FROM MA_UNIDARIOS"));
-    int maximo = mayor.isNull() || mayor.isEmpty() ? 0 : vb::CLng(mayor);
+    const vb::Variant mayor = gDB().BuscaMaximo(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("ID"));
+    int maximo = mayor.isEmpty() ? 0 : vb::CLng(mayor);
     for (ado::Recordset rs = gDB().gCnn.Execute(flota::SentenciaCCostosUnidarios()); !rs.Eof(); rs.MoveNext())
         maximo = std::max(maximo, flota::NumeroCCostoUnidario(Texto(rs.Fields(0).Value())));
     return maximo + 1;
@@ -770,8 +767,9 @@ void frmMA_Unidr::GuardaUnidario() {
         cn.Execute(
             flota::SentenciaInsertaCCosto(ccosto, Texto(rs.Fields(QStringLiteral("PATENTE")).Value()), fechaHora));
     for (const QString& cuenta : CuentasGastoUnidarios())
-        if (!HayFila(flota::SentenciaExisteCuentaCCosto(cuenta, ccosto)))
-            cn.Execute(flota::SentenciaInsertaCuentaCCosto(cuenta, ccosto, fechaHora));
+        if (!HayFila(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTASCCOSTO WHERE ") +
+                     CondicionVinculoCuenta(cuenta, ccosto)))
+            cn.Execute(SentenciaAltaVinculoCuenta(cuenta, ccosto, fechaHora));
 }
 
 void frmMA_Unidr::BorraUnidario() {
@@ -812,9 +810,5 @@ void frmMA_Unidr::GrabarRegistro() {
         vb::runSteps({[&] { txtFields(0).SetFocus(); }}, vb::ignoreErrors);
         return;
     }
-    util.RelojArena(false);
-    if (borrar)
-        ReiniciarFormulario();
-    else
-        DetalleOn(false);
+    util.RelojArena(false);   // both callers reset the form afterwards
 }

@@ -37,17 +37,6 @@ QString SentenciaInsertaCCosto(const QString& codigo, const QString& patente, co
            LiteralTexto(fechaHora) + QStringLiteral(" )");
 }
 
-QString SentenciaExisteCuentaCCosto(const QString& cuenta, const QString& ccosto) {
-    return QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTASCCOSTO WHERE CODIGO = ") + LiteralTexto(cuenta) +
-           QStringLiteral(" AND CCOSTO = ") + LiteralTexto(ccosto);
-}
-
-QString SentenciaInsertaCuentaCCosto(const QString& cuenta, const QString& ccosto, const QString& fechaHora) {
-    return QStringLiteral("INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO, FechaHora_Grabacion, PORCENTAJE ) VALUES ( ") +
-           LiteralTexto(cuenta) + QStringLiteral(", ") + LiteralTexto(ccosto) + QStringLiteral(", ") +
-           LiteralTexto(fechaHora) + QStringLiteral(", '0' )");
-}
-
 QString SentenciaUsaCCosto(const QString& codigo) {
     return QStringLiteral("SELECT TOP 1 CCOSTO FROM MV_ASIENTOSCCOSTO WHERE CCOSTO = ") + LiteralTexto(codigo);
 }

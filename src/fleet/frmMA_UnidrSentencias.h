@@ -19,8 +19,6 @@ int NumeroCCostoUnidario(const QString& codigo);
 QString SentenciaCCostosUnidarios();
 QString SentenciaExisteCCosto(const QString& codigo);
 QString SentenciaInsertaCCosto(const QString& codigo, const QString& patente, const QString& fechaHora);
-QString SentenciaExisteCuentaCCosto(const QString& cuenta, const QString& ccosto);
-QString SentenciaInsertaCuentaCCosto(const QString& cuenta, const QString& ccosto, const QString& fechaHora);
 QString SentenciaUsaCCosto(const QString& codigo);
 QString SentenciaBorraCCosto(const QString& codigo);
 

@@ -130,7 +130,6 @@ TEST_F(ConfigCuentas, RemovingUnlinksTheAccountAndKeepsTheListWellFormed) {
 
         // The only entry removed: the list is empty for good, its links gone.
         ejecuta("UPDATE TA_CONFIGURACION SET VALORAUX = '422003' WHERE CLAVE = '" + kClave + "'");
-        c.ListaCuentas.clear();
         d.press(c.Utilvex1, "CANCELAR");
         d.type(c.txtCuenta, "422003");
         op.answer(ui::vbYes);

@@ -6,6 +6,7 @@
 #include "VehiculoTest.h"
 
 #include "data/DB_Dll.h"
+#include "fleet/frmConfigCuentasSentencias.h"
 #include "fleet/frmMA_UnidrSentencias.h"
 #include "lookup/Lbf_FindForm.h"
 #include "platform/ado/Recordset.h"
@@ -76,7 +77,7 @@ TEST(SentenciasVehiculo, CostCentreCodesLinksAndFilters) {
         EXPECT_EQ(flota::NumeroCCostoUnidario(codigo), numero) << codigo;
 
     // The account stays a text: its leading zeros are kept; the cost centre is no title.
-    EXPECT_EQ(flota::SentenciaInsertaCuentaCCosto("0422001", "V 42", "14/12/2026 10:00:00"),
+    EXPECT_EQ(SentenciaAltaVinculoCuenta("0422001", "V 42", "14/12/2026 10:00:00"),
               "INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO, FechaHora_Grabacion, PORCENTAJE ) VALUES ( '0422001', "
               "'V 42', '14/12/2026 10:00:00', '0' )");
     EXPECT_EQ(flota::SentenciaInsertaCCosto("V 42", "O'HIG12", "14/12/2026"),
