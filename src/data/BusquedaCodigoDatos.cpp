@@ -14,8 +14,7 @@ constexpr int kMaximoFilas = 100;
 // A catalog name as it stands in a statement: bare when it is a plain identifier, else in brackets.
 QString Identificador(const QString& nombre) {
     static const QRegularExpression plano(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (plano.match(nombre).hasMatch()) return nombre;
-    return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+    return plano.match(nombre).hasMatch() ? nombre : suite::IdentificadorDelimitado(nombre);
 }
 
 QString Texto(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }

@@ -80,9 +80,7 @@ QString ConectorSql(const QString& celda) {
     return QStringLiteral("  ");
 }
 
-QString Identificador(const QString& nombre) {
-    return QLatin1Char('[') + QString(nombre).replace(QStringLiteral("]"), QStringLiteral("]]")) + QLatin1Char(']');
-}
+QString Identificador(const QString& nombre) { return suite::IdentificadorDelimitado(nombre); }
 
 QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas, bool incluyeWhere) {
     if (filas.isEmpty() || !incluyeWhere) return QStringLiteral("  ");

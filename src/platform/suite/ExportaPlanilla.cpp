@@ -3,6 +3,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/DialogoArchivo.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -36,7 +37,7 @@ QString IdentificadorTabla(const QString& tabla) {
     for (QString p : tabla.trimmed().split(QLatin1Char('.'))) {
         p = p.trimmed();
         if (p.startsWith(QLatin1Char('[')) && p.endsWith(QLatin1Char(']'))) p = p.mid(1, p.size() - 2);
-        partes << QLatin1Char('[') + p.replace(QLatin1String("]"), QLatin1String("]]")) + QLatin1Char(']');
+        partes << suite::IdentificadorDelimitado(p);
     }
     return partes.join(QLatin1Char('.'));
 }
@@ -167,8 +168,7 @@ bool ExportaPlanilla::ExportaConsulta(const QString& tabla, const QString& caden
             ui::DoEvents();
             if (progreso->wasCanceled()) {
                 progreso.reset();
-                libro.reset();
-                QFile::remove(temporal.fileName());
+                libro.reset();   // the temporary file goes with temporal
                 return false;
             }
         }
@@ -177,7 +177,6 @@ bool ExportaPlanilla::ExportaConsulta(const QString& tabla, const QString& caden
     if (error == LXW_NO_ERROR) error = workbook_close(libro.release());
     if (error != LXW_NO_ERROR) {
         libro.reset();
-        QFile::remove(temporal.fileName());
         Falla(QString::fromUtf8(lxw_strerror(error)));
         return false;
     }

@@ -21,6 +21,10 @@ QString PatronLiteral(const QString& texto) {
     return TextoLiteral(out);
 }
 
+QString IdentificadorDelimitado(const QString& nombre) {
+    return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
+}
+
 QString LiteralTexto(const QString& texto) { return QLatin1Char('\'') + TextoLiteral(texto) + QLatin1Char('\''); }
 
 QString NumeroLiteral(const QString& texto) {

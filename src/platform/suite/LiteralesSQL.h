@@ -17,5 +17,7 @@ QString LiteralTexto(const QString& texto);
 QString NumeroLiteral(const QString& texto);
 // A date as a literal: 'yyyymmdd hh:mm:ss', or 'yyyymmdd' without the time.
 QString LiteralFecha(const QDateTime& fecha, bool conHora = true);
+// A name as a delimited identifier: [name], its closing brackets doubled, so it stays one name.
+QString IdentificadorDelimitado(const QString& nombre);
 
 }  // namespace suite

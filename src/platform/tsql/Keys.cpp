@@ -73,13 +73,8 @@ bool tableKey(sqlite3* db, const QString& table, const QString& column) {
 
 // The table and column a view's column reads straight, when the view reads that one table alone by its name.
 bool viewSource(sqlite3* db, const QString& view, const QString& column, QString& table, QString& base) {
-    QString body;
-    {
-        Statement st(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE",
-                     {view.toUtf8()});
-        if (!st.row()) return false;
-        body = text(st.st, 0);
-    }
+    const QString body = viewText(db, view);
+    if (body.isEmpty()) return false;
     {
         const QByteArray sql = (QStringLiteral("SELECT * FROM ") + quoteName(view)).toUtf8();
         Statement st(db, sql.constData());
@@ -115,10 +110,9 @@ bool viewSource(sqlite3* db, const QString& view, const QString& column, QString
             if (!name || !(name->is(Tok::Ident) || name->is(Tok::QIdent)) || !same(name->text, table)) return false;
             if (i + 2 < toks.size() && toks[i + 2].is(Tok::Dot)) return false;
         }
-        if (t.isWord("JOIN") || t.isWord("GROUP") || t.isWord("DISTINCT") || t.isWord("UNION") || t.isWord("EXCEPT") ||
-            t.isWord("INTERSECT") || t.isWord("LIMIT") || t.isWord("WINDOW") || t.is(Tok::Comma)) {
+        if (mergesRows(t)) return false;
+        if (t.is(Tok::Comma)) {
             // Commas of the select list are fine; one in FROM joins tables.
-            if (!t.is(Tok::Comma)) return false;
             for (int k = i - 1; k >= 0; --k) {
                 if (toks[k].isWord("FROM")) return false;
                 if (toks[k].isWord("SELECT")) break;

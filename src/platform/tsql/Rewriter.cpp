@@ -1613,16 +1613,15 @@ bool sameConjuncts(const Seq& sa, const Ranges& a, const Seq& sb, Ranges b, int 
     return true;
 }
 
-// The clauses of one SELECT TOP n at the top of s, or false for any other statement.
+// The clauses of one SELECT TOP n at the top of s, or false for any other statement; n stands at kTopCount.
+constexpr int kTopCount = 2;
 struct TopSelect {
-    int count = -1;   // TOP's number
     int from = -1, where = -1, order = -1;
 };
 
 bool topSelect(const Seq& s, TopSelect& q) {
     if (s.size() < 6 || !s[0].isWord("SELECT") || !s[1].isWord("TOP") || !s[2].is(Tok::Number) || s[3].isWord("PERCENT"))
         return false;
-    q.count = 2;
     for (int k = 3; k < s.size(); ++k) {
         const Node& n = s[k];
         if (n.isRawWord("LIMIT")) return false;
@@ -1701,7 +1700,7 @@ bool pageAsOffset(Seq& seq) {
     if (outerConds.first().second != w + 5) return false;
     const Ranges innerConds = inner.where > 0 ? conjuncts(in, inner.where + 1, inner.order) : Ranges{};
     if (!sameConjuncts(in, innerConds, s, outerConds, 1)) return false;
-    if (!plainList(s, outer.count + 1, outer.from) || !keyLookup) return false;
+    if (!plainList(s, kTopCount + 1, outer.from) || !keyLookup) return false;
     // Proved from the schema last (the only step that asks the database).
     const QString& table = s[outer.from + 1].t.text;
     if (!(*keyLookup)(table, key.t.text)) return false;
@@ -1712,12 +1711,12 @@ bool pageAsOffset(Seq& seq) {
         return false;
     }
 
-    const Node n = s[outer.count];
-    const Node m = in[inner.count];
+    const Node n = s[kTopCount];
+    const Node m = in[kTopCount];
     if (!total) {
         // Ties by the key, in the direction of the last column (an index on o that ends with k reads it straight).
         const bool descending = s.last().isWord("DESC");
-        const Node k = s[w + 1];
+        const Node k = key;   // a copy: the append may move what key refers to
         seq.append(commaNode());
         seq.append(k);
         if (descending) seq.append(rawNode(QStringLiteral("DESC")));
@@ -1725,7 +1724,7 @@ bool pageAsOffset(Seq& seq) {
     // Without the NOT IN condition (and its AND, or the WHERE when it was the only one) and TOP, then the limits.
     if (outerConds.size() == 1) seq.remove(w, 5);
     else seq.remove(w + 1, 5);
-    seq.remove(outer.count - 1, 2);
+    seq.remove(kTopCount - 1, 2);   // TOP n
     seq.append(rawNode(QStringLiteral("LIMIT")));
     seq.append(n);
     seq.append(rawNode(QStringLiteral("OFFSET")));
@@ -2777,8 +2776,8 @@ QStringList splitBatch(const QString& batch) {
         while (last > i && toks[last - 1].is(Tok::Semi)) --last;
         if (!toks[i].isWord("GO")) {
             out << slice(batch, toks, i, last);
-            QList<Token> own = toks.mid(i, last - i);
-            const int offset = own.isEmpty() ? 0 : own.front().pos;
+            QList<Token> own = toks.mid(i, last - i);   // never empty: last > i
+            const int offset = own.front().pos;
             for (Token& t : own) {
                 t.pos -= offset;
                 t.end -= offset;

@@ -174,30 +174,38 @@ bool singleTable(sqlite3* db, const QString& view, QString& table, QStringList& 
     }
     sqlite3_finalize(st);
     if (!ok || table.isEmpty() || baseCols.size() != QSet<QString>(baseCols.begin(), baseCols.end()).size()) return false;
-    sqlite3_stmt* def = nullptr;
-    QString body;
-    if (sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'view' AND name = ?1", -1, &def, nullptr) == SQLITE_OK) {
-        const QByteArray v = view.toUtf8();
-        sqlite3_bind_text(def, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(def) == SQLITE_ROW) body = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(def, 0)));
-    }
-    sqlite3_finalize(def);
     int depth = 0;
     bool inFrom = false;
-    for (const Token& t : lex(body)) {
+    for (const Token& t : lex(viewText(db, view))) {
         if (t.is(Tok::LParen)) ++depth;
         else if (t.is(Tok::RParen)) --depth;
         if (depth > 0) continue;
         if (t.isWord("FROM")) inFrom = true;
         else if (t.isWord("WHERE") || t.isWord("ORDER")) inFrom = false;
-        if (t.isWord("JOIN") || t.isWord("GROUP") || t.isWord("DISTINCT") || t.isWord("UNION") || t.isWord("EXCEPT") ||
-            t.isWord("INTERSECT") || t.isWord("LIMIT") || (inFrom && t.is(Tok::Comma)))
-            return false;
+        if (mergesRows(t) || (inFrom && t.is(Tok::Comma))) return false;
     }
     return true;
 }
 
 }  // namespace
+
+QString viewText(sqlite3* db, const QString& view) {
+    sqlite3_stmt* def = nullptr;
+    QString body;
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE",
+                           -1, &def, nullptr) == SQLITE_OK) {
+        const QByteArray v = view.toUtf8();
+        sqlite3_bind_text(def, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(def) == SQLITE_ROW) body = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(def, 0)));
+    }
+    sqlite3_finalize(def);
+    return body;
+}
+
+bool mergesRows(const Token& t) {
+    return t.isWord("JOIN") || t.isWord("GROUP") || t.isWord("DISTINCT") || t.isWord("UNION") || t.isWord("EXCEPT") ||
+           t.isWord("INTERSECT") || t.isWord("LIMIT") || t.isWord("WINDOW");
+}
 
 void makeViewWritable(sqlite3* db, const QString& view) {
     QString table;

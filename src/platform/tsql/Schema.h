@@ -18,6 +18,11 @@ void dropRowTriggers(sqlite3* db, const QString& table);
 // A view of one table, as SQL Server lets write through it: INSTEAD OF triggers passing INSERT, and UPDATE and
 // DELETE by the table's key (or by every column when the view lacks it), to the table. Other views stay read-only.
 void makeViewWritable(sqlite3* db, const QString& view);
+// A view's text as created (its name compared case-blind); empty when there is no such view.
+QString viewText(sqlite3* db, const QString& view);
+// A word that, at the top level of a view's SELECT, adds or merges rows: a join, grouping, DISTINCT, a compound,
+// LIMIT, a window.
+bool mergesRows(const Token& t);
 void registerIdentity(sqlite3* db, const QString& table, const Plan::Identity& identity);
 void forgetIdentity(sqlite3* db, const QString& table);
 // The IDENTITY column of table; empty when it has none.

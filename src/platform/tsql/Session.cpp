@@ -426,10 +426,7 @@ struct Session::Impl {
         const bool stored = std::any_of(shape.columns.cbegin(), shape.columns.cend(), [](const QString& c) { return !c.isEmpty(); });
         if (stored) {
             // Column types known from before another connection changed the schema are taken again.
-            int rc;
-            const std::shared_ptr<Prepared> p = prepare(QStringLiteral("PRAGMA schema_version"), rc);
-            const int version = p && sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_int(p->st, 0) : -1;
-            if (p) sqlite3_reset(p->st);
+            const int version = schemaVersion();
             if (version != typesVersion) {
                 columnTypes.clear();
                 shapeTypes.clear();

@@ -189,10 +189,10 @@ QString Replace(const QString& s, const QString& find, const QString& replacemen
     const QString source = s.mid(start - 1);
     if (find.isEmpty() || count == 0) return source;
     qsizetype pos = 0;
-    if (indexOfFolded(source, find, 0, compare) < 0) return source;   // nothing to replace: the text as it came
     QString out;
     for (int done = 0; count < 0 || done < count; ++done) {
         const qsizetype hit = indexOfFolded(source, find, pos, compare);
+        if (hit < 0 && done == 0) return source;   // nothing to replace: the text as it came
         if (hit < 0) break;
         out += QStringView(source).mid(pos, hit - pos);
         out += replacement;
