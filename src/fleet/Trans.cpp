@@ -144,38 +144,33 @@ void EditKeyCode(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyCode, shor
         if (e.number == vb::err::InvalidProcedureCall) return vb::step::Next;
         return suite::gUtilTextos().ManejaError(e, QStringLiteral("EditKeyCode"));
     };
-    switch (keyCode) {
-        case 13:
-            vb::runSteps({[&] { grilla.SetFocus(); }, [] { ui::DoEvents(); },
-                          [&] {
-                              if (grilla.Col() == grilla.Cols() - 1) {
-                                  if (grilla.Row() < grilla.Rows() - 1) {
-                                      grilla.SetRow(grilla.Row() + 1);
-                                      grilla.SetCol(1);
-                                  }
-                              } else {
-                                  grilla.SetCol(grilla.Col() + 1);
-                              }
-                          }},
-                         informa);
-            break;
-        case 27: vb::runSteps({[&] { edicion.SetVisible(false); }, [&] { grilla.SetFocus(); }}, informa); break;
-        case 38:
-            vb::runSteps({[&] { grilla.SetFocus(); }, [] { ui::DoEvents(); },
-                          [&] {
-                              if (grilla.Row() > grilla.FixedRows()) grilla.SetRow(grilla.Row() - 1);
-                          }},
-                         informa);
-            break;
-        case 40:
-            vb::runSteps({[&] { grilla.SetFocus(); }, [] { ui::DoEvents(); },
-                          [&] {
-                              if (grilla.Row() < grilla.Rows() - 1) grilla.SetRow(grilla.Row() + 1);
-                          }},
-                         informa);
-            break;
-        default: break;
+    if (keyCode == 27) {
+        vb::runSteps({[&] { edicion.SetVisible(false); }, [&] { grilla.SetFocus(); }}, informa);
+        return;
     }
+    // Enter, Up and Down commit by giving the grid the focus, then move.
+    vb::Step mueve;
+    if (keyCode == 13) {
+        mueve = [&] {
+            if (grilla.Col() != grilla.Cols() - 1) {
+                grilla.SetCol(grilla.Col() + 1);
+            } else if (grilla.Row() < grilla.Rows() - 1) {
+                grilla.SetRow(grilla.Row() + 1);
+                grilla.SetCol(1);
+            }
+        };
+    } else if (keyCode == 38) {
+        mueve = [&] {
+            if (grilla.Row() > grilla.FixedRows()) grilla.SetRow(grilla.Row() - 1);
+        };
+    } else if (keyCode == 40) {
+        mueve = [&] {
+            if (grilla.Row() < grilla.Rows() - 1) grilla.SetRow(grilla.Row() + 1);
+        };
+    } else {
+        return;
+    }
+    vb::runSteps({[&] { grilla.SetFocus(); }, [] { ui::DoEvents(); }, mueve}, informa);
 }
 
 void ConfirmarEdicion(vb::FlexGrid& grilla, vb::TextBox& edicion) {
