@@ -29,7 +29,6 @@ vb::Variant consulta(const QString& sql) {
     return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
 }
 int cuenta(const QString& sql) { return vb::CLng(consulta(sql)); }
-void ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
 
 }  // namespace
 

@@ -54,11 +54,6 @@ protected:
         return *gFrmPrincipalUnidarios;
     }
 
-    static void ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
-    static vb::Variant valor(const QString& sql) {
-        ado::Recordset rs = gDB().gCnn.Execute(sql);
-        return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-    }
     static int cuenta(const QString& sql) { return vb::CLng(valor(sql)); }
 
     // The grid's data rows (the totals row, when there is one, included), as the grid shows them.

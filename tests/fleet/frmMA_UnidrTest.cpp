@@ -1,7 +1,7 @@
 // The vehicle form offscreen on the demo company: each field's refusal, the save of a vehicle with its cost centre
 // and account links as one transaction (a refused link leaves nothing and keeps the screen), overwriting another
 // vehicle only when the operator says so, the delete and the numbers never given twice, browsing and filtering,
-// the toolbar in each state, and the custom columns.
+// the toolbar in each state, the custom columns edited in the grid, the export and the printed fleet list.
 #include "PrincipalTest.h"
 #include "VehiculoTest.h"
 
@@ -10,11 +10,15 @@
 #include "fleet/frmMA_UnidrSentencias.h"
 #include "lookup/Lbf_FindForm.h"
 #include "platform/ado/Recordset.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/ImpresorReportes.h"
 #include "platform/suite/UtilControles.h"
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <functional>
 #include <memory>
 
 using namespace vehiculo;
@@ -26,6 +30,7 @@ class frmMA_UnidrTest : public PrincipalTest {
 protected:
     void TearDown() override {
         ficha.reset();
+        report::setDataSource(nullptr);  // the start-up installed it for the report
         PrincipalTest::TearDown();
     }
 
@@ -63,6 +68,29 @@ protected:
     }
 
     std::unique_ptr<FormDriver> ficha;
+};
+
+// The vehicle form on a table with a few extra custom columns, the first vehicle loaded and its grid's tab shown:
+// the grid is edited with keys and clicks through the form's own wiring.
+class GrillaPersonalizada : public frmMA_UnidrTest {
+protected:
+    void SetUp() override {
+        frmMA_UnidrTest::SetUp();
+        // An installation's own columns: one in lower case, a decimal one, and one that only holds "P_" further on.
+        ejecuta("ALTER TABLE MA_UNIDARIOS ADD p_chasis varchar(20) NULL");
+        ejecuta("ALTER TABLE MA_UNIDARIOS ADD P_CONSUMO decimal(6, 2) NULL");
+        ejecuta("ALTER TABLE MA_UNIDARIOS ADD XP_OTRO varchar(10) NULL");
+        ejecuta("UPDATE MA_UNIDARIOS SET p_chasis = '  9BM-77  ', P_CONSUMO = 32.5 WHERE PATENTE = ' JHU604'");
+    }
+    frmMA_Unidr& abreGrilla() {
+        frmMA_Unidr& f = edita("JHU604");
+        ficha->clickTab(f.SSTab1, 1);
+        vb::FlexGrid& g = f.MSFlexGrid1;
+        EXPECT_EQ(g.Rows(), 5);
+        EXPECT_EQ(g.TextMatrix(1, 1), "Rojo");
+        EXPECT_EQ(g.TextMatrix(4, 0), "P_CONSUMO");
+        return f;
+    }
 };
 
 }  // namespace
@@ -367,6 +395,104 @@ TEST_F(frmMA_UnidrTest, CustomColumnsAreEditedOnTheSecondTabAndSavedWithTheVehic
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
+TEST_F(GrillaPersonalizada, TheEditorOpensOnValuesOnlyWithTheTypedCharacterOrTheCellText) {
+    frmMA_Unidr& f = abreGrilla();
+    vb::FlexGrid& g = f.MSFlexGrid1;
+    vb::TextBox& e = f.TxtEdit;
+
+    // A printable key: the editor holds that character alone, caret after it, over the current cell.
+    ficha->clickCell(g, 1, 1);
+    ficha->type(g, "V");
+    ASSERT_TRUE(e.Visible());
+    EXPECT_EQ(ficha->focused(), &e);
+    EXPECT_EQ(e.Text(), "V");
+    EXPECT_EQ(e.SelStart(), 1);
+    EXPECT_EQ(e.Left(), g.Left() + g.CellLeft());
+    EXPECT_EQ(e.Width(), g.CellWidth());
+    ficha->type(e, "erde");
+    ficha->key(e, vb::vbKeyEscape);  // cancel: the cell keeps its text
+    EXPECT_FALSE(e.Visible());
+    EXPECT_EQ(g.TextMatrix(1, 1), "Rojo");
+    EXPECT_EQ(ficha->focused(), &g);
+
+    // Enter, Space, Backspace and a double click open it with the cell's text, caret at the end.
+    const std::function<void()> aperturas[] = {
+        [&] { ficha->key(g, vb::vbKeyReturn); }, [&] { ficha->key(g, vb::vbKeySpace); },
+        [&] { ficha->key(g, vb::vbKeyBack); }, [&] { ficha->dblClickCell(g, 1, 1); }};
+    for (const auto& abrir : aperturas) {
+        ficha->clickCell(g, 1, 1);
+        abrir();
+        ASSERT_TRUE(e.Visible());
+        EXPECT_EQ(e.Text(), "Rojo");
+        EXPECT_EQ(e.SelStart(), 4);
+        ficha->key(e, vb::vbKeyEscape);
+    }
+
+    // The names' column and the header are not edited, by key or by mouse.
+    ficha->clickCell(g, 2, 0);
+    ficha->type(g, "X");
+    ficha->dblClickCell(g, 2, 0);
+    EXPECT_FALSE(e.Visible());
+    EXPECT_EQ(g.TextMatrix(2, 0), "P_KILOMETRAJE");
+}
+
+TEST_F(GrillaPersonalizada, EnterUpAndDownCommitAndMove) {
+    frmMA_Unidr& f = abreGrilla();
+    vb::FlexGrid& g = f.MSFlexGrid1;
+    vb::TextBox& e = f.TxtEdit;
+
+    // Enter commits and goes down the values' column; on the last row it commits and stays.
+    ficha->clickCell(g, 3, 1);
+    ficha->type(g, "A1");
+    ficha->key(e, vb::vbKeyReturn);
+    EXPECT_FALSE(e.Visible());
+    EXPECT_EQ(g.TextMatrix(3, 1), "A1");
+    EXPECT_EQ(std::make_pair(g.Row(), g.Col()), std::make_pair(4, 1));
+    ficha->type(g, "7");
+    ficha->key(e, vb::vbKeyReturn);
+    EXPECT_EQ(g.TextMatrix(4, 1), "7");
+    EXPECT_EQ(std::make_pair(g.Row(), g.Col()), std::make_pair(4, 1));
+
+    // Up commits and moves up, but not into the header; Down commits and moves down, not past the last row.
+    ficha->type(g, "8");
+    ficha->key(e, vb::vbKeyUp);
+    EXPECT_EQ(g.TextMatrix(4, 1), "8");
+    EXPECT_EQ(g.Row(), 3);
+    ficha->clickCell(g, 1, 1);
+    ficha->type(g, "Azul");
+    ficha->key(e, vb::vbKeyUp);
+    EXPECT_EQ(g.TextMatrix(1, 1), "Azul");
+    EXPECT_EQ(g.Row(), 1);
+    ficha->type(g, "Gris");
+    ficha->key(e, vb::vbKeyDown);
+    EXPECT_EQ(g.TextMatrix(1, 1), "Gris");
+    EXPECT_EQ(g.Row(), 2);
+
+    // Leaving the cell with the mouse commits into the cell left.
+    ficha->type(g, "99");
+    ficha->clickCell(g, 4, 1);
+    EXPECT_EQ(g.TextMatrix(2, 1), "99");
+    EXPECT_FALSE(e.Visible());
+}
+
+TEST_F(GrillaPersonalizada, TheDecimalSeparatorRuleHoldsInNumericValuesOnly) {
+    frmMA_Unidr& f = abreGrilla();
+    vb::FlexGrid& g = f.MSFlexGrid1;
+    vb::TextBox& e = f.TxtEdit;
+    ASSERT_EQ(vb::CStr(vb::Variant(1.5)), "1,5");  // the workstation's decimal comma
+
+    // P_CONSUMO (decimal): "." enters ",", a second separator is refused.
+    ficha->clickCell(g, 4, 1);
+    ficha->type(g, "4");
+    ficha->type(e, ".5.,2");
+    EXPECT_EQ(e.Text(), "4,52");
+    // P_COLOR (text): both characters as typed.
+    ficha->clickCell(g, 1, 1);
+    ficha->type(g, "A");
+    ficha->type(e, ".b,c.");
+    EXPECT_EQ(e.Text(), "A.b,c.");
+}
+
 TEST_F(frmMA_UnidrTest, PlanillaExportsTheWholeTableAlsoAfterAFilter) {
     frmMA_Unidr& f = abre();
     op.modal(FormDriver::modal([](FormDriver& l) {
@@ -396,5 +522,55 @@ TEST_F(frmMA_UnidrTest, PlanillaExportsTheWholeTableAlsoAfterAFilter) {
     EXPECT_TRUE(textos.contains("Reporte Actualización de Unidarios"));
     EXPECT_TRUE(textos.contains("JHU604"));  // not a semi-trailer: the filter does not narrow the export
     EXPECT_EQ(parte("xl/worksheets/sheet1.xml").count("<row "), filas + 2);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, ReporteListsEveryVehicleWithTypeMakeModelYearAndExpiries) {
+    frmMA_Unidr& f = abre();
+    report::ImpresorReportes& impresor = report::gImpresorReportes();
+    const QString pdf = tempFile(QStringLiteral("flota.pdf"));
+    impresor.setDestino(impresor.DestinoArchivo());
+    impresor.setArchivoDestino(pdf);
+    // Browsing the first vehicle: the list waits for the first change of state.
+    ficha->key(vb::vbKeyF7);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ficha->key(f.txtFields(0), vb::vbKeyReturn);  // the plate accepted
+    ASSERT_TRUE(habilitado(f, "REPORTE"));
+    ficha->key(vb::vbKeyF7);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const auto texto = [&] {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    QString t = texto();
+
+    EXPECT_TRUE(t.contains("Listado de Unidarios"));
+    for (const char* cabecera :
+         {"Patente", "Tipo", "Marca", "Modelo", "Año", "Vto. C. Verde", "Vto. Seguro", "Vto. VTV"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(cabecera))) << cabecera;
+    // The demo's first vehicle on one line, its dates as dd/mm/yyyy.
+    static const QRegularExpression linea(QStringLiteral(
+        "JHU604\\s+CHAS Camión chasis\\s+\\S.*Mercedes-Benz 1620\\s+2010\\s+26/03/2027\\s+04/03/2026\\s+28/12/2026"));
+    EXPECT_TRUE(linea.match(t).hasMatch()) << t.left(3000).toStdString();
+
+    // Every plate is listed, in plate order.
+    ado::Recordset rs = gDB().gCnn.Execute("SELECT PATENTE FROM MA_UNIDARIOS ORDER BY PATENTE");
+    qsizetype desde = 0;
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        const QString placa = vb::CStr(rs.Fields(0).Value()).trimmed();
+        const qsizetype en = t.indexOf(QRegularExpression("\\b" + QRegularExpression::escape(placa) + "\\b"), desde);
+        ASSERT_GE(en, 0) << placa.toStdString();
+        desde = en;
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("Unidarios: %1").arg(n)));
+
+    // The toolbar's button prints the same list.
+    ASSERT_TRUE(QFile::remove(pdf));
+    ficha->press(f.Utilvex1, "REPORTE");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(linea.match(texto()).hasMatch());
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "data/ListaCampos.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/EmbeddedDatabase.h"
+#include "platform/ado/Recordset.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/ui/FormRef.h"
 #include "platform/ui/Globals.h"
@@ -86,4 +87,11 @@ void FormTest::sqliteDirecto(const char* sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+void FormTest::ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
+
+vb::Variant FormTest::valor(const QString& sql) {
+    ado::Recordset rs = gDB().gCnn.Execute(sql);
+    return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
 }

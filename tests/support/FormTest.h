@@ -5,6 +5,8 @@
 #include "FormDriver.h"
 #include "TestEnv.h"
 
+#include "platform/vb/Variant.h"
+
 #include <QString>
 
 // Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the login dialog's factory, the
@@ -25,4 +27,8 @@ protected:
     void connectDemo();
     // Schema changes on the test's database through a connection of its own, as a DBA would make them.
     void sqliteDirecto(const char* sql);
+    // A statement through gDB, as the program sends it.
+    static void ejecuta(const QString& sql);
+    // The first column of the first row through gDB; Empty when there is none.
+    static vb::Variant valor(const QString& sql);
 };

@@ -30,7 +30,6 @@ public:
 
 class GrillaFuncionesTest : public FormTest {
 protected:
-    static void ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
     // The first column of every row, joined by ",".
     static QString ids(const QString& sql) {
         QStringList out;
