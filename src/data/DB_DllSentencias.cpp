@@ -8,6 +8,8 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
@@ -15,6 +17,18 @@ constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
 constexpr int kNativaTruncado = 8152;
 
 bool EsLote(const QString& sentencia) { return sentencia.contains(QStringLiteral("TRANS"), CI); }
+
+// An opened recordset lets the window's pending messages run. A save or a lookup opens dozens within a
+// millisecond, and pumping the event loop after each one cost more than the reads themselves: the pump runs when
+// the last one is older than a screen refresh, which keeps the window as responsive.
+constexpr qint64 kPausaVentanaMs = 10;
+
+void CedeAlaVentana() {
+    thread_local QElapsedTimer ultima;
+    if (ultima.isValid() && ultima.elapsed() < kPausaVentanaMs) return;
+    ultima.start();
+    ui::DoEvents();
+}
 
 }  // namespace
 
@@ -97,7 +111,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, const a
             return vb::step::Retry;
         return TratamientoErrores(e, 18, QStringLiteral("AbrirRecordset"));
     });
-    if (salida == 0) ui::DoEvents();
+    if (salida == 0) CedeAlaVentana();
 }
 
 void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, const ado::Connection* Conexionactiva,

@@ -5,6 +5,10 @@
 
 #include "platform/ado/Constants.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 const QString kPregunta =
@@ -123,6 +127,45 @@ TEST_F(SentenciasTest, ClosingARecordsetInTheMiddleOfAnEditCancelsIt) {
     EXPECT_EQ(rs.State(), ado::adStateClosed);
     EXPECT_EQ(descripcion("111001"), "Caja");
     EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+// A read lets the window's pending messages run: at once when none ran for a while, and all along a long run of
+// reads, though not after every one of them.
+TEST_F(SentenciasTest, RecordsetOpensLetTheWindowMessagesRun) {
+    struct Contador : QObject {
+        int recibidos = 0;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            ++recibidos;
+            return true;
+        }
+    } contador;
+    auto lee = [] {
+        ado::Recordset rs;
+        gDB().AbrirRecordset("SELECT * FROM MA_CUENTAS WHERE CODIGO = '111001'", rs);
+        EXPECT_FALSE(rs.Eof());
+    };
+    QThread::msleep(30);
+    QCoreApplication::postEvent(&contador, new QEvent(QEvent::User));
+    lee();
+    EXPECT_EQ(contador.recibidos, 1);
+
+    // One message always waiting: a pump after every read would deliver one a read.
+    QElapsedTimer reloj;
+    reloj.start();
+    int lecturas = 0, enviados = 1;
+    while (reloj.elapsed() < 120 || lecturas < 50) {
+        if (contador.recibidos == enviados) {
+            QCoreApplication::postEvent(&contador, new QEvent(QEvent::User));
+            ++enviados;
+        }
+        lee();
+        ++lecturas;
+    }
+    QCoreApplication::removePostedEvents(&contador);
+    const int entregados = contador.recibidos - 1;
+    EXPECT_GE(entregados, 4) << lecturas << " reads";
+    EXPECT_LT(entregados, lecturas / 2) << lecturas << " reads";
 }
 
 TEST_F(SentenciasTest, LostConnectionIsRestoredAndTheStepRunAgain) {
