@@ -16,7 +16,13 @@ constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
 constexpr int kNativaTruncado = 8152;
 
-bool EsLote(const QString& sentencia) { return sentencia.contains(QStringLiteral("TRANS"), CI); }
+// Case-blind, as the statement texts are: a save's run to some thousands of characters, and the text comparison
+// of InStr reads them in place where Qt's case-blind search folds every character it passes.
+bool Contiene(const QString& sentencia, const QString& palabra) {
+    return vb::InStr(sentencia, palabra, vb::vbTextCompare) > 0;
+}
+
+bool EsLote(const QString& sentencia) { return Contiene(sentencia, QStringLiteral("TRANS")); }
 
 // An opened recordset lets the window's pending messages run. A save or a lookup opens dozens within a
 // millisecond, and pumping the event loop after each one cost more than the reads themselves: the pump runs when
@@ -128,10 +134,10 @@ void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, int32_t& RecordsAffected, a
         [&] {
             // The views are redirected only in texts that drop and create an object (a view re-made from the
             // tables); every other statement keeps its table names.
-            const bool crea = SentenciaSQL.contains(QStringLiteral("CREATE"), CI) &&
-                              SentenciaSQL.contains(QStringLiteral("DROP"), CI);
-            if (!crea || SentenciaSQL.contains(QStringLiteral("DELETE"), CI) ||
-                SentenciaSQL.contains(QStringLiteral("@ADMIN_"), CI))
+            const bool crea = Contiene(SentenciaSQL, QStringLiteral("CREATE")) &&
+                              Contiene(SentenciaSQL, QStringLiteral("DROP"));
+            if (!crea || Contiene(SentenciaSQL, QStringLiteral("DELETE")) ||
+                Contiene(SentenciaSQL, QStringLiteral("@ADMIN_")))
                 SentenciaSQL = QuitaPrefijoAdmin(SentenciaSQL);
             else
                 SentenciaSQL = SS_TSinonimos(SentenciaSQL);

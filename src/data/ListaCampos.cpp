@@ -19,7 +19,7 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo,
     Valor.remove(QLatin1Char('\''));
     CampoValor& ultimo = pares.last();
     ultimo.Campo = Campo;
-    if (Valor.toUpper() == QLatin1String("NULL")) {
+    if (Valor.size() == 4 && Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
         ultimo.Valor = QStringLiteral("Null");
         return;
     }

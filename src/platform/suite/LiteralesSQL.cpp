@@ -25,7 +25,16 @@ QString IdentificadorDelimitado(const QString& nombre) {
     return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QStringLiteral("]]")) + QLatin1Char(']');
 }
 
-QString LiteralTexto(const QString& texto) { return QLatin1Char('\'') + TextoLiteral(texto) + QLatin1Char('\''); }
+QString LiteralTexto(const QString& texto) {
+    // Built in one piece: a save writes some sixty of them.
+    const qsizetype comillas = texto.count(QLatin1Char('\''));
+    QString out;
+    out.reserve(texto.size() + comillas + 2);
+    out += QLatin1Char('\'');
+    out += comillas == 0 ? texto : TextoLiteral(texto);
+    out += QLatin1Char('\'');
+    return out;
+}
 
 QString NumeroLiteral(const QString& texto) {
     // Written with a point whatever the regional settings, so the literal stays one number.

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <QMutex>
 #include <QSet>
 #include <QVarLengthArray>
@@ -2714,7 +2715,9 @@ bool shapeOf(const QString& statement, Shape& shape) {
         key += QStringView(statement).mid(at, t.pos - at);
         key += QLatin1Char('\x01');
         key += t.is(Tok::Number) ? QLatin1Char('n') : t.national ? QLatin1Char('N') : QLatin1Char('s');
-        key += QString::number(t.param);
+        char digits[12];
+        const auto written = std::to_chars(digits, digits + sizeof digits, t.param).ptr;
+        key += QLatin1StringView(digits, written - digits);
         // Numbers of one shape have the type SQL Server gives the literal, so a rewrite that types expressions by
         // their literals types them alike.
         if (t.is(Tok::Number)) key += numberType(t.text).tsqlName();
