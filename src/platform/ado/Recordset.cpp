@@ -30,9 +30,18 @@ void RecordsetData::requireCurrent() const {
 }
 
 int RecordsetData::indexOf(const QString& name) const {
-    // Names of another length never match (case-blind comparison goes unit by unit): most are passed over unread.
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.size() == name.size() && columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    // Names of another length, or of another first letter, never match (case-blind comparison goes unit by unit):
+    // most are passed over unread.
+    auto plegada = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& c = columns[i].name;
+        if (c.size() != name.size()) continue;
+        if (!c.isEmpty()) {
+            const char16_t x = c.front().unicode(), y = name.front().unicode();
+            if (x < 0x80 && y < 0x80 && plegada(x) != plegada(y)) continue;
+        }
+        if (c.compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
     return -1;
 }
 
