@@ -18,10 +18,12 @@ QChar caseMapped(QChar c, QChar mapped) {
     return (cp1252::fromUnicode(c) >= 0 && cp1252::fromUnicode(mapped) < 0) ? c : mapped;
 }
 
-// ASCII first: statement texts are almost all of it, and its cases stay within the code page.
-QChar upper(QChar c) {
+[[gnu::noinline]] QChar upperBeyondAscii(QChar c) { return caseMapped(c, c.toUpper()); }
+
+// ASCII first, inline: statement texts are almost all of it, and its cases stay within the code page.
+inline QChar upper(QChar c) {
     if (c.unicode() < 0x80) return c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c;
-    return caseMapped(c, c.toUpper());
+    return upperBeyondAscii(c);
 }
 
 QChar lower(QChar c) {
