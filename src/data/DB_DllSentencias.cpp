@@ -16,8 +16,8 @@ constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
 constexpr int kNativaTruncado = 8152;
 
-// Case-blind, as the statement texts are: a save's run to some thousands of characters, and the text comparison
-// of InStr reads them in place where Qt's case-blind search folds every character it passes.
+// Case-blind. A save's batch runs to some thousands of characters: InStr's text comparison reads it in place,
+// where Qt's case-blind search folds every character it passes.
 bool Contiene(const QString& sentencia, const QString& palabra) {
     return vb::InStr(sentencia, palabra, vb::vbTextCompare) > 0;
 }
