@@ -980,7 +980,8 @@ void fnDirty(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         bool dirty = false;
         for (int i = 0; i + 1 < argc; i += 2) {
             const TypeSpec t = TypeSpec::fromCode(sqlite3_value_int64(argv[i]));
-            const Value v = arg(argv, i + 1);
+            // Every row written runs this over all its typed columns: the texts are compared where SQLite holds them.
+            const Value v = Value::view(argv[i + 1]);
             if (v.type == Value::Null) continue;
             checkLength(v, t);
             // Blanks beyond the width (the only excess checkLength lets through) are cut on storing.

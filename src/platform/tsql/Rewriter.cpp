@@ -1111,20 +1111,22 @@ TypeSpec arithmeticType(const QString& op, const TypeSpec& a, const TypeSpec& b)
     return TypeSpec{k == Kind::Bit || k == Kind::TinyInt || k == Kind::SmallInt ? Kind::Int : k};
 }
 
-TypeSpec numberType(const QString& s) {
-    if (s.contains(QLatin1Char('e')) || s.contains(QLatin1Char('E'))) return TypeSpec{Kind::Float};
-    const int dot = int(s.indexOf(QLatin1Char('.')));
-    QString digits = dot < 0 ? s : s.left(dot);
-    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+TypeSpec numberType(QStringView s) {
+    if (s.contains(u'e') || s.contains(u'E')) return TypeSpec{Kind::Float};
+    const qsizetype dot = s.indexOf(u'.');
+    const QStringView whole = dot < 0 ? s : s.left(dot);
+    qsizetype zeros = 0;   // leading zeros are no digits of the precision
+    while (zeros < whole.size() && whole[zeros] == u'0') ++zeros;
+    const int digits = int(whole.size() - zeros);
     if (dot < 0) {
         bool ok = false;
         const qlonglong v = s.toLongLong(&ok);
         if (ok && v <= std::numeric_limits<int32_t>::max()) return TypeSpec{Kind::Int};
         if (ok) return TypeSpec{Kind::BigInt};
-        return decimalOf(int(digits.size()), 0);
+        return decimalOf(digits, 0);
     }
-    const int scale = int(s.size()) - dot - 1;
-    return decimalOf(int(digits.size()) + scale, scale);
+    const int scale = int(s.size() - dot - 1);
+    return decimalOf(digits + scale, scale);
 }
 
 // Result types of the functions as the functions pass named them.
@@ -2715,12 +2717,16 @@ bool shapeOf(const QString& statement, Shape& shape) {
         key += QStringView(statement).mid(at, t.pos - at);
         key += QLatin1Char('\x01');
         key += t.is(Tok::Number) ? QLatin1Char('n') : t.national ? QLatin1Char('N') : QLatin1Char('s');
-        char digits[12];
+        char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, t.param).ptr;
         key += QLatin1StringView(digits, written - digits);
         // Numbers of one shape have the type SQL Server gives the literal, so a rewrite that types expressions by
         // their literals types them alike.
-        if (t.is(Tok::Number)) key += numberType(t.text).tsqlName();
+        if (t.is(Tok::Number)) {
+            key += QLatin1Char(':');
+            const auto typed = std::to_chars(digits, digits + sizeof digits, numberType(t.text).code()).ptr;
+            key += QLatin1StringView(digits, typed - digits);
+        }
         at = t.end;
     }
     key += QStringView(statement).mid(at);

@@ -408,14 +408,22 @@ struct Session::Impl {
     }
 
     // A decimal literal read exactly as SQLite reads it in a statement's text.
+    // Its answers are kept: the amounts of a save repeat from one to the next, and SQLite reads a text always alike.
+    QHash<QString, double> reals;
     double realOf(const QString& text) {
+        if (const auto known = reals.constFind(text); known != reals.constEnd()) return known.value();
         int rc;
         const std::shared_ptr<Prepared> p = prepare(QStringLiteral("SELECT CAST(?1 AS REAL)"), rc);
         if (!p) return text.toDouble();
         const QByteArray t = text.toUtf8();
         sqlite3_bind_text(p->st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        const double d = sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_double(p->st, 0) : text.toDouble();
+        const bool read = sqlite3_step(p->st) == SQLITE_ROW;
+        const double d = read ? sqlite3_column_double(p->st, 0) : text.toDouble();
         sqlite3_reset(p->st);
+        if (read) {
+            if (reals.size() >= 4096) reals.clear();
+            reals.insert(text, d);
+        }
         return d;
     }
 
@@ -446,12 +454,24 @@ struct Session::Impl {
             }
             types = &known.value();
         }
+        char asciiText[256];
         for (int k = 0; k < shape.values.size(); ++k) {
             const Token& t = shape.values[k];
             const int at = k + 1;
             if (t.is(Tok::String)) {
-                QByteArray text = t.text.toUtf8();
                 const TypeSpec type = types->value(k);
+                // Nearly every value is a short ASCII text, bound from the stack rather than a new array each.
+                if (!type.isDate() && t.text.size() <= qsizetype(sizeof asciiText)) {
+                    const qsizetype n = t.text.size();
+                    const QChar* p = t.text.constData();
+                    qsizetype i = 0;
+                    for (; i < n && p[i].unicode() < 0x80; ++i) asciiText[i] = char(p[i].unicode());
+                    if (i == n) {
+                        sqlite3_bind_text(st, at, asciiText, int(n), SQLITE_TRANSIENT);
+                        continue;
+                    }
+                }
+                QByteArray text = t.text.toUtf8();
                 if (type.isDate()) {
                     try {
                         text = convert(Value::ofText(text), type).s;

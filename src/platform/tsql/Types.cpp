@@ -567,6 +567,14 @@ Value Value::from(sqlite3_value* v) {
     }
 }
 
+Value Value::view(sqlite3_value* v) {
+    // SQLite ends its texts with a nul, as a QByteArray of its own does (number parsing reads up to it); blobs
+    // have none and are copied.
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return from(v);
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return ofText(QByteArray::fromRawData(p, sqlite3_value_bytes(v)));
+}
+
 namespace {
 
 QString sharedText(const char* p, int n) {

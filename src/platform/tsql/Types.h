@@ -70,6 +70,9 @@ struct Value {
     static Value ofText(QByteArray v) { Value x; x.type = Text; x.s = std::move(v); return x; }
     static Value ofText(const QString& v) { return ofText(v.toUtf8()); }
     static Value from(sqlite3_value* v);
+    // The same with a text read in place, not copied: it lives only as long as v does (the call of the SQL
+    // function that was given v), and nothing made from it may outlive that call.
+    static Value view(sqlite3_value* v);
     void result(sqlite3_context* ctx) const;
     bool isNumber() const { return type == Int || type == Real; }
     double toDouble() const { return type == Int ? double(i) : r; }

@@ -162,6 +162,18 @@ const char* const valueStatements[] = {
     "'05/02/2024', 7)",
     "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, IMPORTE, CANTIDAD) VALUES ('FC', 'uno', 1.23456, 2.345)",
     "INSERT INTO AUX_MV_CPTE VALUES ('FC', 'sin lista', 'dos', 3, 4)",
+    // Texts beyond ASCII and beyond a few hundred characters, and a decimal met before (12.5).
+    "INSERT INTO AUX_MV_CPTE (TC, USUARIO, COLUMNA1, IMPORTE) VALUES ('FC', 'José Muñoz', 'ñandú', 12.5)",
+    "INSERT INTO AUX_MV_CPTE (TC, USUARIO, IMPORTE) VALUES ('FC', '"
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta ', 1)",
+    "SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '"
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta Patente dada de baja por venta Patente dada de baja por venta "
+    "Patente dada de baja por venta ' OR IMPORTE = 12.5 OR COLUMNA1 = 'ÑANDÚ'",
     "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '29/02/2024', CAP_KILOS = -5 WHERE PATENTE = 'aaa111  '",
     "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '30/02/2024' WHERE PATENTE = 'BBB222'",
     "UPDATE MA_UNIDARIOS SET MODELO = 'Scania R500' WHERE CAP_KILOS = 0 AND TIPO = 't'",
