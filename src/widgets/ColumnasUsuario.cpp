@@ -63,7 +63,7 @@ QString CamposChooser(const QString& nombresCampos) {
 }
 
 QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& ordinalSel, const QString& campos,
-                                      QString* primaryKey) {
+                                      const QString& clave) {
     QList<EntradaColumna> lista;
     QString o = ordinalSel, c = camposSel;
     if (!c.trimmed().isEmpty()) {
@@ -80,10 +80,11 @@ QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& o
             lista.append({sinCorchetes(e), false});
         resto = despuesDe(resto, QLatin1Char('|'));
     }
-    if (!lista.isEmpty()) {
-        if (primaryKey) *primaryKey = lista.last().nombre;
-        lista.removeLast();
-    }
+    for (qsizetype i = lista.size() - 1; i >= 0; --i)
+        if (lista[i].nombre.trimmed().compare(sinCorchetes(clave).trimmed(), Qt::CaseInsensitive) == 0) {
+            lista.removeAt(i);
+            break;
+        }
     return lista;
 }
 

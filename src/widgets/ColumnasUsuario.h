@@ -21,9 +21,10 @@ struct EntradaColumna {
 QString CamposChooser(const QString& nombresCampos);
 
 // The list the chooser opens with: the chosen columns first, ticked, in the order of `camposSel`, then the other
-// columns of `campos` unticked. The key column (the last) is taken out into `primaryKey`.
+// columns of `campos` unticked. The paging key `clave` is never offered (it is always added when applying): its
+// entry is taken out wherever it stands; without one, every column is listed.
 QList<EntradaColumna> EntradasChooser(const QString& camposSel, const QString& ordinalSel, const QString& campos,
-                                      QString* primaryKey);
+                                      const QString& clave);
 
 // Moves entry `i` one place up (`paso` -1) or down (+1), keeping its tick; the index it ends at (`i` unchanged at
 // the top or bottom, or when nothing is selected).

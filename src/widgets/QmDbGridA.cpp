@@ -1199,16 +1199,16 @@ void QmDbGridA::cmdColumnas_Click() {
 void QmDbGridA::CargarCamposSel() {
     Cancelar = false;
     LstCampos.Clear();
-    QString clave;
-    const QList<grid::EntradaColumna> entradas = grid::EntradasChooser(gCamposSel, gOrdinalSel, gCampos, &clave);
+    // Opening the chooser leaves the paging key alone: the column listed last need be neither unique nor ever
+    // filled, and paging on it would skip rows.
+    const QList<grid::EntradaColumna> entradas =
+        grid::EntradasChooser(gCamposSel, gOrdinalSel, gCampos, grid::ClavePaginado(m_.PrimaryKey));
     // The walk over the names empties gCampos; opening the chooser builds it again.
     gCampos.clear();
     for (int i = 0; i < entradas.size(); ++i) {
         pasando([&] { LstCampos.AddItem(entradas[i].nombre); });
         pasando([&] { LstCampos.SetSelected(i, entradas[i].marcada); });
     }
-    // The key column, listed last by the column list, is never offered: it is always added when applying.
-    if (!clave.isNull()) pasando([&] { SetPrimaryKey(clave); });
     pasando([&] { LstCampos.SetListIndex(LstCampos.ListCount() > 0 ? 0 : -1); });
 }
 

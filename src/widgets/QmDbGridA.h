@@ -126,7 +126,7 @@ public:
     void CargarCampos();
     void CargarPagina(int32_t cual);
     void CargarPaginas();
-    // Fills the column chooser's list from gCamposSel, gOrdinalSel and gCampos; the last entry becomes PrimaryKey.
+    // Fills the column chooser's list from gCamposSel, gOrdinalSel and gCampos, the paging key left out.
     void CargarCamposSel();
     // Index of the first column of `Grid` whose header, trimmed, is `Titulo` trimmed (case ignored); the column
     // count when none is.

@@ -15,13 +15,18 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
     const QString campos = CamposChooser(nombresCampos);
     EXPECT_EQ(campos, QStringLiteral("[A]|[B]|[FECHA]|ID|"));
 
-    QString clave;
-    const QList<EntradaColumna> inicial = EntradasChooser(QString(), QString(), campos, &clave);
+    const QString clave = QStringLiteral("ID");
+    const QList<EntradaColumna> inicial = EntradasChooser(QString(), QString(), campos, clave);
     ASSERT_EQ(inicial.size(), 3);
     EXPECT_EQ(inicial[0].nombre, QStringLiteral("A"));
     EXPECT_EQ(inicial[2].nombre, QStringLiteral("FECHA"));
     for (const EntradaColumna& e : inicial) EXPECT_FALSE(e.marcada);
-    EXPECT_EQ(clave, QStringLiteral("ID"));
+    // The key read among the SELECT's columns is left out where it stands; the last column stays offered.
+    const QList<EntradaColumna> enMedio =
+        EntradasChooser(QString(), QString(), CamposChooser(QStringLiteral("[ID], [A], [GRUPO]")), clave);
+    ASSERT_EQ(enMedio.size(), 2);
+    EXPECT_EQ(enMedio[0].nombre, QStringLiteral("A"));
+    EXPECT_EQ(enMedio[1].nombre, QStringLiteral("GRUPO"));
 
     QList<EntradaColumna> lista = inicial;
     lista[1].marcada = lista[2].marcada = true;
@@ -43,8 +48,7 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
               QStringLiteral("[FECHA ALTA]|[NUMERO ASIENTO]|ID"));
 
     // Reopened: the chosen columns first and ticked, then the rest; the key never listed.
-    QString clave2;
-    const QList<EntradaColumna> otra = EntradasChooser(c.nombresSel, e.gOrdinalSel, campos, &clave2);
+    const QList<EntradaColumna> otra = EntradasChooser(c.nombresSel, e.gOrdinalSel, campos, clave);
     ASSERT_EQ(otra.size(), 3);
     EXPECT_EQ(otra[0].nombre, QStringLiteral("B"));
     EXPECT_TRUE(otra[0].marcada);
@@ -52,7 +56,6 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
     EXPECT_TRUE(otra[1].marcada);
     EXPECT_EQ(otra[2].nombre, QStringLiteral("A"));
     EXPECT_FALSE(otra[2].marcada);
-    EXPECT_EQ(clave2, QStringLiteral("ID"));
 
     // Moving an entry keeps its tick; the ends stop it.
     QList<EntradaColumna> movida = otra;
@@ -62,7 +65,7 @@ TEST(ColumnasUsuario, ApplyingAndReopeningTheChooser) {
     EXPECT_TRUE(movida[1].marcada);
     EXPECT_EQ(MoverEntrada(movida, 2, 1), 2);
     EXPECT_EQ(MoverEntrada(movida, -1, 1), -1);
-    EXPECT_EQ(ArmarEleccion(movida, clave2, QString()).gCamposSel, QStringLiteral("[FECHA], [B], [ID]"));
+    EXPECT_EQ(ArmarEleccion(movida, clave, QString()).gCamposSel, QStringLiteral("[FECHA], [B], [ID]"));
 
     // Nothing ticked is no choice: no probe, every column shown.
     const Eleccion nada = ArmarEleccion(inicial, clave, QString());
@@ -173,7 +176,7 @@ namespace {
 
 TEST_F(ColumnasUsuarioTest, ApplyingProbesTheChosenColumnsOnTheTable) {
     QList<EntradaColumna> lista = EntradasChooser(
-        QString(), QString(), CamposChooser(QStringLiteral("[NOMBRE],[FECHA], [IMPORTE], ID")), nullptr);
+        QString(), QString(), CamposChooser(QStringLiteral("[NOMBRE],[FECHA], [IMPORTE], ID")), QStringLiteral("ID"));
     ASSERT_EQ(lista.size(), 3);
     lista[1].marcada = true;  // FECHA
     lista[2].marcada = true;  // IMPORTE

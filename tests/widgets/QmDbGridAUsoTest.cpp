@@ -227,6 +227,44 @@ TEST_F(QmDbGridAUsoTest, AllNoneAndARefusedProbe) {
     EXPECT_EQ(valorGuardado(), QString());
 }
 
+TEST_F(QmDbGridAUsoTest, TheChooserNeverMovesThePagingKey) {
+    // The key read first, a last column that repeats and is sometimes empty: paging on it would skip rows.
+    ejecuta(QStringLiteral("CREATE TABLE PAGINAS_PRUEBA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20) NULL, "
+                           "GRUPO int NULL)"));
+    for (int i = 1; i <= 12; ++i)
+        ejecuta(QStringLiteral("INSERT INTO PAGINAS_PRUEBA VALUES (%1, 'Fila %1', %2)")
+                    .arg(i)
+                    .arg(i % 4 == 0 ? QStringLiteral("NULL") : QString::number(i % 3)));
+    carga(true, QStringLiteral("SELECT ID, NOMBRE, GRUPO FROM PAGINAS_PRUEBA ORDER BY ID"), 5);
+    ASSERT_EQ(g().UltimaPagina(), 3);
+    // Every page from the first: the keys shown, in order.
+    const auto recorre = [&] {
+        driver->click(g().cmdPrimero);
+        QStringList claves;
+        for (int p = 1; p <= 3; ++p) {
+            if (p > 1) driver->click(g().cmdSiguiente);
+            claves += columna(int(encabezados().indexOf(QStringLiteral("ID"))) + 1);
+        }
+        return claves.join(QLatin1Char(','));
+    };
+    const QString todas = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12");
+
+    driver->click(g().cmdColumnas);
+    EXPECT_EQ(lista(), QStringList({"NOMBRE", "GRUPO"}));
+    driver->click(g().CmdCancelarSel);
+    EXPECT_EQ(g().PrimaryKey(), QStringLiteral("ID"));
+    EXPECT_EQ(recorre(), todas);
+
+    // A choice applied keeps the host's key as well.
+    driver->click(g().cmdColumnas);
+    driver->toggle(g().LstCampos, 1);
+    driver->click(g().cmdAplicar);
+    EXPECT_EQ(encabezados(), QStringList({"GRUPO", "ID"}));
+    EXPECT_EQ(g().PrimaryKey(), QStringLiteral("ID"));
+    EXPECT_EQ(recorre(), todas);
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
+
 TEST_F(QmDbGridAUsoTest, AChoiceThatCannotBeSavedLeavesTheSavedOneInPlace) {
     carga(true);
     driver->click(g().cmdColumnas);
