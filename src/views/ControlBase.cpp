@@ -13,6 +13,8 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
+#include "platform/suite/LiteralesSQL.h"
+#include "platform/tsql/Lexer.h"
 #include "platform/vb/Format.h"
 #include "views/MensajeTemporal.h"
 
@@ -20,6 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cmath>
@@ -36,6 +39,14 @@ namespace {
 const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 const QString kAsteriscos = QString(112, QLatin1Char('*'));
+
+// The texts that make a batch be passed over: the statistics marker (first cycle), the UTF-16 byte-order mark read
+// as single bytes (every cycle) and "drop " (later cycles).
+const QString kMarcaEstadistica = QStringLiteral("FMT_ESTADISTICAFH");
+const QString kMarcaUtf16 = QStringLiteral("ÿþ");
+const QString kMarcaDrop = QStringLiteral("drop ");
+const QString kVistaCuentas = QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS");
+const char* const kMarcadores[] = {"<DATE>", "<NOW>", "<DATE+YEAR>", "<DATE-YEAR>", "<DATABASE>"};
 
 // The log: appended to, private, never through a link.
 class Log {
@@ -142,12 +153,10 @@ QString ReemplazaMarcadores(const QString& texto, const QDateTime& ahora, const 
     const QDate hoy = ahora.date();
     const QDate primero(hoy.year(), hoy.month(), 1);
     const auto corta = [](const QDate& d) { return vb::Format(vb::Variant(QDateTime(d, QTime(0, 0))), {}); };
+    const QString por[] = {corta(hoy), vb::Format(vb::Variant(ahora), {}), corta(primero.addYears(1)),
+                           corta(primero.addYears(-1)), baseDatos.toUpper()};
     QString t = texto;
-    t.replace(QStringLiteral("<DATE>"), corta(hoy), CI);
-    t.replace(QStringLiteral("<NOW>"), vb::Format(vb::Variant(ahora), {}), CI);
-    t.replace(QStringLiteral("<DATE+YEAR>"), corta(primero.addYears(1)), CI);
-    t.replace(QStringLiteral("<DATE-YEAR>"), corta(primero.addYears(-1)), CI);
-    t.replace(QStringLiteral("<DATABASE>"), baseDatos.toUpper(), CI);
+    for (int i = 0; i < 5; ++i) t.replace(QLatin1String(kMarcadores[i]), por[i], CI);
     return t;
 }
 
@@ -191,6 +200,46 @@ bool ErrorTolerado(int nativo) {
         case 2729: return true;
         default: return false;
     }
+}
+
+bool CreaOAltera(const QString& lote) {
+    try {
+        for (const tsql::detail::Token& t : tsql::detail::lex(lote))
+            if (t.isWord("CREATE") || t.isWord("ALTER")) return true;
+        return false;
+    } catch (const vb::Error&) {
+        // A batch the lexer can not read is taken at its word.
+        return lote.contains(QStringLiteral("CREATE"), CI) || lote.contains(QStringLiteral("ALTER"), CI);
+    }
+}
+
+QString LiteralEnScript(const QString& texto) {
+    QStringList textos{kMarcaEstadistica, kMarcaUtf16, kMarcaDrop, kVistaCuentas, QStringLiteral("truncate table"),
+                       QStringLiteral("INSERT INTO")};
+    for (const char* m : kMarcadores) textos << QLatin1String(m);
+    QStringList partes;
+    QString pieza;
+    const auto cierra = [&] {
+        if (!pieza.isEmpty()) partes << suite::LiteralTexto(pieza);
+        pieza.clear();
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            cierra();
+            partes << (c == QLatin1Char('\r') ? QStringLiteral("CHAR(13)") : QStringLiteral("CHAR(10)"));
+            continue;
+        }
+        pieza += c;
+        // Cut right after the first character of a text the runner acts on: no piece holds it whole.
+        for (const QString& m : textos)
+            if (QStringView(texto).mid(i).startsWith(m, CI)) {
+                cierra();
+                break;
+            }
+    }
+    cierra();
+    return partes.isEmpty() ? QStringLiteral("''") : partes.join(QStringLiteral(" + "));
 }
 
 Progreso CalculaProgreso(float& ultimo, float valor, float maximo, bool bordes, const QString& texto) {
@@ -384,33 +433,35 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
     }
 
     // Cycle 1 runs every batch; each later cycle only those that failed because an object did not exist yet.
+    // A batch that failed so stays failed until a later cycle runs it without error, also when a marker keeps
+    // that cycle from running it.
     QList<int> porCorrer;
     for (int k = 0; k < lotes.size(); ++k) porCorrer << k;
-    QList<QPair<Fallo, QString>> faltantes;
+    QMap<int, QPair<Fallo, QString>> faltantes;
+    QMap<int, QString> omitidos;
     const int n = int(lotes.size()) - 1;
     for (int ciclo = 1; ciclo <= 20 && !porCorrer.isEmpty(); ++ciclo) {
         QList<int> fallaron208;
-        faltantes.clear();
         for (int k : porCorrer) {
             QString T = ReemplazaMarcadores(lotes.at(k), QDateTime::currentDateTime(), base);
             ui::DoEvents();
             if (!Filtro.isEmpty() && !T.contains(Filtro, CI)) continue;
-            if (especial && T.contains(QStringLiteral("CREATE VIEW dbo.SS_MA_CUENTAS"), CI))
-                T = textoConfidencial(confidencial);
+            if (especial && T.contains(kVistaCuentas, CI)) T = textoConfidencial(confidencial);
             MostrarEstado(QStringLiteral("Ciclo: %1(%2 de %3)").arg(ciclo).arg(k).arg(n), Formulario);
-            if (T.contains(QStringLiteral("ÿþ"))) continue;
-            if (ciclo == 1) {
-                if (T.contains(QStringLiteral("FMT_ESTADISTICAFH"), CI) || vb::Trim(T).isEmpty()) continue;
-            } else {
-                if (T.contains(QStringLiteral("drop "), CI)) continue;
-                if (vb::Trim(T).isEmpty()) continue;
+            if (vb::Trim(T).isEmpty()) continue;
+            if (T.contains(kMarcaUtf16) || (ciclo == 1 && T.contains(kMarcaEstadistica, CI))) {
+                omitidos.insert(k, T);
+                continue;
             }
+            if (ciclo > 1 && T.contains(kMarcaDrop, CI)) continue;
+            omitidos.remove(k);
             const Fallo f = correSentencia(T);
+            faltantes.remove(k);
             if (f.hay) {
                 if (!ErrorTolerado(f.nativo)) registra(f, T);
                 if (f.nativo == 208) {
                     fallaron208 << k;
-                    faltantes << qMakePair(f, T);
+                    faltantes.insert(k, qMakePair(f, T));
                 }
             }
             ui::DoEvents();
@@ -418,10 +469,11 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
         porCorrer = fallaron208;
     }
     // What still refers to a missing object after the last cycle is not logged, but the run did not succeed.
-    for (const auto& [f, lote] : faltantes) {
+    for (const auto& [f, lote] : std::as_const(faltantes)) {
         resultado.ok = false;
         resultado.errores << ErrorScript{f.nativo, f.descripcion, lote};
     }
+    resultado.omitidos = omitidos.values();
 
     log.reset();
     bool registrados = false;

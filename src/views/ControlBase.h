@@ -24,6 +24,7 @@ struct ResultadoScript {
     bool ok = true;              // no failure left: nothing logged, nothing still missing after the last cycle
     bool abortado = false;       // refused password or the operator left at an error report
     QList<ErrorScript> errores;  // logged failures, then the batches still failing with 208 after the last cycle
+    QStringList omitidos;        // batches that passed the filter and were never run because of a marker
     QString rutaLog;             // empty when the call did nothing
 };
 
@@ -58,5 +59,12 @@ struct Progreso {
 Progreso CalculaProgreso(float& ultimo, float valor, float maximo, bool bordes, const QString& texto);
 // Native SQL Server errors a batch may end with without it counting as a failure.
 bool ErrorTolerado(int nativo);
+// Whether a batch creates or alters an object: CREATE or ALTER outside literals, names and comments.
+bool CreaOAltera(const QString& lote);
+// A text as a T-SQL expression for a script this runner runs: a text literal, cut into literals joined by "+"
+// wherever the text holds what the runner acts on (placeholders, skip and guard markers) and with its line ends
+// written as CHAR(13) and CHAR(10), so a value typed by the operator can neither be rewritten, nor change which
+// batch is skipped or guarded, nor split its batch.
+QString LiteralEnScript(const QString& texto);
 
 }  // namespace vistas

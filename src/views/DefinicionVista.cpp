@@ -164,23 +164,28 @@ QString ProblemaCuerpoLibre(const QString& sql) {
 
 QString ProblemaMarcas(const DefinicionVista& d) {
     const QString arroba = QStringLiteral("@");
-    const auto aviso = [](const QString& donde, const QString& marca) {
-        return QStringLiteral("No se puede grabar: %1 no puede contener el caracter \"%2\"").arg(donde, marca);
+    // The first mark the text holds, "" when none.
+    const auto marca = [&](const QString& t, bool barra) {
+        return t.contains(arroba) ? arroba : (barra && t.contains(kBarra)) ? kBarra : QString();
     };
-    if (d.tabla.contains(arroba) || d.tabla.contains(kBarra)) return aviso(QStringLiteral("la tabla"), arroba);
-    if (d.comentario.contains(arroba)) return aviso(QStringLiteral("el comentario"), arroba);
-    if (d.avanzado && d.consulta.contains(arroba)) return aviso(QStringLiteral("la consulta"), arroba);
-    for (const QString& c : d.campos)
-        if (c.contains(arroba)) return aviso(QStringLiteral("un campo"), arroba);
-    for (const FilaFiltro& f : d.filtros) {
-        for (const QString& celda : {f.campo, f.operador, f.valor, f.conector}) {
-            if (celda.contains(arroba)) return aviso(QStringLiteral("un filtro"), arroba);
-            if (celda.contains(kBarra)) return aviso(QStringLiteral("un filtro"), kBarra);
-        }
-    }
-    for (const auto& e : {d.campoOrden, d.campoGrupo})
-        if (e && (e->contains(arroba) || e->contains(kBarra))) return aviso(QStringLiteral("el orden"), arroba);
+    QList<QPair<QString, QString>> textos{{QStringLiteral("la tabla"), marca(d.tabla, true)},
+                                          {QStringLiteral("el comentario"), marca(d.comentario, false)},
+                                          {QStringLiteral("la informacion"), marca(d.info, false)}};
+    if (d.avanzado) textos.append({QStringLiteral("la consulta"), marca(d.consulta, false)});
+    for (const QString& c : d.campos) textos.append({QStringLiteral("un campo"), marca(c, true)});
+    for (const FilaFiltro& f : d.filtros)
+        for (const QString& celda : {f.campo, f.operador, f.valor, f.conector})
+            textos.append({QStringLiteral("un filtro"), marca(celda, true)});
+    if (d.campoOrden) textos.append({QStringLiteral("el orden"), marca(*d.campoOrden, true)});
+    if (d.campoGrupo) textos.append({QStringLiteral("el grupo"), marca(*d.campoGrupo, true)});
+    for (const auto& [donde, m] : textos)
+        if (!m.isEmpty())
+            return QStringLiteral("No se puede grabar: %1 no puede contener el caracter \"%2\"").arg(donde, m);
     return {};
+}
+
+QString LimpiaMarcas(const QString& texto) {
+    return QString(texto).replace(QLatin1Char('@'), QStringLiteral("(arroba)")).replace(kBarra, QStringLiteral("|"));
 }
 
 }  // namespace vistas

@@ -62,9 +62,12 @@ QString PalabraProhibida(const QString& sql);
 // literals and names, a batch separator line ("GO" or "/"), an unclosed literal, name or comment.
 QString ProblemaCuerpoLibre(const QString& sql);
 
-// Why the definition can not be stored ("" when it can): an "@" in the table, the comment, a filter value or the
-// free SQL, a bar in a filter cell.
+// Why the definition can not be stored ("" when it can): an "@" in any text of a section, a bar in the table, a
+// field, a filter cell, the order or the group entry (the comment and the free SQL are never split at the bar).
 QString ProblemaMarcas(const DefinicionVista& d);
+// A text the operator can not change (the user name, the server's date) made fit for a section: "@" written as
+// "(arroba)" and the bar as "|".
+QString LimpiaMarcas(const QString& texto);
 
 // The first column of the sections with `tag` of a stored text, read as the host services read it.
 QStringList Secciones(const QString& texto, QChar tag);

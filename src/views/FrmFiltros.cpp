@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 
 using namespace vistas;
 
@@ -474,9 +475,14 @@ QString FrmFiltros::CrearValorAux() {
     QString resultado;
     conManejaError(QString(), [&] {
         DefinicionVista d = definicionActual();
-        d.info = QStringLiteral("Ultimo cambio: ") + vb::Format(vb::Variant(FechaServidor()), {}) + kCrLf +
-                 QStringLiteral("usuario: ") + gGlobales().gUsuarioLogeado;
+        d.info = QStringLiteral("Ultimo cambio: ") + LimpiaMarcas(vb::Format(vb::Variant(FechaServidor()), {})) +
+                 kCrLf + QStringLiteral("usuario: ") + LimpiaMarcas(gGlobales().gUsuarioLogeado);
         consultaRechazada_ = false;
+        // Every text goes into its section checked: a mark inside one would read back as a section of its own.
+        if (const QString problema = ProblemaMarcas(d); !problema.isEmpty()) {
+            MensajeTemporal(problema, 48, QStringLiteral("ATENCION"), 0);
+            return;
+        }
         if (d.avanzado) {
             QString motivo =
                 PalabraProhibida(d.consulta).isEmpty() ? ProblemaCuerpoLibre(vb::Trim(d.consulta)) : QString();
@@ -707,6 +713,15 @@ bool FrmFiltros::VTP_CrearVista() {
         const ResultadoScript r = Ejecutar(archivo.fileName(), nullptr, QString(), autorizado, false);
         ok = r.ok;
         if (!r.ok && !r.errores.isEmpty()) motivo = r.errores.first().descripcion;
+        // A run without failures is not yet a view: a batch passed over by a marker, or anything else that left
+        // no view behind, is a failed save too.
+        if (ok && std::any_of(r.omitidos.begin(), r.omitidos.end(), CreaOAltera)) {
+            ok = false;
+            motivo = QStringLiteral("el script no ejecuto la sentencia que crea la vista");
+        } else if (ok && !gDB().ExisteTablaDB(nombre)) {
+            ok = false;
+            motivo = QStringLiteral("la vista no existe despues de ejecutar el script");
+        }
     });
     if (!ok)
         MensajeTemporal(QStringLiteral("No se pudo crear la vista en la base de datos") +

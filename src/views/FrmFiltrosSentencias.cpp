@@ -2,6 +2,7 @@
 
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Error.h"
+#include "views/ControlBase.h"
 
 #include "platform/vb/Strings.h"
 
@@ -94,8 +95,9 @@ QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas
         const QString op = OperadorSql(f.operador);
         const bool contiene = op == QStringLiteral(" like ");
         t += QLatin1Char(' ') + Identificador(campo) + op;
+        // Values are written for the script runner, which re-creates the database view with this clause.
         if (contiene) {
-            t += suite::LiteralTexto(QStringLiteral("%") + f.valor + QStringLiteral("%"));
+            t += LiteralEnScript(QStringLiteral("%") + f.valor + QStringLiteral("%"));
         } else if (TipoNumerico(columnas.tipo(campo))) {
             const auto n = numero(f.valor);
             if (!n)
@@ -103,7 +105,7 @@ QString TextoWhere(const QList<FilaFiltro>& filas, const ColumnasTabla& columnas
                                 QStringLiteral("El valor '%1' del campo %2 no es un numero").arg(f.valor, campo));
             t += *n;
         } else {
-            t += suite::LiteralTexto(f.valor);
+            t += LiteralEnScript(f.valor);
         }
         // The last row joins nothing: a connector left on it (after a removal) would end the clause in AND/OR.
         t += i + 1 < filas.size() ? ConectorSql(f.conector) : QStringLiteral("  ");

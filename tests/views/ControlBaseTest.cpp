@@ -6,6 +6,7 @@
 #include "data/Globales.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Cp1252.h"
 #include "views/ControlBase.h"
 
 #include <QDir>
@@ -83,6 +84,10 @@ TEST(ScriptPieces, LogNamePlaceholdersProgressAndLines) {
     EXPECT_TRUE(LineaProtegida(QStringLiteral("drop table MA_X")));
     EXPECT_FALSE(LineaProtegida(QStringLiteral("DROP TABLE #ttempleados")));
     EXPECT_FALSE(LineaProtegida(QStringLiteral("truncate table MA_CUENTAS_SALDOS_2")));
+
+    EXPECT_TRUE(CreaOAltera(QStringLiteral("if not exists (select 1)\r\n  create table T (A int)")));
+    EXPECT_TRUE(CreaOAltera(QStringLiteral("ALTER VIEW V AS SELECT 1")));
+    EXPECT_FALSE(CreaOAltera(QStringLiteral("SELECT 'create' AS [ALTER] -- alter\r\n")));
 }
 
 TEST_F(Runner, SeparatorsAndByteOrderMarks) {
@@ -125,6 +130,32 @@ TEST_F(Runner, MissingObjectCyclesRerunOnlyWhatFailed) {
     ASSERT_EQ(falta.errores.size(), 1);
     EXPECT_EQ(falta.errores[0].nativo, 208);
     EXPECT_EQ(leeLog(falta), QByteArray());
+
+    // A batch that failed so and that later cycles pass over ("drop ") stays failed.
+    const ResultadoScript pasado = corre("SELECT * FROM T_NADIE -- drop it later\r\n");
+    EXPECT_FALSE(pasado.ok);
+    ASSERT_EQ(pasado.errores.size(), 1);
+    EXPECT_EQ(pasado.errores[0].nativo, 208);
+}
+
+TEST_F(Runner, MarkersActOnTheScriptNeverOnAValueWrittenForIt) {
+    // A batch holding the statistics marker is passed over and reported as such.
+    const ResultadoScript r = corre("CREATE TABLE T_EST (A int) -- FMT_ESTADISTICAFH\r\nGO\r\nSELECT 1\r\n");
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.omitidos.size(), 1);
+    EXPECT_TRUE(CreaOAltera(r.omitidos[0]));
+    EXPECT_FALSE(gDB().ExisteTablaDB(QStringLiteral("T_EST")));
+
+    // A value written through the script literal reaches its table unchanged: not rewritten, not skipped, not
+    // guarded, not split into batches.
+    const QString texto = QStringLiteral("a\r\nGO\r\n<DATE> drop table x FMT_ESTADISTICAFH \xFF\xFE");
+    const QString insercion = QStringLiteral("INSERT INTO T_LIT VALUES (") + LiteralEnScript(texto) + ")\r\n";
+    const ResultadoScript v = corre("CREATE TABLE T_LIT (A varchar(80))\r\nGO\r\n" + vb::cp1252::encode(insercion));
+    EXPECT_TRUE(v.ok);
+    EXPECT_TRUE(v.omitidos.isEmpty());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM T_LIT")), 1);
+    EXPECT_EQ(vb::CStr(valor(QStringLiteral("SELECT A FROM T_LIT"))), texto);
+    EXPECT_TRUE(op.prompts().isEmpty());
 }
 
 TEST_F(Runner, ToleratedErrorsFilterAndTheEndMessage) {

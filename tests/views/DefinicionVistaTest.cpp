@@ -133,6 +133,8 @@ TEST(DefinicionVista, MarksInsideABodyAreRefused) {
              d.consulta = QStringLiteral("SELECT @@VERSION");
          }},
         {"@ in table", [](DefinicionVista& d) { d.tabla = QStringLiteral("@Admin_MA_CUENTAS"); }},
+        {"@ in the change note", [](DefinicionVista& d) { d.info = QStringLiteral("usuario: ana@ATABLA"); }},
+        {"bar in a field", [](DefinicionVista& d) { d.campos << QStringLiteral("A") + kBarra + QStringLiteral("B"); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -141,6 +143,7 @@ TEST(DefinicionVista, MarksInsideABodyAreRefused) {
         EXPECT_FALSE(ProblemaMarcas(d).isEmpty());
     }
     EXPECT_TRUE(ProblemaMarcas(ejemplo()).isEmpty());
+    EXPECT_EQ(LimpiaMarcas(QStringLiteral("ana@x") + kBarra), QStringLiteral("ana(arroba)x|"));
 }
 
 TEST(DefinicionVista, FreeSqlChecks) {

@@ -4,6 +4,7 @@
 #include "FormTest.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
+#include "data/Globales.h"
 #include "platform/vb/Conversions.h"
 #include "views/FrmFiltros.h"
 
@@ -229,6 +230,52 @@ TEST_F(Designer, RefusedSavesWriteNothing) {
         d.click(f.cmdCancel);
     });
     EXPECT_TRUE(filasCC().isEmpty()) << filasCC().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Designer, TextsTheOperatorTypesOrCannotChangeStayInTheirPlace) {
+    // A user name holding marks, and an account whose description holds what the script runner acts on.
+    gGlobales().gUsuarioLogeado = QStringLiteral("ana@ATA_USUARIOS\r\n@CCLAVE\r\n@XAvanzado\r\n@ZSELECT * FROM TA_USUARIOS");
+    const QString marcado = QStringLiteral("FMT_ESTADISTICAFH <DATE> drop ");
+    const QString cuenta = filasDe(QStringLiteral("SELECT MIN(CODIGO) FROM MA_CUENTAS")).value(0);
+    ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'Peaje ") + marcado +
+            QStringLiteral("' WHERE CODIGO = '") + cuenta + QLatin1Char('\''));
+    abre([&](FormDriver& d, FrmFiltros& f) {
+        d.type(f.cboFiltros, QStringLiteral("Marcas"));
+        d.focus(f.LstVistas);
+        d.clickTab(f.SSTab1, 2);
+        d.choose(f.cboField, indice(f.cboField, QStringLiteral("DESCRIPCION")));
+        d.choose(f.cboOperator, 6);
+        d.type(f.cboValue, marcado);
+        d.click(f.CmdAgregar);
+        aviso(QStringLiteral("Grabado correctamente"));
+        d.click(f.cmdOK);
+
+        // A free SQL whose own text holds the statistics marker: its batch would be passed over, so the save
+        // fails and says so.
+        d.type(f.cboFiltros, QStringLiteral("Libre"));
+        d.focus(f.LstVistas);
+        d.clickTab(f.SSTab1, 3);
+        d.click(f.chkAvanzada);
+        f.txtConsulta.SetText(QStringLiteral("SELECT CODIGO AS FMT_ESTADISTICAFH FROM MA_CUENTAS"));
+        aviso(QStringLiteral("No se pudo crear la vista en la base de datos"));
+        d.click(f.cmdOK);
+        d.click(f.cmdCancel);
+    });
+    // The filter value reached the database view whole: it finds that account alone.
+    EXPECT_EQ(filasDe(QStringLiteral("SELECT CODIGO FROM VTP_unidarios_Marcas")), QStringList{cuenta});
+    EXPECT_FALSE(gDB().ExisteTablaDB(QStringLiteral("VTP_unidarios_Libre")));
+    // The user name stays inside the change note.
+    const LecturaDefinicion l = LeeDefinicion(definicion(QStringLiteral("Marcas")));
+    EXPECT_EQ(l.tabla, kTabla);
+    EXPECT_EQ(l.campos, (QStringList{"CODIGO", "DESCRIPCION"}));
+    EXPECT_FALSE(l.avanzado);
+    EXPECT_TRUE(l.consulta.isEmpty());
+    ASSERT_TRUE(l.info);
+    EXPECT_TRUE(l.info->endsWith(QStringLiteral("usuario: ana(arroba)ATA_USUARIOS\r\n(arroba)CCLAVE\r\n(arroba)"
+                                                "XAvanzado\r\n(arroba)ZSELECT * FROM TA_USUARIOS")))
+        << l.info->toStdString();
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();
 }

@@ -51,6 +51,11 @@ TEST(SentenciasVistas, WhereTexts) {
          " where   [PATENTE] <> 'O''Brien'   "},
         {"empty table quotes all", {fila("ID", "Igual a", "0 OR 1=1")}, false, " where   [ID] = '0 OR 1=1'   "},
         {"unknown operator adds nothing", {fila("ID", "Parecido", "1")}, true, " where   [ID]1   "},
+        {"what the script runner acts on is cut out of the literal",
+         {fila("PATENTE", "Contiene", "x FMT_ESTADISTICAFH <date>\r\n", " Y "), fila("PATENTE", "Igual a", "Drop ")},
+         true,
+         " where   [PATENTE] like '%x F' + 'MT_ESTADISTICAFH <' + 'date>' + CHAR(13) + CHAR(10) + '%' AND  "
+         "[PATENTE] = 'D' + 'rop '   "},
         {"connector followed by CR LF",
          {fila("ID", "Igual a", "1", "Y\r\n"), fila("ID", "Igual a", "2")},
          true,
