@@ -5,7 +5,9 @@
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "data/Utilidades.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Lexer.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
@@ -13,8 +15,6 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
-#include "platform/suite/LiteralesSQL.h"
-#include "platform/tsql/Lexer.h"
 #include "platform/vb/Format.h"
 #include "views/MensajeTemporal.h"
 
@@ -40,8 +40,9 @@ const Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 const QString kAsteriscos = QString(112, QLatin1Char('*'));
 
-// The texts that make a batch be passed over: the statistics marker (first cycle), the UTF-16 byte-order mark read
-// as single bytes (every cycle) and "drop " (later cycles).
+// What the runner acts on inside a batch: the texts that make it pass a batch over (the statistics marker in the
+// first cycle, the UTF-16 byte-order mark read as single bytes in every cycle, "drop " in later cycles), the
+// accounts view it writes anew, and the placeholders it replaces.
 const QString kMarcaEstadistica = QStringLiteral("FMT_ESTADISTICAFH");
 const QString kMarcaUtf16 = QStringLiteral("ÿþ");
 const QString kMarcaDrop = QStringLiteral("drop ");
@@ -454,7 +455,6 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
                 continue;
             }
             if (ciclo > 1 && T.contains(kMarcaDrop, CI)) continue;
-            omitidos.remove(k);
             const Fallo f = correSentencia(T);
             faltantes.remove(k);
             if (f.hay) {
