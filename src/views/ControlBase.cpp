@@ -215,8 +215,9 @@ bool CreaOAltera(const QString& lote) {
 }
 
 QString LiteralEnScript(const QString& texto) {
-    QStringList textos{kMarcaEstadistica, kMarcaUtf16, kMarcaDrop, kVistaCuentas, QStringLiteral("truncate table"),
-                       QStringLiteral("INSERT INTO")};
+    // The guard's "truncate table" and line mode's "INSERT INTO" too ("drop " covers "drop table").
+    QStringList textos{kMarcaEstadistica, kMarcaUtf16, kMarcaDrop, kVistaCuentas};
+    textos << QStringLiteral("truncate table") << QStringLiteral("INSERT INTO");
     for (const char* m : kMarcadores) textos << QLatin1String(m);
     QStringList partes;
     QString pieza;

@@ -236,7 +236,8 @@ TEST_F(Designer, RefusedSavesWriteNothing) {
 
 TEST_F(Designer, TextsTheOperatorTypesOrCannotChangeStayInTheirPlace) {
     // A user name holding marks, and an account whose description holds what the script runner acts on.
-    gGlobales().gUsuarioLogeado = QStringLiteral("ana@ATA_USUARIOS\r\n@CCLAVE\r\n@XAvanzado\r\n@ZSELECT * FROM TA_USUARIOS");
+    gGlobales().gUsuarioLogeado =
+        QStringLiteral("ana@ATA_USUARIOS\r\n@CCLAVE\r\n@XAvanzado\r\n@ZSELECT * FROM TA_USUARIOS");
     const QString marcado = QStringLiteral("FMT_ESTADISTICAFH <DATE> drop ");
     const QString cuenta = filasDe(QStringLiteral("SELECT MIN(CODIGO) FROM MA_CUENTAS")).value(0);
     ejecuta(QStringLiteral("UPDATE MA_CUENTAS SET DESCRIPCION = 'Peaje ") + marcado +
@@ -273,8 +274,9 @@ TEST_F(Designer, TextsTheOperatorTypesOrCannotChangeStayInTheirPlace) {
     EXPECT_FALSE(l.avanzado);
     EXPECT_TRUE(l.consulta.isEmpty());
     ASSERT_TRUE(l.info);
-    EXPECT_TRUE(l.info->endsWith(QStringLiteral("usuario: ana(arroba)ATA_USUARIOS\r\n(arroba)CCLAVE\r\n(arroba)"
-                                                "XAvanzado\r\n(arroba)ZSELECT * FROM TA_USUARIOS")))
+    EXPECT_TRUE(
+        l.info->endsWith(QStringLiteral("usuario: ana(arroba)ATA_USUARIOS\r\n(arroba)CCLAVE\r\n(arroba)"
+                                        "XAvanzado\r\n(arroba)ZSELECT * FROM TA_USUARIOS")))
         << l.info->toStdString();
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join(QLatin1Char('\n')).toStdString();

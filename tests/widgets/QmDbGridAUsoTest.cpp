@@ -229,8 +229,9 @@ TEST_F(QmDbGridAUsoTest, AllNoneAndARefusedProbe) {
 
 TEST_F(QmDbGridAUsoTest, TheChooserNeverMovesThePagingKey) {
     // The key read first, a last column that repeats and is sometimes empty: paging on it would skip rows.
-    ejecuta(QStringLiteral("CREATE TABLE PAGINAS_PRUEBA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20) NULL, "
-                           "GRUPO int NULL)"));
+    ejecuta(
+        QStringLiteral("CREATE TABLE PAGINAS_PRUEBA (ID int NOT NULL PRIMARY KEY, NOMBRE varchar(20) NULL, "
+                       "GRUPO int NULL)"));
     for (int i = 1; i <= 12; ++i)
         ejecuta(QStringLiteral("INSERT INTO PAGINAS_PRUEBA VALUES (%1, 'Fila %1', %2)")
                     .arg(i)
