@@ -377,12 +377,24 @@ void FrmSalidaCaja::AsignarDatos(const QString& IdUnidario) {
                  [](const vb::Error& e) { return int(AvisoError(e, 18, QStringLiteral("AsignarDatos"))); });
 }
 
-void FrmSalidaCaja::Refusa(vb::TextBox& texto, const QString& Mensaje) {
+void FrmSalidaCaja::Refusa(vb::CtlBase& control, const QString& Mensaje) {
     HayError = true;
     MensajeError = Mensaje;
     vb::runSteps(
-        {[&] { ui::MsgBox(MensajeError, ui::vbCritical | ui::vbOKOnly, kAvisoUsuario); }, [&] { texto.SetFocus(); }},
+        {[&] { ui::MsgBox(MensajeError, ui::vbCritical | ui::vbOKOnly, kAvisoUsuario); }, [&] { control.SetFocus(); }},
         vb::ignoreErrors);
+}
+
+bool FrmSalidaCaja::UnidarioValido() {
+    const QString texto = CmbUnidarios.Text();
+    bool numero = false;
+    const qlonglong id = IdUnidario(texto).trimmed().toLongLong(&numero);
+    if (!numero) return false;
+    ado::Recordset rs;
+    gDB().AbrirRecordset(SentenciaUnidarioConCentroCosto(id, CentroCostoUnidario(texto)), rs);
+    const bool hay = rs.State() == ado::adStateOpen && !rs.Eof();
+    gDB().CierraRecordset(rs);
+    return hay;
 }
 
 void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
@@ -449,6 +461,11 @@ void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
 }
 
 bool FrmSalidaCaja::ValidarMovimientoCaja() {
+    // A movement charged to no vehicle would land on a cost centre that does not exist and count for none.
+    if (!UnidarioValido()) {
+        Refusa(CmbUnidarios, QStringLiteral("Debe seleccionar un unidario"));
+        return false;
+    }
     ValidandoTodo = true;
     for (vb::TextBox& t : txtFields) {
         vb::runSteps({[&] { CampoValida(t); }}, vb::ignoreErrors);
@@ -527,13 +544,10 @@ void FrmSalidaCaja::BusquedaCodigo1_CodigoElegido() {
 
 void FrmSalidaCaja::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (BusquedaCodigo1.Visible()) {
-        if (KeyCode != vb::vbKeyF5) return;
+    // F2 and F5 act with the code-search list open too (its Esc closes the list only); F5 there takes the
+    // highlighted code.
+    if (KeyCode == vb::vbKeyF5 && BusquedaCodigo1.Visible())
         txtFields(CampoActual).SetText(BusquedaCodigo1.CodigoActual());
-        KeyCode = 0;
-        EjecutarAccion(QStringLiteral("CONSULTAR"));
-        return;
-    }
     const int tecla = KeyCode;
     const char* accion = tecla == vb::vbKeyF2       ? "GRABAR"
                          : tecla == vb::vbKeyF5     ? "CONSULTAR"

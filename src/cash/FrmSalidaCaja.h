@@ -79,7 +79,7 @@ public:
     void CargarUNegocio(const QString& Codigo);
     // Branch, number and letter of the voucher type in the chosen unit, into the voucher fields.
     void AsignarNumeracion();
-    // Every box in index order, stopping at the first refusal; true when all passed.
+    // The vehicle, then every box in index order, stopping at the first refusal; true when all passed.
     bool ValidarMovimientoCaja();
 
     // The box of a DataField (case ignored); error 340 when the form has none.
@@ -108,7 +108,10 @@ private:
     void ChkImprimir_LostFocus();
     void CmdComprobantes_Click();
     void Grabar();
-    void Refusa(vb::TextBox& texto, const QString& Mensaje);
+    void Refusa(vb::CtlBase& control, const QString& Mensaje);
+    // The vehicle box names a registered vehicle whose cost centre exists: the movement's cost-centre line is
+    // charged to it.
+    bool UnidarioValido();
     // Enter typed in a box, as the program simulates it after a lookup, a chosen code or the load.
     void SimulaEnter(int Index);
 

@@ -27,6 +27,11 @@ QString ItemUNegocio(const QString& Codigo, const QString& Descripcion) {
 
 QString SentenciaUnidarios() { return QStringLiteral("select PATENTE, MODELO, ID   from MA_UNIDARIOS "); }
 
+QString SentenciaUnidarioConCentroCosto(qlonglong Id, const QString& CentroCosto) {
+    return QStringLiteral("SELECT TOP 1 u.ID FROM MA_UNIDARIOS u INNER JOIN TA_CCOSTO c ON c.CODIGO = ") +
+           suite::LiteralTexto(CentroCosto) + QStringLiteral(" WHERE u.ID = ") + QString::number(Id);
+}
+
 QString ItemUnidario(const QString& Patente, const QString& Modelo, const QString& Id) {
     return Patente + QStringLiteral(" - ") + Modelo + QString(500, QLatin1Char(' ')) + QLatin1Char('@') + Id;
 }

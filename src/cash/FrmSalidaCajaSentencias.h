@@ -16,6 +16,8 @@ QString ItemUNegocio(const QString& Codigo, const QString& Descripcion);
 
 // Every vehicle: plate, model and ID.
 QString SentenciaUnidarios();
+// The vehicle of that ID when its cost centre (as the save writes it) is registered; no row otherwise.
+QString SentenciaUnidarioConCentroCosto(qlonglong Id, const QString& CentroCosto);
 // An item of the vehicle combo: plate, " - ", model, 500 blanks, "@" and the ID (the ID follows the first "@").
 QString ItemUnidario(const QString& Patente, const QString& Modelo, const QString& Id);
 

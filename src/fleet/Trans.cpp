@@ -10,9 +10,11 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Operator.h"
 #include "platform/ui/TextBox.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Trans {
@@ -111,18 +113,50 @@ void GrabarPersonalizados(vb::FlexGrid& grilla, ado::Recordset& rs) {
                           QStringLiteral("El campo personalizado \"%1\" no existe en el registro").arg(nombre));
             ado::Field campo = rs.Fields().Item(nombre);
             const QString valor = suite::gUtilTextos().ValorTexto(vb::Variant(grilla.TextMatrix(fila, 1)));
-            if (valor.trimmed().isEmpty() && !gDB().ADOText(vb::Variant(campo.Type())))
-                campo.setValue(vb::Variant::null());
-            else
-                campo.setValue(vb::Variant(valor));
+            const bool texto = gDB().ADOText(vb::Variant(campo.Type()));
+            // Refused here, by name, rather than by the row's update with no field named.
+            const auto refusa = [&](int numero, const QString& motivo) {
+                vb::raise(numero, QStringLiteral("El campo personalizado \"%1\" %2").arg(nombre, motivo));
+            };
+            if (texto) {
+                const QString ajenos = vb::cp1252::Unencodable(valor);
+                if (!ajenos.isEmpty())
+                    refusa(vb::err::InvalidPropertyValue,
+                           QStringLiteral("contiene caracteres que no se pueden grabar: ") + ajenos);
+                const int largo = LargoPersonalizado(rs, nombre);
+                if (largo > 0 && vb::RTrim(valor).size() > largo)
+                    refusa(vb::err::InvalidPropertyValue,
+                           QStringLiteral("admite hasta %1 caracteres").arg(largo));
+            }
+            try {
+                if (valor.trimmed().isEmpty() && !texto)
+                    campo.setValue(vb::Variant::null());
+                else
+                    campo.setValue(vb::Variant(valor));
+            } catch (const vb::Error& e) {
+                refusa(e.number, QStringLiteral("no admite el valor \"%1\": %2").arg(valor, e.description));
+            }
         });
     }
     vb::runSteps(pasos, reportaA(QStringLiteral("GrabarPersonalizados")));
 }
 
-void EditarCelda(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyAscii) {
+int LargoPersonalizado(ado::Recordset& rs, const QString& nombre) {
+    try {
+        const int i = indiceColumna(rs, nombre);
+        if (i < 0) return 0;
+        const ado::Field campo = rs.Fields().Item(i);
+        return gDB().ADOText(vb::Variant(campo.Type())) ? std::max(0, campo.DefinedSize()) : 0;
+    } catch (const vb::Error&) {
+        return 0;
+    }
+}
+
+void EditarCelda(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyAscii, ado::Recordset* rs) {
     // The names are the record's columns: only values are edited.
     if (grilla.Col() < 1 || grilla.Row() < grilla.FixedRows()) return;
+    // Before the text: the box stops at the column's length as the form's own boxes do.
+    if (rs) edicion.SetMaxLength(LargoPersonalizado(*rs, grilla.TextMatrix(grilla.Row(), 0)));
     if (keyAscii < 0 || keyAscii > 32) {
         edicion.SetText(QString(vb::Chr(keyAscii & 0xFF)));
         edicion.SetSelStart(1);

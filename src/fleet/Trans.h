@@ -33,11 +33,16 @@ bool EsColumnaNumerica(ado::Recordset& rs, const QString& nombre);
 void CargarPersonalizados(vb::FlexGrid& grilla, ado::Recordset& rs);
 // Copies the grid's values into the recordset's current row (the caller updates the recordset). Only existing
 // custom columns are written; any other name in column 0 is an error for that row (ManejaError; "continue" skips
-// it). An empty value in a column that is not text is stored as Null.
+// it), and so is a value its column cannot hold (longer than a text column, characters a single-byte column lacks,
+// a type the column refuses): each such error names the field. An empty value in a column that is not text is
+// stored as Null.
 void GrabarPersonalizados(vb::FlexGrid& grilla, ado::Recordset& rs);
+// The characters a custom text column holds (0: no limit, for columns that are not text or not in the recordset).
+int LargoPersonalizado(ado::Recordset& rs, const QString& nombre);
 // Opens the edit box over the grid's current cell; a printable KeyAscii starts it with that character. The names'
-// column and the header row are not edited.
-void EditarCelda(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyAscii);
+// column and the header row are not edited. With the record's recordset the box takes no more characters than the
+// value's column holds.
+void EditarCelda(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyAscii, ado::Recordset* rs = nullptr);
 // Enter, Esc, Up and Down pressed in the edit box.
 void EditKeyCode(vb::FlexGrid& grilla, vb::TextBox& edicion, short keyCode, short shift);
 // While the edit box is shown: its text into the grid's current cell, and the box hidden.

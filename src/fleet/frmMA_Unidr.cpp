@@ -22,6 +22,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/StepRunner.h"
 
 #include <QDate>
@@ -385,6 +386,14 @@ void frmMA_Unidr::CampoValida(int index) {
     DB_Dll& db = gDB();
     QString mensaje;
     try {
+        // The columns are single-byte texts on the server: a character they lack would be stored as "?", and a
+        // code padded to its width would count it twice.
+        if (ColumnaTexto(caja)) {
+            const QString ajenos = vb::cp1252::Unencodable(caja.Text());
+            if (!ajenos.isEmpty())
+                return Refusa(index, QStringLiteral("El campo \"") + NombreCampo(index) +
+                                         QStringLiteral("\" contiene caracteres que no se pueden grabar: ") + ajenos);
+        }
         if (Es(campo, "PATENTE")) {
             if (valor.isEmpty()) return Refusa(index, QStringLiteral(" Debe informar la PATENTE"));
             const bool existe =
@@ -449,6 +458,19 @@ void frmMA_Unidr::CampoValida(int index) {
         Refusa(index, mensaje);
         lErrorCampo = previo;
     }
+}
+
+bool frmMA_Unidr::ColumnaTexto(vb::TextBox& caja) {
+    return lrcsRegistro.State() == ado::adStateOpen &&
+           gDB().ADOText(lrcsRegistro.Fields(caja.DataField()).Type());
+}
+
+QString frmMA_Unidr::NombreCampo(int index) {
+    // The caption beside each box (the semi-trailer box's changes with the vehicle's type).
+    constexpr int kRotulo[kCajas] = {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 7, 13, 14, 15, 8};
+    QString nombre = lblLabels(kRotulo[index]).Caption().trimmed();
+    if (nombre.endsWith(QLatin1Char(':'))) nombre.chop(1);
+    return nombre.trimmed();
 }
 
 bool frmMA_Unidr::DatosValidos() {
@@ -583,16 +605,17 @@ void frmMA_Unidr::Form_Activate() {
 
 void frmMA_Unidr::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
-    if (BusquedaCodigo1.Visible()) {
-        if (KeyCode != vb::vbKeyF5) return;
+    // The toolbar's hot keys act with the code-search list open too; F5 there takes the highlighted code.
+    if (KeyCode == vb::vbKeyF5 && BusquedaCodigo1.Visible())
         txtFields(lCampoActual).SetText(BusquedaCodigo1.CodigoActual());
-    }
     if (Utilvex1.ProcesaTecla(KeyCode)) KeyCode = 0;
 }
 
 // ---- Custom-field grid
 
-void frmMA_Unidr::MSFlexGrid1_Edita(int KeyAscii) { Trans::EditarCelda(MSFlexGrid1, TxtEdit, short(KeyAscii)); }
+void frmMA_Unidr::MSFlexGrid1_Edita(int KeyAscii) {
+    Trans::EditarCelda(MSFlexGrid1, TxtEdit, short(KeyAscii), &lrcsRegistro);
+}
 
 void frmMA_Unidr::MSFlexGrid1_Confirma() { Trans::ConfirmarEdicion(MSFlexGrid1, TxtEdit); }
 

@@ -94,6 +94,9 @@ private:
     // The boxes' lengths and numeric typing from the table's columns.
     void ConfiguraCampos();
     void Refusa(int index, const QString& Mensaje);
+    // Whether the box's column holds text; the caption that names the box in a message.
+    bool ColumnaTexto(vb::TextBox& caja);
+    QString NombreCampo(int index);
     void Grabar();
     void FocoPatente();
     void Descripciones();

@@ -415,8 +415,22 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     f.Campo("TC").SetText("");
     d.type(f.Campo("TC"), "C");
     ASSERT_TRUE(f.BusquedaCodigo1.Visible());
-    d.key(vb::vbKeyF2);  // F2 does nothing while the list is open
+    // Esc closes the list alone, back in the box; F2 saves with the list open, and the half-typed type is refused.
+    d.key(vb::vbKeyEscape);
+    EXPECT_FALSE(f.BusquedaCodigo1.Visible());
+    EXPECT_EQ(d.focused(), &f.Campo("TC"));
+    ASSERT_TRUE(gFrmSalidaCaja.IsLoaded());
+    d.type(f.Campo("TC"), "C");
+    ASSERT_TRUE(f.BusquedaCodigo1.Visible());
+    op.answer(ui::vbOK, "El TC ingresado no es válido");
+    d.key(vb::vbKeyF2);
+    d.activate();
     EXPECT_EQ(lineas(), lineas0);
+    EXPECT_EQ(d.focused(), &f.Campo("TC"));
+    EXPECT_FALSE(f.BusquedaCodigo1.Visible());
+    d.key(f.Campo("TC"), vb::vbKeyEnd);
+    d.type(f.Campo("TC"), "J");
+    ASSERT_TRUE(f.BusquedaCodigo1.Visible());
     f.BusquedaCodigo1.Choose(" CJA");
     FormDriver::settle();
     EXPECT_EQ(texto(f, "TC"), "CJA");
@@ -432,7 +446,8 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     EXPECT_NE(d.focused(), &f.Campo("IMPORTE"));
     d.key(vb::vbKeyEscape);
     EXPECT_FALSE(gFrmSalidaCaja.IsLoaded());
-    EXPECT_TRUE(op.prompts().isEmpty());
+    EXPECT_EQ(op.prompts().size(), 1);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
 TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {

@@ -3,7 +3,9 @@
 #include "platform/controls/ControlErrors.h"
 #include "platform/controls/ProveedorBusquedaCodigo.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* container, const QString& name) : Ctl<QF
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     layout->addWidget(list_);
     setFocusProxy(list_);
+    list_->installEventFilter(this);
     // Enter on a row or a double click chooses it.
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { choose(item); });
     hide();
@@ -117,8 +120,22 @@ void BusquedaCodigo::choose(QTreeWidgetItem* item) {
 
 QWidget* BusquedaCodigo::focusTarget() { return list_; }
 
+bool BusquedaCodigo::keepsKey(int keyCode) const { return keyCode == vbKeyEscape; }
+
+bool BusquedaCodigo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return Ctl<QFrame>::eventFilter(watched, event);
+    // The box first: the list loses the focus there, and the host hides it.
+    if (caja_ && caja_->isVisible() && caja_->isEnabled()) caja_->setFocus(Qt::OtherFocusReason);
+    hide();
+    return true;
+}
+
 void BusquedaCodigo::showEvent(QShowEvent* event) {
     raise();  // over the boxes it opens on
+    QWidget* foco = QApplication::focusWidget();
+    caja_ = foco && foco != this && !isAncestorOf(foco) ? foco : nullptr;
     Ctl<QFrame>::showEvent(event);
 }
 

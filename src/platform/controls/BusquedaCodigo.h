@@ -2,12 +2,14 @@
 // BusquedaCodigo: the suite's code-search list, hidden at rest. The host (through MostrarBusquedaCodigo) places it
 // over a coded box, shows it and gives it the focus, sets Tabla when empty, Buscar, and calls Busqueda, which lists
 // the codes of Tabla matching Buscar through the installed search provider, the first one highlighted. Enter or a
-// double click on a row chooses it: CodigoSeleccionado is its code and CodigoElegido is raised. Hiding the list
-// forgets its table, so the next box searches its own. Geometry, Visible, SetFocus and LostFocus are the common
-// members.
+// double click on a row chooses it: CodigoSeleccionado is its code and CodigoElegido is raised. Esc closes the list
+// and gives the focus back to the box it opened over; every other key reaches the form as usual, so the form's hot
+// keys act while the list is open. Hiding the list forgets its table, so the next box searches its own. Geometry,
+// Visible, SetFocus and LostFocus are the common members.
 #include "platform/ui/Ctl.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -42,6 +44,7 @@ public:
     void Choose(const QString& codigo);
 
     QWidget* focusTarget() override;
+    bool keepsKey(int keyCode) const override;
     bool clickOnMouseUp() const override { return false; }
     void restoreDesign() override;
 
@@ -51,10 +54,12 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(QTreeWidgetItem* item);
     QTreeWidget* list_;
+    QPointer<QWidget> caja_;  // what had the focus when the list opened
     QString cadenaConexion_, textoBusqueda_, textoCampo_, tabla_, buscar_, codigoAnt_, seleccionado_;
 };
 

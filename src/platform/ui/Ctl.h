@@ -130,6 +130,12 @@ public:
     virtual QWidget* focusTarget();
     // Whether Enter and Space are the control's own (a command button clicks itself).
     virtual bool takesEnter() const { return false; }
+    // Whether a key is the control's own while it has the focus: the form's key preview never sees it (a pop-up
+    // list's Esc closes the list, not the form).
+    virtual bool keepsKey(int keyCode) const {
+        (void)keyCode;
+        return false;
+    }
     // Whether a left click (press and release inside) raises Click; controls whose Click has another source (a
     // button's press, a list's selection) answer false.
     virtual bool clickOnMouseUp() const { return true; }

@@ -14,6 +14,12 @@ namespace {
 KeyRouter* instance = nullptr;
 
 bool usable(CommandButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+// The form's key events: with key preview, or for the form itself; never a key the focused control keeps.
+bool formSeesKey(Form& form, QWidget* receiver, CtlBase* control, int keyCode) {
+    if (control && control->keepsKey(keyCode)) return false;
+    return form.KeyPreview() || (!control && receiver == &form);
+}
 }  // namespace
 
 void KeyRouter::install() {
@@ -116,7 +122,7 @@ bool KeyRouter::routeKeyPress(QWidget* receiver, Form& form, QKeyEvent& event) {
     }
 
     const QList<UserControl*> holders = control ? HoldingUserControls(*control) : QList<UserControl*>();
-    const bool formSees = form.KeyPreview() || (!control && receiver == &form);
+    const bool formSees = formSeesKey(form, receiver, control, keyCode);
 
     // KeyDown: the form, the user controls with preview, the control; KeyCode 0 stops the key.
     int code = keyCode;
@@ -162,7 +168,7 @@ bool KeyRouter::routeKeyRelease(QWidget* receiver, Form& form, QKeyEvent& event)
     const int shift = ShiftOf(event.modifiers());
     const QList<UserControl*> holders = control ? HoldingUserControls(*control) : QList<UserControl*>();
     int code = keyCode;
-    if (form.KeyPreview() || (!control && receiver == &form))
+    if (formSeesKey(form, receiver, control, keyCode))
         form.runEvent("Form_KeyUp", [&] { form.Form_KeyUp(code, shift); });
     for (UserControl* uc : holders) {
         if (code == 0) break;

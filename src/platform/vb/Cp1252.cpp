@@ -45,4 +45,15 @@ QByteArray encode(const QString& text) {
     return bytes;
 }
 
+QString Unencodable(const QString& text) {
+    QString lacking;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString c = text.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
+        if (fromUnicode(c[0]) < 0 && !lacking.contains(c)) lacking += c;
+    }
+    return lacking;
+}
+
 }  // namespace vb::cp1252

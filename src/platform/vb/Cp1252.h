@@ -11,6 +11,10 @@ QString decode(const QByteArray& bytes);
 // A character outside the code page becomes '?', as Windows writes it.
 QByteArray encode(const QString& text);
 
+// The characters of a text that the code page lacks, each once, in the order they first appear (a character beyond
+// the basic plane whole); empty when the whole text can be stored in a single-byte column.
+QString Unencodable(const QString& text);
+
 QChar toUnicode(uint8_t byte);
 // The byte of a character; -1 when the code page lacks it.
 int fromUnicode(QChar c);
