@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTabBar>
 #include <QWheelEvent>
@@ -92,15 +93,27 @@ void FormDriver::focus(vb::CtlBase& control) {
 
 void FormDriver::type(vb::CtlBase& control, const QString& text) {
     ensureFocus(control);
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         QWidget* w = keyTarget();
         if (!w) break;
-        if (c.unicode() < 256)
+        const QChar c = text[i];
+        // A character beyond the basic plane comes as one key, as a keyboard or input method gives it.
+        const bool par = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        // Backspace, Tab, Enter and Esc are their keys; another control character comes as the text of a key.
+        const bool tecla = c.unicode() >= 32 || c == u'\b' || c == u'\t' || c == u'\r' || c == u'\x1b';
+        if (c.unicode() < 256 && tecla)
             QTest::keyClick(w, char(c.unicode()));
         else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, par ? 2 : 1), Qt::NoModifier);
+        if (par) ++i;
         settle();
     }
+}
+
+void FormDriver::paste(vb::CtlBase& control, const QString& text) {
+    ensureFocus(control);
+    QGuiApplication::clipboard()->setText(text);
+    key(vb::vbKeyA + (u'V' - u'A'), vb::vbCtrlMask);
 }
 
 void FormDriver::key(vb::CtlBase& control, int keyCode, int shift) {

@@ -47,6 +47,9 @@ public:
     // Focuses the control when it has not the focus, then types each character (KeyDown, KeyPress, KeyUp each).
     void type(vb::CtlBase& control, const QString& text);
     void type(const QString& name, const QString& text) { type(control(name), text); }
+    // Focuses the control when it has not the focus, puts the text on the clipboard and pastes it with Ctrl+V.
+    void paste(vb::CtlBase& control, const QString& text);
+    void paste(const QString& name, const QString& text) { paste(control(name), text); }
     // Focuses the control when it has not the focus, then presses and releases the key of an original key code.
     void key(vb::CtlBase& control, int keyCode, int shift = 0);
     void key(const QString& name, int keyCode, int shift = 0) { key(control(name), keyCode, shift); }

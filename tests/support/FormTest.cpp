@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 void ResetProcessState(ui::Operator* op, const QString& programFolder) {
@@ -87,6 +89,34 @@ void FormTest::sqliteDirecto(const char* sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
+}
+
+std::optional<QByteArray> FormTest::leeDirecto(const QString& sql) {
+    sqlite3* db = nullptr;
+    std::optional<QByteArray> leido;
+    if (sqlite3_open_v2(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return leido;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // The program's collations are its own: this reader compares bytes wherever the schema names one.
+    sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* c, int, const char* nombre) {
+        sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+            const int r = std::memcmp(a, b, size_t(std::min(na, nb)));
+            return r != 0 ? r : na - nb;
+        });
+    });
+    sqlite3_stmt* st = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << sqlite3_errmsg(db) << "\n" << texto.constData();
+    else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        leido = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return leido;
 }
 
 void FormTest::ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }

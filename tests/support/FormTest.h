@@ -7,7 +7,9 @@
 
 #include "platform/vb/Variant.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the login dialog's factory, the
 // run-wide globals, the report object, the program's globals (App, Command$, the mouse pointer), the regional
@@ -27,6 +29,9 @@ protected:
     void connectDemo();
     // Schema changes on the test's database through a connection of its own, as a DBA would make them.
     void sqliteDirecto(const char* sql);
+    // The first column of the first row read through a connection of its own, as another workstation reads the
+    // file: the bytes SQLite holds (a number as SQLite writes it); nullopt for Null or no row.
+    std::optional<QByteArray> leeDirecto(const QString& sql);
     // A statement through gDB, as the program sends it.
     static void ejecuta(const QString& sql);
     // The first column of the first row through gDB; Empty when there is none.
