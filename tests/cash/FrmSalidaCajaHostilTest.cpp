@@ -85,6 +85,7 @@ TEST_F(FrmSalidaCajaHostilTest, AMovementIsChargedToARegisteredVehicleOrRefusedO
         EXPECT_EQ(op.pending(), 0);
         EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
         if (!c.ccosto) {
+            ASSERT_FALSE(op.prompts().isEmpty());
             EXPECT_EQ(op.prompts().last().text, unidario);
             EXPECT_EQ(d.focused(), &f.CmbUnidarios) << (d.focused() ? d.focused()->Name().toStdString() : "-");
             EXPECT_EQ(conteos(), antes);
