@@ -81,6 +81,9 @@ protected:
     void Form_Unload(bool& Cancel) override;
 
 private:
+    // Whether the box's column holds text; the caption that names the box in a message.
+    bool ColumnaTexto(vb::TextBox& caja);
+    QString NombreCampo(int index);
     void MostrarRegistro();
     void ReiniciarFormulario();
     void LimpiarCampos();
@@ -94,9 +97,6 @@ private:
     // The boxes' lengths and numeric typing from the table's columns.
     void ConfiguraCampos();
     void Refusa(int index, const QString& Mensaje);
-    // Whether the box's column holds text; the caption that names the box in a message.
-    bool ColumnaTexto(vb::TextBox& caja);
-    QString NombreCampo(int index);
     void Grabar();
     void FocoPatente();
     void Descripciones();
