@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again.
+# Installs every Debian package the project needs (build, tests, run). Safe to run again.
+# --check-tools installs instead what scripts/check-fresh-machine.sh needs on the machine it runs on.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config
@@ -11,6 +12,9 @@ PKGS=(
   poppler-utils xdg-utils unzip
   fonts-dejavu-core fonts-liberation2
 )
+if [ "${1:-}" = --check-tools ]; then
+  PKGS=(debootstrap git ca-certificates)
+fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()
