@@ -105,8 +105,8 @@ EOF
   echo "$USR ALL=(ALL) NOPASSWD: ALL" >"$ROOT/etc/sudoers.d/$USR"
   chmod 0440 "$ROOT/etc/sudoers.d/$USR"
   git clone -q "$SRC" "$ROOT$HOME_IN/unidarios"
-  in_root chown -R "$USR:$USR" "$HOME_IN/unidarios"
   git -C "$ROOT$HOME_IN/unidarios" log --oneline -1
+  in_root chown -R "$USR:$USR" "$HOME_IN/unidarios"
 }
 
 test_command() { as_user 'bash scripts/test.sh'; }
