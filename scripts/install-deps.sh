@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6 qt6-serialport-dev libgl-dev
   libsqlite3-dev sqlite3
   unixodbc-dev unixodbc odbcinst tdsodbc libsqliteodbc
-  libqrencode-dev libxlsxwriter-dev
+  libqrencode-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils unzip
   fonts-dejavu-core fonts-liberation2
