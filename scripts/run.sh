@@ -7,11 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${UNIDARIOS_BIN:-}" ]; then
   bash scripts/install-deps.sh
-  [ -x build/src/unidarios ] || echo "First build of the program: about FIRST_BUILD_TIME on 8 cores."
+  if [ ! -x build/src/unidarios ]; then
+    echo "First build of the program in build/ on ${JOBS:-$(nproc)} jobs: several minutes (the README gives figures)."
+  fi
   start=$SECONDS
   # Only the program: tests and benchmarks are not configured here (scripts/test.sh builds them in build-test).
   BUILD_DIR=build BUILD_TYPE=Release TARGET=unidarios bash scripts/build.sh -DUNIDARIOS_TESTS=OFF -DUNIDARIOS_BENCH=OFF
-  echo "Build: $((SECONDS - start)) s."
+  t=$((SECONDS - start))
+  echo "Program built in $((t / 60))m$((t % 60))s."
   UNIDARIOS_BIN=build/src/unidarios
 fi
 DEMO=' ; @server=(embebido); @dbname=EMPRESA; @usuario=OPERADOR; @Password=operador; @ParametroAdicional=; dors@ ; @UsuarioLogeado = OPERADOR; @Caja=1;'
