@@ -17,6 +17,7 @@
 #include "widgets/Dll_Display.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
 #include <QTimer>
 #include <QWindow>
@@ -74,17 +75,22 @@ int main(int argc, char** argv) {
         << Qt::endl;
     std::fflush(stdout);  // a pipe is block-buffered: whoever started us reads the line now
     if (qEnvironmentVariable("UNIDARIOS_SALIR_AL_MOSTRAR") == QLatin1String("1")) {
-        // For a check of an installation: once the loop has delivered the window's show and expose, end, and say
-        // whether the main window was really up.
-        QTimer::singleShot(0, &app, [] {
+        // For a check of an installation: end once the window system has the main window up (shown and exposed),
+        // and say so; a window that is not up within the minute ends the program with an error.
+        auto* espera = new QTimer(&app);
+        QElapsedTimer reloj;
+        reloj.start();
+        QObject::connect(espera, &QTimer::timeout, &app, [reloj] {
             QWidget* w = gFrmPrincipalUnidarios->hWnd();
             const bool arriba = w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+            if (!arriba && reloj.elapsed() < 60000) return;
             QTextStream(arriba ? stdout : stderr)
                 << (arriba ? QStringLiteral("Ventana principal mostrada; fin pedido por UNIDARIOS_SALIR_AL_MOSTRAR.")
                            : QStringLiteral("unidarios: la ventana principal no llegó a mostrarse."))
                 << Qt::endl;
             QApplication::exit(arriba ? 0 : 1);
         });
+        espera->start(50);
     }
     return app.exec();
 }
