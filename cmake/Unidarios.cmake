@@ -1,3 +1,19 @@
+# Link-time optimisation of a Release build, for the program, the benchmarks and the libraries they link.
+function(unidarios_lto name)
+  if(UNIDARIOS_IPO)
+    set_property(TARGET ${name} PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+  endif()
+endfunction()
+
+# A library also linked by test binaries keeps plain code beside the optimiser's (GCC's fat objects), so that those
+# binaries link it as usual instead of running the optimiser at each link.
+function(unidarios_lto_library name)
+  unidarios_lto(${name})
+  if(UNIDARIOS_IPO AND UNIDARIOS_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-ffat-lto-objects>)
+  endif()
+endfunction()
+
 # One static library per source folder, named after it; sources are the folder's own files.
 # unidarios_module(<target> [DEPS <targets>...])
 function(unidarios_module name)
@@ -9,6 +25,7 @@ function(unidarios_module name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    unidarios_lto_library(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -27,6 +44,9 @@ function(unidarios_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE unidarios_testsupport ${T_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  if(UNIDARIOS_IPO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-fno-lto>)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -39,4 +59,5 @@ function(unidarios_bench name source)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_DEPS})
+  unidarios_lto(${name})
 endfunction()

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again.
+# Installs every Debian package the project needs (build, tests, run). Safe to run again.
+# --check-tools installs instead what scripts/check-fresh-machine.sh needs on the machine it runs on.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 qt6-serialport-dev libgl-dev
   libsqlite3-dev sqlite3
   unixodbc-dev unixodbc odbcinst tdsodbc libsqliteodbc
-  libqrencode-dev libxlsxwriter-dev
+  libqrencode-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils unzip
   fonts-dejavu-core fonts-liberation2
 )
+if [ "${1:-}" = --check-tools ]; then
+  PKGS=(debootstrap git ca-certificates)
+fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 missing=()

@@ -58,3 +58,43 @@ TEST_F(UnidariosTest, TheRunCommandOpensTheMainWindowOnTheDemoCompany) {
     EXPECT_TRUE(d.abierta) << d.salida.toStdString();
     EXPECT_TRUE(d.salida.contains("usuario EMPRESA")) << d.salida.toStdString();
 }
+
+// The fresh-machine check starts the run command so that the program ends once its main window is up.
+TEST_F(UnidariosTest, TheRunCommandCanEndOnceTheMainWindowIsShown) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("UNIDARIOS_BIN", UNIDARIOS_BIN);
+    env.insert("UNIDARIOS_HOME", tempFile("nuevo"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("UNIDARIOS_SALIR_AL_MOSTRAR", "1");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("bash", {QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh"});
+    const bool termino = p.waitForFinished(120000);
+    const QString salida = QString::fromUtf8(p.readAll());
+    if (!termino) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    ASSERT_TRUE(termino) << salida.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Ventana principal mostrada")) << salida.toStdString();
+}
+
+// Without a display the program says so in a line and ends with an error, before Qt would abort.
+TEST_F(UnidariosTest, WithoutADisplayTheProgramSaysSoAndEnds) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+    const QString home = tempFile("nuevo");
+    env.insert("UNIDARIOS_HOME", home);
+    p.setProcessEnvironment(env);
+    p.start(UNIDARIOS_BIN, QStringList{});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("unidarios: no hay pantalla"));
+    EXPECT_FALSE(QFile::exists(home));  // nothing was set up for a window that can not open
+}
