@@ -9,6 +9,7 @@ PKGS=(
   libqrencode-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils unzip
+  xvfb xauth
   fonts-dejavu-core fonts-liberation2
 )
 SUDO=""
