@@ -10,6 +10,7 @@ PKGS=(
   libqrencode-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils unzip
+  xvfb xauth
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = --check-tools ]; then

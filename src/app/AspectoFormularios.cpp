@@ -122,6 +122,11 @@ void CargarBarraEstado(vb::StatusBar& Barra, const QString& Mensaje) {
                 panel.SetToolTipText(panel.Text());
             }
         },
+        // The shares hold while the window changes size (shown, maximised, resized), not only at this width; a
+        // panel's text shows whole.
+        [&] {
+            if (!lleno) Barra.SetPanelShares({0.05, 0.15, 0.15, 0.15, 0.1, 0.1, 0.3});
+        },
     };
     vb::runSteps(pasos, vb::ignoreErrors);
 }

@@ -105,9 +105,6 @@ frmAcceso::frmAcceso() : vb::Form(QStringLiteral("frmAcceso")) {
     Label8.SetForeColor(vb::vbBlue);
     Label8.Move(240, 4140, 4455, 255);
 
-    TabOrder({&TxtUserId, &TxtUserPassword, &TxtDbName, &TxtServidor, &CboPlataformaDB, &TxtPuerto, &lstBases,
-              &CmdRegistrar, &CmdLineaComando, &bcAceptar, &bcCancelar});
-
     for (vb::TextBox* caja : {&TxtDbName, &TxtServidor, &TxtUserPassword})
         On(*caja, &vb::TextBox::Change, [this, caja] { MensajeInicial(*caja); });
     On(TxtUserId, &vb::Events::GotFocus, [this] { MensajeInicial(TxtUserId); });

@@ -77,8 +77,6 @@ FrmMantProvEvent::FrmMantProvEvent() : vb::Form(QStringLiteral("FrmMantProvEvent
     QmDbGridA1.Move(120, 1500, 10260, 5880);
     QmDbGridA1.SetPrimaryKey(QStringLiteral("ID"));
 
-    TabOrder({&cmdGuardar, &cmdEliminar, &cmdSalir, &txtFields(0), &txtFields(1), &txtFields(2), &QmDbGridA1});
-
     On(cmdGuardar, &vb::Events::Click, &FrmMantProvEvent::cmdGuardar_Click);
     On(cmdEliminar, &vb::Events::Click, &FrmMantProvEvent::cmdEliminar_Click);
     On(cmdSalir, &vb::Events::Click, &FrmMantProvEvent::cmdSalir_Click);

@@ -167,11 +167,6 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     Toolbar1.SetVisible(false);
     BusquedaCodigo1.SetVisible(false);
 
-    TabOrder({&CmbUnidarios, &txtFields(0), &txtFields(1), &txtFields(2),         &txtFields(3),    &CmbTipo,
-              &txtFields(5), &txtFields(4), &txtFields(7), &txtFields(6),         &txtFields(8),    &cboUNegocio,
-              &Optdonde(0),  &Optdonde(1),  &ChkImprimir,  &ChkImprimirComandera, &CmdComprobantes, &CmdConsultarDatos,
-              &CmdGuardar,   &CmdSalir,     &UCTecladoNum1});
-
     On(txtFields, &vb::Events::GotFocus, &FrmSalidaCaja::txtFields_GotFocus);
     On(txtFields, &vb::Events::LostFocus, &FrmSalidaCaja::txtFields_LostFocus);
     On(txtFields, &vb::Events::KeyDown, &FrmSalidaCaja::txtFields_KeyDown);

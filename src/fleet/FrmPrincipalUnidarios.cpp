@@ -71,7 +71,7 @@ FrmPrincipalUnidarios::FrmPrincipalUnidarios() : vb::Form(QStringLiteral("FrmPri
     Label1.SetBackColor(0x000000);
     Label1.SetForeColor(0xFFFFFF);
     Label1.SetFontBold(true);
-    Label2.Move(120, 120, 975, 255);
+    Label2.Move(120, 150, 825, 255);
     Label2.SetCaption(QStringLiteral("VISTA "));
     Label2.SetBackColor(0x000000);
     Label2.SetForeColor(0xFFFFFF);
@@ -81,25 +81,25 @@ FrmPrincipalUnidarios::FrmPrincipalUnidarios() : vb::Form(QStringLiteral("FrmPri
     ImgConfig.SetStretch(true);
     ImgConfig.SetPicture(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
     ImgConfig.SetToolTipText(QStringLiteral("Configurar vistas"));
-    cmdNuevo.Move(5400, 0, 1215, 435);
+    cmdNuevo.Move(5400, 0, 1200, 435);
     cmdNuevo.SetCaption(QStringLiteral("&Nuevo Gasto"));
+    // A hairline under the buttons: it shows no text.
     Label3.Move(6120, 0, 1815, 15);
-    Label3.SetCaption(QStringLiteral("Label3"));
-    cmdModificar.Move(6600, 0, 855, 435);
+    cmdModificar.Move(6600, 0, 840, 435);
     cmdModificar.SetCaption(QStringLiteral("&Modificar"));
     cmdModificar.SetVisible(false);
-    cmdVerCpt.Move(7440, 0, 1455, 435);
+    cmdVerCpt.Move(7440, 0, 1440, 435);
     cmdVerCpt.SetCaption(QStringLiteral("&Ver Comprobante"));
     cmdVerCpt.SetVisible(false);
     cmdConfigurar.Move(8880, 0, 2055, 435);
     cmdConfigurar.SetCaption(QStringLiteral("&Configuracion de cuentas"));
-    FhOcx1.Move(120, 600, 4335, 495);
+    FhOcx1.Move(120, 600, 5355, 345);
     FhOcx1.SetVisible(false);
-    Label4.Move(4680, 600, 855, 255);
+    Label4.Move(5580, 630, 855, 255);
     Label4.SetCaption(QStringLiteral("Unidario"));
     Label4.SetFontBold(true);
-    CmbUnidarios.Move(5640, 600, 3015, 315);
-    cmdRecargar.Move(8760, 600, 855, 435);
+    CmbUnidarios.Move(6480, 600, 3015, 315);
+    cmdRecargar.Move(9600, 600, 855, 405);
     cmdRecargar.SetCaption(QStringLiteral("&Recargar"));
     QmDbGridA1.Move(0, 1080, 15375, 6015);
     for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA"})
@@ -107,9 +107,6 @@ FrmPrincipalUnidarios::FrmPrincipalUnidarios() : vb::Form(QStringLiteral("FrmPri
     sbStatusBar.AddPanel(QString(), vb::Panel::sbrDate);
     sbStatusBar.AddPanel(QStringLiteral("MENSAJE"));
     sbStatusBar.SetHeight(255);
-
-    TabOrder({&Label1, &Label2, &cboVista, &ImgConfig, &cmdNuevo, &Label3, &cmdModificar, &cmdVerCpt, &cmdConfigurar,
-              &FhOcx1, &Label4, &CmbUnidarios, &cmdRecargar, &QmDbGridA1, &sbStatusBar});
 
     On(cboVista, &vb::Events::Click, &FrmPrincipalUnidarios::cboVista_Click);
     On(cmdRecargar, &vb::Events::Click, &FrmPrincipalUnidarios::cmdRecargar_Click);
@@ -326,9 +323,11 @@ void FrmPrincipalUnidarios::cargaGrilla(const QString& sql) {
     g.LoadQmDBGrid();
 }
 
-void FrmPrincipalUnidarios::mostrarBotonesGastos(bool visibles) {
-    cmdModificar.SetVisible(visibles);
-    cmdVerCpt.SetVisible(visibles);
+void FrmPrincipalUnidarios::mostrarComandosDeVista(bool gastos, bool fechas) {
+    // Only what acts on the list on show: the expense commands need its voucher columns, the dates its period.
+    cmdModificar.SetVisible(gastos);
+    cmdVerCpt.SetVisible(gastos);
+    FhOcx1.SetVisible(fechas);
 }
 
 void FrmPrincipalUnidarios::ProcesaFiltros() {
@@ -349,17 +348,17 @@ void FrmPrincipalUnidarios::ProcesaFiltros() {
         QmDbGridA1.pCamposTotalizar = QStringLiteral("importe");
         QmDbGridA1.SetPrimaryKey(QStringLiteral("CODIGO"));
         cargaGrilla(SentenciaGastos(fechaDesde(), fechaHasta(), unidarioElegido()));
-        mostrarBotonesGastos(true);
-        FhOcx1.SetVisible(true);
+        mostrarComandosDeVista(true, true);
         return;
     } else if (es("Resumen Gastos")) {
         cargaGrilla(SentenciaResumenGastos(fechaDesde(), fechaHasta(), unidarioElegido()));
-        FhOcx1.SetVisible(true);
+        mostrarComandosDeVista(false, true);
         return;
     } else if (es("Vencimiento")) {
         sql = SentenciaVencimiento(unidarioElegido());
     } else if (es("General")) {
         QmDbGridA1.SetOcultarOrdenar(false);
+        mostrarComandosDeVista(false, false);
         CargarDatos(QString());
         return;
     } else {
@@ -370,8 +369,7 @@ void FrmPrincipalUnidarios::ProcesaFiltros() {
         sql = d.sqlDeVista(vista.trimmed(), vb::App::EXEName());
     }
 
-    FhOcx1.SetVisible(false);
-    mostrarBotonesGastos(false);
+    mostrarComandosDeVista(false, false);
     if (!sql.isEmpty()) {
         const QString nombre = d.nombreVista ? d.nombreVista().trimmed() : QString();
         if (!nombre.isEmpty()) cboVista.SetText(nombre);
@@ -397,6 +395,12 @@ void FrmPrincipalUnidarios::VerVencimiento() {
             f.SetCol(columnas[i]);
             f.SetCellBackColor(*color);
         }
+    // The colouring moved the current cell to the last coloured one: the list opens on its first row.
+    if (f.Rows() > f.FixedRows() && f.Cols() > f.FixedCols()) {
+        f.SetRow(f.FixedRows());
+        f.SetCol(f.FixedCols());
+    }
+    vb::runSteps({[&] { f.SetFocus(); }}, vb::ignoreErrors);
 }
 
 // ---- Handlers

@@ -99,7 +99,7 @@ private:
     std::optional<QDate> fechaHasta() const;
     // Loads a statement straight into the grid, as the expense views do.
     void cargaGrilla(const QString& sql);
-    void mostrarBotonesGastos(bool visibles);
+    void mostrarComandosDeVista(bool gastos, bool fechas);
     void avisoNoConstruida(const QString& funcion);
     // The plate of the current row: its PATENTE column, else its Descripcion (the expense lists), else "".
     std::optional<QString> patenteFilaActual();

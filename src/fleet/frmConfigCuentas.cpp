@@ -72,7 +72,6 @@ frmConfigCuentas::frmConfigCuentas() : vb::Form(QStringLiteral("frmConfigCuentas
     lstList.Move(0, 1560, 5175, 2655);
     lstList.ColumnHeadersAdd(-1, QString(), QStringLiteral("CODIGO"), 1400);
     lstList.ColumnHeadersAdd(-1, QString(), QStringLiteral("DESCRIPCION"), 3600);
-    TabOrder({&Utilvex1, &txtCuenta, &lblDescripcion, &list, &lstList});
 
     On(Utilvex1, &vb::Utilvex::AccionBoton, &frmConfigCuentas::Utilvex1_AccionBoton);
     On(txtCuenta, &vb::Events::GotFocus, [this] { txtCuenta.SetBackColor(vb::vbCyan); });

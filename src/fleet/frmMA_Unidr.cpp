@@ -26,6 +26,7 @@
 #include "platform/vb/StepRunner.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -72,6 +73,41 @@ bool Verdadero(const QString& valor) {
     return ok && n != 0;
 }
 
+// The labels of the boxes: the label's index, the box's, where the label stands and its caption.
+const struct {
+    int indice, campo, izquierda, ancho;
+    const char* texto;
+} kRotulos[] = {{0, 0, 120, 1755, "Patente"},
+                {1, 1, 120, 1755, "Tipo de Unidario:"},
+                {2, 2, 120, 1755, "Marca"},
+                {3, 3, 120, 1755, "Modelo"},
+                {4, 4, 120, 1755, "Año:"},
+                {5, 5, 120, 1755, "Cédula Verde:"},
+                {6, 6, 3300, 1095, "Vencimiento"},
+                {9, 7, 120, 1755, "Seguro"},
+                {10, 8, 3300, 1095, "Vencimiento"},
+                {11, 9, 120, 1755, "Verificación Técnica:"},
+                {12, 10, 3300, 1095, "Vencimiento"},
+                {7, 11, 120, 1755, "Hab. Sust. Alimenticias:"},
+                {8, 15, 120, 1755, "Código de Proveedor:"}};
+const struct {
+    int indice, campo, izquierda;
+    const char* texto;
+} kRotulosCapacidad[] = {{13, 12, 120, " Kilos"}, {14, 13, 1440, "M3"}, {15, 14, 2760, "Pallets:"}};
+
+// The caption of a box's label, as the operator reads it.
+QString RotuloCaja(int campo) {
+    for (const auto& r : kRotulos) {
+        if (r.campo != campo) continue;
+        const QString texto = QString::fromUtf8(r.texto).remove(QLatin1Char(':')).trimmed();
+        // The three expiry boxes share their caption: the row's first label tells them apart.
+        return r.izquierda > 120 ? texto + QStringLiteral(" (") + RotuloCaja(campo - 1) + QLatin1Char(')') : texto;
+    }
+    for (const auto& c : kRotulosCapacidad)
+        if (c.campo == campo) return QString::fromUtf8(c.texto).remove(QLatin1Char(':')).trimmed();
+    return QString();
+}
+
 bool HayFila(const QString& sql) {
     ado::Recordset rs = gDB().gCnn.Execute(sql);
     return !rs.Eof();
@@ -108,32 +144,13 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
         t.SetMaxLength(kCampos[i].MaxLength);
         t.Move(izquierda[i], arriba[i], ancho[i], 315);
     }
-    const struct {
-        int indice, campo, izquierda, ancho;
-        const char* texto;
-    } rotulos[] = {{0, 0, 120, 1755, "Patente"},
-                   {1, 1, 120, 1755, "Tipo de Unidario:"},
-                   {2, 2, 120, 1755, "Marca"},
-                   {3, 3, 120, 1755, "Modelo"},
-                   {4, 4, 120, 1755, "Año:"},
-                   {5, 5, 120, 1755, "Cédula Verde:"},
-                   {6, 6, 3300, 1095, "Vencimiento"},
-                   {9, 7, 120, 1755, "Seguro"},
-                   {10, 8, 3300, 1095, "Vencimiento"},
-                   {11, 9, 120, 1755, "Verificación Técnica:"},
-                   {12, 10, 3300, 1095, "Vencimiento"},
-                   {7, 11, 120, 1755, "Hab. Sust. Alimenticias:"},
-                   {8, 15, 120, 1755, "Código de Proveedor:"}};
-    for (const auto& r : rotulos) {
+
+    for (const auto& r : kRotulos) {
         vb::Label& l = lblLabels.Add(r.indice, &Frame3);
         l.SetCaption(QString::fromUtf8(r.texto));
         l.Move(r.izquierda, arriba[r.campo] + 30, r.ancho, 255);
     }
-    const struct {
-        int indice, izquierda;
-        const char* texto;
-    } capacidades[] = {{13, 120, " Kilos"}, {14, 1440, "M3"}, {15, 2760, "Pallets:"}};
-    for (const auto& c : capacidades) {
+    for (const auto& c : kRotulosCapacidad) {
         vb::Label& l = lblLabels.Add(c.indice, &frmCapacidad);
         l.SetCaption(QString::fromUtf8(c.texto));
         l.Move(c.izquierda, 330, 585, 255);
@@ -182,13 +199,6 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
     TxtEdit.Move(120, 240, 855, 285);
     TxtEdit.SetVisible(false);
     BusquedaCodigo1.SetVisible(false);
-
-    QList<vb::CtlBase*> orden{&Utilvex1, &txtFields(0)};
-    for (int i = 0; i < 3; ++i) orden << &OptTipoUnidr(i);
-    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 12, 13, 14}) orden << &txtFields(i);
-    orden << &ChkCarga(0) << &ChkCarga(1) << &ChkFlota << &ChkPublicidad << &ChkDisponible << &Util0011 << &MSFlexGrid1
-          << &TxtEdit << &SSTab1;
-    TabOrder(orden);
 
     On(txtFields, &vb::Events::GotFocus, &frmMA_Unidr::txtFields_GotFocus);
     On(txtFields, &vb::Events::LostFocus, &frmMA_Unidr::txtFields_LostFocus);
@@ -826,12 +836,43 @@ void frmMA_Unidr::GrabarRegistro() {
                      }},
                      vb::ignoreErrors);
         lErrorCampo = true;
-        ui::MsgBox((borrar ? QStringLiteral("No se pudo borrar el unidario: no se borró ningún dato.")
-                           : QStringLiteral("No se pudo grabar el unidario: no se guardó ningún dato.")) +
-                       QStringLiteral("\r\n\r\n") + e.description,
-                   ui::vbCritical, kAviso);
-        vb::runSteps({[&] { txtFields(0).SetFocus(); }}, vb::ignoreErrors);
+        if (borrar) {
+            ui::MsgBox(QStringLiteral("No se pudo borrar el unidario: no se borró ningún dato.\r\n\r\n") +
+                           e.description,
+                       ui::vbCritical, kAviso);
+            vb::runSteps({[&] { txtFields(0).SetFocus(); }}, vb::ignoreErrors);
+        } else {
+            AvisoFalloGrabar(e);
+        }
         return;
     }
     util.RelojArena(false);   // both callers reset the form afterwards
+}
+
+int frmMA_Unidr::CajaDelFallo(const vb::Error& e) const {
+    // The driver names the column ("MA_UNIDARIOS.MODELO", "column 'MODELO'"): the box of that column, as a word.
+    // A text naming several (a statement quoted whole) tells nothing about one field.
+    int caja = -1;
+    for (const vb::TextBox& t : txtFields) {
+        const QString campo = t.DataField().trimmed();
+        const QRegularExpression palabra(QStringLiteral("(^|[^A-Za-z0-9_])") + QRegularExpression::escape(campo) +
+                                             QStringLiteral("($|[^A-Za-z0-9_])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (campo.isEmpty() || !palabra.match(e.description).hasMatch()) continue;
+        if (caja >= 0) return -1;
+        caja = t.Index();
+    }
+    return caja;
+}
+
+void frmMA_Unidr::AvisoFalloGrabar(const vb::Error& e) {
+    const int caja = CajaDelFallo(e);
+    QString texto = QStringLiteral("No se pudo grabar el unidario: no se guardó ningún dato.");
+    if (caja >= 0) texto += QStringLiteral("\r\n\r\nRevise el campo: ") + RotuloCaja(caja);
+    ui::MsgBox(texto + QStringLiteral("\r\n\r\n") + e.description, ui::vbCritical, kAviso);
+    vb::runSteps({[&] {
+                     if (caja >= 0) SSTab1.SetTab(0);
+                     txtFields(caja >= 0 ? caja : 0).SetFocus();
+                 }},
+                 vb::ignoreErrors);
 }

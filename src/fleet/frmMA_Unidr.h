@@ -97,6 +97,10 @@ private:
     // The boxes' lengths and numeric typing from the table's columns.
     void ConfiguraCampos();
     void Refusa(int index, const QString& Mensaje);
+    // After a failed save: the box whose column the driver's text names (-1: none), its label named in the message
+    // and the focus put on it.
+    int CajaDelFallo(const vb::Error& e) const;
+    void AvisoFalloGrabar(const vb::Error& e);
     void Grabar();
     void FocoPatente();
     void Descripciones();

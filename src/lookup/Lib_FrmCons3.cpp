@@ -94,7 +94,8 @@ Lib_FrmCons3::Lib_FrmCons3() : vb::Form(QStringLiteral("Lib_FrmCons3")) {
     CmdNueva.SetCaption(QStringLiteral("&Nueva Busqueda"));
     CmdNueva.Move(5565, 60, 1485, 375);
 
-    TabOrder({&CmbSearch(0), &ListView1, &CmdAceptar, &CmdCancelar, &CmdNueva, &CmdNuevo, &CmdTodos, &HScroll1});
+    // The round of Tab starts at the search box, where a lookup's work starts.
+    TabOrderReading(&CmbSearch(0));
 
     On(CmbSearch, &vb::Events::GotFocus, &Lib_FrmCons3::CmbSearch_GotFocus);
     On(CmbSearch, &vb::Events::LostFocus, &Lib_FrmCons3::CmbSearch_LostFocus);

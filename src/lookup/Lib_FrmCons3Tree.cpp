@@ -95,7 +95,8 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree() : vb::Form(QStringLiteral("Lib_FrmCons3Tree
     CmdNueva.SetCaption(QStringLiteral("&Nueva Busqueda"));
     CmdNueva.Move(3915, 0, 1695, 495);
 
-    TabOrder({&CmbSearch(0), &TreeV, &CmdAceptar, &CmdCancelar, &CmdNueva});
+    // The round of Tab starts at the search box, where a lookup's work starts.
+    TabOrderReading(&CmbSearch(0));
 
     On(CmbSearch, &vb::ComboBox::Change, &Lib_FrmCons3Tree::CmbSearch_Change);
     On(CmbSearch, &vb::Events::Click, &Lib_FrmCons3Tree::CmbSearch_Change);

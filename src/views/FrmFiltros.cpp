@@ -217,18 +217,6 @@ FrmFiltros::FrmFiltros() : vb::Form(QStringLiteral("FrmFiltros")) {
     cmdCancel.SetCaption(QStringLiteral("&Salir"));
     cmdCancel.SetCancel(true);
 
-    TabOrder({&lblTitulo,         &LBLAVANZADO,      &SSTab1,         &lblNombreVista,   &cboFiltros,
-              &CmdNueva,          &cmdBorrar,        &chkfavorito,    &ChkPideFiltros,   &lblVistas,
-              &LstVistas,         &lblComentario,    &TxtComentario,  &LblInfo,          &lblTodos,
-              &lstTodos,          &CmdAgregarCampo,  &cmdTodosCampos, &cmdEliminarCampo, &cmdEliminarTodos,
-              &lblSeleccionados,  &lstSeleccionados, &cmdSubir,       &cmdBajar,         &lblobligatorios,
-              &lblCampo,          &cboField,         &lblOperador,    &cboOperator,      &lblValor,
-              &cboValue,          &cmdGetValues,     &optyo(0),       &optyo(1),         &CmdAgregar,
-              &CmdBorraCriterio,  &wndReportControl, &fraOrden,       &OptOrden(0),      &OptOrden(1),
-              &lstFields,         &fraGrupo,         &LstGrupo,       &lblConsulta,      &txtConsulta,
-              &cmdGeneraConsulta, &chkAvanzada,      &CmdAnterior,    &CmdSiguiente,     &cmdOK,
-              &CmdEjecutar,       &cmdCancel});
-
     On(cboFiltros, &vb::ComboBox::Change, &FrmFiltros::cboFiltros_Change);
     On(cboFiltros, &vb::Events::Click, &FrmFiltros::cboFiltros_Click);
     On(cboFiltros, &vb::Events::LostFocus, &FrmFiltros::cboFiltros_LostFocus);

@@ -71,7 +71,7 @@ std::optional<RangoFechas> RangoPeriodo(const QString& periodo, const QDate& hoy
 }
 
 FhOcx::FhOcx(QWidget* container, const QString& name) : vb::UserControl(container, name) {
-    SetWidth(4695);
+    SetWidth(5355);
     SetHeight(345);
     SetTag(QStringLiteral("FECHA"));
     PicFondo.SetBorderStyle(0);
@@ -80,7 +80,8 @@ FhOcx::FhOcx(QWidget* container, const QString& name) : vb::UserControl(containe
     CmbComboFH.Move(0, 0, 1935, 345);
     CmbComboFH.SetFontName(QStringLiteral("Calibri"));
     CmbComboFH.SetFontSize(8.25);
-    const int izquierda[2] = {1920, 3240};
+    // Each box with its caption before it, on one row.
+    const int izquierda[2] = {2550, 4260};
     const char* campo[2] = {"FECHA_DESDE", "FECHA_HASTA"};
     for (int i = 0; i < 2; ++i) {
         vb::TextBox& t = txtFechas.Add(i, this);
@@ -91,8 +92,10 @@ FhOcx::FhOcx(QWidget* container, const QString& name) : vb::UserControl(containe
         t.SetFontName(QStringLiteral("Calibri"));
         t.SetFontSize(8.25);
     }
+    Label1.SetCaption(QStringLiteral("Desde"));
+    Label1.Move(1980, 45, 540, 255);
     Label2.SetCaption(QStringLiteral("Hasta"));
-    Label2.Move(3045, 70, 195, 255);
+    Label2.Move(3690, 45, 540, 255);
 
     On(CmbComboFH, &vb::Events::Click, &FhOcx::CmbComboFH_Click);
     On(txtFechas, &vb::Events::GotFocus, &FhOcx::txtFechas_GotFocus);

@@ -57,6 +57,7 @@ public:
     vb::PictureBox PicFondo{this, QStringLiteral("PicFondo")};
     vb::ComboBox CmbComboFH{this, QStringLiteral("CmbComboFH")};
     vb::ControlArray<vb::TextBox> txtFechas{this, QStringLiteral("txtFechas")};
+    vb::Label Label1{this, QStringLiteral("Label1")};
     vb::Label Label2{this, QStringLiteral("Label2")};
 
 private:

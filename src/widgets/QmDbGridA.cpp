@@ -1,5 +1,7 @@
 #include "widgets/QmDbGridA.h"
 
+#include <algorithm>
+
 #include "widgets/BusquedaGrilla.h"
 #include "widgets/ColumnasUsuario.h"
 #include "widgets/QmDbGridASentencias.h"
@@ -53,19 +55,21 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     Move(0, 0, 18525, 6600);
     SetKeyPreview(true);
 
-    FrmFiltros.Move(0, -60, 15045, 780);
-    CboRegistros.Move(120, 300, 900, 315);
+    // The search bar's two rows: the host's commands and the search's above; the page size, the search and the
+    // actions below.
+    FrmFiltros.Move(0, -60, 15045, 1020);
+    CboRegistros.Move(120, 480, 900, 315);
     CboRegistros.SetToolTipText(QStringLiteral("Registros por pagina"));
     for (const char* n : {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "100", "500", "1000", "2000"})
         CboRegistros.AddItem(QString::fromLatin1(n));
-    txtBuscar.Move(1140, 300, 3300, 315);
+    txtBuscar.Move(1140, 480, 3300, 315);
     CboFiltroCampo.SetStyle(vb::ComboBox::vbComboDropdownList);
-    CboFiltroCampo.Move(4560, 300, 2100, 315);
+    CboFiltroCampo.Move(4560, 480, 2100, 315);
     LblAccion.SetCaption(QStringLiteral("Seleccione y elija una accion"));
-    LblAccion.Move(10920, 90, 3900, 210);
+    LblAccion.Move(10920, 240, 3900, 210);
     cmbAccion.SetStyle(vb::ComboBox::vbComboDropdownList);
-    cmbAccion.Move(10920, 300, 3900, 315);
-    Toolbar1.Move(6780, 180, 3960, 420);
+    cmbAccion.Move(10920, 480, 3900, 315);
+    Toolbar1.Move(5100, 60, 4020, 420);
     Toolbar1.AddButton(QStringLiteral("BUSCAR"), QStringLiteral("Buscar"), QStringLiteral("Buscar"));
     Toolbar1.Buttons(1).AddButtonMenu(QStringLiteral("ActualPage"), QStringLiteral("  Buscar en Página Actual"));
     Toolbar1.Buttons(1).AddButtonMenu(QStringLiteral("AllPage"), QStringLiteral("  Buscar en todas las Páginas"));
@@ -73,7 +77,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     Toolbar1.AddButton(QStringLiteral("AJUSTACOL"), QStringLiteral("Col"), QStringLiteral("Ajustar Columnas"));
     Toolbar1.AddButton(QStringLiteral("Excel"), QStringLiteral("Excel"), QStringLiteral("Exportar a Excel"));
     Toolbar1.AddButton(QStringLiteral("ViSTAPREVIA"), QStringLiteral("V. Prev."));
-    Toolbar3.Move(6780, 180, 4020, 420);
+    Toolbar3.Move(120, 60, 4920, 420);
     const char* const comandos[][3] = {{"NUEVO", "Nuevo", "Altas"},
                                        {"MAPA", "Mapa", "Ver en Mapa"},
                                        {"MAIL", "Mens", "Enviar Email"},
@@ -84,7 +88,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     for (const auto& c : comandos)
         Toolbar3.AddButton(QString::fromLatin1(c[0]), QString::fromLatin1(c[1]), QString::fromLatin1(c[2]));
 
-    MsFlexGrid1.Move(45, 720, 14655, 4965);
+    MsFlexGrid1.Move(45, 960, 14655, 4965);
 
     FrmComandos.Move(0, 5760, 13665, 600);
     const struct {
@@ -505,6 +509,8 @@ void QmDbGridA::UserControl_Resize() {
         MsFlexGrid1.SetHeight(Height() - (StatusBar1.Height() + FrmFiltros.Height() + FrmComandos.Height()));
     });
     pasando([&] { MsFlexGrid1.SetWidth(Width() - 100); });
+    // A grid narrower than its search bar keeps the bar inside it.
+    pasando([&] { FrmFiltros.SetWidth(std::min(15045, Width())); });
     pasando([&] {
         FrmComandos.SetTop(MsFlexGrid1.Top() + MsFlexGrid1.Height() + 50);
         FrmComandos.SetWidth(MsFlexGrid1.Width());

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -448,6 +449,49 @@ TEST_F(FrmSalidaCajaTest, KeypadCodeSearchAndTheKeysOfTheForm) {
     EXPECT_FALSE(gFrmSalidaCaja.IsLoaded());
     EXPECT_EQ(op.prompts().size(), 1);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+// Tab goes round every field from the amount, top to bottom and left to right; Enter moves on from the movement
+// type's list as from a box; the vehicle's box, reached by Tab, reads its plate and model, not the key kept at the
+// far end of its entry.
+TEST_F(FrmSalidaCajaTest, TabAndEnterReachEveryFieldInReadingOrder) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    ASSERT_EQ(d.focused(), &f.Campo("IMPORTE"));
+    QList<vb::CtlBase*> vuelta;
+    for (int i = 0; i < 40 && (vuelta.isEmpty() || d.focused() != &f.Campo("IMPORTE")); ++i) {
+        d.key(vb::vbKeyTab);
+        vuelta << d.focused();
+        if (d.focused() == &f.CmbUnidarios) {
+            QLineEdit& caja = *f.CmbUnidarios.lineEdit();
+            EXPECT_TRUE(caja.text().contains("@"));
+            EXPECT_LT(caja.inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10) << "the vehicle's box shows the end of its entry";
+        }
+    }
+    const QList<vb::CtlBase*> campos = {&f.CmbUnidarios,     &f.Campo("TC"),     &f.Campo("SUCURSAL"),
+                                        &f.Campo("NUMERO"),  &f.Campo("LETRA"),  &f.CmbTipo,
+                                        &f.Campo("FECHA"),   &f.Campo("CUENTACONTRA"), &f.Campo("CUENTA"),
+                                        &f.Campo("IMPORTE"), &f.Campo("OBSERVACIONES")};
+    QList<vb::CtlBase*> enOrden;
+    for (vb::CtlBase* c : vuelta)
+        if (campos.contains(c) && !enOrden.contains(c)) enOrden << c;
+    const auto nombres = [](const QList<vb::CtlBase*>& l) {
+        QStringList n;
+        for (vb::CtlBase* c : l) n << (c ? c->widget().objectName() : QStringLiteral("-"));
+        return n.join(' ').toStdString();
+    };
+    // From the amount: the concept, then round from the top; the number boxes follow the talonario (disabled).
+    QList<vb::CtlBase*> esperado;
+    for (vb::CtlBase* c : campos.mid(10) + campos.mid(0, 10))
+        if (c->widget().isEnabled()) esperado << c;
+    ASSERT_TRUE(esperado.contains(&f.CmbTipo));
+    EXPECT_EQ(nombres(enOrden), nombres(esperado)) << nombres(vuelta);
+
+    // Enter on the movement type's list moves on to the date.
+    d.focus(f.CmbTipo);
+    d.key(vb::vbKeyReturn);
+    EXPECT_EQ(d.focused(), &f.Campo("FECHA"));
+    EXPECT_TRUE(op.prompts().isEmpty());
 }
 
 TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {

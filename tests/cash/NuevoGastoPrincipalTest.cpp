@@ -4,6 +4,7 @@
 #include "../fleet/PrincipalTest.h"
 
 #include "VistaPrevia.h"
+#include "XServer.h"
 
 #include "cash/FrmSalidaCaja.h"
 #include "cash/GastosEnPrincipal.h"
@@ -12,10 +13,12 @@
 #include "fleet/FrmPrincipalUnidariosSentencias.h"
 #include "platform/report/ImpresorReportes.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
+#include <functional>
 
 class NuevoGastoPrincipal : public PrincipalTest {
 protected:
@@ -119,6 +122,52 @@ TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsI
     EXPECT_TRUE(columna(f, "COMPROBANTE").contains("0001" + numero + "X"));
 }
 
+// The operator who never takes the mouse: the vehicle's row reached with the arrows, "Nuevo Gasto" with Tab and
+// Enter, Tab round the form, Enter on the movement type, the amount typed and F5, the concept typed, F2 to save.
+TEST_F(NuevoGastoPrincipal, AnExpensePostedWithTheKeyboardAlone) {
+    FrmPrincipalUnidarios& f = arrancaConGastos();
+    vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    const int fila = int(columna(f, "PATENTE").indexOf("NRT915")) + 1;
+    ASSERT_GT(fila, 0);
+    ASSERT_EQ(driver->focused(), &m);
+    for (int r = m.Row(); r < fila; ++r) driver->key(vb::vbKeyDown);
+    ASSERT_EQ(m.Row(), fila);
+    for (int i = 0; i < 60 && driver->focused() != &f.cmdNuevo; ++i) driver->key(vb::vbKeyTab);
+    ASSERT_EQ(driver->focused(), &f.cmdNuevo);
+
+    op.modal(FormDriver::modal([&](FormDriver& d) {
+        auto& c = d.form<FrmSalidaCaja>();
+        ASSERT_EQ(d.focused(), &c.Campo("IMPORTE"));
+        const auto hasta = [&](vb::CtlBase& destino) {
+            for (int i = 0; i < 30 && d.focused() != &destino; ++i) d.key(vb::vbKeyTab);
+            ASSERT_EQ(d.focused(), &destino);
+        };
+        // Enter on the movement type's list moves on to the date.
+        hasta(c.CmbTipo);
+        d.key(vb::vbKeyReturn);
+        EXPECT_EQ(d.focused(), &c.Campo("FECHA"));
+        // F5 in the amount, a box without a lookup, checks it and moves on.
+        hasta(c.Campo("IMPORTE"));
+        d.type(*d.focused(), "77,25");
+        d.key(vb::vbKeyF5);
+        ASSERT_EQ(d.focused(), &c.Campo("OBSERVACIONES"));
+        d.type(*d.focused(), "Lavado");
+        d.key(vb::vbKeyF2);
+        d.activate();
+        EXPECT_TRUE(c.lblmensaje.Visible());
+        d.key(vb::vbKeyEscape);
+    }));
+    driver->key(vb::vbKeyReturn);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '422001' AND IMPORTE = 77.25 AND "
+                     "DETALLE = 'Lavado' AND [DEBE-HABER] = 'D'"),
+              1);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA = '422001' AND IMPORTE = 77.25 AND "
+                     "CCOSTO = 'V  7'"),
+              1);
+}
+
 TEST_F(NuevoGastoPrincipal, ModificarHandsTheListedEntryToTheJournalProgram) {
     // The suite's journal-entry program, as a script that writes down what it was given.
     const QString salida = tempFile("asientos.txt");
@@ -153,4 +202,42 @@ TEST(ParametroModificaAsiento, TheVoucherIdentityIsRebuiltFromItsParts) {
     // Shown with a separator, the identity loses its thirteenth character.
     EXPECT_EQ(flota::ParametroModificaAsiento("CJA", "0001-00000123X", "111001", "14/12/2026"),
               "@MODIFICA|TC=CJA| CPTE=0001-0000012X | CUENTA= 111001 | FECHA= 14/12/2026");
+}
+
+// Alt and a caption's underlined letter, as a window system delivers them: Alt+N on the main window opens the cash
+// form ("&Nuevo Gasto"), where Alt+H and Alt+C tick or clear "&Hoja A4/Carta" and "&Comandera 80mm".
+TEST_F(NuevoGastoPrincipal, AltAndTheUnderlinedLetterPressTheControlUnderAWindowSystem) {
+    switch (RunOnXServer()) {
+    case XServerRun::NoXvfb:
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    case XServerRun::Done:
+        return;
+    case XServerRun::Child:
+        break;
+    }
+    // A key through the X server arrives in the event loop, a clicked button's click a moment later.
+    const auto espera = [](const std::function<bool()>& hecho) {
+        const QDeadlineTimer plazo(5000);
+        while (!hecho() && !plazo.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        FormDriver::settle();
+        return hecho();
+    };
+    arrancaConGastos();
+    bool abierto = false;
+    op.modal(FormDriver::modal([&](FormDriver& d) {
+        auto& c = d.form<FrmSalidaCaja>();
+        abierto = true;
+        const int hoja = c.ChkImprimir.Value(), comandera = c.ChkImprimirComandera.Value();
+        ASSERT_TRUE(PressAltOnX('h'));
+        EXPECT_TRUE(espera([&] { return c.ChkImprimir.Value() != hoja; })) << "Alt+H";
+        ASSERT_TRUE(PressAltOnX('c'));
+        EXPECT_TRUE(espera([&] { return c.ChkImprimirComandera.Value() != comandera; })) << "Alt+C";
+        d.key(vb::vbKeyEscape);
+    }));
+    ASSERT_TRUE(PressAltOnX('n'));
+    EXPECT_TRUE(espera([&] { return abierto && !gFrmSalidaCaja.Exists(); })) << "Alt+N";
+    EXPECT_EQ(op.pending(), 0);
 }

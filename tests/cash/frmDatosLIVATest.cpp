@@ -330,7 +330,8 @@ TEST_F(frmDatosLIVATest, AFixedDialogWithItsBoxesAsDesignedAndOnlyThreeToolbarAc
     }
     EXPECT_EQ(f.txtFields(0).MaxLength(), 50);
     EXPECT_EQ(f.txtFields(20).MaxLength(), 8);
-    driver->checkLayout("frmDatosLIVA");
+    // Its Tab order is its own: the supplier, the voucher, then the amounts column by column, as its checks run.
+    driver->checkLayout("frmDatosLIVA", {}, TabRule::StatedOrder);
     // The focused box turns cyan and back to white; the totals keep their yellow.
     driver->focus(f.Campo("ImpuestoInt"));
     EXPECT_EQ(f.Campo("ImpuestoInt").BackColor(), frmDatosLIVA::kCian);

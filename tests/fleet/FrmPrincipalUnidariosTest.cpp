@@ -9,6 +9,7 @@
 #include "views/FrmFiltros.h"
 
 #include <QDate>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -140,8 +141,9 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
     const QStringList centros = primeraColumna(g.sql(), "ccosto");
     EXPECT_FALSE(centros.isEmpty());
     EXPECT_EQ(juego(columna(f, "ccosto")), juego(centros));
-    // The expense buttons stay as "Gastos" left them; the date range stays shown.
-    EXPECT_TRUE(f.cmdModificar.Visible());
+    // Each view shows the commands that act on it: the summary has no voucher to edit or show, but a period.
+    EXPECT_FALSE(f.cmdModificar.Visible());
+    EXPECT_FALSE(f.cmdVerCpt.Visible());
     EXPECT_TRUE(f.FhOcx1.Visible());
 
     vista(f, "Vencimiento");
@@ -153,9 +155,13 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
     EXPECT_FALSE(f.cmdVerCpt.Visible());
     EXPECT_FALSE(f.FhOcx1.Visible());
 
+    vista(f, "Gastos");
     vista(f, "General");
     EXPECT_EQ(g.sql().trimmed(), "SELECT * FROM VT_UNIDARIOS");
     EXPECT_EQ(juego(columna(f, "PATENTE")), juego(primeraColumna("SELECT PATENTE FROM VT_UNIDARIOS", "PATENTE")));
+    EXPECT_FALSE(f.cmdModificar.Visible());
+    EXPECT_FALSE(f.cmdVerCpt.Visible());
+    EXPECT_FALSE(f.FhOcx1.Visible());
 
     // A list handed over with the lookup limit loses it; with the limit 500 a TOP 5000 stays whole.
     GrabaCfg("TopConsArt", vb::Variant(QStringLiteral("500")));
@@ -199,10 +205,17 @@ TEST_F(Principal, ExpiryColoursOnAFixedDayAndTheRowHighlightPutBack) {
         "UPDATE MA_UNIDARIOS SET VTO_SEGURO = '20231231', VTO_C_VERDE = '20250101', VTO_VTV = '20240615' "
         "WHERE ID = 1");
     ejecuta("UPDATE MA_UNIDARIOS SET VTO_SEGURO = NULL, VTO_C_VERDE = '20240614', VTO_VTV = NULL WHERE ID = 2");
+    ejecuta("UPDATE MA_UNIDARIOS SET VTO_VTV = '20240101' WHERE ID > 2");  // down to the last row, coloured
     SetHoyPrincipal([] { return QDate(2024, 6, 15); });
     FrmPrincipalUnidarios& f = arranca();
     vista(f, "Vencimiento");
     vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
+    // The colouring leaves the list on its first row, in view, with the focus on it (once the progress window that
+    // was active meanwhile has closed).
+    driver->activate();
+    EXPECT_EQ(m.Row(), 1);
+    EXPECT_EQ(m.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(driver->focused(), &m);
     const int seguro = f.BuscarColumna("VTO_SEGURO"), verde = f.BuscarColumna("VTO_C_VERDE"),
               vtv = f.BuscarColumna("VTO_VTV");
     ASSERT_GE(seguro, 0);
@@ -384,21 +397,12 @@ TEST_F(Principal, ResizingFollowsTheWindowAndTheLayoutHolds) {
     EXPECT_EQ(f.QmDbGridA1.Width(), 19000);
     EXPECT_LE(f.QmDbGridA1.Top() + f.QmDbGridA1.Height(), f.Height() - f.sbStatusBar.Height());
     EXPECT_GE(f.QmDbGridA1.Top() + f.QmDbGridA1.Height(), f.Height() - f.sbStatusBar.Height() - 100);
-    // The band behind the view selector and the hairline lie under their neighbours as designed; the grid's own
-    // bars overlap inside it.
-    driver->checkLayout("FrmPrincipalUnidarios", {{"Label1", "Label2"},
-                                                  {"Label1", "cboVista"},
-                                                  {"Label1", "ImgConfig"},
-                                                  {"Label2", "cboVista"},
-                                                  {"Label3", "cmdNuevo"},
-                                                  {"Label3", "cmdModificar"},
-                                                  {"Label3", "cmdVerCpt"},
-                                                  {"cmdNuevo", "cmdModificar"},
-                                                  {"cmdModificar", "cmdVerCpt"},
-                                                  {"cmdVerCpt", "cmdConfigurar"},
-                                                  {"cmdRecargar", "FrmFiltros"},
-                                                  {"Toolbar1", "Toolbar3"},
-                                                  {"StatusBar1", "Pbar"}});
+    // The status bar's panels share the new width to its right edge.
+    vb::StatusBar& barra = f.sbStatusBar;
+    const QRect ultimo = barra.Panels(barra.PanelCount()).label().geometry();
+    EXPECT_EQ(ultimo.x() + ultimo.width(), barra.width());
+    // The grid's progress bar is drawn on its own status bar while a list loads.
+    driver->checkLayout("FrmPrincipalUnidarios_1280x720", {{"StatusBar1", "Pbar"}});
     // Too small a window leaves the grid as it was.
     const int ancho = f.QmDbGridA1.Width(), alto = f.QmDbGridA1.Height();
     f.SetWidth(150);
@@ -407,4 +411,21 @@ TEST_F(Principal, ResizingFollowsTheWindowAndTheLayoutHolds) {
     EXPECT_EQ(f.QmDbGridA1.Height(), alto);
     // The close box ends the program.
     EXPECT_THROW(driver->close(), ui::ProgramEnded);
+}
+
+// Each view as the operator sees it on a 1280x720 screen, the window maximised: the layout check, and the status
+// bar's panels to the window's right edge with the cash box's name whole.
+TEST_F(Principal, EveryViewHoldsTheLayoutAt1280x720) {
+    FrmPrincipalUnidarios& f = arranca();
+    ASSERT_EQ(f.WindowState(), vb::Form::vbMaximized);
+    vb::StatusBar& barra = f.sbStatusBar;
+    const QRect ultimo = barra.Panels(barra.PanelCount()).label().geometry();
+    EXPECT_EQ(ultimo.x() + ultimo.width(), barra.width());
+    EXPECT_EQ(barra.width(), f.width());
+    for (const char* v : {"General", "Gastos", "Resumen Gastos", "Vencimiento"}) {
+        SCOPED_TRACE(v);
+        vista(f, v);
+        driver->checkLayout(QStringLiteral("FrmPrincipalUnidarios_") + QString::fromLatin1(v).remove(' '),
+                            {{"StatusBar1", "Pbar"}});
+    }
 }

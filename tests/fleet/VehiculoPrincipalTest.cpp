@@ -113,3 +113,28 @@ TEST_F(VehiculoPrincipal, F3InTheGridOpensTheFormOnANewVehicle) {
     EXPECT_FALSE(gfrmMA_Unidr.Exists());
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
+
+// A vehicle from the keyboard alone: F3 in the fleet, the plate typed and Enter, Tab to the model past the boxes
+// left empty, the model typed and Enter, F2 to save, Esc to close; each key goes where the focus is.
+TEST_F(VehiculoPrincipal, AVehicleCreatedAndSavedWithTheKeyboardAlone) {
+    arranca();
+    op.modal(FormDriver::modal([](FormDriver& d) {
+        auto& f = d.form<frmMA_Unidr>();
+        ASSERT_EQ(d.focused(), &f.txtFields(0));
+        d.type(*d.focused(), "AF100GG");
+        d.key(vb::vbKeyReturn);
+        ASSERT_TRUE(f.Nuevo());
+        for (int i = 0; i < 10 && d.focused() != &f.txtFields(3); ++i) d.key(vb::vbKeyTab);
+        ASSERT_EQ(d.focused(), &f.txtFields(3)) << enfocado(d);
+        d.type(*d.focused(), "Volvo FM");
+        d.key(vb::vbKeyReturn);
+        EXPECT_EQ(d.focused(), &f.txtFields(4)) << enfocado(d);
+        d.key(vb::vbKeyF2);
+        EXPECT_FALSE(f.ErrorCampo());
+        d.key(vb::vbKeyEscape);
+    }));
+    driver->key(vb::vbKeyF3);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_EQ(texto("SELECT MODELO FROM MA_UNIDARIOS WHERE PATENTE = 'AF100GG'"), "Volvo FM");
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}

@@ -198,6 +198,45 @@ TEST_F(frmMA_UnidrTest, ARefusedLinkLeavesNothingStoredAndTheScreenAsTyped) {
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
+// A value the database refuses for one column: the message names the field by its label and the focus waits in it.
+TEST_F(frmMA_UnidrTest, AFailedSaveNamesTheRefusedFieldAndPutsTheFocusOnIt) {
+    sqliteDirecto(
+        "CREATE TRIGGER prueba_modelo BEFORE INSERT ON MA_UNIDARIOS WHEN TRIM(NEW.SEGURO) = 'VENCIDO' BEGIN "
+        "SELECT RAISE(ABORT, 'valor no admitido en la columna SEGURO'); END");
+    frmMA_Unidr& f = abre();
+    entra(*ficha, f.txtFields(0), "AC100AA");
+    ficha->key(f.OptTipoUnidr(2), vb::vbKeySpace);
+    escribe(*ficha, f.txtFields(3), "Iveco Tector");
+    escribe(*ficha, f.txtFields(7), "VENCIDO");
+    op.answer(ui::vbOK, "No se pudo grabar el unidario: no se guardó ningún dato.\r\n\r\nRevise el campo: Seguro");
+    ficha->key(vb::vbKeyF2);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.prompts().last().text.contains("valor no admitido en la columna SEGURO"));
+    EXPECT_EQ(ficha->focused(), &f.txtFields(7)) << enfocado(*ficha);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE = 'AC100AA'"), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+// The form as the operator meets it on a 1280x720 screen: browsing, editing a vehicle and typing a new one, each on
+// both tabs.
+TEST_F(frmMA_UnidrTest, EveryStateAndTabHoldsTheLayout) {
+    frmMA_Unidr& f = abre();
+    const auto ambasPestanas = [&](const QString& estado) {
+        ficha->checkLayout("frmMA_Unidr_" + estado);
+        ficha->clickTab(f.SSTab1, 1);
+        ficha->checkLayout("frmMA_Unidr_" + estado + "_personalizados");
+        ficha->clickTab(f.SSTab1, 0);
+    };
+    ambasPestanas("navegando");
+    entra(*ficha, f.txtFields(0), "JHU604");
+    ASSERT_TRUE(f.Existente());
+    ambasPestanas("editando");
+    ficha->key(vb::vbKeyF8);
+    ficha->press(f.Utilvex1, "NUEVO");
+    ASSERT_TRUE(f.Nuevo());
+    ambasPestanas("nuevo");
+}
+
 TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSaysSo) {
     frmMA_Unidr& f = edita("JHU604");
     const QString modeloOtro = texto("SELECT MODELO FROM MA_UNIDARIOS WHERE ID = 2");

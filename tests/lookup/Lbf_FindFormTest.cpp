@@ -29,6 +29,7 @@ protected:
 TEST_F(Lbf_FindFormTest, ConditionsFromFieldOperatorAndValueMakeTheOrderedStatement) {
     const QString s = filtra([](FormDriver& d, Lbf_FindForm& f) {
         EXPECT_EQ(f.Caption(), "Filtros de Lectura");
+        d.checkLayout("Lbf_FindForm");
         EXPECT_FALSE(f.cmdOK.Enabled());
         EXPECT_EQ(f.cboField.List(0), "MA_CUENTAS.CODIGO");
         EXPECT_EQ(f.cboOperator.Text(), "=");

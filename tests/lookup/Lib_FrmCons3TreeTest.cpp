@@ -218,6 +218,7 @@ TEST_F(Lib_FrmCons3TreeTest, FamiliesTreeTakesParentsFromTheDatabaseAndHidesRest
 TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheRows) {
     Consulta("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", false, [](FormDriver& d) {
         auto& f = d.form<Lib_FrmCons3Tree>();
+        d.checkLayout("Lib_FrmCons3Tree");
         EXPECT_EQ(Forma(f.TreeV), QStringList({"1>", "111001>1", "111002>1", "4>", "422001>4", "422002>4", "422003>4",
                                                "422004>4", "422005>4"}));
         vb::ComboBox& caja = f.CmbSearch(0);

@@ -349,8 +349,9 @@ vb::CtlBase* FormDriver::focused() const {
     return w && w->window() == &form_ ? vb::CtlBase::of(w) : nullptr;
 }
 
-void FormDriver::checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed) const {
-    CheckLayout(form_, artefact, overlapsAllowed);
+void FormDriver::checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed,
+                             TabRule tab) const {
+    CheckLayout(form_, artefact, overlapsAllowed, tab);
 }
 
 ui::ScriptedOperator::ModalHandler FormDriver::modal(std::function<void(FormDriver&)> drive) {
@@ -374,48 +375,4 @@ ui::ScriptedOperator::ModalHandler FormDriver::modal(std::function<void(FormDriv
         }
         return 0;
     };
-}
-
-QString TestArtefactsFolder() {
-    QString folder = qEnvironmentVariable("UNIDARIOS_TEST_ARTEFACTS");
-    if (folder.isEmpty()) folder = QStringLiteral(UNIDARIOS_TEST_ARTEFACTS);
-    QDir().mkpath(folder);
-    return folder;
-}
-
-void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed) {
-    const QString file = TestArtefactsFolder() + QLatin1Char('/') + artefact + QStringLiteral(".png");
-    if (!form.grab().save(file)) ADD_FAILURE() << "cannot save " << file.toStdString();
-
-    struct Placed {
-        QWidget* widget;
-        QRect rect;
-    };
-    QList<Placed> placed;
-    for (QWidget* w : form.findChildren<QWidget*>()) {
-        auto* c = dynamic_cast<vb::CtlBase*>(w);
-        if (!c || !w->isVisibleTo(&form)) continue;
-        const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
-        const std::string name = w->objectName().toStdString();
-        EXPECT_FALSE(r.isEmpty()) << name << " has no size";
-        EXPECT_TRUE(form.rect().contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
-                                             << r.height() << " lies outside the form (" << form.width() << "x"
-                                             << form.height() << ")";
-        placed.append({w, r});
-    }
-    const auto allowed = [&](const QString& a, const QString& b) {
-        for (const auto& p : overlapsAllowed)
-            if ((p.first == a && p.second == b) || (p.first == b && p.second == a)) return true;
-        return false;
-    };
-    for (int i = 0; i < placed.size(); ++i)
-        for (int j = i + 1; j < placed.size(); ++j) {
-            QWidget* a = placed[i].widget;
-            QWidget* b = placed[j].widget;
-            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
-            if (!placed[i].rect.intersects(placed[j].rect)) continue;
-            if (allowed(a->objectName(), b->objectName())) continue;
-            ADD_FAILURE() << a->objectName().toStdString() << " and " << b->objectName().toStdString()
-                          << " overlap (see " << file.toStdString() << ")";
-        }
 }

@@ -4,6 +4,7 @@
 // run as in use. Controls are found by their original names ("txtNombre", "txtFields(3)"), each name unique on the
 // form. After every action the exception a handler left pending (EndProgram, an unscripted prompt) is thrown here,
 // in the test that drove the key.
+#include "LayoutCheck.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedOperator.h"
 
@@ -109,7 +110,8 @@ public:
     vb::CtlBase* focused() const;
 
     // Renders the form and checks its layout (CheckLayout below).
-    void checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed = {}) const;
+    void checkLayout(const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed = {},
+                     TabRule tab = TabRule::ReadingOrder) const;
 
     // A modal-form handler for the scripted operator: drives the form shown modally with a FormDriver of its own.
     // The test fails when the form is still shown after `drive` returns (the program would still wait).
@@ -128,10 +130,3 @@ private:
     void ensureFocus(vb::CtlBase& control);
     vb::Form& form_;
 };
-
-// Layout check for any form: renders it offscreen (QWidget::grab, saved as <artefact>.png in the build folder's
-// test-artefacts) and checks that every visible control lies inside its form with a non-empty size and that no
-// two visible controls overlap, but for the pairs named (a control and what it contains never count).
-void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QString, QString>>& overlapsAllowed = {});
-// The folder of the test artefacts.
-QString TestArtefactsFolder();

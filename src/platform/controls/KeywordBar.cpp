@@ -34,7 +34,28 @@ QAction* KeywordBar::find(const QString& keyword) const {
 }
 
 void KeywordBar::relayout() {
+    fitIcons();
     if (layout()) layout()->activate();
+}
+
+void KeywordBar::fitIcons() {
+    // The bar's height is the form's; a caption under a full-size icon would be cut to its top pixels.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this) +
+                             style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this));
+    const int room = height() - margins;
+    const int largest = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
+    for (int side = largest; side >= 8; side -= 2) {
+        setIconSize(QSize(side, side));
+        bool fits = true;
+        for (QAction* a : actions_)
+            if (QWidget* b = widgetForAction(a); b && a->isVisible() && b->sizeHint().height() > room) fits = false;
+        if (fits) return;
+    }
+}
+
+void KeywordBar::resizeEvent(QResizeEvent* e) {
+    Ctl<QToolBar>::resizeEvent(e);
+    fitIcons();
 }
 
 int KeywordBar::StyleBar() const {

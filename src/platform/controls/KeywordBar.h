@@ -34,6 +34,9 @@ protected:
     void relayout();
     // Raises the bar's event for a button's keyword.
     virtual void raiseKeyword(const QString& keyword) = 0;
+    // Icons as large as the bar's height leaves them beside each button's caption.
+    void fitIcons();
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QList<QAction*> actions_;

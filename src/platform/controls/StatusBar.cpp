@@ -90,6 +90,30 @@ void StatusBar::layoutPanels() {
     }
 }
 
+void StatusBar::SetPanelShares(const QList<double>& shares) {
+    shares_ = shares;
+    applyShares();
+}
+
+void StatusBar::applyShares() {
+    if (shares_.isEmpty() || panels_.isEmpty()) return;
+    const double total = PixelsToTwips(width());
+    QList<double> widths;
+    for (int i = 0; i < panels_.size(); ++i) widths << (i < shares_.size() ? total * shares_[i] : 0.0);
+    const int last = int(panels_.size()) - 1;
+    for (int i = 0; i < last; ++i) {
+        QLabel& l = panels_[i]->label();
+        const int frame = l.width() - l.contentsRect().width();
+        const double need = PixelsToTwips(l.fontMetrics().horizontalAdvance(l.text()) + frame + 4);
+        if (widths[i] >= need) continue;
+        widths[last] -= need - widths[i];
+        widths[i] = need;
+    }
+    if (widths[last] < 0) widths[last] = 0;
+    for (int i = 0; i < panels_.size(); ++i) panels_[i]->width_ = widths[i];
+    layoutPanels();
+}
+
 void StatusBar::dock() {
     QWidget* parent = parentWidget();
     if (!parent) return;
@@ -103,7 +127,10 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
 
 void StatusBar::resizeEvent(QResizeEvent* e) {
     Ctl<QWidget>::resizeEvent(e);
-    layoutPanels();
+    if (!shares_.isEmpty())
+        applyShares();
+    else
+        layoutPanels();
 }
 
 void StatusBar::showEvent(QShowEvent* e) {

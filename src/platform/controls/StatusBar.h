@@ -59,6 +59,10 @@ public:
     // Places the panels again (a panel's width changed).
     void layoutPanels();
 
+    // From now on the panels' widths are these shares of the bar's width (in panel order), taken again whenever
+    // the bar's width changes; a panel narrower than its text takes the room it needs from the last panel.
+    void SetPanelShares(const QList<double>& shares);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -67,7 +71,9 @@ protected:
 private:
     void dock();
     void showDates();
+    void applyShares();
     QList<Panel*> panels_;
+    QList<double> shares_;
     QTimer dateTimer_;
 };
 

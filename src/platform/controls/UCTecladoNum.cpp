@@ -33,6 +33,9 @@ UCTecladoNum::UCTecladoNum(QWidget* container, const QString& name) : Ctl<QWidge
     add(QStringLiteral("Decimal"), separator(), 3, 2);
     add(QStringLiteral("Retroceso"), QStringLiteral("←"), 0, 3);
     add(QStringLiteral("Enter"), QStringLiteral("Enter"), 1, 3, 3, 1);
+    // The digits need less room than "Enter": its column is half as wide again as theirs.
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 2);
+    grid->setColumnStretch(3, 3);
 }
 
 void UCTecladoNum::SetTextoTeclado(const QString& texto) {

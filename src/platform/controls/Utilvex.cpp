@@ -62,6 +62,9 @@ void Utilvex::Setnuevovisible(bool visible) { MuestraBoton(QStringLiteral("NUEVO
 void Utilvex::Setreportevisible(bool visible) { MuestraBoton(QStringLiteral("REPORTE"), visible); }
 void Utilvex::Setplanillavisible(bool visible) { MuestraBoton(QStringLiteral("PLANILLA"), visible); }
 
-void Utilvex::Setcontitulo(bool on) { setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly); }
+void Utilvex::Setcontitulo(bool on) {
+    setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    relayout();
+}
 
 }  // namespace vb

@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -14,6 +15,7 @@ ComboBox::ComboBox(QWidget* container, const QString& name) : Ctl<QComboBox>(con
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The operator's choice (mouse, arrows on a closed list) raises Click; code raises it in SetListIndex.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        showFromStart();
         if (quiet_) return;
         lastIndex_ = index;
         emit events().Click();
@@ -69,6 +71,7 @@ void ComboBox::SetText(const QString& text) {
         setEditText(text);
         quiet_ = false;
     }
+    showFromStart();
     lastText_ = text;
     emit Change();
     CheckPending();
@@ -88,6 +91,7 @@ void ComboBox::SetListIndex(int index) {
     setCurrentIndex(index);
     if (index < 0 && isEditable()) setEditText(QString());
     if (index >= 0 && isEditable()) setEditText(itemText(index));
+    showFromStart();
     quiet_ = false;
     lastIndex_ = index;
     lastText_ = currentText();
@@ -109,6 +113,7 @@ void ComboBox::AddItem(const QString& text, int index) {
     // A new entry selects nothing, as the original.
     if (current < 0) setCurrentIndex(-1);
     if (isEditable()) setEditText(edit);
+    showFromStart();
     quiet_ = false;
 }
 
@@ -118,6 +123,7 @@ void ComboBox::Clear() {
     const QString edit = currentText();
     clear();
     if (isEditable()) setEditText(edit);
+    showFromStart();
     quiet_ = false;
     lastIndex_ = -1;
 }
@@ -148,6 +154,32 @@ void ComboBox::SetDroppedWidth(int pixels) {
 QWidget* ComboBox::focusTarget() { return this; }
 
 void ComboBox::applyColors() { CtlBase::applyColors(); }
+
+void ComboBox::showFromStart() {
+    QLineEdit* edit = lineEdit();
+    if (!edit || edit->text().isEmpty()) return;
+    const int length = int(edit->text().size());
+    // A whole selection stays whole, with the caret (and so the view) at the start.
+    if (edit->hasSelectedText() && edit->selectedText().size() == length)
+        edit->setSelection(length, -length);
+    else
+        edit->setCursorPosition(0);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+    // Leaving the box is no choice: Qt would select the entry equal to the text and raise Click, whose handler
+    // (taking the vehicle's data and the focus) would then pull Tab back.
+    quiet_ = true;
+    Ctl<QComboBox>::focusOutEvent(e);
+    quiet_ = false;
+    lastIndex_ = currentIndex();
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e) {
+    Ctl<QComboBox>::focusInEvent(e);
+    // Tab selects the whole text with the caret at its end: the start stays in view.
+    if (QLineEdit* edit = lineEdit(); edit && edit->hasSelectedText()) showFromStart();
+}
 
 void ComboBox::saveDesign() {
     CtlBase::saveDesign();

@@ -40,10 +40,15 @@ signals:
 
 protected:
     void applyColors() override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     uint32_t defaultBackColor() const override { return vbWindowBackground; }
     uint32_t defaultForeColor() const override { return vbWindowText; }
 
 private:
+    // A text put in the box by code or by a choice from the list shows from its start, with its end (a key kept
+    // at the far right of a long entry) out of sight, not the other way round.
+    void showFromStart();
     int style_ = vbComboDropdown;
     bool sorted_ = false;
     bool quiet_ = false;  // set while code fills or empties the list

@@ -6,7 +6,10 @@
 #include "platform/ui/UserControl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QWindow>
@@ -210,6 +213,11 @@ void Form::setActiveControl(CtlBase* control) { activeControl_ = control ? &cont
 void Form::TabOrder(std::initializer_list<CtlBase*> controls) { TabOrder(QList<CtlBase*>(controls)); }
 
 void Form::TabOrder(const QList<CtlBase*>& controls) {
+    tabOrderGiven_ = true;
+    applyTabOrder(controls);
+}
+
+void Form::applyTabOrder(const QList<CtlBase*>& controls) {
     int i = 0;
     for (CtlBase* c : controls) c->tabIndex_ = i++;
     // The controls left out follow, in the order they had.
@@ -221,7 +229,54 @@ void Form::TabOrder(const QList<CtlBase*>& controls) {
     rebuildTabChain();
 }
 
+namespace {
+// Siblings in reading order: rows from the top, each row from the left.
+QList<QWidget*> siblingsInReadingOrder(QList<QWidget*> siblings) {
+    std::stable_sort(siblings.begin(), siblings.end(), [](QWidget* a, QWidget* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QList<QWidget*> ordered;
+    for (qsizetype i = 0; i < siblings.size();) {
+        // One row: what starts above the middle of the row's first control or of itself, whichever is shorter (a
+        // tall frame beside a column of boxes shares the row of the box it starts beside, not the next ones).
+        const QRect first = siblings[i]->geometry();
+        qsizetype j = i + 1;
+        while (j < siblings.size() &&
+               siblings[j]->y() <= first.y() + std::min(first.height(), siblings[j]->height()) / 2)
+            ++j;
+        QList<QWidget*> row = siblings.mid(i, j - i);
+        std::stable_sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        ordered += row;
+        i = j;
+    }
+    return ordered;
+}
+}  // namespace
+
+void Form::TabOrderReading(CtlBase* first) {
+    const QList<CtlBase*> order = readingOrder();
+    const qsizetype at = first ? order.indexOf(first) : -1;
+    if (at < 0) return TabOrder(order);
+    TabOrder(order.mid(at) + order.mid(0, at));
+}
+
+QList<CtlBase*> Form::readingOrder() const {
+    QList<CtlBase*> order;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        QList<QWidget*> children;
+        for (QObject* o : parent->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) children.append(w);
+        for (QWidget* w : siblingsInReadingOrder(children)) {
+            if (auto* c = dynamic_cast<CtlBase*>(w); c && c->form() == this) order.append(c);
+            walk(w);
+        }
+    };
+    walk(const_cast<Form*>(this));
+    return order;
+}
+
 void Form::tabIndexChanged(CtlBase* control) {
+    tabOrderGiven_ = true;
     // As the original: the others move up or down so the indexes stay 0..n-1.
     QList<CtlBase*> all = allControls();
     all.removeAll(control);
@@ -300,12 +355,16 @@ void Form::EnsureLoaded() {
     loading_ = true;
     const QList<CtlBase*> controls = allControls();
     if (!everLoaded_) {
-        // Tab indexes 0..n-1 in the order they have (construction order unless the form gave one).
-        QList<CtlBase*> ordered = controls;
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [](CtlBase* a, CtlBase* b) { return a->tabIndex_ < b->tabIndex_; });
-        for (int i = 0; i < ordered.size(); ++i) ordered[i]->tabIndex_ = i;
-        rebuildTabChain();
+        // Tab indexes 0..n-1: the form's own order, or reading order where the form gave none.
+        if (!tabOrderGiven_) {
+            applyTabOrder(readingOrder());
+        } else {
+            QList<CtlBase*> ordered = controls;
+            std::stable_sort(ordered.begin(), ordered.end(),
+                             [](CtlBase* a, CtlBase* b) { return a->tabIndex_ < b->tabIndex_; });
+            for (int i = 0; i < ordered.size(); ++i) ordered[i]->tabIndex_ = i;
+            rebuildTabChain();
+        }
         for (CtlBase* c : controls) c->saveDesign();
     }
     loaded_ = true;
@@ -401,6 +460,12 @@ bool Form::event(QEvent* e) {
 void Form::keyPressEvent(QKeyEvent* e) {
     // Not QDialog's: Enter and Esc reach the form's buttons through the router only.
     QWidget::keyPressEvent(e);
+}
+
+bool Form::entersToNext(CtlBase* control) {
+    QWidget* w = &control->widget();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return !combo->isEditable();
+    return qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

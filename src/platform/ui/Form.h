@@ -105,9 +105,15 @@ public:
     // The control that has (or last had) the focus on this form.
     CtlBase* ActiveControl() const;
 
-    // The tab order: the controls in order, TabIndex 0, 1, ... (one list per form, in its construction code).
+    // The tab order: the controls in order, TabIndex 0, 1, ... (a list in the form's construction code, for a form
+    // whose order is not its reading order; without one the first load sets reading order).
     void TabOrder(std::initializer_list<CtlBase*> controls);
     void TabOrder(const QList<CtlBase*>& controls);
+    // The tab order in reading order, from where the controls stand now: top to bottom, left to right (a control
+    // starting above the middle of a row's first one, or of itself if shorter, shares its row), a container's
+    // controls where the container stands. Tab goes round: a form whose work starts lower (a lookup's search box)
+    // names the control the round starts from, which takes the focus first.
+    void TabOrderReading(CtlBase* first = nullptr);
     // The next visible, enabled, focusable control after `from` in tab order (wrapping); nullptr when none.
     CtlBase* NextControl(CtlBase* from, bool forward = true) const;
 
@@ -170,6 +176,10 @@ private:
     void runEvent(const char* name, const std::function<void()>& body);
     void tabIndexChanged(CtlBase* control);
     void rebuildTabChain();
+    void applyTabOrder(const QList<CtlBase*>& controls);
+    QList<CtlBase*> readingOrder() const;
+    // A list combo, a check box, an option button: Enter that nothing took there moves on, as from a box.
+    static bool entersToNext(CtlBase* control);
     // The form's controls in tab order, each user control followed by its own (flattened).
     QList<CtlBase*> tabSequence() const;
     QList<CtlBase*> allControls() const;
@@ -181,6 +191,7 @@ private:
     bool unloading_ = false;
     bool everLoaded_ = false;
     bool keyPreview_ = false;
+    bool tabOrderGiven_ = false;
     bool placed_ = false;      // placed at its first show
     bool positioned_ = false;  // Left/Top written by code
     bool topMost_ = false;

@@ -157,6 +157,11 @@ bool KeyRouter::routeKeyPress(QWidget* receiver, Form& form, QKeyEvent& event) {
         }
     }
     if (receiver) deliver(receiver, &event);
+    // Enter that the control and the form left alone, on a control whose Enter means nothing else: the next one.
+    if (plain && keyCode == vbKeyReturn && !event.isAccepted() && control && Form::entersToNext(control) &&
+        CtlBase::of(QApplication::focusWidget()) == control) {
+        if (CtlBase* next = form.NextControl(control)) next->focusTarget()->setFocus(Qt::TabFocusReason);
+    }
     return true;
 }
 
