@@ -568,18 +568,24 @@ void FrmSalidaCaja::ConsultarCampoCaja() {
     if (!ControlActual) return;
     vb::TextBox& caja = *ControlActual;
     const QString tag = caja.Tag();
+    // A lookup closed without a choice leaves the box as it was.
+    const auto toma = [&](const QString& elegido) {
+        if (!elegido.trimmed().isEmpty()) caja.SetText(elegido);
+    };
     const auto consulta = [&](const QString& tabla, const QString& condicion) {
         gConsulta().CampoDevuelto = QStringLiteral("CODIGO");
+        gConsulta().ValorDevuelto = vb::Variant();
         std::shared_ptr<vb::Collection> devueltos;
         QString campoBusqueda, where = condicion;
         gConsulta().ConsultaSearch(tabla, devueltos, QString(), campoBusqueda, where, QString(), false, QString());
-        caja.SetText(Texto(gConsulta().ValorDevuelto));
+        toma(Texto(gConsulta().ValorDevuelto));
     };
     vb::runSteps({[&] {
                       if (Es(tag, "FECHA"))
-                          caja.SetText(suite::gUtilTextos().PideFecha(QString()));
+                          toma(suite::gUtilTextos().PideFecha(QString()));
                       else if (Es(tag, "MA_CUENTAS_CAJAYBANCO"))
-                          consulta(QStringLiteral("MA_CUENTAS"), CondicionCuentasCaja());
+                          consulta(QStringLiteral("MA_CUENTAS"),
+                                   Es(caja.DataField(), "Cuenta") ? CondicionMediosDePago() : CondicionCuentasCaja());
                       else if (Es(tag, "VT_TA_CPTE"))
                           consulta(QStringLiteral("VT_TA_CPTE"), QString());
                   },

@@ -39,3 +39,5 @@ QString ItemUnidario(const QString& Patente, const QString& Modelo, const QStrin
 QString CondicionCuentasCaja() {
     return QStringLiteral("(MEDIODEPAGO='' or MEDIODEPAGO IS NULL) and titulo = 0 AND CAJAYBANCO = 1");
 }
+
+QString CondicionMediosDePago() { return QStringLiteral("MEDIODEPAGO <> '' and titulo = 0 AND CAJAYBANCO = 1"); }

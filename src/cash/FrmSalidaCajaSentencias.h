@@ -21,5 +21,7 @@ QString SentenciaUnidarioConCentroCosto(qlonglong Id, const QString& CentroCosto
 // An item of the vehicle combo: plate, " - ", model, 500 blanks, "@" and the ID (the ID follows the first "@").
 QString ItemUnidario(const QString& Patente, const QString& Modelo, const QString& Id);
 
-// The condition of the account lookup of both account fields.
+// The conditions of the account lookups: the contra account ("Imputacion") among the cash-movement accounts that
+// are no payment means; the payment account ("Medio de Pago") among those that are, the only ones its check takes.
 QString CondicionCuentasCaja();
+QString CondicionMediosDePago();

@@ -6,6 +6,7 @@
 #include "fleet/FrmPrincipalUnidarios.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
 
 #include <QDate>
 
@@ -30,7 +31,7 @@ void AbrirNuevoGasto(const QString& Patente) {
     f.CUENTA_DEFAULT = CuentaPagoGasto();
     f.Unidario = Patente;
     // The first touch of a control loads the form, with the presets already set.
-    f.Campo(QStringLiteral("fecha")).SetText(vb::CStr(QDate::currentDate()));
+    f.Campo(QStringLiteral("fecha")).SetText(vb::CStr(vb::Variant(vb::Date())));
     f.Show(vb::vbModal);
     gFrmSalidaCaja.Unload();
     gFrmSalidaCaja.Release();

@@ -11,6 +11,7 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
 #include "platform/vb/StepRunner.h"
 
 namespace {
@@ -64,6 +65,9 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
     QString lote;
     bool enviado = false;
     bool seguir = true;
+    // One wait for another workstation's lock for the whole save: the audit row after a batch that timed out must
+    // not wait a second time.
+    ado::SharedTimeout unaEspera(db.gCnn);
     FinTransaccion fin(db.gCnn);
 
     const int salida = vb::runSteps(
@@ -74,7 +78,7 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
                  ProximoNumeroAsiento(vb::CDate(m.Fecha).date().month(), v.Periodo, v.TipoReg);
              if (!asiento) seguir = false;
              else v.NumeroAsiento = *asiento;
-             v.FechaHora = vb::CStr(QDateTime::currentDateTime());
+             v.FechaHora = vb::CStr(vb::Now());
          },
          [&] {
              if (!seguir) return;

@@ -7,6 +7,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Utilidades.h"
+#include "fleet/IdUnidarios.h"
 #include "fleet/frmConfigCuentas.h"
 #include "fleet/frmMA_Unidr.h"
 #include "platform/ado/Recordset.h"
@@ -166,9 +167,8 @@ void FrmPrincipalUnidarios::NumerarUnidarios() {
         return;
     }
     while (!rs.Eof()) {
-        // The maximum is read again for each vehicle: the numbers follow the highest one given so far.
-        const double maximo = vb::CDbl(db.BuscaMaximo(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("id")));
-        const int16_t id = vb::CInt(vb::Variant(maximo + 1));
+        // The numbers follow the highest one ever given, as the vehicle form's do.
+        const int16_t id = vb::CInt(vb::Variant(int32_t(flota::ProximoIdUnidario())));
         db.EjecutaConsultaSQL(SentenciaNumeraUnidario(id, texto(rs.Fields(QStringLiteral("Patente")).Value())));
         rs.MoveNext();
     }

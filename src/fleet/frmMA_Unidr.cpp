@@ -8,6 +8,7 @@
 #include "data/ScriptsDatos.h"
 #include "data/Utilidades.h"
 #include "fleet/CuentasUnidarios.h"
+#include "fleet/IdUnidarios.h"
 #include "fleet/Trans.h"
 #include "fleet/frmConfigCuentasSentencias.h"
 #include "fleet/frmMA_UnidrSentencias.h"
@@ -759,13 +760,7 @@ void frmMA_Unidr::Form_Unload(bool&) {
 
 // ---- Save and delete
 
-int frmMA_Unidr::NuevoId() {
-    const vb::Variant mayor = gDB().BuscaMaximo(QStringLiteral("MA_UNIDARIOS"), QStringLiteral("ID"));
-    int maximo = mayor.isEmpty() ? 0 : vb::CLng(mayor);
-    for (ado::Recordset rs = gDB().gCnn.Execute(flota::SentenciaCCostosUnidarios()); !rs.Eof(); rs.MoveNext())
-        maximo = std::max(maximo, flota::NumeroCCostoUnidario(Texto(rs.Fields(0).Value())));
-    return maximo + 1;
-}
+int frmMA_Unidr::NuevoId() { return flota::ProximoIdUnidario(); }
 
 void frmMA_Unidr::GuardaUnidario() {
     ado::Recordset& rs = lrcsRegistro;

@@ -65,6 +65,7 @@ void GrabaRegistroAnchos(const QString& ruta, const AnchosColumnas& registro) {
         if (r.tabla.compare(registro.tabla, Qt::CaseInsensitive) != 0) contenido += LineaAnchos(r);
     contenido += LineaAnchos(registro);
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(vb::App::kPrivateFile) ||
+        f.write(contenido) != contenido.size() || !f.commit())
         vb::raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
 }

@@ -1,6 +1,7 @@
 #include "lookup/MascarasConsultas.h"
 
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
 
@@ -66,7 +67,7 @@ std::optional<MascaraConsulta> BuscaMascaraConsulta(const QString& Ruta, const Q
 void GrabaMascarasConsultas() {
     const QString ruta = gConsulta().gRutaMascaraConsultas;
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadWrite))
+    if (!f.open(QIODevice::ReadWrite, vb::App::kPrivateFile))
         vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(ruta));
     for (const MascaraConsulta& m : kPorDefecto) {
         // Record numbers are 16-bit: the file holds at most 32,767 records.

@@ -1,10 +1,13 @@
 // The program as a new user starts it: the README's run command on a fresh program folder, offscreen.
 #include "TestEnv.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,7 +47,10 @@ Corrida corre(const QString& home, const QStringList& argumentos) {
 
 TEST_F(UnidariosTest, TheRunCommandOpensTheMainWindowOnTheDemoCompany) {
     const QString home = tempFile("nuevo");
+    // The usual umask, which would leave new files readable by everyone.
+    const mode_t umaskAntes = ::umask(022);
     const Corrida c = corre(home, {});
+    ::umask(umaskAntes);
     EXPECT_TRUE(c.abierta) << c.salida.toStdString();
     EXPECT_TRUE(c.salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << c.salida.toStdString();
     EXPECT_TRUE(QFile::exists(home + "/EMPRESA.db"));
@@ -52,6 +58,18 @@ TEST_F(UnidariosTest, TheRunCommandOpensTheMainWindowOnTheDemoCompany) {
     QFile bases(home + "/BASES.TXT");
     ASSERT_TRUE(bases.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bases.readAll().startsWith("EMPRESA / (EMBEBIDO),EMPRESA,EMPRESA,"));
+    // Everything the run wrote in its folder is the user's alone: files 0600, folders 0700.
+    int revisados = 0;
+    for (QDirIterator it(home, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString ruta = it.next();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(ruta).constData(), &st), 0) << ruta.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0700u : 0600u) << ruta.toStdString();
+        ++revisados;
+    }
+    EXPECT_TRUE(QFileInfo::exists(home + "/.creando.lock"));
+    EXPECT_GT(revisados, 3);
 
     // A string of its own replaces the demo's: the database's own name as user passes as the suite allows.
     const Corrida d = corre(home, {" ; @server=(embebido); @dbname=EMPRESA; @usuario=EMPRESA; @Password=; @Caja=1;"});

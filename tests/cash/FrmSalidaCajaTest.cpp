@@ -508,11 +508,11 @@ TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
     d.key(f.Campo("FECHA"), vb::vbKeyF5);
     EXPECT_EQ(texto(f, "FECHA"), "10/12/2026");
     EXPECT_NE(d.focused(), &f.Campo("FECHA"));
-    // Cancelled, the field is emptied and the simulated Enter reports it.
-    op.modal(fecha(false)).answer(ui::vbOK, "Debe ingresar un formato de fecha válido.");
+    // Cancelled, the field keeps its date and the simulated Enter accepts it.
+    op.modal(fecha(false));
     d.key(f.Campo("FECHA"), vb::vbKeyF5);
-    EXPECT_EQ(texto(f, "FECHA"), "");
-    EXPECT_EQ(d.focused(), &f.Campo("FECHA"));
+    EXPECT_EQ(texto(f, "FECHA"), "10/12/2026");
+    EXPECT_NE(d.focused(), &f.Campo("FECHA"));
 
     // The voucher types, picked with Enter.
     f.Campo("TC").SetText("");
@@ -523,15 +523,49 @@ TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
     d.key(f.Campo("TC"), vb::vbKeyF5);
     EXPECT_EQ(texto(f, "TC").trimmed(), "CJA");
     EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
-    // The cash and bank accounts without a payment means: none in the demo company; Esc leaves the box empty.
-    op.modal(FormDriver::modal([](FormDriver& l) {
-          EXPECT_EQ(l.form<Lib_FrmCons3>().ListView1.ListItemsCount(), 0);
-          l.key(vb::vbKeyEscape);
-      }))
-        .answer(ui::vbOK, "Debe ingresar una cuenta de contra partida");
+
+    // Each account lookup lists the demo's accounts its box takes: the expense accounts for "Imputacion", the
+    // payment means for "Medio de Pago". A choice is validated; Esc leaves the box and its description as they were.
+    const auto codigo = [](const auto& lv, int fila) {
+        for (int c = 1; c <= lv.ColumnHeadersCount(); ++c)
+            if (lv.ColumnHeaders(c).Text().trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
+                return (c == 1 ? lv.ListItems(fila).Text() : lv.ListItems(fila).SubItems(c - 1)).trimmed();
+        return QString();
+    };
+    const auto lista = [=](FormDriver& l) {
+        QStringList codigos;
+        const auto& lv = l.form<Lib_FrmCons3>().ListView1;
+        for (int i = 1; i <= lv.ListItemsCount(); ++i) codigos << codigo(lv, i);
+        codigos.sort();
+        return codigos;
+    };
+    const auto elige = [&](const QStringList& esperados, const QString& elegido) {
+        return FormDriver::modal([=](FormDriver& l) {
+            ASSERT_EQ(lista(l), esperados);
+            const auto& lv = l.form<Lib_FrmCons3>().ListView1;
+            for (int i = 1; i <= lv.ListItemsCount(); ++i)
+                if (!elegido.isEmpty() && codigo(lv, i) == elegido)
+                    return l.dblClick(l.form<Lib_FrmCons3>().ListView1, i);
+            l.key(vb::vbKeyEscape);
+        });
+    };
+    const QStringList gastos{"422001", "422002", "422003", "422004", "422005"}, medios{"111001", "111002"};
+    op.modal(elige(gastos, "422004"));
     d.key(f.Campo("CUENTACONTRA"), vb::vbKeyF5);
-    EXPECT_EQ(texto(f, "CUENTACONTRA"), "");
-    EXPECT_EQ(f.lblCuentaContra.Caption(), "...");
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422004");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "Peajes");
+    op.modal(elige(gastos, QString()));
+    d.key(f.Campo("CUENTACONTRA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422004");
+    EXPECT_EQ(f.lblCuentaContra.Caption(), "Peajes");
+    op.modal(elige(medios, "111002"));
+    d.key(f.Campo("CUENTA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "CUENTA"), "111002");
+    EXPECT_EQ(f.lblcuenta.Caption(), "Banco Nación cuenta corriente");
+    op.modal(elige(medios, QString()));
+    d.key(f.Campo("CUENTA"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "CUENTA"), "111002");
+    EXPECT_EQ(f.lblcuenta.Caption(), "Banco Nación cuenta corriente");
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty());
 }

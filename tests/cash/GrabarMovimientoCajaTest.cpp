@@ -5,8 +5,13 @@
 #include "data/ScriptsDatos.h"
 #include "platform/ui/Operator.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +138,53 @@ TEST_F(GrabarMovimientoCajaTest, AFailureBeforeTheCommitOrAFailedCommitStoresNot
     }
     EXPECT_TRUE(op.unexpected().isEmpty());
     EXPECT_EQ(auditorias(), 2);
+}
+
+TEST_F(GrabarMovimientoCajaTest, AnotherWorkstationsWriteLockFailsTheSaveAtTheCommandTimeOut) {
+    int listo[2], suelta[2];
+    ASSERT_EQ(pipe(listo), 0);
+    ASSERT_EQ(pipe(suelta), 0);
+    // The other workstation: a process holding the file's write lock until told to let go.
+    const pid_t otra = fork();
+    if (otra == 0) {
+        close(listo[0]);
+        close(suelta[1]);
+        sqlite3* db = nullptr;
+        char c = 0;
+        if (sqlite3_open_v2(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            c = 1;
+        if (write(listo[1], &c, 1) != 1) _exit(1);
+        while (read(suelta[0], &c, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(listo[1]);
+    close(suelta[0]);
+    char tomado = 0;
+    ASSERT_EQ(read(listo[0], &tomado, 1), 1);
+    ASSERT_EQ(tomado, 1);
+    const int antes = lineas();
+    // The batch and the audit row after it wait once between them: the save fails at the time-out.
+    for (int segundos : {1, 2}) {
+        SCOPED_TRACE(segundos);
+        gDB().gCnn.setCommandTimeout(segundos);
+        op.answer(ui::vbOK, "Se ha superado el tiempo de espera del bloqueo.");
+        QElapsedTimer reloj;
+        reloj.start();
+        EXPECT_EQ(ActualizarDatos(gasto()), ResultadoGrabacion::Fallido);
+        const qint64 esperado = reloj.elapsed();
+        EXPECT_GE(esperado, segundos * 1000 - 100);
+        EXPECT_LT(esperado, segundos * 1000 + 600);
+        EXPECT_EQ(op.pending(), 0);
+        EXPECT_FALSE(abierta());
+    }
+    close(suelta[1]);
+    int estado = 0;
+    waitpid(otra, &estado, 0);
+    close(listo[0]);
+    EXPECT_EQ(lineas(), antes);
 }
 
 TEST_F(GrabarMovimientoCajaTest, NothingIsSentWithoutAccountsOrWithANumberNoTalonarioRecords) {

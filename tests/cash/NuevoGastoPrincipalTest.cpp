@@ -12,6 +12,7 @@
 #include "data/OrigenReportes.h"
 #include "fleet/FrmPrincipalUnidariosSentencias.h"
 #include "platform/report/ImpresorReportes.h"
+#include "platform/vb/DateTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -47,13 +48,17 @@ protected:
 };
 
 TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsInTheExpenseList) {
+    // The first working day of the year after the demo was made: its operative range and fiscal years take it.
+    FijaReloj(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+    const QDate dia = vb::Date().date();
     const int n = cuenta("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = ' CJA'");
     const QString numero = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-    const int asiento = cuenta(
-                            "SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2026 AND "
-                            "MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ'") +
+    const int asiento = cuenta(QStringLiteral("SELECT ISNULL(MAX([NUMERO ASIENTO]), 0) FROM MV_ASIENTOS WHERE "
+                                              "PERIODO = %1 AND MES_OPERATIVO = %2 AND TIPO_REG = 'CAJ'")
+                                   .arg(dia.year())
+                                   .arg(dia.month())) +
                         1;
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoy = dia.toString(QStringLiteral("dd/MM/yyyy"));
     FrmPrincipalUnidarios& f = arrancaConGastos();
     vb::FlexGrid& m = *f.QmDbGridA1.MsFlexGrid;
     const int fila = int(columna(f, "PATENTE").indexOf("NRT915")) + 1;
@@ -88,7 +93,7 @@ TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsI
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 
     // The Part's worked example on the demo company: the two journal lines, the cost-centre line, the numbering.
-    const QString fecha = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    const QString fecha = dia.toString(QStringLiteral("yyyyMMdd"));
     const QString linea = QStringLiteral(
         "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA = '%1' AND SECUENCIA = %2 AND [DEBE-HABER] = "
         "'%3' AND CABIMPORTE = 150.5 AND IMPORTE = 150.5 AND IDCAJAS = '   1' AND UNEGOCIO = '   1' AND "

@@ -16,10 +16,13 @@ class UtilidadesTest : public BaseDemoTest {};
 }  // namespace
 
 TEST_F(UtilidadesTest, PeriodoEjercicioOfTheYearHoldingTheDate) {
-    EXPECT_EQ(PeriodoEjercicio("15/03/2025"), 2025);
-    EXPECT_EQ(PeriodoEjercicio("31/12/2024"), 2024);
-    EXPECT_EQ(PeriodoEjercicio("01/01/2026 18:30"), 2026);
-    EXPECT_EQ(PeriodoEjercicio("02/01/2030"), 1);
+    // The demo's fiscal years are the year before the day it was made, that year and the next.
+    const int y = vb::Date().date().year();
+    EXPECT_EQ(PeriodoEjercicio(QStringLiteral("15/03/%1").arg(y - 1)), y - 1);
+    EXPECT_EQ(PeriodoEjercicio(QStringLiteral("31/12/%1").arg(y)), y);
+    EXPECT_EQ(PeriodoEjercicio(QStringLiteral("01/01/%1 18:30").arg(y + 1)), y + 1);
+    EXPECT_EQ(PeriodoEjercicio(QStringLiteral("31/12/%1").arg(y - 2)), 1);
+    EXPECT_EQ(PeriodoEjercicio(QStringLiteral("02/01/%1").arg(y + 2)), 1);
 }
 
 TEST_F(UtilidadesTest, FechaServidorFromTheServerElseConfiguredElseLocal) {

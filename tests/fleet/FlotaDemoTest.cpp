@@ -146,6 +146,36 @@ TEST_F(FlotaDemoTest, TheExpenseViewGivesTheRowsOfTheJoinedForm) {
     EXPECT_TRUE(vista.last().contains("|<null>|<null>|<null>|<null>|")) << vista.last().toStdString();
 }
 
+TEST_F(FlotaDemoTest, TheFiscalYearsAndTheOperativeRangeFollowTheDayTheDatabaseIsMade) {
+    // Made on each day: the year before, that year and the next, open; the range from the first day of the year
+    // before to the last day of the next.
+    for (const QDate& dia : {QDate(2026, 12, 15), QDate(2027, 1, 1), QDate(2031, 2, 28)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        FijaReloj(QDateTime(dia, QTime(8, 30)));
+        const QString base = QStringLiteral("DIA") + dia.toString(QStringLiteral("yyyyMMdd"));
+        DB_Dll otra;
+        conecta(otra, base);
+        const int y = dia.year();
+        const auto texto = [&](const QString& sql) { return vb::CStr(consulta(sql, otra.gCnn)).trimmed(); };
+        EXPECT_EQ(texto("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERDESDE'"),
+                  QStringLiteral("01/01/%1").arg(y - 1));
+        EXPECT_EQ(texto("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'FECHAOPERHASTA'"),
+                  QStringLiteral("31/12/%1").arg(y + 1));
+        QStringList ejercicios;
+        for (ado::Recordset rs = otra.gCnn.Execute("SELECT PERIODO, DESCRIPCION, [FECHA DESDE], [FECHA HASTA], "
+                                                   "CAST(CERRADO AS int) FROM MV_EJERCICIOS ORDER BY PERIODO");
+             !rs.Eof(); rs.MoveNext()) {
+            QStringList fila;
+            for (int i = 0; i < 5; ++i) fila << vb::CStr(rs.Fields(i).Value());
+            ejercicios << fila.join(u'|');
+        }
+        QStringList esperados;
+        for (int a = y - 1; a <= y + 1; ++a) esperados << QStringLiteral("%1|Ejercicio %1|01/01/%1|31/12/%1|0").arg(a);
+        EXPECT_EQ(ejercicios, esperados);
+        otra.gCnn.Close();
+    }
+}
+
 TEST_F(FlotaDemoTest, ExpiryDatesArePastNearAndFarOfMidDecember) {
     const QDate hoy(2026, 12, 15);
     for (const char* columna : {"VTO_SEGURO", "VTO_C_VERDE", "VTO_VTV"}) {

@@ -294,6 +294,37 @@ TEST_F(frmMA_UnidrTest, DeleteAsksKeepsAUsedCostCentreAndNumbersAreNeverGivenTwi
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
+TEST_F(frmMA_UnidrTest, ADeletedVehiclesIdIsNeverGivenAgainWithOrWithoutTheAccountSetting) {
+    frmMA_Unidr& f = abre();
+    // The demo's file was made without the kept number: the first save makes it. Without the setting a deleted
+    // vehicle leaves neither links nor cost centre behind, and still its ID is not given again.
+    struct Caso {
+        const char* setting;
+        const char* borrado;
+        const char* nuevo;
+        int idBorrado, idNuevo;
+    } casos[] = {{"422001 | 422002", "AC200BB", "AC300CC", 41, 42}, {"", "AC400DD", "AC500EE", 43, 44}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.setting);
+        ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALORAUX = '%1' WHERE CLAVE = 'CUENTAS_UNIDARIOS_EMPRESA'")
+                    .arg(QString::fromLatin1(c.setting)));
+        creaSimple(f, c.borrado, "Ford Cargo");
+        ASSERT_EQ(idDe(c.borrado), c.idBorrado);
+        const QString ccosto = flota::CodigoCCostoUnidario(c.idBorrado);
+        entra(*ficha, f.txtFields(0), c.borrado);
+        op.answer(ui::vbYes, "Confirma la baja de este registro?");
+        ficha->key(vb::vbKeyF4);
+        EXPECT_FALSE(centro(ccosto));
+        EXPECT_EQ(vinculos(ccosto), *c.setting ? 2 : 0);
+        creaSimple(f, c.nuevo, "Ford Cargo");
+        EXPECT_EQ(idDe(c.nuevo), c.idNuevo);
+        EXPECT_FALSE(centro(ccosto));
+        EXPECT_TRUE(centro(flota::CodigoCCostoUnidario(c.idNuevo)));
+    }
+    EXPECT_EQ(cuenta("SELECT ULTIMO_ID FROM TA_ULTIMOID_UNIDARIOS"), 44);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
 TEST_F(frmMA_UnidrTest, BrowsingFilteringAndTheToolbarInEachState) {
     frmMA_Unidr& f = abre();
     ficha->checkLayout(QStringLiteral("frmMA_Unidr"));

@@ -1,12 +1,19 @@
 #pragma once
-// Base fixture: a fresh program folder in a temporary directory and a scripted operator for each test.
-// A prompt the test did not script fails the test.
+// Base fixture: a fresh program folder in a temporary directory, a scripted operator and the program's clock set
+// to a known day for each test. A prompt the test did not script fails the test.
 #include "platform/ui/ScriptedOperator.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The moment the program's clock starts at in every test (Tuesday 15/12/2026 10:00): no test reads the machine's
+// calendar. The demo database of the tests is made on that day.
+QDateTime InicioRelojPrueba();
+// Sets the program's clock to start at `inicio` and run on from there (the fixture puts the known day back).
+void FijaReloj(const QDateTime& inicio);
 
 class UnidariosTest : public ::testing::Test {
 protected:

@@ -6,6 +6,8 @@
 #include "platform/ado/SqliteEngine.h"
 #include "platform/vb/Error.h"
 
+#include <algorithm>
+
 namespace ado {
 
 using detail::Outcome;
@@ -108,6 +110,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     }
     if (!engine) ado::raise(err::E_FAIL_, QStringLiteral("No se pudo abrir la conexión."));
     d->engine = std::move(engine);
+    if (d->sharedTimeouts > 0) d->engine->shareTimeout(true);  // reopened under a guard
     d->connectionString = withoutPassword(text);
     if (d->isolationLevel != adXactCursorStability) {   // a level the server refuses is told, not raised, at open
         Outcome isolation = d->engine->setIsolationLevel(d->isolationLevel);
@@ -265,6 +268,12 @@ int Connection::CommandTimeout() const { return d->commandTimeout; }
 void Connection::setCommandTimeout(int seconds) {
     d->commandTimeout = seconds;
     if (d->isOpen()) d->engine->setCommandTimeout(seconds);
+}
+
+void Connection::ShareTimeout(bool on) {
+    const int before = d->sharedTimeouts;
+    d->sharedTimeouts = std::max(0, d->sharedTimeouts + (on ? 1 : -1));
+    if (d->isOpen() && (before == 0) != (d->sharedTimeouts == 0)) d->engine->shareTimeout(d->sharedTimeouts > 0);
 }
 
 int Connection::ConnectionTimeout() const { return d->connectionTimeout; }

@@ -55,6 +55,9 @@ public:
     void setConnectionString(const QString& text);
     int CommandTimeout() const;
     void setCommandTimeout(int seconds);   // also how long the embedded engine waits for a busy file
+    // While on, the embedded engine's calls share one command time-out, started when it was turned on; nested uses
+    // count (see SharedTimeout).
+    void ShareTimeout(bool on);
     int ConnectionTimeout() const;
     void setConnectionTimeout(int seconds);
     int CursorLocation() const;
@@ -77,6 +80,21 @@ public:
 private:
     friend class Recordset;
     std::shared_ptr<detail::ConnectionData> d;
+};
+
+// Every call on the connection while it lives shares one command time-out: an operation of several calls (a
+// batch and the audit row after it) waits for another workstation's lock once, and fails at the time-out.
+class SharedTimeout {
+public:
+    explicit SharedTimeout(Connection connection) : connection_(std::move(connection)) {
+        connection_.ShareTimeout(true);
+    }
+    ~SharedTimeout() { connection_.ShareTimeout(false); }
+    SharedTimeout(const SharedTimeout&) = delete;
+    SharedTimeout& operator=(const SharedTimeout&) = delete;
+
+private:
+    Connection connection_;
 };
 
 }  // namespace ado

@@ -89,7 +89,7 @@ bool isMissing(const QString& file) {
 class CreationLock {
 public:
     explicit CreationLock(const QString& folder) : file_(folder + QStringLiteral("/.creando.lock")) {
-        if (file_.open(QIODevice::ReadWrite))
+        if (file_.open(QIODevice::ReadWrite, vb::App::kPrivateFile))
             while (::flock(file_.handle(), LOCK_EX) != 0 && errno == EINTR) {
             }
     }

@@ -63,6 +63,8 @@ public:
     virtual Outcome rollbackTrans() = 0;
     virtual bool inTransaction() const = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    // While on, the calls share one command time-out started when it was turned on (a busy file is waited for once).
+    virtual void shareTimeout(bool on) { (void)on; }
     virtual Outcome setIsolationLevel(int adoLevel) = 0;
     virtual Outcome setDatabase(const QString& name) = 0;
     virtual QList<TableEntry> tables(Outcome& out) = 0;

@@ -19,6 +19,7 @@ struct ConnectionData {
     int isolationLevel = adXactCursorStability;
     QString defaultDatabase;
     int refusedOpens = 0;             // SimulateLostConnection: opens still to be refused
+    int sharedTimeouts = 0;           // SharedTimeout guards alive
 
     bool isOpen() const { return engine != nullptr; }
     // The diagnostics of an operation into the error list; raises the first one when the operation failed.

@@ -147,7 +147,14 @@ Outcome SqliteEngine::run(const QString& statement) {
 }
 
 void SqliteEngine::startCall() {
+    if (sharedDeadline_) return;
     deadline_ = timeoutMs_ > 0 ? QDeadlineTimer::current().deadline() + timeoutMs_ : LLONG_MAX;
+}
+
+void SqliteEngine::shareTimeout(bool on) {
+    sharedDeadline_ = false;
+    if (on) startCall();
+    sharedDeadline_ = on;
 }
 
 int SqliteEngine::waitForBusyFile(void* engine, int attempt) {

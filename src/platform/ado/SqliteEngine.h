@@ -24,6 +24,7 @@ public:
     Outcome rollbackTrans() override;
     bool inTransaction() const override;
     void setCommandTimeout(int seconds) override;
+    void shareTimeout(bool on) override;
     Outcome setIsolationLevel(int adoLevel) override;
     Outcome setDatabase(const QString& name) override;
     QList<TableEntry> tables(Outcome& out) override;
@@ -42,6 +43,7 @@ private:
     sqlite3* db_ = nullptr;
     long long timeoutMs_ = 0;    // 0 waits for ever
     long long deadline_ = 0;     // milliseconds of a monotonic clock
+    bool sharedDeadline_ = false;  // the calls keep the deadline set by shareTimeout
     std::unique_ptr<tsql::Session> session_;
     QString name_;
     QString file_;

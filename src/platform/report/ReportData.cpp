@@ -24,8 +24,10 @@ QList<FieldRef> usedFields(const ReportDefinition& def) {
         for (const Element& e : s.elements) {
             if (e.kind == Element::Image || e.kind == Element::RichText) add(e.field);
             for (const auto& link : e.links) add(link.first);
-            for (const Placeholder& p : e.text)
+            for (const Placeholder& p : e.text) {
                 if (p.kind == Placeholder::Field || p.kind == Placeholder::Aggregate) add(p.field);
+                if (p.conditional) add(p.when);
+            }
         }
     return out;
 }

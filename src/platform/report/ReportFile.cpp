@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace report {
@@ -418,9 +419,12 @@ private:
         } else if (paren > 0 && body.endsWith(u')') && aggregates.contains(body.left(paren).trimmed().toUpper())) {
             p.kind = Placeholder::Aggregate;
             p.text = body.left(paren).trimmed().toUpper();
-            auto f = parseFieldRef(body.mid(paren + 1, body.size() - paren - 2));
+            const QString args = body.mid(paren + 1, body.size() - paren - 2);
+            const qsizetype comma = args.indexOf(u',');
+            auto f = parseFieldRef(comma < 0 ? args : args.left(comma));
             if (!f) fatal(QStringLiteral("campo no válido en «{%1}»").arg(inner));
             p.field = *f;
+            if (comma >= 0) condition(args.mid(comma + 1), inner, p);
         } else if (auto f = parseFieldRef(body)) {
             p.kind = Placeholder::Field;
             p.field = *f;
@@ -430,6 +434,17 @@ private:
             if (p.kind != Placeholder::Special) fatal(QStringLiteral("marcador desconocido «{%1}»").arg(inner));
         }
         return p;
+    }
+
+    // The condition of an aggregate: Table.Field = 'text', the apostrophe doubled inside the text.
+    void condition(const QString& text, const QString& inner, Placeholder& p) const {
+        static const QRegularExpression shape(QStringLiteral("^\\s*([^=']+?)\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
+        const QRegularExpressionMatch m = shape.match(text);
+        const auto f = m.hasMatch() ? parseFieldRef(m.captured(1)) : std::nullopt;
+        if (!f) fatal(QStringLiteral("condición no válida en «{%1}» (se espera Tabla.Campo = 'texto')").arg(inner));
+        p.conditional = true;
+        p.when = *f;
+        p.whenValue = m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"));
     }
 
     void known(const FieldRef& f, int line) {
@@ -450,8 +465,10 @@ private:
             for (const Element& e : s.elements) {
                 if (e.kind == Element::Image || e.kind == Element::RichText) known(e.field, e.line);
                 for (const auto& [mine, theirs] : e.links) known(mine, e.line);
-                for (const Placeholder& p : e.text)
+                for (const Placeholder& p : e.text) {
                     if (p.kind == Placeholder::Field || p.kind == Placeholder::Aggregate) known(p.field, e.line);
+                    if (p.conditional) known(p.when, e.line);
+                }
             }
         }
     }

@@ -20,6 +20,10 @@ struct Placeholder {
     QString text;    // literal text, formula name, aggregate function (upper case) or special name
     FieldRef field;  // Field, Aggregate
     QString format;  // pattern for vb::Format, empty for the default text
+    // Aggregate over the rows whose `when` field equals `whenValue` only (as the database compares texts).
+    bool conditional = false;
+    FieldRef when;
+    QString whenValue;
 };
 using Template = QList<Placeholder>;
 

@@ -82,7 +82,9 @@ vb::Variant aggregate(const PreparedReport& r, const Placeholder& p, const Ctx& 
     vb::Decimal total;
     vb::Variant best;
     bool anyDouble = false, anyCurrency = false, anyDecimal = false;
+    const QString only = p.conditional ? groupKey(vb::Variant(p.whenValue)) : QString();
     for (int row = c.first; c.first >= 0 && row <= c.last; ++row) {
+        if (p.conditional && groupKey(r.data.value(row, p.when)) != only) continue;
         const vb::Variant v = r.data.value(row, p.field);
         if (v.isNull() || v.isEmpty()) continue;
         ++n;

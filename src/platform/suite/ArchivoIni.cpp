@@ -115,7 +115,7 @@ void ArchivoIni::GrabaIni(const QString& archivo, const QString& seccion, const 
     if (!f.open(QIODevice::WriteOnly))
         vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
     // Settings may hold passwords: only the user reads them.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.setPermissions(vb::App::kPrivateFile);
     f.write(vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
     if (!f.commit()) vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
 }

@@ -1,5 +1,6 @@
 #include "platform/tsql/Dates.h"
 
+#include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
 #include <QDate>
@@ -281,6 +282,7 @@ DateTime DateTime::fromQt(const QDateTime& q) {
 }
 
 DateTime DateTime::now() {
+    if (vb::ClockIsSet()) return fromQt(vb::ClockNow());
     // The C library's local time, without QDateTime's zone lookup at every call; tzset at most once a minute, so a
     // zone given in TZ and changed by the program (the tests do) is followed.
     thread_local int64_t zoneReadAt = -3600;

@@ -46,7 +46,7 @@ void seedProgramFolder(const QString& folder) {
         const QString target = folder + '/' + QDir(from).relativeFilePath(source);
         if (QFileInfo::exists(target)) continue;
         makePrivatePath(QFileInfo(target).absolutePath());
-        if (QFile::copy(source, target)) QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (QFile::copy(source, target)) QFile(target).setPermissions(kPrivateFile);
     }
 }
 

@@ -2,6 +2,7 @@
 // The program folder and the temporary folder.
 // The original's program folder is a per-user data folder ($XDG_DATA_HOME/unidarios, or UNIDARIOS_HOME),
 // seeded from the shipped resources on first use; nothing is written next to the executable.
+#include <QFileDevice>
 #include <QString>
 
 namespace vb::App {
@@ -17,6 +18,8 @@ QString resourcesPath();
 void seedProgramFolder(const QString& folder);
 // Creates the folder and its missing parents private (0700); an existing folder is left as it is.
 bool makePrivatePath(const QString& folder);
+// The mode of every file the program makes in its folder (0600): settings, logs and databases hold passwords.
+inline constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // The program folder's log folder, created on first call.
 QString logPath();
 

@@ -682,7 +682,7 @@ std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& 
     } else {
         return std::nullopt;
     }
-    if (year == kThisYear) year = QDate::currentDate().year();
+    if (year == kThisYear) year = ClockNow().date().year();
     const QDate date(year, month, day);
     if (month < 1 || month > 12 || !date.isValid() || !inDateRange(date)) return std::nullopt;
     return QDateTime(date, time.value_or(QTime(0, 0)));

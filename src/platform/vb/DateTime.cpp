@@ -87,14 +87,27 @@ int weekOfYear(const QDate& d, DayOfWeek first, FirstWeekOfYear rule) {
 
 bool inDateRange(const QDate& date) { return date.isValid() && date >= kFirstDate && date <= kLastDate; }
 
+namespace {
+std::function<QDateTime()>& clock() {
+    static std::function<QDateTime()> c;
+    return c;
+}
+}  // namespace
+
+void SetClock(std::function<QDateTime()> c) { clock() = std::move(c); }
+
+bool ClockIsSet() { return bool(clock()); }
+
+QDateTime ClockNow() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+
 QDateTime Now() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ClockNow();
     return make(now.date(), wholeSeconds(now.time()));
 }
 
-QDateTime Date() { return make(QDate::currentDate(), QTime(0, 0)); }
+QDateTime Date() { return make(ClockNow().date(), QTime(0, 0)); }
 
-QDateTime Time() { return make(kZeroDate, wholeSeconds(QTime::currentTime())); }
+QDateTime Time() { return make(kZeroDate, wholeSeconds(ClockNow().time())); }
 
 double toSerial(const QDateTime& date) {
     const double days = double(date.date().toJulianDay() - kZeroDate.toJulianDay());

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace vb {
 
@@ -19,6 +20,13 @@ enum DayOfWeek {
     vbSaturday
 };
 enum FirstWeekOfYear { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullWeek = 3 };
+
+// The program's clock: the workstation's, unless one is set (tests set one, so that none depends on the calendar;
+// an empty function puts the workstation's back). Now, Date, Time and the embedded database's GETDATE read it.
+void SetClock(std::function<QDateTime()> clock);
+bool ClockIsSet();
+// The clock's local date and time, to the millisecond.
+QDateTime ClockNow();
 
 // Current date and time to the second; today at midnight; the time of day on the zero date (30/12/1899).
 QDateTime Now();

@@ -500,11 +500,19 @@ TEST_F(EmbeddedDatabaseTest, ABusyFileFailsTheWholeBatchAfterOneCommandTimeOut) 
         EXPECT_NE(errorOf([&] { cn.Execute(batch); }), 0);
         const qint64 waited = clock.elapsed();
         EXPECT_GE(waited, 900);
-        EXPECT_LT(waited, 3000);
+        EXPECT_LT(waited, 1600);
         ASSERT_EQ(cn.Errors().Count(), 1);   // the rest of the batch was not run
         EXPECT_EQ(cn.Errors()[0].NativeError, 1222);
     }
     EXPECT_EQ(errorOf([&] { cn.Execute("ROLLBACK TRANSACTION"); }) != 0, true);   // the failed BEGIN opened none
+    {  // Under one shared time-out a batch and the write after it wait once between them.
+        QElapsedTimer clock;
+        clock.start();
+        SharedTimeout una(cn);
+        EXPECT_NE(errorOf([&] { cn.Execute(updates.mid(1)); }), 0);
+        EXPECT_NE(errorOf([&] { cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('ZZ', 1)"); }), 0);
+        EXPECT_LT(clock.elapsed(), 1600);
+    }
 
     close(release[1]);
     int status = 0;

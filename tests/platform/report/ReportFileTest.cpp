@@ -64,6 +64,10 @@ TEST_F(ReportFileTest, MistakesNameTheFileAndTheLine) {
         {"report X\nsection detail 5\ntext 0 0 10 5 sin_comillas\n", "línea 3: el texto va entre comillas"},
         {"report X\nsection detail 5\ntext 0 0 10 5 \"{PaginaX}\"\n", "línea 3: marcador desconocido «{PaginaX}»"},
         {"report X\nsection detail 5\nsection detail 6\n", "línea 3: la sección «detail» está repetida"},
+        {"report X\ntable T\nsection detail 5\ntext 0 0 10 5 \"{Sum(T.A, T.B = D)}\"\n",
+         "línea 4: condición no válida en «{Sum(T.A, T.B = D)}» (se espera Tabla.Campo = 'texto')"},
+        {"report X\ntable T\nsection detail 5\ntext 0 0 10 5 \"{Sum(T.A, U.B = 'D')}\"\n",
+         "línea 4: el campo {U.B} nombra una tabla que el informe no declara"},
         {"report X\nsection detail 5\nsubreport 0 0 1 1 ../otro\n",
          "línea 3: nombre de subinforme no válido «../otro»"},
     };

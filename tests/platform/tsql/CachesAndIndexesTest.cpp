@@ -5,6 +5,7 @@
 #include "platform/tsql/Dates.h"
 #include "platform/tsql/Lexer.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -54,6 +55,7 @@ private:
 // and without daylight saving, on the days the clock jumps (an hour that does not exist, an hour that happens twice)
 // and before the zone's present rules.
 TEST_F(TsqlTest, DatesReadBackAsTheLocalDateOfTheStoredWallTime) {
+    vb::SetClock({});   // GETDATE is checked against the workstation's own clock in each zone
     const char* const stored[] = {"2024-01-31 10:15:00.250", "2008-10-19 00:30:00.000", "2018-11-04 00:30:00.000",
                                   "2024-03-31 02:30:00.000", "2024-10-27 02:30:00.000", "1950-06-01 12:00:00.000",
                                   "2024-07-01 23:59:59.997"};
