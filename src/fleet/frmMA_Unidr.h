@@ -97,12 +97,15 @@ private:
     // The boxes' lengths and numeric typing from the table's columns.
     void ConfiguraCampos();
     void Refusa(int index, const QString& Mensaje);
+    // True when a number box holds a number its column stores as typed, or is blank; other boxes answer True.
+    bool NumeroValido(vb::TextBox& caja);
     void Grabar();
     void FocoPatente();
     void Descripciones();
 
     void txtFields_GotFocus(int Index);
     void txtFields_LostFocus(int Index);
+    void txtFields_Validate(int Index, bool& Cancel);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
     void txtFields_KeyPress(int Index, int& KeyAscii);
     void txtFields_KeyUp(int Index, int& KeyCode, int Shift);
@@ -125,6 +128,7 @@ private:
     bool lCargado = false;
     bool lErrorCampo = false;
     int lCampoActual = 0;
+    int lCampoRefusado = -1;  // the box the last check refused; -1 when it passed
     QString lFechaElegida;
     // The plate accepted for editing: a save that finds another registered vehicle under the typed plate asks
     // before writing over it.
