@@ -86,7 +86,7 @@ TEST_F(FrmSalidaCajaEntradaTest, EachInputIsStoredAsShownOrRefusedWithNothingWri
         EXPECT_EQ(op.pending(), 0);
         EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
         if (!c.importe) {
-            EXPECT_EQ(op.prompts().last().text, c.aviso);
+            EXPECT_EQ(op.prompts().isEmpty() ? QString() : op.prompts().last().text, c.aviso);
             // In a coded box the release of F2 opens the code-search list over it, which then holds the focus.
             EXPECT_TRUE(d.focused() == &caja || (!caja.Tag().isEmpty() && d.focused() == &f.BusquedaCodigo1))
                 << (d.focused() ? d.focused()->Name().toStdString() : "-");

@@ -1,7 +1,7 @@
 // Unusual input through the vehicle form's boxes, typed and pasted, then saved with F2: each case is stored exactly
 // as the box shows it (read back by a connection of its own), or refused with its message, the focus where the
 // form puts it and every table the save touches as it was. The number boxes also refuse being left without a number.
-#include "PrincipalTest.h"
+#include "FichaVehiculoTest.h"
 #include "VehiculoTest.h"
 
 #include <QFile>
@@ -10,23 +10,13 @@ using namespace vehiculo;
 
 namespace {
 
-class frmMA_UnidrEntradaTest : public PrincipalTest {
+class frmMA_UnidrEntradaTest : public FichaVehiculoTest {
 protected:
     void SetUp() override {
-        PrincipalTest::SetUp();
+        FichaVehiculoTest::SetUp();
         // Expiry dates far ahead: no "before today" question, whatever day the test runs.
         ejecuta("UPDATE MA_UNIDARIOS SET VTO_C_VERDE = '20991231', VTO_SEGURO = '20991231', VTO_VTV = '20991231' "
                 "WHERE ID IN (1, 7)");
-    }
-    void TearDown() override {
-        ficha.reset();
-        PrincipalTest::TearDown();
-    }
-    frmMA_Unidr& abre() {
-        arranca();
-        frmMA_Unidr& f = gfrmMA_Unidr.Get();
-        ficha = std::make_unique<FormDriver>(f);
-        return f;
     }
     // The row counts of the tables a vehicle's save writes, read by a connection of its own.
     QList<QByteArray> conteos() {
@@ -35,7 +25,6 @@ protected:
             r << leeDirecto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).value_or("-");
         return r;
     }
-    std::unique_ptr<FormDriver> ficha;
 };
 
 TEST_F(frmMA_UnidrEntradaTest, EachInputIsStoredAsShownOrRefusedWithNothingWritten) {
@@ -110,7 +99,7 @@ TEST_F(frmMA_UnidrEntradaTest, EachInputIsStoredAsShownOrRefusedWithNothingWritt
             continue;
         }
         EXPECT_TRUE(f.ErrorCampo());
-        EXPECT_EQ(op.prompts().last().text, c.aviso);
+        EXPECT_EQ(op.prompts().isEmpty() ? QString() : op.prompts().last().text, c.aviso);
         if (c.foco != -2) EXPECT_EQ(ficha->focused(), &f.txtFields(c.foco < 0 ? c.caja : c.foco)) << enfocado(*ficha);
         EXPECT_EQ(leeDirecto(lectura), antes);
         escribe(*ficha, caja, QString());  // the operator mends the box before going on

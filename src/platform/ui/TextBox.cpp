@@ -100,7 +100,15 @@ TextBox::TextBox(QWidget* container, const QString& name) : Ctl<QWidget>(contain
     buildEditor();
 }
 
-TextBox::~TextBox() { delete state_; }
+TextBox::~TextBox() {
+    // The editor outlives this part of the box while QWidget destroys its children: it must not call back here.
+    if (line_) {
+        line_->setValidator(nullptr);
+        line_->disconnect(this);
+    }
+    if (multi_) multi_->disconnect(this);
+    delete state_;
+}
 
 void TextBox::buildEditor() {
     const QString text = line_ ? line_->text() : multi_ ? multi_->toPlainText() : QString();
