@@ -422,7 +422,8 @@ void FrmSalidaCaja::CampoValida(vb::TextBox& texto) {
         texto.SetText(Texto(rs.Fields(QStringLiteral("Codigo")).Value()));
         lblcuenta.SetCaption(Texto(rs.Fields(QStringLiteral("Descripcion")).Value()));
     } else if (Es(campo, "Importe")) {
-        if (!util.EsNumero(valor)) return Refusa(texto, QStringLiteral("Debe ingresar un valor numerico"));
+        // An amount the money type cannot hold is refused like a text that is no number.
+        if (!util.EsMoneda(valor)) return Refusa(texto, QStringLiteral("Debe ingresar un valor numerico"));
         texto.SetText(vb::CStr(FmtMoneda(valor, int32_t(-1), false, 0)));
     } else if (Es(campo, "TC")) {
         lblTC.SetCaption(kPuntos);

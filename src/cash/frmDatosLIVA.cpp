@@ -119,7 +119,7 @@ frmDatosLIVA::frmDatosLIVA() : vb::Form(QStringLiteral("frmDatosLIVA")) {
         t.SetText(QString::fromLatin1(d.inicial));
         if (d.largo) t.SetMaxLength(d.largo);
         // Rates and amounts take numbers only; a point typed becomes the decimal separator.
-        if (esTag(t, "Alicuotas") || esTag(t, "Totalizadores")) t.widget().setProperty("TipoDato", QStringLiteral("N"));
+        if (esTag(t, "Alicuotas") || esTag(t, "Totalizadores")) t.SetNumeric(true);
         if (*d.etiqueta) {
             // Labels of the left column stand at the form's edge, those of the right column before their box.
             vb::Label& l = Label1.Add(i, this);
@@ -300,7 +300,12 @@ bool frmDatosLIVA::fallo(vb::TextBox& Caja, const QString& mensaje) {
 
 void frmDatosLIVA::ValidarCampo(vb::TextBox& Caja) {
     hayError_ = false;
-    if (esTag(Caja, "Totalizadores") || esTag(Caja, "Alicuotas")) Caja.SetText(fmt(Caja.Text()));
+    if (esTag(Caja, "Totalizadores") || esTag(Caja, "Alicuotas")) {
+        // A blank box is 0; what holds no number, or one beyond the money type, is refused before it becomes 0.
+        if (!vb::Trim(Caja.Text()).isEmpty() && !suite::gUtilTextos().EsMoneda(Caja.Text()))
+            return (void)fallo(Caja, QStringLiteral("Debe ingresar un valor numerico"));
+        Caja.SetText(fmt(Caja.Text()));
+    }
     const QString texto = Caja.Text();
     const QString campo = Caja.DataField().toUpper();
     const bool vacio = texto.isEmpty();
@@ -469,7 +474,9 @@ std::optional<QStringList> PedirDatosLibroIVA(const QString& Importe, const QStr
                                               const QString& DescripcionContra, const QString& Fecha,
                                               const std::optional<QStringList>& Anteriores) {
     // The amount is read as every amount of the form: under the regional settings ("0,50" is half a peso).
-    const vb::Currency importe = suite::gUtilTextos().TextoAMoneda(Importe);
+    // An amount the money type cannot hold is no amount either.
+    vb::Currency importe;
+    suite::gUtilTextos().EsMoneda(Importe, &importe);
     if (importe == vb::Currency() || vb::Trim(CuentaContra).isEmpty()) {
         ui::MsgBox(QStringLiteral("Debe informar el importe y la imputacion"), ui::vbOKOnly);
         return std::nullopt;

@@ -67,7 +67,8 @@ bool EsAlicuotaIVA(float Alicuota) {
         const QString valor = Cfg(QString::fromLatin1(clave));
         // A missing key (read as one blank) enables no rate; it would otherwise read as a rate of 0.
         if (vb::Trim(valor).isEmpty()) continue;
-        if (suite::gUtilTextos().TextoAMoneda(valor) == buscada) return true;
+        vb::Currency tasa;
+        if (suite::gUtilTextos().EsMoneda(valor, &tasa) && tasa == buscada) return true;
     }
     return false;
 }

@@ -76,10 +76,11 @@ void ArmaValoresInsert(QString& Texto, QList<CampoValor>& Pares, bool Vaciar) {
 namespace {
 
 // The literal of one listed value: its quote character doubled inside; without a quote character, a number
-// written from its parsed value, or else a text literal, so that a value never becomes SQL of its own.
+// written from its parsed value (when the money type holds it), or else a text literal, so that a value never
+// becomes SQL of its own.
 QString literalDeLista(const QString& valor, const QString& comilla) {
     if (comilla.isEmpty()) {
-        if (suite::gUtilTextos().EsNumero(valor)) return vb::CStr(gDB().SQLValue(valor, QStringLiteral("@")));
+        if (suite::gUtilTextos().EsMoneda(valor)) return vb::CStr(gDB().SQLValue(valor, QStringLiteral("@")));
         return vb::CStr(gDB().SQLValue(valor, QStringLiteral("'")));
     }
     QString cuerpo = valor;

@@ -13,6 +13,8 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -155,6 +157,37 @@ void AsignarValorCampo(ado::Recordset& Recordset, QString& Campo, const QString&
     }
 }
 
+bool NumeroParaCampo(const ado::Field& Campo, const QString& Texto) {
+    const int tipo = Campo.Type();
+    if (!gDB().ADONumeric(vb::Variant(tipo)) && !gDB().ADOCurrency(vb::Variant(tipo))) return true;
+    if (vb::Trim(Texto).isEmpty()) return true;
+    vb::Currency valor;
+    if (!suite::gUtilTextos().EsMoneda(Texto, &valor)) return false;
+    const auto entero = [&](int64_t menor, int64_t mayor) {
+        return valor.raw() % vb::Currency::Scale == 0 && valor >= vb::Currency::fromInt(menor) &&
+               valor <= vb::Currency::fromInt(mayor);
+    };
+    switch (tipo) {
+    case ado::adTinyInt: return entero(-128, 127);
+    case ado::adUnsignedTinyInt: return entero(0, 255);
+    case ado::adSmallInt: return entero(-32768, 32767);
+    case ado::adInteger: return entero(INT32_MIN, INT32_MAX);
+    case ado::adBigInt: return valor.raw() % vb::Currency::Scale == 0;
+    case ado::adDecimal:
+    case ado::adNumeric: {
+        const int escala = std::clamp(Campo.NumericScale(), 0, 4);
+        if (escala < 4 && valor.rounded(escala) != valor) return false;
+        const int enteros = Campo.Precision() - Campo.NumericScale();
+        if (Campo.Precision() <= 0 || enteros >= 15) return true;
+        int64_t tope = 1;
+        for (int i = 0; i < enteros; ++i) tope *= 10;
+        const vb::Currency limite = vb::Currency::fromInt(tope);
+        return valor < limite && valor > -limite;
+    }
+    default: return true;
+    }
+}
+
 int16_t ErrorActualizarDatos(const vb::Error& ErrObj, const QString& Campo) {
     const QString dosLineas = CRLF + CRLF;
     const QString conversion = QStringLiteral("Verifique las siguientes opciones: ") + dosLineas +
@@ -212,7 +245,8 @@ QString literalDeRegistro(const QString& valor, int tipo) {
     case 3: case 4: case 5:
         return vb::Trim(vb::Str(vb::Variant(vb::Val(valor))));
     default:
-        return suite::gUtilTextos().EsNumero(valor) ? vb::CStr(db.SQLValue(valor, QStringLiteral("@")))
+        // A number beyond the money type stays the text it is: written as an amount it would be an overflow.
+        return suite::gUtilTextos().EsMoneda(valor) ? vb::CStr(db.SQLValue(valor, QStringLiteral("@")))
                                                     : vb::CStr(db.SQLValue(valor));
     }
 }

@@ -19,6 +19,10 @@ void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& Err
 // Stores a typed text into the field Campo (brackets removed, the caller's variable too) of the recordset's
 // current row, converted by the field's type.
 void AsignarValorCampo(ado::Recordset& Recordset, QString& Campo, const QString& Texto);
+// True when AsignarValorCampo stores the text into the numeric field as the number it reads: a blank text (0), or
+// a number that the money type holds and the column holds as typed (whole for integer columns, within the
+// precision and scale of decimal ones). Fields of other types answer True.
+bool NumeroParaCampo(const ado::Field& Campo, const QString& Texto);
 // Tells the operator why saving Campo failed; the answer of the common protocol (0, 3, 4 or 5).
 int16_t ErrorActualizarDatos(const vb::Error& ErrObj, const QString& Campo);
 

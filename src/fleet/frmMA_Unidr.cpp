@@ -203,6 +203,7 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
 
     On(txtFields, &vb::Events::GotFocus, &frmMA_Unidr::txtFields_GotFocus);
     On(txtFields, &vb::Events::LostFocus, &frmMA_Unidr::txtFields_LostFocus);
+    On(txtFields, &vb::Events::Validate, &frmMA_Unidr::txtFields_Validate);
     On(txtFields, &vb::Events::KeyDown, &frmMA_Unidr::txtFields_KeyDown);
     On(txtFields, &vb::Events::KeyPress, &frmMA_Unidr::txtFields_KeyPress);
     On(txtFields, &vb::Events::KeyUp, &frmMA_Unidr::txtFields_KeyUp);
@@ -257,7 +258,7 @@ void frmMA_Unidr::ConfiguraCampos() {
         vb::runSteps({[&] {
                          const ado::Field f = lrcsRegistro.Fields(t.DataField());
                          const bool numerico = db.ADONumeric(f.Type()) || db.ADOCurrency(f.Type());
-                         t.setProperty("TipoDato", numerico ? QStringLiteral("N") : QString());
+                         t.SetNumeric(numerico);
                          if (t.MaxLength() == 0 && db.ADOText(f.Type())) t.SetMaxLength(f.DefinedSize());
                      }},
                      vb::ignoreErrors);
@@ -385,12 +386,20 @@ void frmMA_Unidr::DetalleOn(bool Off) {
 
 void frmMA_Unidr::Refusa(int index, const QString& Mensaje) {
     lErrorCampo = true;
+    lCampoRefusado = index;
     vb::runSteps({[&] { ui::MsgBox(Mensaje, ui::vbCritical, kAviso); }, [&] { txtFields(index).SetFocus(); }},
                  vb::ignoreErrors);
 }
 
+bool frmMA_Unidr::NumeroValido(vb::TextBox& caja) {
+    // A hidden box is saved blank whatever it holds.
+    if (!caja.Numeric() || !caja.Visible() || lrcsRegistro.State() != ado::adStateOpen) return true;
+    return NumeroParaCampo(lrcsRegistro.Fields(caja.DataField()), caja.Text().trimmed());
+}
+
 void frmMA_Unidr::CampoValida(int index) {
     lErrorCampo = false;
+    lCampoRefusado = -1;
     vb::TextBox& caja = txtFields(index);
     const QString valor = caja.Text().trimmed();
     const QString campo = caja.DataField();
@@ -454,6 +463,9 @@ void frmMA_Unidr::CampoValida(int index) {
                     .trimmed()
                     .compare(QLatin1String("S"), Qt::CaseInsensitive) != 0)
                 return Refusa(index, QStringLiteral("El Unidario Informado no es un Semi"));
+        } else if (caja.Numeric()) {
+            // A number box holds a number its column takes as typed, or nothing (stored as 0).
+            if (!NumeroValido(caja)) return Refusa(index, QStringLiteral("El Campo Ingresado no es Valido"));
         } else if (Es(campo, "CUENTAPROVEEDOR")) {
             if (valor.isEmpty()) return;
             ado::Recordset proveedor;
@@ -527,6 +539,16 @@ void frmMA_Unidr::txtFields_GotFocus(int Index) {
                   },
                   [&] { t.SetBackColor(kFondoFoco); }},
                  vb::ignoreErrors);
+}
+
+void frmMA_Unidr::txtFields_Validate(int Index, bool& Cancel) {
+    // Leaving a number box that holds no number it can store is refused as Enter refuses it. During a save the
+    // save's own check speaks, once.
+    if (lGrabando) return;
+    vb::TextBox& caja = txtFields(Index);
+    if (NumeroValido(caja)) return;
+    Refusa(Index, QStringLiteral("El Campo Ingresado no es Valido"));
+    Cancel = true;
 }
 
 void frmMA_Unidr::txtFields_LostFocus(int Index) {
@@ -703,6 +725,8 @@ void frmMA_Unidr::Grabar() {
     lGrabando = true;
     if (!DatosValidos()) {
         lGrabando = false;
+        // A number box that holds no number keeps the focus, so that the operator mends it there.
+        if (lCampoRefusado >= 0 && txtFields(lCampoRefusado).Numeric()) return;
         return FocoPatente();
     }
     // Another registered vehicle under the typed plate: its row would take the screen's values.

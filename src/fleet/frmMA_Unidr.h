@@ -101,12 +101,15 @@ private:
     // and the focus put on it.
     int CajaDelFallo(const vb::Error& e) const;
     void AvisoFalloGrabar(const vb::Error& e);
+    // True when a number box holds a number its column stores as typed, or is blank; other boxes answer True.
+    bool NumeroValido(vb::TextBox& caja);
     void Grabar();
     void FocoPatente();
     void Descripciones();
 
     void txtFields_GotFocus(int Index);
     void txtFields_LostFocus(int Index);
+    void txtFields_Validate(int Index, bool& Cancel);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
     void txtFields_KeyPress(int Index, int& KeyAscii);
     void txtFields_KeyUp(int Index, int& KeyCode, int Shift);
@@ -129,6 +132,7 @@ private:
     bool lCargado = false;
     bool lErrorCampo = false;
     int lCampoActual = 0;
+    int lCampoRefusado = -1;  // the box the last check refused; -1 when it passed
     QString lFechaElegida;
     // The plate accepted for editing: a save that finds another registered vehicle under the typed plate asks
     // before writing over it.

@@ -178,6 +178,9 @@ TEST_F(frmDatosLIVATest, EachBoxIsCheckedOnEnterAndAFailedBoxKeepsTheFocus) {
         {"AlicIva", "100", "Alicuota de IVA no habilitada en configuración", ""},
         {"AlicIva", "100,01", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", ""},
         {"AlicIVA3", "-1", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100", ""},
+        // An amount beyond the money type, or a sign alone, is no amount: refused, not taken for 0.
+        {"ImpIVA2", "99999999999999999999", "Debe ingresar un valor numerico", ""},
+        {"AlicIva", "-", "Debe ingresar un valor numerico", ""},
         {"ivacuit", "30-71234567-1", "", "30-71234567-1"},
         {"ivacuit", "20-12345678-7", "C.U.I.T. incorrecto.", ""},
         {"ivacuit", "", "Debe ingresar un C.U.I.T.", ""},

@@ -2,7 +2,7 @@
 // and account links as one transaction (a refused link leaves nothing and keeps the screen), overwriting another
 // vehicle only when the operator says so, the delete and the numbers never given twice, browsing and filtering,
 // the toolbar in each state, the custom columns edited in the grid, the export and the printed fleet list.
-#include "PrincipalTest.h"
+#include "FichaVehiculoTest.h"
 #include "VehiculoTest.h"
 
 #include "data/DB_Dll.h"
@@ -25,20 +25,11 @@ using namespace vehiculo;
 
 namespace {
 
-// The program started and logged in (the form's load repeats the start-up's user check), then the form opened.
-class frmMA_UnidrTest : public PrincipalTest {
+class frmMA_UnidrTest : public FichaVehiculoTest {
 protected:
     void TearDown() override {
-        ficha.reset();
         report::setDataSource(nullptr);  // the start-up installed it for the report
-        PrincipalTest::TearDown();
-    }
-
-    frmMA_Unidr& abre() {
-        arranca();
-        frmMA_Unidr& f = gfrmMA_Unidr.Get();
-        ficha = std::make_unique<FormDriver>(f);
-        return f;
+        FichaVehiculoTest::TearDown();
     }
     // A registered vehicle loaded for editing, as the operator does: its plate accepted.
     frmMA_Unidr& edita(const QString& patente) {
@@ -66,8 +57,6 @@ protected:
         escribe(*ficha, f.txtFields(3), modelo);
         ficha->key(vb::vbKeyF2);
     }
-
-    std::unique_ptr<FormDriver> ficha;
 };
 
 // The vehicle form on a table with a few extra custom columns, the first vehicle loaded and its grid's tab shown:

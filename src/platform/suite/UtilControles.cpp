@@ -1,5 +1,6 @@
 #include "platform/suite/UtilControles.h"
 
+#include "platform/ui/TextBox.h"
 #include "platform/vb/Regional.h"
 
 #include <QApplication>
@@ -31,12 +32,9 @@ int UtilControles::FiltraTecla(QWidget* control, int caracter) const {
         if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) return '/';
         return 0;
     }
-    if (control->property("TipoDato").toString().compare(QStringLiteral("N"), Qt::CaseInsensitive) != 0)
-        return caracter;
-    const QChar c(caracter);
-    if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+')) return caracter;
-    if (c == QLatin1Char('.') || c == QLatin1Char(',')) return CaracterDecimal().unicode();
-    return 0;
+    // A number box answers for itself, as it does for pasted text.
+    if (auto* caja = qobject_cast<vb::TextBox*>(control); caja && caja->Numeric()) return caja->TypedChar(caracter);
+    return caracter;
 }
 
 void UtilControles::LimpiaFormulario(QWidget* form) const {

@@ -24,9 +24,9 @@ public:
     // Moves the focus on to the next control of the focused window for such a key; from `desde` when given (its
     // window may not be the active one yet, as right after a modal lookup closed over it).
     void AvanzaControl(int codigoTecla, QWidget* desde = nullptr) const;
-    // A typed character for a box: 0 refuses it. Boxes whose property "TipoDato" is "N" take digits, sign and the
-    // decimal separator only (a point typed becomes the workstation's decimal character). Date boxes (Tag "FECHA")
-    // take digits and "/", a "-" or "." typed as "/".
+    // A typed character for a box: 0 refuses it. Number boxes (TextBox::Numeric) take digits, one sign at the start
+    // and one decimal separator (a point typed becomes the workstation's decimal character). Date boxes (Tag
+    // "FECHA") take digits and "/", a "-" or "." typed as "/".
     int FiltraTecla(QWidget* control, int caracter) const;
     // Empties the entry boxes of a form.
     void LimpiaFormulario(QWidget* form) const;

@@ -59,8 +59,21 @@ vb::Currency UtilTextos::TextoAMoneda(const QString& texto) const {
     if (!n) return vb::Currency();
     try {
         return vb::Currency::parse(*n);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        if (e.number == vb::err::Overflow) throw;
         return vb::Currency();
+    }
+}
+
+bool UtilTextos::EsMoneda(const QString& texto, vb::Currency* resultado) const {
+    const auto n = vb::parseRegionalNumber(texto);
+    if (!n) return false;
+    try {
+        const vb::Currency valor = vb::Currency::parse(*n);
+        if (resultado) *resultado = valor;
+        return true;
+    } catch (const vb::Error&) {
+        return false;
     }
 }
 

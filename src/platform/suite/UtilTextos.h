@@ -22,8 +22,11 @@ public:
     QString FormatoCodigo(const QString& texto, int ancho = -1) const;
     QString FormatoCodigo(const QString& texto, const QString& ancho) const;
 
-    // The amount as CCur reads the text under the regional settings; 0 for a text that is no amount.
+    // The amount as CCur reads the text under the regional settings; 0 for a text that is no amount. A number the
+    // money type cannot hold raises 6 (overflow), as CCur does: it is never taken for 0.
     vb::Currency TextoAMoneda(const QString& texto) const;
+    // True when the text is an amount the money type holds (as TextoAMoneda reads it); its value in `resultado`.
+    bool EsMoneda(const QString& texto, vb::Currency* resultado = nullptr) const;
     double TextoADoble(const QString& texto) const;
     long long TextoAEntero(const QString& texto) const;
     // True when the text is a number under the regional settings (as TextoAMoneda reads it); its value in

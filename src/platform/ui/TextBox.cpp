@@ -1,10 +1,16 @@
 #include "platform/ui/TextBox.h"
 
+#include "platform/ui/Convert.h"
+#include "platform/vb/Cp1252.h"
+#include "platform/vb/Regional.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 namespace vb {
 
@@ -16,13 +22,75 @@ struct TextBox::State {
     QString passwordChar;
     int scrollBars = 0;
     int borderStyle = 1;
-    bool quiet = false;  // set while the design state is put back: no Change
+    bool numeric = false;
+    bool quiet = false;   // set while the design state is put back: no Change
+    bool byCode = false;  // set while code writes the text: it is not filtered
+    QString before;       // the single-line text as it stood before the edit under way
     struct {
         QString text;
         int maxLength = 0;
         bool locked = false;
     } design;
 };
+
+// Every entry into a single-line box passes here, however it came (a key, a paste, a drop, an input method): the
+// part the operator entered is put through Admitted as if typed, the rest of the text stays as it was.
+class TextBox::EntryFilter : public QValidator {
+public:
+    EntryFilter(TextBox& box, QObject* parent) : QValidator(parent), box_(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        const TextBox::State& s = *box_.state_;
+        if (s.byCode) return Acceptable;
+        const int tope = s.maxLength;
+        if (!s.numeric && (tope <= 0 || input.size() <= tope) &&
+            std::none_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            return Acceptable;
+        // The entered part: what lies between the text's unchanged start and end (the caret ends it).
+        const QString& before = s.before;
+        const qsizetype n = input.size(), m = before.size();
+        qsizetype tail = 0;
+        while (tail < n && tail < m && input[n - 1 - tail] == before[m - 1 - tail]) ++tail;
+        if (pos >= 0 && pos <= n) tail = std::min<qsizetype>(tail, n - pos);
+        qsizetype head = 0;
+        while (head < n - tail && head < m - tail && input[head] == before[head]) ++head;
+        QString kept = TextBox::Admitted(before, int(head), int(m - tail), input.mid(head, n - tail - head), s.numeric);
+        // MaxLength counts what is left, so a paste loses its control characters before it is cut.
+        if (tope > 0) kept.truncate(std::max<qsizetype>(0, tope - head - tail));
+        input = before.left(head) + kept + before.right(tail);
+        pos = int(head + kept.size());
+        return Acceptable;
+    }
+
+private:
+    TextBox& box_;
+};
+
+QString TextBox::Admitted(const QString& text, int from, int to, const QString& entered, bool numeric) {
+    QString result = text.left(from) + text.mid(to);
+    qsizetype at = from;
+    QString kept;
+    const QChar decimal = Regional::current().decimalSeparator;
+    const auto isSign = [](QChar c) { return c == u'-' || c == u'+'; };
+    for (QChar c : entered) {
+        if (c.unicode() < 0x20) continue;
+        if (numeric) {
+            // Nothing goes before a sign; a sign only at the start, once; one decimal separator.
+            if (at == 0 && !result.isEmpty() && isSign(result[0])) continue;
+            if (isSign(c)) {
+                if (at != 0) continue;
+            } else if (c == u'.' || c == u',') {
+                c = decimal;
+                if (result.contains(decimal)) continue;
+            } else if (c < u'0' || c > u'9') {
+                continue;
+            }
+        }
+        result.insert(at++, c);
+        kept += c;
+    }
+    return kept;
+}
 
 TextBox::TextBox(QWidget* container, const QString& name) : Ctl<QWidget>(container, name), state_(new State) {
     auto* layout = new QVBoxLayout(this);
@@ -32,7 +100,15 @@ TextBox::TextBox(QWidget* container, const QString& name) : Ctl<QWidget>(contain
     buildEditor();
 }
 
-TextBox::~TextBox() { delete state_; }
+TextBox::~TextBox() {
+    // The editor outlives this part of the box while QWidget destroys its children: it must not call back here.
+    if (line_) {
+        line_->setValidator(nullptr);
+        line_->disconnect(this);
+    }
+    if (multi_) multi_->disconnect(this);
+    delete state_;
+}
 
 void TextBox::buildEditor() {
     const QString text = line_ ? line_->text() : multi_ ? multi_->toPlainText() : QString();
@@ -64,12 +140,18 @@ void TextBox::buildEditor() {
         editor = multi_;
     } else {
         line_ = new QLineEdit(this);
-        line_->setText(text);
-        line_->setMaxLength(state_->maxLength > 0 ? state_->maxLength : 32767);
+        line_->setText(state_->maxLength > 0 ? text.left(state_->maxLength) : text);
+        // The entry filter keeps MaxLength (EntryFilter): the editor's own limit would cut a paste first.
+        line_->setMaxLength(32767);
         line_->setReadOnly(state_->locked);
         line_->setFrame(state_->borderStyle != 0);
         if (!state_->passwordChar.isEmpty()) line_->setEchoMode(QLineEdit::Password);
-        connect(line_, &QLineEdit::textChanged, this, [this] {
+        state_->before = line_->text();
+        line_->setValidator(new EntryFilter(*this, line_));
+        connect(line_, &QLineEdit::textChanged, this, [this](const QString& now) {
+            // An entry the filter took back whole leaves the text as it was: no Change.
+            if (now == state_->before) return;
+            state_->before = now;
             if (!state_->quiet) emit Change();
         });
         editor = line_;
@@ -88,11 +170,18 @@ QString TextBox::Text() const {
     return multi_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+void TextBox::setEditorText(const QString& text) {
+    const bool was = state_->byCode;
+    state_->byCode = true;
+    line_->setText(state_->maxLength > 0 ? text.left(state_->maxLength) : text);
+    state_->byCode = was;
+}
+
 void TextBox::SetText(const QString& text) {
     touch();
     if (Text() == text) return;
     if (line_)
-        line_->setText(text);
+        setEditorText(text);
     else
         multi_->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     CheckPending();
@@ -146,7 +235,7 @@ void TextBox::SetMaxLength(int length) {
     touch();
     if (length < 0) vb::raise(err::InvalidPropertyValue);
     state_->maxLength = length;
-    if (line_) line_->setMaxLength(length > 0 ? length : 32767);
+    if (line_ && length > 0 && line_->text().size() > length) setEditorText(line_->text());
 }
 
 bool TextBox::Locked() const {
@@ -204,6 +293,24 @@ void TextBox::SetBorderStyle(int style) {
     if (multi_) multi_->setFrameShape(style ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
+bool TextBox::Numeric() const {
+    touch();
+    return state_->numeric;
+}
+
+void TextBox::SetNumeric(bool on) { state_->numeric = on; }
+
+int TextBox::TypedChar(int keyAscii) const {
+    touch();
+    if (keyAscii < 32 || !line_) return keyAscii;
+    const int from = line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+    const int to = from + int(line_->selectedText().size());
+    const QString kept = Admitted(line_->text(), from, to, TextOfKeyAscii(keyAscii), state_->numeric);
+    if (kept.isEmpty()) return 0;
+    const int byte = cp1252::fromUnicode(kept[0]);
+    return byte < 0 ? 0 : byte;
+}
+
 void TextBox::applyColors() { CtlBase::applyColors(); }
 
 void TextBox::saveDesign() {
@@ -219,7 +326,7 @@ void TextBox::restoreDesign() {
     SetMaxLength(state_->design.maxLength);
     SetLocked(state_->design.locked);
     if (line_)
-        line_->setText(state_->design.text);
+        setEditorText(state_->design.text);
     else
         multi_->setPlainText(state_->design.text);
     state_->quiet = false;
@@ -234,10 +341,11 @@ void TextBox::copyDesign(CtlBase& from) {
     state_->passwordChar = other.state_->passwordChar;
     state_->maxLength = other.state_->maxLength;
     state_->locked = other.state_->locked;
+    state_->numeric = other.state_->numeric;
     state_->quiet = true;
     buildEditor();
     if (line_)
-        line_->setText(other.line_ ? other.line_->text() : QString());
+        setEditorText(other.line_ ? other.line_->text() : QString());
     else
         multi_->setPlainText(other.multi_ ? other.multi_->toPlainText() : QString());
     state_->quiet = false;

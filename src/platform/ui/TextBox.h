@@ -33,6 +33,17 @@ public:
     void SetScrollBars(int bars);
     int BorderStyle() const;        // 0 none, 1 fixed single
     void SetBorderStyle(int style);
+    // A number box: what the operator types or pastes keeps only digits, one sign at the start and one decimal
+    // separator ("." and "," both stand for the workstation's). Texts written by code are not filtered.
+    bool Numeric() const;
+    void SetNumeric(bool on);
+    // The character the box takes when `keyAscii` is typed over its selection (a point or comma of a number box
+    // becomes the decimal separator); 0 when the box refuses it. Keys below 32 (Enter, Backspace) pass as they are.
+    int TypedChar(int keyAscii) const;
+    // What is left of `entered` when it goes in at [from, to) of `text`: each character as the box takes it typed
+    // there, in order. Single-line boxes drop characters below 0x20 (a key's meaning aside, they are no text);
+    // number boxes keep what a number can hold.
+    static QString Admitted(const QString& text, int from, int to, const QString& entered, bool numeric);
 
     QWidget* focusTarget() override;
     void saveDesign() override;
@@ -48,7 +59,9 @@ protected:
     uint32_t defaultForeColor() const override { return vbWindowText; }
 
 private:
+    class EntryFilter;
     void buildEditor();
+    void setEditorText(const QString& text);
     struct State;
     State* state_;
     QLineEdit* line_ = nullptr;

@@ -88,9 +88,18 @@ TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
     struct Case { const char* text; int64_t raw; } cases[] = {
         {"12,5", 125000}, {"1.500", 15000000}, {"1.234,56", 12345600}, {"1.234.567", 12345670000},
         {"-0,0001", -1}, {"(1.500,25)", -15002500}, {" $ 10 ", 100000}, {"12.5", 1250000},
-        {"", 0}, {"abc", 0}, {"1,234.56", 0}, {"1,2,3", 0}, {"922337203685478", 0},
+        {"", 0}, {"abc", 0}, {"1,234.56", 0}, {"1,2,3", 0}, {"922337203685477", 9223372036854770000},
     };
-    for (const auto& c : cases) EXPECT_EQ(t.TextoAMoneda(c.text).raw(), c.raw) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.TextoAMoneda(c.text).raw(), c.raw) << c.text;
+        EXPECT_TRUE(t.EsMoneda(c.text) || c.raw == 0) << c.text;
+    }
+    // A number beyond the money type is an overflow for the caller to refuse, never an amount of 0.
+    for (const char* mayor : {"922337203685478", "-922337203685478", "99999999999999999999", "1e30"}) {
+        EXPECT_TRUE(t.EsNumero(mayor)) << mayor;
+        EXPECT_FALSE(t.EsMoneda(mayor)) << mayor;
+        EXPECT_EQ(errorOf([&] { t.TextoAMoneda(mayor); }), vb::err::Overflow) << mayor;
+    }
     {
         // Under settings with the decimal point the same texts read the other way.
         vb::Regional usa;
