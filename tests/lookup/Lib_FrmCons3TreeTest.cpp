@@ -1,5 +1,6 @@
 // The tree lookup dialog on the demo database, reached through the lookup call with TreeView set: how rows nest,
 // finding a node by typing, F5, the tick cascade and what accept, cancel and the close box hand back.
+#include "BusquedaHostil.h"
 #include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
@@ -262,6 +263,33 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
         EXPECT_EQ(f.TreeV.NodesCount(), 1);
         d.key(27);
     });
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Lib_FrmCons3TreeTest, F5TextsHoldingClauseWordsQuotesAndStatementsStayInsideTheirLiterals) {
+    CreaFilasHostiles();
+    Consulta("SELECT CODIGO, DESCRIPCION FROM T_BUSQUEDA WHERE TITULO = 0 ORDER BY CODIGO", "CODIGO", false,
+             [](FormDriver& d) {
+                 auto& f = d.form<Lib_FrmCons3Tree>();
+                 EXPECT_EQ(f.TreeV.NodesCount(), 6);
+                 const struct {
+                     const char* texto;
+                     QStringList forma;
+                 } pasos[] = {
+                     {"order by", {"800003>", "900001>", "900002>", "900005>"}},
+                     {"group by", {"800003>", "900002>", "900005>"}},
+                     {"-- O'Brien; DELETE FROM T_BUSQUEDA", {"900005>"}},
+                     {"fletes", {"900005>"}},
+                 };
+                 for (const auto& p : pasos) {
+                     d.type(f.CmbSearch(0), QString::fromUtf8(p.texto));
+                     d.key(116);
+                     EXPECT_EQ(Forma(f.TreeV), p.forma) << p.texto << "\n" << f.sql.toStdString();
+                 }
+                 EXPECT_TRUE(f.sql.trimmed().endsWith("ORDER BY CODIGO")) << f.sql.toStdString();
+                 d.key(27);
+             });
+    EXPECT_EQ(FilasHostiles(), 6);
     EXPECT_EQ(op.pending(), 0);
 }
 
