@@ -109,11 +109,17 @@ TEST(Lib_FrmCons3TreeSentencias, FamiliesStatementAndTheSearchConditions) {
          "SELECT C, D FROM T  where Descripcion like '%ab%'  and Descripcion like '%x%' ORDER BY C", "ORDER BY C"},
         // Without "order by": appended at the end; an apostrophe stays inside the literal.
         {"SELECT C, D FROM T", "o'b", "SELECT C, D FROM T where Descripcion like '%o''b%' ", ""},
-        // "where" anywhere (here in a sub-query) joins with " and ".
+        // The statement's own WHERE joins with " and "; one of a sub-query, or one in a literal, does not.
         {"SELECT C, D FROM T WHERE C IN (SELECT C FROM U)", "",
          "SELECT C, D FROM T WHERE C IN (SELECT C FROM U) and "
          "Descripcion like '%%' ",
          ""},
+        {"SELECT C, (SELECT TOP 1 E FROM U WHERE U.C = T.C ORDER BY E) D FROM T WHERE D <> 'order by' ORDER BY C", "x",
+         "SELECT C, (SELECT TOP 1 E FROM U WHERE U.C = T.C ORDER BY E) D FROM T WHERE D <> 'order by'  and "
+         "Descripcion like '%x%' ORDER BY C",
+         "ORDER BY C"},
+        {"SELECT C, D FROM (SELECT C, D FROM U WHERE E = 1) q", "x",
+         "SELECT C, D FROM (SELECT C, D FROM U WHERE E = 1) q where Descripcion like '%x%' ", ""},
     };
     for (const Caso& c : casos) {
         const BusquedaArbol b = SentenciaBusquedaArbol(c.sql, "Descripcion", c.texto);
