@@ -1,6 +1,7 @@
 #include "data/DialectoOracle.h"
 
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
@@ -20,8 +21,9 @@ QString ReemplazaTodo(const QString& texto, const QString& buscar, const QString
 // R1: TOP n as a ROWNUM condition. A grouped or ordered query is wrapped, so the limit applies to its result
 // and not to the rows before grouping or sorting.
 QString ReglaTop(const QString& t) {
-    if (!t.contains(QStringLiteral("top "), CI)) return t;
-    const int p = int(t.indexOf(QStringLiteral("top"), 0, CI));
+    // TOP as a word of the statement, not letters of a name or a literal ("laptop ").
+    const int p = tsql::Clauses(t).findAnywhere("TOP");
+    if (p < 0) return t;
     const QString cabeza = t.left(p);
     const QString resto = vb::Trim(t.mid(p + 3));
     const int blanco = int(resto.indexOf(QLatin1Char(' ')));
@@ -29,10 +31,12 @@ QString ReglaTop(const QString& t) {
     const QString n = resto.left(blanco);
     QString cuerpo = resto.mid(blanco + 1);
 
+    // The statement's own clauses: a literal or a sub-query may hold the same words.
+    const tsql::Clauses clausulas(t);
     QString grupo, orden;
-    if (const int g = int(t.indexOf(QStringLiteral(" GROUP BY "), 0, CI)); g >= 0)
-        grupo = t.mid(g);
-    else if (const int o = int(t.indexOf(QStringLiteral("ORDER BY "), 0, CI)); o >= 0)
+    if (const int g = clausulas.find("GROUP BY"); g >= 0)
+        grupo = t.mid(g > 0 && t[g - 1] == QLatin1Char(' ') ? g - 1 : g);
+    else if (const int o = clausulas.find("ORDER BY"); o >= 0)
         orden = t.mid(o);
     if (!grupo.isEmpty()) cuerpo = ReemplazaTodo(cuerpo, vb::Trim(grupo), QStringLiteral(" "));
     if (!orden.isEmpty()) cuerpo = ReemplazaTodo(cuerpo, vb::Trim(orden), QStringLiteral(" "));
@@ -43,7 +47,7 @@ QString ReglaTop(const QString& t) {
                cuerpo + QStringLiteral(" ") + grupo + QStringLiteral(" ") + orden +
                QStringLiteral(") WHERE ROWNUM <= ") + n;
 
-    const QString condicion = (t.contains(QStringLiteral(" WHERE "), CI) ? QStringLiteral(" AND ROWNUM <= ")
+    const QString condicion = (clausulas.find("WHERE") >= 0 ? QStringLiteral(" AND ROWNUM <= ")
                                                                          : QStringLiteral(" WHERE ROWNUM <= ")) +
                               n;
     return cabeza + QStringLiteral(" ") + cuerpo + QStringLiteral(" ") + condicion + QStringLiteral(" ") + grupo +
@@ -141,7 +145,7 @@ QString ReglaCharindex(const QString& t) {
 
 // R7: an empty text is Null on Oracle.
 QString ReglaVacios(const QString& t) {
-    const int w = int(t.indexOf(QStringLiteral("WHERE "), 0, CI));
+    const int w = tsql::Clauses(t).findAnywhere("WHERE");
     if (w < 0) return t;
     QString cola = t.mid(w);
     cola = ReemplazaTodo(cola, QStringLiteral("= ''"), QStringLiteral(" IS NULL "));
@@ -232,8 +236,8 @@ QString AdaptaSQLOracle(const QString& Sql, const QString& CadenaConexion) {
     if (!CadenaConexion.contains(QStringLiteral("oracle"), CI)) return Sql;
     if (suite::gUtilTextos().CantidadPalabras(Sql) < 2)
         return vb::UCase(Sql) == u"LEN" ? QStringLiteral("LENGTH") : Sql;
-    if (!Sql.contains(QStringLiteral("top "), CI)) return Sql;
-    const int p = int(Sql.indexOf(QStringLiteral("top"), 0, CI));
+    const int p = tsql::Clauses(Sql).findAnywhere("TOP");
+    if (p < 0) return Sql;
     const QString resto = Sql.mid(p + 3);
     const int asterisco = int(resto.indexOf(QLatin1Char('*')));
     if (asterisco < 0) ArgumentoInvalido();

@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
@@ -49,7 +50,7 @@ void ArmaSentenciaSQL(QList<CampoValor>& Pares, QStringList& Lote, const QString
         QStringList asignaciones;
         asignaciones.reserve(Pares.size());
         for (const CampoValor& p : Pares) asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
-        if (!Condicion.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+        if (!tsql::hasTopLevelWhere(Condicion))
             Condicion = QStringLiteral(" WHERE ") + Condicion;
         sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(',')) +
                     QLatin1Char(' ') + Condicion;

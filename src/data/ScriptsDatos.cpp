@@ -8,6 +8,7 @@
 #include "data/Utilidades.h"
 #include "platform/ado/Connection.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/StepRunner.h"
@@ -267,7 +268,7 @@ bool AbrirRegistro(const QString& Tabla, const QString& Valor, const QString& Ca
                                  : cabeza + Campo + QStringLiteral(" = ") + literalDeRegistro(Valor, Tipo);
              } else {
                  sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  ") +
-                       (Where.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" ")
+                       (tsql::hasTopLevelWhere(Where) ? QStringLiteral(" ")
                                                                                        : QStringLiteral(" WHERE ")) +
                        Where;
              }

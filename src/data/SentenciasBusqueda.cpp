@@ -2,6 +2,7 @@
 
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
@@ -26,8 +27,7 @@ QString Comparacion(const QString& Campo, const QString& ValorBuscado, int tipo)
 }
 
 QString Enlace(const QString& Condicion) {
-    return vb::InStr(Condicion, QStringLiteral(" WHERE "), vb::vbTextCompare) > 0 ? QStringLiteral(" ")
-                                                                                  : QStringLiteral(" WHERE ");
+    return tsql::hasTopLevelWhere(Condicion) ? QStringLiteral(" ") : QStringLiteral(" WHERE ");
 }
 
 QString CondicionPasada(const vb::Variant* Condicion) {

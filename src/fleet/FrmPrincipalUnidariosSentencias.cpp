@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
@@ -51,7 +52,7 @@ std::optional<QString> PatenteDelCombo(const QString& texto) {
 }
 
 QString AgregaCondicionUnidario(const QString& sql, const QString& columna, const QString& patente) {
-    const bool hayWhere = sql.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive);
+    const bool hayWhere = tsql::hasTopLevelWhere(sql);
     return sql + (hayWhere ? QStringLiteral("AND ") : QStringLiteral("WHERE ")) + condicionPlaca(columna, patente);
 }
 

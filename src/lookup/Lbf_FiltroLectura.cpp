@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/Connection.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 
 GrupoTipoFiltro GrupoTipo(int tipoAdo) {
@@ -77,6 +78,13 @@ QString ObjecionCriterioFiltro(const QString& criterio) {
         }
     }
     if (!cierre.isNull()) return QStringLiteral("El criterio tiene un texto sin cerrar.");
+    // Whatever engine runs it, the text stays one condition: a statement word at its top level begins another
+    // statement or query ("1=1 DELETE FROM ...", "1=0 UNION SELECT ..."); in parentheses it is a sub-query.
+    const tsql::Clauses clausulas(criterio);
+    if (!clausulas.readable()) return QStringLiteral("El criterio tiene caracteres que no forman parte de una condición.");
+    for (const char* palabra : {"SELECT", "INSERT", "UPDATE", "DELETE", "EXEC", "EXECUTE", "DROP", "ALTER", "CREATE",
+                                "TRUNCATE", "MERGE", "DECLARE", "SET", "GO"})
+        if (clausulas.find(palabra) >= 0) return QStringLiteral("El criterio no puede contener más de una sentencia.");
     return QString();
 }
 

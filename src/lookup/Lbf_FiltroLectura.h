@@ -18,8 +18,10 @@ QString AgregaCondicionFiltro(const QString& criterio, const QString& campo, con
 QString SentenciaFiltroLectura(const QString& columnas, const QString& tabla, const QString& criterio,
                                const QString& campoOrden, bool descendente);
 
-// Empty when the criteria text can stand in a WHERE clause; otherwise the message for the operator: a statement
-// separator, a comment or an unclosed literal outside literals is refused.
+// Empty when the criteria text can stand in a WHERE clause as one condition, on any engine; otherwise the message
+// for the operator: a statement separator, a comment or an unclosed literal outside literals, a statement word
+// (SELECT, INSERT, UPDATE, DELETE, EXEC, DROP, ALTER, CREATE, TRUNCATE, MERGE, DECLARE, SET, GO) outside
+// parentheses, or a character of no T-SQL token is refused.
 QString ObjecionCriterioFiltro(const QString& criterio);
 
 // Empty when the database reads the whole statement as one query that changes nothing; otherwise the message for

@@ -7,6 +7,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "platform/ado/Recordset.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/StepRunner.h"
 
@@ -87,8 +88,20 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collec
                       const bool esSelect = sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive);
                       std::optional<MascaraConsulta> mascara;
                       // A definition file that cannot be read counts as missing: the default statement follows.
-                      if (!esSelect && gUsarMascarasConsultas)
-                          mascara = BuscaMascaraConsulta(gRutaMascaraConsultas, sql);
+                      // The operator hears of it at the first lookup that meets it, not at every one.
+                      if (!esSelect && gUsarMascarasConsultas) {
+                          try {
+                              mascara = BuscaMascaraConsulta(gRutaMascaraConsultas, sql);
+                          } catch (const vb::Error&) {
+                              if (!avisoMascarasIlegibles_) {
+                                  avisoMascarasIlegibles_ = true;
+                                  ui::MsgBox(QStringLiteral("No se puede leer el archivo de consultas %1. Se usa la "
+                                                            "consulta por defecto de la tabla.")
+                                                 .arg(gRutaMascaraConsultas),
+                                             ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                              }
+                          }
+                      }
                       if (esSelect) {
                           sentencia = SentenciaDada(sql, Where);
                       } else if (mascara) {
@@ -134,7 +147,7 @@ void Lib_ClsCons3::ConsultaSearch(const QString& sql, std::shared_ptr<vb::Collec
                           f.MuestraStock = MuestraStock;
                       },
                       [&] { f.CfgUsaConsultaLIKE = usaConsultaLike_; },
-                      [&] { f.OrdenarPorLwv = !sentencia.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive); },
+                      [&] { f.OrdenarPorLwv = tsql::Clauses(sentencia).find("ORDER BY") < 0; },
                       [&] { f.FiltroInicial = Clave; }, [&] { f.CampoBusqueda = CampoBusqueda; },
                       [&] {
                           if (gConnString.isEmpty()) gConnString = gDB().gConnString;

@@ -59,6 +59,7 @@ public:
 private:
     MascaraConsulta mascara_;
     bool usaConsultaLike_ = false;
+    bool avisoMascarasIlegibles_ = false;   // the operator was told the definition file cannot be read
 };
 
 // The shared lookup object, created on first use.

@@ -1,6 +1,7 @@
 #include "lookup/Lib_ClsCons3Sentencias.h"
 
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 
 #include <QRegularExpression>
@@ -9,36 +10,6 @@
 namespace {
 
 bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-// The statement with every literal, bracketed name and parenthesised part blanked out, so that keyword searches
-// see only the outer statement; positions stay those of the original.
-QString ParteExterior(const QString& sql) {
-    QString t = sql;
-    int nivel = 0;
-    QChar cierre;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (!cierre.isNull()) {
-            if (c == cierre) cierre = QChar();
-            t[i] = QLatin1Char('_');
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            cierre = c;
-            t[i] = QLatin1Char('_');
-        } else if (c == QLatin1Char('[')) {
-            cierre = QLatin1Char(']');
-            t[i] = QLatin1Char('_');
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-            t[i] = QLatin1Char('_');
-        } else if (c == QLatin1Char(')')) {
-            if (nivel > 0) --nivel;
-            t[i] = QLatin1Char('_');
-        } else if (nivel > 0) {
-            t[i] = QLatin1Char('_');
-        }
-    }
-    return t;
-}
 
 }  // namespace
 
@@ -68,16 +39,13 @@ QString SentenciaDada(const QString& sql, QString& Where) {
     const QRegularExpressionMatch m = conClave.match(Where);
     if (m.hasMatch()) condicion = EnvuelveCondicion(m.captured(1));
 
-    const QString exterior = ParteExterior(s);
-    static const QRegularExpression cola(QStringLiteral("\\b(group\\s+by|having|order\\s+by)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression filtro(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch mc = cola.match(exterior);
-    const int corte = mc.hasMatch() ? int(mc.capturedStart()) : int(s.size());
-    const bool filtra = filtro.match(exterior.left(corte)).hasMatch();
+    const tsql::Clauses clausulas(s);
+    const int cola = clausulas.findAny({"GROUP BY", "HAVING", "ORDER BY"});
+    const int corte = cola >= 0 ? cola : int(s.size());
+    const bool filtra = clausulas.whereBefore(corte) >= 0;
 
     Where = (filtra ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicion;
-    if (!mc.hasMatch()) return s + Where;
+    if (cola < 0) return s + Where;
     QString cabeza = s.left(corte);
     while (cabeza.endsWith(QLatin1Char(' '))) cabeza.chop(1);
     return cabeza + Where + (Where.endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ")) + s.mid(corte);

@@ -8,6 +8,7 @@
 #include "lookup/Lib_FrmCons3Sentencias.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
@@ -649,7 +650,7 @@ void Lib_FrmCons3::ListView1_ColumnClick(vb::ColumnHeader* Columna) {
 
 void Lib_FrmCons3::OrdenarPorFecha(const QString& Columna) {
     const QString copia = sql;
-    if (!sql.contains(QLatin1String("order"), Qt::CaseInsensitive)) {
+    if (tsql::Clauses(sql).find("ORDER BY") < 0) {
         ListView1.SetSorted(false);
         ListView1.SetSortKey(0);
         OrdenarPorLwv = false;

@@ -2,9 +2,10 @@
 
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 
 QString TablaDeConsulta(const QString& sql) {
-    const int desde = sql.indexOf(QLatin1String("from"), 0, Qt::CaseInsensitive);
+    const int desde = tsql::Clauses(sql).find("FROM");
     if (desde < 0) return QString();
     const int inicio = desde + 4;
     // The blank that ends the name is looked for from the second character after "from", so the blank right
@@ -15,32 +16,35 @@ QString TablaDeConsulta(const QString& sql) {
 }
 
 PartesConsulta PartesParaBusqueda(const QString& sql, const QString& base) {
+    return PartesParaBusqueda(tsql::Clauses(sql), sql, base);
+}
+
+PartesConsulta PartesParaBusqueda(const tsql::Clauses& clausulas, const QString& sql, const QString& base) {
     PartesConsulta p{base, QString()};
-    if (sql.contains(QLatin1String("order"), Qt::CaseInsensitive)) {
-        const int en = sql.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive);
-        if (en >= 0) {
-            p.cola = sql.mid(en);
-            p.base = sql.left(en);
-        }
-    }
-    const int grupo = sql.indexOf(QLatin1String("group by"), 0, Qt::CaseInsensitive);
-    if (grupo >= 0 && !sql.mid(grupo).trimmed().isEmpty()) {
-        p.cola = sql.mid(grupo);
-        p.base = sql.left(grupo);
+    // GROUP BY goes before ORDER BY, so the first of the two takes the other with it.
+    const int corte = clausulas.findAny({"GROUP BY", "ORDER BY"});
+    if (corte >= 0) {
+        p.cola = sql.mid(corte);
+        p.base = sql.left(corte);
     }
     return p;
 }
 
+QString UnionCondicion(const tsql::Clauses& clausulas, const QString& sql, const PartesConsulta& p) {
+    const int fin = p.cola.isEmpty() ? int(sql.size()) + 1 : int(sql.size() - p.cola.size());
+    return clausulas.whereBefore(fin) >= 0 ? QStringLiteral(" and ") : QStringLiteral(" where ");
+}
+
 QString SentenciaBusquedaLike(const QString& sql, const QString& base, const QString& campo, QString& texto,
                               bool usaLike) {
-    const PartesConsulta p = PartesParaBusqueda(sql, base);
+    const tsql::Clauses clausulas(sql);
+    const PartesConsulta p = PartesParaBusqueda(clausulas, sql, base);
     QString calificador;
     if (p.base.contains(QLatin1String("stk_ma_articulos."), Qt::CaseInsensitive))
         calificador = QStringLiteral("stk_ma_articulos.");
     if (p.base.contains(QLatin1String("v_ma_articulos."), Qt::CaseInsensitive))
         calificador = QStringLiteral("v_ma_articulos.");
-    const QString union_ =
-        sql.contains(QLatin1String("where"), Qt::CaseInsensitive) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString union_ = UnionCondicion(clausulas, sql, p);
     if (usaLike) {
         QString patron = texto;
         patron.replace(QLatin1Char(' '), QLatin1Char('%'));
@@ -53,7 +57,7 @@ QString SentenciaBusquedaLike(const QString& sql, const QString& base, const QSt
 }
 
 QString SentenciaOrdenFecha(const QString& sql, const QString& columna) {
-    if (sql.contains(QLatin1String("order"), Qt::CaseInsensitive)) return sql;
+    if (tsql::Clauses(sql).find("ORDER BY") >= 0) return sql;
     if (columna.compare(QLatin1String("fechahorafinromaneo"), Qt::CaseInsensitive) == 0)
         return sql + QStringLiteral(" order by ") + columna + QStringLiteral(" desc ");
     return sql + QStringLiteral(" order by ") + columna;

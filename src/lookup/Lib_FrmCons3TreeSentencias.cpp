@@ -1,6 +1,8 @@
 #include "lookup/Lib_FrmCons3TreeSentencias.h"
 
+#include "lookup/Lib_FrmCons3Sentencias.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/tsql/Clauses.h"
 
 QString SentenciaFamiliasArbol() {
     // The outer view is named bare (no owner prefix) so that the restricted-view rule reaches it; written
@@ -17,13 +19,13 @@ QString SentenciaFamiliasArbol() {
 
 BusquedaArbol SentenciaBusquedaArbol(const QString& sql, const QString& campo, const QString& texto) {
     BusquedaArbol b{QString(), sql, QString()};
-    const int orden = int(sql.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+    const tsql::Clauses clausulas(sql);
+    const int orden = clausulas.find("ORDER BY");
     if (orden >= 0) {
         b.cola = sql.mid(orden);
         b.base = sql.left(orden);
     }
-    const QString union_ =
-        sql.contains(QLatin1String("where"), Qt::CaseInsensitive) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString union_ = UnionCondicion(clausulas, sql, {b.base, b.cola});
     b.sql = b.base + union_ + campo + QStringLiteral(" like '%") + suite::TextoLiteral(texto) + QStringLiteral("%' ") +
             b.cola;
     return b;

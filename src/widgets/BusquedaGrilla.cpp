@@ -2,6 +2,7 @@
 
 #include "platform/controls/FlexGrid.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Operator.h"
 #include "platform/ui/TextBox.h"
@@ -95,9 +96,9 @@ int MarcarEnPagina(vb::FlexGrid& grid, const QString& campo, const QString& text
 QString ArmarOrderBy(const QString& orderBy, int16_t ordenSent, int16_t order, const QString& sql,
                      const QString& expresion) {
     if (ordenSent == 0) {
-        if (!sql.contains(QStringLiteral("Order by"), Qt::CaseInsensitive)) return QString();
-        const int p = vb::InStr(sql, QStringLiteral(" Order by"), vb::vbTextCompare);
-        return p > 0 ? vb::Mid(sql, p) : orderBy;
+        const int p = tsql::Clauses(sql).find("ORDER BY");
+        if (p < 0) return QString();
+        return p > 0 && sql[p - 1] == QLatin1Char(' ') ? sql.mid(p - 1) : orderBy;
     }
     if (ordenSent != 1 && ordenSent != 2) return orderBy;
     const QString e = expresion;

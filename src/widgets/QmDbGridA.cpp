@@ -13,6 +13,7 @@
 #include "data/Formatos.h"
 #include "data/Utilidades.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/tsql/Clauses.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
@@ -567,9 +568,9 @@ void QmDbGridA::LoadQmDBGrid() {
     for (vb::Label* img : {&ImgOrdenN, &ImgOrdenDesc, &ImgOrdenAsc}) img->SetVisible(!ocultarOrdenar_);
     Toolbar2.SetVisible(!ocultarOrdenar_);
     m_.sql += QStringLiteral(" ");
-    const int f = vb::InStr(m_.sql, QStringLiteral(" FROM "), vbTextCompare);
-    if (f > 0) {
-        const QString tras = vb::Mid(m_.sql, f + 6);
+    const int f = tsql::Clauses(m_.sql).find("FROM");
+    if (f >= 0) {
+        const QString tras = m_.sql.mid(f + 5);
         const int blanco = vb::InStr(tras, QStringLiteral(" "));
         gTabla = vb::Trim(blanco > 0 ? vb::Left(tras, blanco - 1) : tras);
     } else {

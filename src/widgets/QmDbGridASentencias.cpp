@@ -1,5 +1,6 @@
 #include "widgets/QmDbGridASentencias.h"
 
+#include "platform/tsql/Clauses.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -21,6 +22,11 @@ using vb::vbTextCompare;
 namespace {
 
 int pos(const QString& s, const QString& find) { return InStr(s, find, vbTextCompare); }
+
+// Like pos, for the statement's own clause words (a literal, a comment or a sub-query may hold the same words).
+int clausula(const QString& s, const char* palabras) { return tsql::Clauses(s).find(palabras) + 1; }
+// The same in a sub-query too.
+int palabra(const QString& s, const char* palabras) { return tsql::Clauses(s).findAnywhere(palabras) + 1; }
 
 [[noreturn]] void falla() {
     throw vb::Error(vb::err::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
@@ -52,9 +58,9 @@ bool tieneOr(const QString& c) {
 
 // The host's condition from its WHERE (keyword kept) up to its first ORDER BY; "" without WHERE.
 QString condicionHost(const QString& sql) {
-    const int w = pos(sql, QStringLiteral("WHERE"));
+    const int w = clausula(sql, "WHERE");
     if (w == 0) return QString();
-    const int o = pos(sql, QStringLiteral("ORDER BY"));
+    const int o = clausula(sql, "ORDER BY");
     if (o == 0) return Mid(sql, w);
     if (o < w) falla();
     return Mid(sql, w, o - w);
@@ -69,7 +75,7 @@ QString sinWhere(const QString& condicion) {
 
 // A text whose first WHERE runs to its end, with that condition grouped when it holds an OR.
 QString conWhereAgrupado(const QString& texto) {
-    const int w = pos(texto, QStringLiteral("WHERE"));
+    const int w = clausula(texto, "WHERE");
     if (w == 0) return texto;
     const QString resto = Mid(texto, w + 5);
     if (!tieneOr(resto)) return texto;
@@ -116,8 +122,7 @@ QString ArmarWhere(const QString& sql, const QString& filtro) {
 QString ClavePaginado(const QString& primaryKey) { return primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey; }
 
 bool LecturaSinPaginar(const QString& sql) {
-    return pos(sql, QStringLiteral("exec ")) > 0 || pos(sql, QStringLiteral(" join ")) > 0 ||
-           pos(sql, QStringLiteral(" group by ")) > 0;
+    return palabra(sql, "EXEC") > 0 || palabra(sql, "JOIN") > 0 || palabra(sql, "GROUP BY") > 0;
 }
 
 int32_t NumeroInicial(const QString& texto) {
@@ -137,8 +142,8 @@ int32_t CantidadPaginas(int64_t filas, int32_t pageSize) {
 }
 
 QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where) {
-    if (pos(e.sql, QStringLiteral(" join ")) > 0 || pos(e.sql, QStringLiteral(" group by ")) > 0) return QString();
-    const int f = pos(e.sql, QStringLiteral("FROM "));
+    if (palabra(e.sql, "JOIN") > 0 || palabra(e.sql, "GROUP BY") > 0) return QString();
+    const int f = clausula(e.sql, "FROM");
     if (f == 0) falla();
     const QString tras = Mid(e.sql, f + 5);
     const int blanco = InStr(tras, QStringLiteral(" "));
@@ -193,7 +198,7 @@ QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
         const qsizetype cierre = campos.indexOf(QLatin1Char(']'), desde);
         if (cierre > desde) convertidas << campos.mid(desde, cierre - desde);
     }
-    const int o = pos(orderBy, QStringLiteral("ORDER BY"));
+    const int o = clausula(orderBy, "ORDER BY");
     if (convertidas.isEmpty() || o == 0) return orderBy;
 
     auto convertida = [&](QString nombre) {
@@ -244,13 +249,13 @@ QString SentenciaPagina(const EstadoPaginado& e, const QString& campos) {
 }
 
 QString SentenciaCuenta(const QString& sql, const QString& filtro, const QString& campos) {
-    const int w = pos(sql, QStringLiteral("Where"));
-    const int o = pos(sql, QStringLiteral("Order by"));
+    const int w = clausula(sql, "WHERE");
+    const int o = clausula(sql, "ORDER BY");
     const QString f = CondicionAgrupada(filtro);
     auto desdeFrom = [&] {
-        const int p = pos(sql, QStringLiteral(" FROM"));
+        const int p = clausula(sql, "FROM");
         if (p == 0) falla();
-        return QStringLiteral("SELECT ") + campos + Mid(sql, p);
+        return QStringLiteral("SELECT ") + campos + QStringLiteral(" ") + Mid(sql, p);
     };
     if (w > 0 && o > 0) {
         const QString antes = Left(sql, o - 1);
@@ -382,7 +387,7 @@ QString AplicarEquivalencias(const QList<ParEquivalencia>& tabla, const QString&
 QString SentenciaCampos(const QString& sql, bool conEleccion) {
     // A SELECT that already has a TOP is read as it is: a second TOP would make it fail.
     if (pos(sql, QStringLiteral("SELECT TOP")) > 0) return sql;
-    const int o = pos(sql, QStringLiteral("Order By"));
+    const int o = clausula(sql, "ORDER BY");
     if (conEleccion && o == 0) return sql;
     const QString base = o > 0 ? Left(sql, o - 1) : sql;
     return Replace(base, QStringLiteral("SELECT"), QStringLiteral("SELECT TOP 1"), 1, -1, vbTextCompare);

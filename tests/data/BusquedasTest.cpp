@@ -40,6 +40,9 @@ TEST(SentenciasBusquedaTest, StatementTexts) {
          "SELECT TOP 1 * FROM T with(nolock)  WHERE A = 1"},
         {SentenciaExisteEnTabla("T", "", "", texto, "t where A = 1"),
          "SELECT TOP 1 * FROM T with(nolock)  t where A = 1"},
+        // A WHERE inside the condition's literal is no clause of it.
+        {SentenciaExisteEnTabla("T", "", "", texto, "A = ' WHERE '"),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE A = ' WHERE '"},
         {SentenciaExisteEnTablaST("T", " 1 ", "Codigo", texto, ""),
          "SELECT * FROM T with(nolock)   WHERE Codigo =' 1 '"},
         {SentenciaExisteEnTablaST("T", "7", "Id", entero, ""), "SELECT * FROM T with(nolock)   WHERE Id = 7"},

@@ -25,6 +25,12 @@ TEST(DialectoOracleTest, OracleDiccGoldenTexts) {
         // Ordered and grouped queries are limited after sorting and grouping.
         {"SELECT TOP 5 CODIGO FROM MA_CUENTAS WHERE TITULO = 0 ORDER BY CODIGO DESC",
          "SELECT * FROM (SELECT  CODIGO FROM MA_CUENTAS WHERE TITULO = 0    ORDER BY CODIGO DESC) WHERE ROWNUM <= 5"},
+        // The statement's own clauses: not the words inside a literal or a sub-query.
+        {"SELECT TOP 5 A, (SELECT MAX(B) FROM U WHERE C = 1) FROM T WHERE D = 'x order by y' ORDER BY A",
+         "SELECT * FROM (SELECT  A, (SELECT MAX(B) FROM U WHERE C = 1) FROM T WHERE D = 'x order by y'    ORDER BY A) "
+         "WHERE ROWNUM <= 5"},
+        {"SELECT TOP 2 A FROM T WHERE D = 'x group by y'", "SELECT  A FROM T WHERE D = 'x group by y'  AND ROWNUM <= 2  "},
+        {"SELECT 'laptop ' AS X FROM T", "SELECT 'laptop ' AS X FROM T"},
         {"SELECT TOP 3 CUENTA, SUM(IMPORTE) FROM MV_ASIENTOS GROUP BY CUENTA ORDER BY 2",
          "SELECT * FROM (SELECT  CUENTA, SUM(IMPORTE) FROM MV_ASIENTOS    GROUP BY CUENTA ORDER BY 2 ) WHERE ROWNUM "
          "<= 3"},

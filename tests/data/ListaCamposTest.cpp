@@ -67,7 +67,10 @@ TEST_F(ListaCamposTest, UpdateAndInsertFormsAndTheBatchTheyLeave) {
     ArmaSentenciaSQL(gCamposValores(), otro, "T", true, "where ID = 4");
     AgregaCampoValor("A", "y", "'", true);
     ArmaSentenciaSQL(gCamposValores(), otro, "T", true, "");
-    EXPECT_EQ(otro.mid(2), QStringList({"UPDATE T SET A = 'y' where ID = 4", "", "UPDATE T SET A = 'y'  WHERE ", ""}));
+    AgregaCampoValor("A", "y", "'", true);
+    ArmaSentenciaSQL(gCamposValores(), otro, "T", true, "B = 'where'");
+    EXPECT_EQ(otro.mid(2), QStringList({"UPDATE T SET A = 'y' where ID = 4", "", "UPDATE T SET A = 'y'  WHERE ", "",
+                                        "UPDATE T SET A = 'y'  WHERE B = 'where'", ""}));
 
     QString insert = " INSERT INTO V_X ";
     AgregaCampoValor("A", "q", "'", true);

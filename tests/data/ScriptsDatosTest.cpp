@@ -176,6 +176,8 @@ TEST_F(ScriptsDatosTest, AbrirRegistroByKindOrCondition) {
     EXPECT_EQ(vb::CStr(rs.Fields("DESCRIPCION").Value()), "Deposito Rosario");
     EXPECT_TRUE(AbrirRegistro("V_TA_UNIDADNEGOCIO", "", "", &rs, 8, "PDV = '0003'"));
     EXPECT_EQ(vb::CStr(rs.Fields("DESCRIPCION").Value()), "Casa Central");
+    // A WHERE inside the condition's literal is no clause of it: the keyword is still added.
+    EXPECT_FALSE(AbrirRegistro("V_TA_UNIDADNEGOCIO", "", "", &rs, 8, "DESCRIPCION = ' WHERE '"));
 
     // An error shows its description; Abort leaves with what was found so far.
     op.answer(ui::vbAbort);

@@ -33,6 +33,8 @@ TEST(SentenciasPrincipal, VehicleConditionComparesTrimmedPlates) {
               "SELECT * FROM VT_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) = 'AB123CD'");
     EXPECT_EQ(AgregaCondicionUnidario("SELECT * FROM X where a = 1 ", "PATENTE", "AB123CD"),
               "SELECT * FROM X where a = 1 AND LTRIM(RTRIM(PATENTE)) = 'AB123CD'");
+    EXPECT_EQ(AgregaCondicionUnidario("SELECT *, 'where' AS W FROM X ", "PATENTE", "A"),
+              "SELECT *, 'where' AS W FROM X WHERE LTRIM(RTRIM(PATENTE)) = 'A'");
     EXPECT_EQ(AgregaCondicionUnidario("SELECT * FROM X ", "PATENTE", "x' OR '1'='1"),
               "SELECT * FROM X WHERE LTRIM(RTRIM(PATENTE)) = 'x'' OR ''1''=''1'");
 }

@@ -3,7 +3,9 @@
 
 #include "data/DB_Dll.h"
 #include "lookup/Lbf_FindForm.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
+#include "platform/vb/Conversions.h"
 
 namespace {
 
@@ -81,4 +83,41 @@ TEST_F(Lbf_FindFormTest, AHandWrittenSecondStatementIsRefusedAndCancelKeepsTheSt
     EXPECT_EQ(s, "sin cambio");
     EXPECT_TRUE(gFiltroCancelado);
     EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Lbf_FindFormTest, OnAnOdbcConnectionTheCriteriaTextStaysOneCondition) {
+    // The server path: gDB on the SQLite ODBC driver, the database judged by no engine of ours.
+    ado::Connection& cn = gDB().gCnn;
+    cn.Close();
+    cn.Open("Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=" + tempFile("servidor.db") + ";");
+    cn.Execute("CREATE TABLE UNIDADES (ID INTEGER PRIMARY KEY, PATENTE VARCHAR(10))");
+    for (const char* fila : {"1, 'AB123CD'", "2, 'AC456EF'", "3, 'XY999ZZ'"})
+        cn.Execute(QStringLiteral("INSERT INTO UNIDADES VALUES (%1)").arg(QString::fromUtf8(fila)));
+    auto filas = [&] { return vb::CLng(cn.Execute("SELECT COUNT(*) FROM UNIDADES").Fields(0).Value()); };
+
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM UNIDADES", cn, ado::adOpenStatic, ado::adLockReadOnly);
+    QString sentencia;
+    op.modal(FormDriver::modal([this](FormDriver& d) {
+        auto& f = d.form<Lbf_FindForm>();
+        for (const char* malo : {"1=1; DELETE FROM UNIDADES", "1=1 DELETE FROM UNIDADES",
+                                 "1=0 UNION SELECT ID, PATENTE FROM UNIDADES", "1=1 EXEC sp_borra",
+                                 "ID > 0 update UNIDADES set PATENTE = ''", "1=1 DROP TABLE UNIDADES",
+                                 "1=1 TRUNCATE TABLE UNIDADES", "1=1 DECLARE @x int", "(ID > 0) SET ROWCOUNT 1"}) {
+            f.txtCriteria.SetText(malo);
+            op.answer(ui::vbOK, "El criterio no puede contener más de una sentencia");
+            d.click(f.cmdOK);
+            EXPECT_TRUE(f.isVisible()) << malo;
+        }
+        // A sub-query, and the same words inside a literal, are conditions.
+        f.txtCriteria.SetText("UNIDADES.ID IN (SELECT ID FROM UNIDADES WHERE PATENTE LIKE 'A%') AND "
+                              "PATENTE <> 'x; DELETE FROM UNIDADES'");
+        d.click(f.cmdOK);
+    }));
+    ArmarFiltroLectura(sentencia, "UNIDADES", rs);
+    EXPECT_EQ(op.pending(), 0);
+    ado::Recordset elegidas;
+    elegidas.Open(sentencia, cn, ado::adOpenStatic, ado::adLockReadOnly);
+    EXPECT_EQ(elegidas.RecordCount(), 2) << sentencia.toStdString();
+    EXPECT_EQ(filas(), 3);
 }

@@ -10,6 +10,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Conversions.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -172,5 +173,36 @@ TEST_F(Lib_ClsCons3Test, AGivenSelectTakesTheConditionBeforeItsOrderAndATypedApo
     c.ConsultaSearch("SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS ORDER BY DESCRIPCION", ninguna, "", busqueda, where);
     EXPECT_EQ(vb::CStr(c.ValorDevuelto), "422006");
     EXPECT_EQ(where, " WHERE  (TITULO = 0) ");
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Lib_ClsCons3Test, AnUnreadableDefinitionFileGivesTheDefaultStatementAndOneNotice) {
+    // A folder where the file should be: it exists and cannot be read.
+    const QString ruta = gConsulta().gRutaMascaraConsultas;
+    ASSERT_TRUE(QFile::remove(ruta));
+    ASSERT_TRUE(QDir().mkdir(ruta));
+
+    Lib_ClsCons3& c = gConsulta();
+    std::shared_ptr<vb::Collection> ninguna;
+    op.answer(ui::vbOK, "No se puede leer el archivo de consultas");
+    for (int vez = 1; vez <= 2; ++vez) {
+        c.CampoDevuelto = "CODIGO";
+        QString busqueda, where = "TITULO = 0";
+        op.modal(FormDriver::modal([](FormDriver& d) {
+            auto& f = d.form<Lib_FrmCons3>();
+            // The statement built from the table's columns, without the saved definition's read hint.
+            EXPECT_TRUE(f.SqlInicial().startsWith("SELECT TOP 1000 ")) << f.SqlInicial().toStdString();
+            EXPECT_TRUE(f.SqlInicial().contains(" FROM MA_CUENTAS WHERE   (TITULO = 0)  ORDER BY DESCRIPCION"))
+                << f.SqlInicial().toStdString();
+            EXPECT_GT(f.ListView1.ListItemsCount(), 0);
+            d.key(27);
+        }));
+        c.ConsultaSearch("MA_CUENTAS", ninguna, "", busqueda, where);
+        EXPECT_EQ(busqueda, "DESCRIPCION");
+    }
+    QStringList avisos;
+    for (const ui::Prompt& p : op.prompts())
+        if (p.kind == ui::Prompt::Message) avisos << p.title;
+    EXPECT_EQ(avisos, QStringList({"Aviso al operador"}));
     EXPECT_EQ(op.pending(), 0);
 }

@@ -13,6 +13,8 @@ TEST(Lib_FrmCons3Sentencias, TablaDeConsultaIsTheWordAfterTheFirstFrom) {
     EXPECT_EQ(TablaDeConsulta("select * from V_TA_RUBROS with(nolock) "), "V_TA_RUBROS");
     EXPECT_EQ(TablaDeConsulta("SELECT a FROM T "), "T");
     EXPECT_EQ(TablaDeConsulta("SELECT 1 "), "");
+    // The statement's own FROM, not one of a sub-query or a literal.
+    EXPECT_EQ(TablaDeConsulta("SELECT (SELECT MAX(A) FROM U) AS M, 'from X' FROM T "), "T");
 }
 
 TEST(Lib_FrmCons3Sentencias, SearchAddsOneLikeConditionBeforeTheClosingClause) {
@@ -42,6 +44,13 @@ TEST(Lib_FrmCons3Sentencias, SearchAddsOneLikeConditionBeforeTheClosingClause) {
          "SELECT v_ma_articulos.A FROM v_ma_articulos  where v_ma_articulos.A like 'x%' ", "x"},
         // A typed apostrophe stays inside the literal.
         {"SELECT A FROM T ", "A", "o'br", false, "SELECT A FROM T  where A like 'o''br%' ", "o'br"},
+        // Clause words of literals and sub-queries are not the statement's: the condition goes before its own
+        // ORDER BY, with " where " when only a sub-query has one.
+        {"SELECT A FROM (SELECT A FROM T WHERE B = 1 GROUP BY A) q WHERE C LIKE 'x order by%' ORDER BY A ", "A", "y",
+         false, "SELECT A FROM (SELECT A FROM T WHERE B = 1 GROUP BY A) q WHERE C LIKE 'x order by%'  and A like 'y%' "
+         "ORDER BY A ", "y"},
+        {"SELECT A, (SELECT MAX(B) FROM U WHERE U.A = T.A) M FROM T ORDER BY A ", "A", "y", false,
+         "SELECT A, (SELECT MAX(B) FROM U WHERE U.A = T.A) M FROM T  where A like 'y%' ORDER BY A ", "y"},
     };
     for (const Caso& c : casos) {
         QString texto = QString::fromUtf8(c.texto);
@@ -58,6 +67,8 @@ TEST(Lib_FrmCons3Sentencias, DateOrderingAndMissingStockAndNewRecordPrograms) {
     EXPECT_EQ(SentenciaOrdenFecha("SELECT A FROM T ", "FechaHoraFinRomaneo"),
               "SELECT A FROM T  order by FechaHoraFinRomaneo desc ");
     EXPECT_EQ(SentenciaOrdenFecha("SELECT A FROM T ORDER BY A", "FECHA"), "SELECT A FROM T ORDER BY A");
+    EXPECT_EQ(SentenciaOrdenFecha("SELECT A FROM T WHERE B = 'order' ", "FECHA"),
+              "SELECT A FROM T WHERE B = 'order'  order by FECHA");
 
     EXPECT_EQ(SentenciaFaltanteStock(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)), "A1", " Tuerca 'M8' ", "ANA"),
               "INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values('20260309 14:05:07',"

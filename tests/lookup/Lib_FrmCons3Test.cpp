@@ -1,5 +1,6 @@
 // The list lookup dialog offscreen on the demo database, opened as the lookup object opens it (public variables
 // set, shown modally) and driven with real keys and clicks.
+#include "BusquedaHostil.h"
 #include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
@@ -191,6 +192,46 @@ TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBac
         EXPECT_EQ(d.focused(), &f.CmbSearch(0));
         d.key(27);
     });
+}
+
+TEST_F(Lib_FrmCons3Test, F5TextsHoldingClauseWordsQuotesAndStatementsStayInsideTheirLiterals) {
+    CreaFilasHostiles();
+    Lib_FrmCons3& f = dialogo();
+    f.sql = "SELECT TOP 1000 DESCRIPCION,CODIGO FROM T_BUSQUEDA  with(nolock)  WHERE  (TITULO = 0)  ORDER BY "
+            "DESCRIPCION";
+    f.CampoDevuelto = "CODIGO";
+    f.CfgUsaConsultaLIKE = false;
+    muestra([](FormDriver& d, Lib_FrmCons3& f) {
+        auto codigos = [&] {
+            QStringList c;
+            for (int i = 1; i <= f.ListView1.ListItemsCount(); ++i) c << f.ListView1.ListItems(i).SubItems(1);
+            c.sort();
+            return c;
+        };
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 5);
+        // Each F5 narrows the rows of the one before; "*" is the wildcard.
+        const struct {
+            int caja;
+            const char* texto;
+            QStringList quedan;
+        } pasos[] = {
+            {0, "*order by", {"800003", "900001", "900002", "900005"}},
+            {1, "9", {"900001", "900002", "900005"}},
+            {0, "*group by", {"900002", "900005"}},
+            {0, "*-- O'Brien; DELETE FROM T_BUSQUEDA", {"900005"}},
+            {0, "fletes", {"900005"}},
+        };
+        for (const auto& p : pasos) {
+            d.type(f.CmbSearch(p.caja), QString::fromUtf8(p.texto));
+            d.key(f.CmbSearch(p.caja), 116);
+            EXPECT_EQ(codigos(), p.quedan) << p.texto << "\n" << f.sql.toStdString();
+        }
+        // The statement's own order still closes it.
+        EXPECT_TRUE(f.sql.trimmed().endsWith("ORDER BY DESCRIPCION")) << f.sql.toStdString();
+        d.key(27);
+    });
+    EXPECT_EQ(FilasHostiles(), 6);
+    EXPECT_EQ(op.pending(), 0);
 }
 
 TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {

@@ -1,5 +1,6 @@
 // The tree lookup dialog on the demo database, reached through the lookup call with TreeView set: how rows nest,
 // finding a node by typing, F5, the tick cascade and what accept, cancel and the close box hand back.
+#include "BusquedaHostil.h"
 #include "ColeccionesPrueba.h"
 #include "FormTest.h"
 
@@ -108,11 +109,17 @@ TEST(Lib_FrmCons3TreeSentencias, FamiliesStatementAndTheSearchConditions) {
          "SELECT C, D FROM T  where Descripcion like '%ab%'  and Descripcion like '%x%' ORDER BY C", "ORDER BY C"},
         // Without "order by": appended at the end; an apostrophe stays inside the literal.
         {"SELECT C, D FROM T", "o'b", "SELECT C, D FROM T where Descripcion like '%o''b%' ", ""},
-        // "where" anywhere (here in a sub-query) joins with " and ".
+        // The statement's own WHERE joins with " and "; one of a sub-query, or one in a literal, does not.
         {"SELECT C, D FROM T WHERE C IN (SELECT C FROM U)", "",
          "SELECT C, D FROM T WHERE C IN (SELECT C FROM U) and "
          "Descripcion like '%%' ",
          ""},
+        {"SELECT C, (SELECT TOP 1 E FROM U WHERE U.C = T.C ORDER BY E) D FROM T WHERE D <> 'order by' ORDER BY C", "x",
+         "SELECT C, (SELECT TOP 1 E FROM U WHERE U.C = T.C ORDER BY E) D FROM T WHERE D <> 'order by'  and "
+         "Descripcion like '%x%' ORDER BY C",
+         "ORDER BY C"},
+        {"SELECT C, D FROM (SELECT C, D FROM U WHERE E = 1) q", "x",
+         "SELECT C, D FROM (SELECT C, D FROM U WHERE E = 1) q where Descripcion like '%x%' ", ""},
     };
     for (const Caso& c : casos) {
         const BusquedaArbol b = SentenciaBusquedaArbol(c.sql, "Descripcion", c.texto);
@@ -262,6 +269,33 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
         EXPECT_EQ(f.TreeV.NodesCount(), 1);
         d.key(27);
     });
+    EXPECT_EQ(op.pending(), 0);
+}
+
+TEST_F(Lib_FrmCons3TreeTest, F5TextsHoldingClauseWordsQuotesAndStatementsStayInsideTheirLiterals) {
+    CreaFilasHostiles();
+    Consulta("SELECT CODIGO, DESCRIPCION FROM T_BUSQUEDA WHERE TITULO = 0 ORDER BY CODIGO", "CODIGO", false,
+             [](FormDriver& d) {
+                 auto& f = d.form<Lib_FrmCons3Tree>();
+                 EXPECT_EQ(f.TreeV.NodesCount(), 6);
+                 const struct {
+                     const char* texto;
+                     QStringList forma;
+                 } pasos[] = {
+                     {"order by", {"800003>", "900001>", "900002>", "900005>"}},
+                     {"group by", {"800003>", "900002>", "900005>"}},
+                     {"-- O'Brien; DELETE FROM T_BUSQUEDA", {"900005>"}},
+                     {"fletes", {"900005>"}},
+                 };
+                 for (const auto& p : pasos) {
+                     d.type(f.CmbSearch(0), QString::fromUtf8(p.texto));
+                     d.key(116);
+                     EXPECT_EQ(Forma(f.TreeV), p.forma) << p.texto << "\n" << f.sql.toStdString();
+                 }
+                 EXPECT_TRUE(f.sql.trimmed().endsWith("ORDER BY CODIGO")) << f.sql.toStdString();
+                 d.key(27);
+             });
+    EXPECT_EQ(FilasHostiles(), 6);
     EXPECT_EQ(op.pending(), 0);
 }
 

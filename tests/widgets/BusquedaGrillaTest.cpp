@@ -99,6 +99,9 @@ TEST(BusquedaGrilla, SortTextsOneColumnAndSeveral) {
               QStringLiteral(" Order by PATENTE  "));
     EXPECT_EQ(ArmarOrderBy(QStringLiteral(" Order by [A] Asc "), 0, 2, QStringLiteral("SELECT * FROM T "), QString()),
               QString());
+    EXPECT_EQ(ArmarOrderBy(QStringLiteral(" Order by [A] Asc "), 0, 2,
+                           QStringLiteral("SELECT * FROM T WHERE B = 'x Order by y' Order by C "), QString()),
+              QStringLiteral(" Order by C "));
     EXPECT_EQ(ArmarOrderBy(QStringLiteral(" Order by [A] Asc "), 3, 2, sql, QStringLiteral("[B]")),
               QStringLiteral(" Order by [A] Asc "));
 

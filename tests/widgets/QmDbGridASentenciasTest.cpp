@@ -128,11 +128,14 @@ TEST(QmDbGridASentencias, CountStatementUnderASearch) {
         {"SELECT A, ID FROM T WHERE B = 1  ", "SELECT [A], [ID] FROM T WHERE B = 1   and A LIKE 'x%'"},
         {"SELECT A, ID FROM T ORDER BY A  ", "SELECT A, ID FROM T  where A LIKE 'x%'"},
         {"SELECT A, ID FROM T  ", "SELECT [A], [ID] FROM T   where A LIKE 'x%'"},
+        // Words inside literals and sub-queries are no clauses.
+        {"SELECT A, ID FROM T WHERE B = 'order by' ORDER BY A  ", "SELECT A, ID FROM T WHERE B = 'order by'  and A LIKE 'x%'"},
+        {"SELECT A, ID, 'where' AS W FROM T ORDER BY A  ", "SELECT A, ID, 'where' AS W FROM T  where A LIKE 'x%'"},
     };
     for (const Caso& c : casos) EXPECT_EQ(SentenciaCuenta(QString::fromUtf8(c.sql), f, L), QString::fromUtf8(c.cuenta));
     EXPECT_THROW(SentenciaCuenta(QStringLiteral("SELECT 1  "), f, L), vb::Error);
-    EXPECT_THROW(ArmarWhere(QStringLiteral("SELECT * FROM (SELECT A FROM T ORDER BY A) X WHERE A > 0 "), {}),
-                 vb::Error);
+    EXPECT_EQ(ArmarWhere(QStringLiteral("SELECT * FROM (SELECT A FROM T ORDER BY A) X WHERE A > 0 "), {}),
+              QStringLiteral("WHERE A > 0 "));
 }
 
 TEST(QmDbGridASentencias, PageCountIsComputed) {
