@@ -6,6 +6,8 @@
 #include "FormTest.h"
 #include "TestEnv.h"
 
+#include "Servicios.h"
+
 #include "app/IniciarAplicacion.h"
 #include "app/frmAcceso.h"
 #include "data/DB_Dll.h"
@@ -23,22 +25,17 @@ protected:
     void SetUp() override {
         UnidariosTest::SetUp();
         reinicia();
-        InstalaConsultasEnInicio();
     }
     void TearDown() override {
         const bool pendiente = vb::HandlerEscapePending();
-        ResetProcessState(&op, programFolder());
-        ReiniciaConsulta();
-        setConfiguradorConsultas({});
-        vb::SetErrorReporter({});
+        ClearProcessState(&op, programFolder());
         EXPECT_FALSE(pendiente) << "a handler left an exception nobody collected";
         UnidariosTest::TearDown();
     }
     // Every process-wide object back at its start, and the connection dialog registered again.
     void reinicia() {
         ResetProcessState(&op, programFolder());
-        ReiniciaConsulta();
-        RegistraFormularioAcceso();
+        InstalaServicios(ServicioFormularioAcceso | ServicioConsultas);
     }
 
     // The demo company's string for a user and password.

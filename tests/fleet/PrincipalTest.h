@@ -5,6 +5,8 @@
 #include "FormDriver.h"
 #include "FormTest.h"
 
+#include "Servicios.h"
+
 #include "app/CartelDeInicio.h"
 #include "app/IniciarAplicacion.h"
 #include "app/frmAcceso.h"
@@ -25,12 +27,6 @@ class PrincipalTest : public FormTest {
 protected:
     void TearDown() override {
         driver.reset();
-        ResetProcessState(&op, programFolder());
-        ReiniciaConsulta();
-        setConfiguradorConsultas({});
-        SetCartelDeInicio({});
-        SetDisenadorVistasPrincipal({});
-        SetHoyPrincipal({});
         FormTest::TearDown();
     }
 
@@ -44,11 +40,7 @@ protected:
     // program installs, the command line, the window shown (its Load runs the start-up).
     FrmPrincipalUnidarios& arranca(const QString& lineaDeComandos = demo()) {
         ResetProcessState(&op, programFolder());
-        ReiniciaConsulta();
-        RegistraFormularioAcceso();
-        InstalaConsultasEnInicio();
-        InstalaCartelDeInicio();
-        InstalaDisenadorEnPrincipal();
+        InstalaServicios(ServicioFormularioAcceso | ServicioConsultas | ServicioCartel | ServicioDisenador);
         vb::App::SetCommand(lineaDeComandos);
         driver = std::make_unique<FormDriver>(gFrmPrincipalUnidarios.Get());
         return *gFrmPrincipalUnidarios;

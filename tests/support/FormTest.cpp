@@ -1,24 +1,27 @@
 #include "FormTest.h"
 
-#include "data/AvisoError.h"
-#include "data/BusquedaCodigoDatos.h"
+#include "Servicios.h"
+
 #include "data/DB_Dll.h"
-#include "data/FormularioAcceso.h"
 #include "data/Globales.h"
 #include "data/ListaCampos.h"
+#include "fleet/FrmPrincipalUnidarios.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ado/Recordset.h"
-#include "platform/report/ImpresorReportes.h"
 #include "platform/ui/FormRef.h"
 #include "platform/ui/Globals.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Regional.h"
+#include "widgets/FrmMsgBox.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
@@ -30,27 +33,68 @@ void ResetProcessState(ui::Operator* op, const QString& programFolder) {
     vb::ReleaseAllForms();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReiniciaObjetosDatos();
-    setFabricaFormularioAcceso({});
     ReiniciaGlobales();
     gCamposValores().clear();
-    report::ReiniciaImpresorReportes();
     vb::App::ResetGlobals();
     vb::Regional::set(vb::Regional::argentina());
     vb::Screen::SetMousePointer(0);
-    InstalaAvisoErrorEnFormularios();
-    InstalaBusquedaCodigoDatos();
+    ReiniciaServicios();
+    InstalaServicios(ServicioAvisoError | ServicioBusquedaCodigo);
 }
 
+void ClearProcessState(ui::Operator* op, const QString& programFolder) {
+    ResetProcessState(op, programFolder);
+    ReiniciaServicios();
+    SetHoyPrincipal({});
+    SetRelojMensajeTemporal({});
+}
+
+namespace {
+
+// Names what the template is made from: the schema scripts (names and contents), the test program that makes it
+// (its engine may have changed since) and the day (the demo company's dates follow the day it is made).
+QString DemoTemplateKey() {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    const QString schema = vb::App::resourcesPath() + QStringLiteral("/schema");
+    QStringList files;
+    for (QDirIterator it(schema, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
+    files.sort();
+    for (const QString& f : files) {
+        QFile file(f);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        h.addData(QDir(schema).relativeFilePath(f).toUtf8());
+        h.addData(QByteArray(1, '\0'));
+        h.addData(file.readAll());
+        h.addData(QByteArray(1, '\0'));
+    }
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    h.addData(QByteArray::number(program.size()) + ' ' +
+              QByteArray::number(program.lastModified().toMSecsSinceEpoch()) + ' ' +
+              QDate::currentDate().toString(Qt::ISODate).toLatin1());
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+}  // namespace
+
 void CopyDemoDatabase(const QString& folder, const QString& name) {
-    // Made once per test process, copied for every test.
-    static QTemporaryDir templates;
-    const QString made = templates.path() + QLatin1Char('/') + name + QStringLiteral(".db");
+    // One folder per test program, holding only the template of its current build: templates of earlier builds go.
+    static const QString made = [&] {
+        const QString programs = TestArtefactsFolder() + QStringLiteral("/demo-db/") +
+                                 QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString key = DemoTemplateKey();
+        QDir().mkpath(programs + QLatin1Char('/') + key);
+        for (const QString& old : QDir(programs).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (old != key) QDir(programs + QLatin1Char('/') + old).removeRecursively();
+        return programs + QLatin1Char('/') + key + QLatin1Char('/');
+    }();
+    const QString source = made + name + QStringLiteral(".db");
+    // Made under the engine's creation lock: the first process of a parallel run makes it, the others wait for it.
     tsql::Diagnostic problem;
-    if (!ado::embedded::ensureCreated(made, name, &problem))
+    if (!ado::embedded::ensureCreated(source, name, &problem))
         throw std::runtime_error("demo database: " + problem.message.toStdString());
     const QString target = folder + QLatin1Char('/') + name + QStringLiteral(".db");
     QFile::remove(target);
-    if (!QFile::copy(made, target)) throw std::runtime_error("cannot copy the demo database");
+    if (!QFile::copy(source, target)) throw std::runtime_error("cannot copy the demo database");
     QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -63,19 +107,21 @@ void FormTest::SetUp() {
 
 void FormTest::TearDown() {
     const bool pending = vb::HandlerEscapePending();
-    ResetProcessState(&op, programFolder());
-    vb::SetErrorReporter({});
+    ClearProcessState(&op, programFolder());
     EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
     UnidariosTest::TearDown();
 }
 
 void FormTest::connectDemo() {
-    DB_Dll& db = gDB();
-    db.gServidor = ado::embeddedServer();
-    db.gDBName = QStringLiteral("EMPRESA");
-    db.gUsuario = QStringLiteral("EMPRESA");
-    db.gUserPassWord = QStringLiteral("EMPRESA");
     gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
+    conecta(gDB(), QStringLiteral("EMPRESA"));
+}
+
+void FormTest::conecta(DB_Dll& db, const QString& base) {
+    db.gServidor = ado::embeddedServer();
+    db.gDBName = base;
+    db.gUsuario = base;
+    db.gUserPassWord = base;
     db.OpenServerADODB(false, 3, QString(), false, false);
     ASSERT_TRUE(db.gOpenFlag);
 }
@@ -121,7 +167,7 @@ std::optional<QByteArray> FormTest::leeDirecto(const QString& sql) {
 
 void FormTest::ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
 
-vb::Variant FormTest::valor(const QString& sql) {
-    ado::Recordset rs = gDB().gCnn.Execute(sql);
+vb::Variant FormTest::consulta(const QString& sql, ado::Connection cn) {
+    ado::Recordset rs = cn.Execute(sql);
     return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
 }

@@ -1,10 +1,15 @@
 #pragma once
-// Fixture of the form tests: every process-wide object reset, a copy of the demo database in the test's program
-// folder (the template is made once per test process), gDB connected to it as the demo administrator, the error
-// report of handlers installed, and the scripted operator of UnidariosTest.
+// The fixture of the tests that reach the database: every process-wide object reset, a copy of the demo database in
+// the test's program folder, gDB connected to it as the demo administrator, the error report of handlers installed,
+// and the scripted operator of UnidariosTest. The data tests know it as BaseDemoTest.
 #include "FormDriver.h"
 #include "TestEnv.h"
 
+#include "data/DB_Dll.h"
+#include "data/Globales.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Variant.h"
 
 #include <QByteArray>
@@ -13,13 +18,17 @@
 
 // Puts back every process-wide object: the data objects gDB and gDBEstadisticas, the login dialog's factory, the
 // run-wide globals, the report object, the program's globals (App, Command$, the mouse pointer), the regional
-// settings, the default form instances, a pending handler escape, the error reporter (AvisoError), the code-search
-// provider (the data layer's, as at start); installs the operator (nullptr: the Qt one) and the program folder
-// (empty: the environment's choice).
+// settings, the default form instances, a pending handler escape and every service (ReiniciaServicios); then
+// installs the error report of handlers (AvisoError) and the data layer's code search, the operator (nullptr: the Qt
+// one) and the program folder (empty: the environment's choice).
 void ResetProcessState(ui::Operator* op = nullptr, const QString& programFolder = QString());
 
-// Copies the demo database (made once per process from resources/) into `folder` as <name>.db.
+// Copies the demo database into `folder` as <name>.db. The template is made once per build of the test program and
+// schema, in the build's artefacts folder, and shared by every test process of it.
 void CopyDemoDatabase(const QString& folder, const QString& name = QStringLiteral("EMPRESA"));
+
+// After a test: ResetProcessState, then no service installed and the clocks tests fix back on the real day.
+void ClearProcessState(ui::Operator* op, const QString& programFolder);
 
 class FormTest : public UnidariosTest {
 protected:
@@ -27,6 +36,8 @@ protected:
     void TearDown() override;
     // Opens gDB on the test's demo database as the demo administrator (SetUp does it).
     void connectDemo();
+    // Opens `db` on the embedded database `base` of the program folder (made from the schema scripts when missing).
+    static void conecta(DB_Dll& db, const QString& base);
     // Schema changes on the test's database through a connection of its own, as a DBA would make them.
     void sqliteDirecto(const char* sql);
     // The first column of the first row read through a connection of its own, as another workstation reads the
@@ -34,6 +45,10 @@ protected:
     std::optional<QByteArray> leeDirecto(const QString& sql);
     // A statement through gDB, as the program sends it.
     static void ejecuta(const QString& sql);
-    // The first column of the first row through gDB; Empty when there is none.
-    static vb::Variant valor(const QString& sql);
+    // The first column of the first row; Empty when there is none.
+    static vb::Variant consulta(const QString& sql, ado::Connection cn = gDB().gCnn);
+    static vb::Variant valor(const QString& sql) { return consulta(sql); }
+    static int cuenta(const QString& sql, ado::Connection cn = gDB().gCnn) { return vb::CLng(consulta(sql, cn)); }
 };
+
+using BaseDemoTest = FormTest;

@@ -12,9 +12,7 @@ protected:
     }
     void TearDown() override {
         const bool pending = vb::HandlerEscapePending();
-        ResetProcessState(&op, programFolder());
-        SetRelojMensajeTemporal({});
-        vb::SetErrorReporter({});
+        ClearProcessState(&op, programFolder());
         EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
         UnidariosTest::TearDown();
     }

@@ -1,0 +1,40 @@
+#include "Servicios.h"
+
+#include "app/CartelDeInicio.h"
+#include "app/IniciarAplicacion.h"
+#include "app/frmAcceso.h"
+#include "cash/GastosEnPrincipal.h"
+#include "data/AvisoError.h"
+#include "data/BusquedaCodigoDatos.h"
+#include "data/FormularioAcceso.h"
+#include "fleet/FrmPrincipalUnidarios.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/controls/ProveedorBusquedaCodigo.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/ImpresorReportes.h"
+#include "platform/vb/Error.h"
+#include "views/DisenadorEnPrincipal.h"
+#include "widgets/Dll_Display.h"
+
+void InstalaServicios(uint32_t servicios) {
+    if (servicios & ServicioAvisoError) InstalaAvisoErrorEnFormularios();
+    if (servicios & ServicioBusquedaCodigo) InstalaBusquedaCodigoDatos();
+    if (servicios & ServicioCartel) InstalaCartelDeInicio();
+    if (servicios & ServicioFormularioAcceso) RegistraFormularioAcceso();
+    if (servicios & ServicioConsultas) InstalaConsultasEnInicio();
+    if (servicios & ServicioDisenador) InstalaDisenadorEnPrincipal();
+    if (servicios & ServicioGastos) InstalaGastosEnPrincipal();
+}
+
+void ReiniciaServicios() {
+    vb::SetErrorReporter({});
+    vb::InstalaProveedorBusquedaCodigo(nullptr);
+    SetCartelDeInicio({});
+    setFabricaFormularioAcceso({});
+    setConfiguradorConsultas({});
+    ReiniciaConsulta();
+    SetDisenadorVistasPrincipal({});
+    gServiciosPrincipal() = {};
+    report::setDataSource(nullptr);
+    report::ReiniciaImpresorReportes();
+}
