@@ -41,9 +41,9 @@ Lbf_FindForm::Lbf_FindForm() : vb::Form(QStringLiteral("Lbf_FindForm")) {
     cmdAnd.SetCaption(QStringLiteral("&Agregar al criterio"));
     cmdAnd.Move(120, 1440, 1560, 375);
     cmdOr.SetCaption(QStringLiteral("&O por criterio"));
-    cmdOr.Move(1740, 1440, 1560, 375);
+    cmdOr.Move(1740, 1440, 1260, 375);
     cmdGetValues.SetCaption(QStringLiteral("&Lista de posibles valores"));
-    cmdGetValues.Move(3360, 1440, 1560, 375);
+    cmdGetValues.Move(3060, 1440, 1860, 375);
     lblCriteria.SetCaption(QStringLiteral("Sentencia SQL"));
     lblCriteria.SetFontBold(true);
     lblCriteria.Move(120, 1920, 1500, 255);

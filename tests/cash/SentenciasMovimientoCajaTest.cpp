@@ -21,7 +21,7 @@ const QString kColumnas = QStringLiteral(
     "Fechahora_Grabacion)");
 
 // The value of one column in an INSERT of the field/value list (no commas inside the values used here).
-QString valor(const QString& insert, const QString& columna) {
+QString valorColumna(const QString& insert, const QString& columna) {
     const int abre = insert.indexOf(QLatin1Char('('));
     const int cierra = insert.indexOf(QLatin1Char(')'), abre);
     const QStringList columnas = insert.mid(abre + 1, cierra - abre - 1).split(QLatin1Char(','));
@@ -96,12 +96,12 @@ TEST_F(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSi
         const QString pago = SentenciaLineaAsiento(m, valores(), 1);
         const QString contra = SentenciaLineaAsiento(m, valores(), 2);
         const QString centro = SentenciaLineaCentroCosto(m, valores());
-        EXPECT_EQ(valor(pago, "[DEBE-HABER]"), c.pago);
-        EXPECT_EQ(valor(contra, "[DEBE-HABER]"), c.contra);
-        EXPECT_EQ(valor(centro, "[DEBE-HABER]"), c.contra);
-        EXPECT_EQ(valor(pago, "CabImporte"), c.cabImporte);
-        EXPECT_EQ(valor(pago, "Importe"), QString::fromLatin1(c.cabImporte).remove('-'));
-        EXPECT_EQ(valor(centro, "Importe"), QString::fromLatin1(c.cabImporte).remove('-'));
+        EXPECT_EQ(valorColumna(pago, "[DEBE-HABER]"), c.pago);
+        EXPECT_EQ(valorColumna(contra, "[DEBE-HABER]"), c.contra);
+        EXPECT_EQ(valorColumna(centro, "[DEBE-HABER]"), c.contra);
+        EXPECT_EQ(valorColumna(pago, "CabImporte"), c.cabImporte);
+        EXPECT_EQ(valorColumna(pago, "Importe"), QString::fromLatin1(c.cabImporte).remove('-'));
+        EXPECT_EQ(valorColumna(centro, "Importe"), QString::fromLatin1(c.cabImporte).remove('-'));
     }
 }
 
@@ -123,38 +123,38 @@ TEST_F(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedFo
         MovimientoCaja m = gasto();
         m.DatosIVA = libroIVA(QString::fromLatin1(c.tc));
         const QString pago = SentenciaLineaAsiento(m, valores(), 1);
-        EXPECT_EQ(valor(pago, "LIVA_TOTAL"), c.total);
-        EXPECT_EQ(valor(pago, "LIVA_IMPNETOGRAV"), c.neto);
-        EXPECT_EQ(valor(pago, "LIVA_IMPNETONGRAV"), c.noGravado);
-        EXPECT_EQ(valor(pago, "LIVA_ImpIVA"), c.iva);
-        EXPECT_EQ(valor(pago, "LIVA_RET_IBTOS"), c.ib);
-        EXPECT_EQ(valor(pago, "LIVA_RET_PERC"), c.perc);
-        EXPECT_EQ(valor(pago, "LIVA_ALICIVA"), "21");   // rates keep their sign
-        EXPECT_EQ(valor(pago, "CabCuenta"), "'111'");
-        EXPECT_EQ(valor(pago, "CabNombre"), "'Estación del Sur SA'");
-        EXPECT_EQ(valor(pago, "CabCondIVA"), "'1'");
-        EXPECT_EQ(valor(pago, "LIVA_SUC"), "'0012'");
-        EXPECT_EQ(valor(pago, "LIVA_NRO"), "'00000345'");
-        EXPECT_EQ(valor(pago, "LIVA_TIPO"), "'Compras'");
-        EXPECT_EQ(valor(SentenciaLineaAsiento(m, valores(), 2), "CabCuenta"), "<absent>");
+        EXPECT_EQ(valorColumna(pago, "LIVA_TOTAL"), c.total);
+        EXPECT_EQ(valorColumna(pago, "LIVA_IMPNETOGRAV"), c.neto);
+        EXPECT_EQ(valorColumna(pago, "LIVA_IMPNETONGRAV"), c.noGravado);
+        EXPECT_EQ(valorColumna(pago, "LIVA_ImpIVA"), c.iva);
+        EXPECT_EQ(valorColumna(pago, "LIVA_RET_IBTOS"), c.ib);
+        EXPECT_EQ(valorColumna(pago, "LIVA_RET_PERC"), c.perc);
+        EXPECT_EQ(valorColumna(pago, "LIVA_ALICIVA"), "21");   // rates keep their sign
+        EXPECT_EQ(valorColumna(pago, "CabCuenta"), "'111'");
+        EXPECT_EQ(valorColumna(pago, "CabNombre"), "'Estación del Sur SA'");
+        EXPECT_EQ(valorColumna(pago, "CabCondIVA"), "'1'");
+        EXPECT_EQ(valorColumna(pago, "LIVA_SUC"), "'0012'");
+        EXPECT_EQ(valorColumna(pago, "LIVA_NRO"), "'00000345'");
+        EXPECT_EQ(valorColumna(pago, "LIVA_TIPO"), "'Compras'");
+        EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 2), "CabCuenta"), "<absent>");
     }
-    EXPECT_EQ(valor(SentenciaLineaAsiento(gasto(), valores(), 1), "LIVA_TC"), "<absent>");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(gasto(), valores(), 1), "LIVA_TC"), "<absent>");
 }
 
 TEST_F(SentenciasMovimientoCajaTest, ConceptVehicleAndBusinessUnitTexts) {
     MovimientoCaja m = gasto();
     m.Observaciones = QStringLiteral("Peaje d'Autopista");
-    EXPECT_EQ(valor(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "'Peaje dAutopista'");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "'Peaje dAutopista'");
     m.Observaciones = QStringLiteral("nUlL");
-    EXPECT_EQ(valor(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "Null");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "Null");
     m.Observaciones = QString(300, QLatin1Char('x'));
-    EXPECT_EQ(valor(SentenciaLineaAsiento(m, valores(), 1), "Detalle").size(), 254 + 2);
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle").size(), 254 + 2);
 
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("12")), QStringLiteral("V 12"));
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("AB123CD - X@7")), QStringLiteral("V  7"));
     EXPECT_EQ(CodigoUNegocio(QStringLiteral("A001 Sucursal norte")), QStringLiteral("A001"));
     gGlobales().gCaja = QStringLiteral("3");
-    EXPECT_EQ(valor(SentenciaLineaAsiento(gasto(), valores(), 2), "IdCajas"), "'   3'");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(gasto(), valores(), 2), "IdCajas"), "'   3'");
 }
 
 TEST(CalcularIVA, SplitsTheTotalSoThatNetAndTaxesAddUpToIt) {
