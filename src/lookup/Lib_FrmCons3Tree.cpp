@@ -77,7 +77,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree() : vb::Form(QStringLiteral("Lib_FrmCons3Tree
     SetHeight(4755);
 
     picConsulta.SetBorderStyle(0);
-    picConsulta.Move(0, 0, 5955, 4185);
+    picConsulta.Move(0, 0, 5895, 4080);
     vb::ComboBox& caja = CmbSearch.Add(0, &picConsulta);
     caja.SetSorted(true);
     caja.SetToolTipText(QStringLiteral("F5 realiza nueva busqueda"));
@@ -85,7 +85,7 @@ Lib_FrmCons3Tree::Lib_FrmCons3Tree() : vb::Form(QStringLiteral("Lib_FrmCons3Tree
     TreeV.Move(0, 330, 5895, 3705);
 
     fraBotones.SetBorderStyle(0);
-    fraBotones.Move(0, 4095, 6180, 615);
+    fraBotones.Move(0, 4095, 5895, 615);
     CmdAceptar.SetCaption(QStringLiteral("&Aceptar"));
     CmdAceptar.SetDefault(true);
     CmdAceptar.Move(120, 0, 1695, 495);

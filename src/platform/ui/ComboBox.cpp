@@ -1,6 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -71,7 +72,6 @@ void ComboBox::SetText(const QString& text) {
         setEditText(text);
         quiet_ = false;
     }
-    showFromStart();
     lastText_ = text;
     emit Change();
     CheckPending();
@@ -155,9 +155,16 @@ QWidget* ComboBox::focusTarget() { return this; }
 
 void ComboBox::applyColors() { CtlBase::applyColors(); }
 
-void ComboBox::showFromStart() {
+bool ComboBox::enEdicion() const {
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == this || foco == lineEdit());
+}
+
+void ComboBox::showFromStart(bool conFoco) {
     QLineEdit* edit = lineEdit();
     if (!edit || edit->text().isEmpty()) return;
+    // Text the operator is typing keeps its caret where he types.
+    if (!conFoco && enEdicion()) return;
     const int length = int(edit->text().size());
     // A whole selection stays whole, with the caret (and so the view) at the start.
     if (edit->hasSelectedText() && edit->selectedText().size() == length)
@@ -177,8 +184,14 @@ void ComboBox::focusOutEvent(QFocusEvent* e) {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
     Ctl<QComboBox>::focusInEvent(e);
-    // Tab selects the whole text with the caret at its end: the start stays in view.
-    if (QLineEdit* edit = lineEdit(); edit && edit->hasSelectedText()) showFromStart();
+    // Tab selects the whole text with the caret at its end: the start stays in view. Without a selection the caret
+    // goes back to the end, where typing goes on (showing from the start had put it first).
+    if (QLineEdit* edit = lineEdit()) {
+        if (edit->hasSelectedText())
+            showFromStart(true);
+        else if (e->reason() != Qt::MouseFocusReason)
+            edit->setCursorPosition(int(edit->text().size()));
+    }
 }
 
 void ComboBox::saveDesign() {

@@ -48,7 +48,9 @@ protected:
 private:
     // A text put in the box by code or by a choice from the list shows from its start, with its end (a key kept
     // at the far right of a long entry) out of sight, not the other way round.
-    void showFromStart();
+    void showFromStart(bool conFoco = false);
+    // The focus is in the box: the operator's caret stays where he types.
+    bool enEdicion() const;
     int style_ = vbComboDropdown;
     bool sorted_ = false;
     bool quiet_ = false;  // set while code fills or empties the list
