@@ -28,8 +28,8 @@ public:
         SetHeight(3000);
         lblTitulo.Move(120, 120, 3000, 300);
         lblTitulo.SetCaption(QStringLiteral("Unidades"));
-        Utilvex1.Move(120, 600, 4500, 600);
-        Util0011.Move(4800, 600, 3000, 600);
+        Utilvex1.Move(0, 600, 8760, 600);  // the record toolbar's row, as wide as the hosts give it
+        Util0011.Move(120, 1320, 3000, 600);
         for (const char* clave : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA"})
             sbStatusBar.AddPanel(QLatin1String(clave));
         sbStatusBar.AddPanel(QString(), vb::Panel::sbrDate);

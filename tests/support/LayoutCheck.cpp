@@ -187,19 +187,19 @@ QList<QWidget*> chainOf(QWidget* w, QWidget* form) {
     return chain;
 }
 
-// Reading order of two widgets: decided where their containers part, between the two siblings there; on one row
-// (the lower one starting above the middle of the shorter one) left before right, else top before bottom.
+// Reading order of two widgets: decided where their containers part, between the two siblings there, by the rows
+// the form base builds Tab from (a tall frame beside a column shares only the row it starts in).
 bool readsBefore(QWidget* a, QWidget* b, QWidget* form) {
     const QList<QWidget*> ca = chainOf(a, form), cb = chainOf(b, form);
     int i = 0;
     while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
     if (i == ca.size()) return true;  // a holds b
     if (i == cb.size()) return false;
-    const QRect ra = ca[i]->geometry(), rb = cb[i]->geometry();
-    const QRect& upper = ra.y() <= rb.y() ? ra : rb;
-    const QRect& lower = ra.y() <= rb.y() ? rb : ra;
-    if (lower.y() <= upper.y() + std::min(upper.height(), lower.height()) / 2) return ra.x() <= rb.x();
-    return ra.y() < rb.y();
+    QList<QWidget*> siblings;
+    for (QObject* o : ca[i]->parentWidget()->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) siblings.append(w);
+    const QList<QWidget*> order = vb::Form::InReadingOrder(siblings);
+    return order.indexOf(ca[i]) < order.indexOf(cb[i]);
 }
 
 bool isEntryBox(vb::CtlBase* c) {

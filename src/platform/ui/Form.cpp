@@ -229,9 +229,7 @@ void Form::applyTabOrder(const QList<CtlBase*>& controls) {
     rebuildTabChain();
 }
 
-namespace {
-// Siblings in reading order: rows from the top, each row from the left.
-QList<QWidget*> siblingsInReadingOrder(QList<QWidget*> siblings) {
+QList<QWidget*> Form::InReadingOrder(QList<QWidget*> siblings) {
     std::stable_sort(siblings.begin(), siblings.end(), [](QWidget* a, QWidget* b) {
         return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
     });
@@ -251,7 +249,6 @@ QList<QWidget*> siblingsInReadingOrder(QList<QWidget*> siblings) {
     }
     return ordered;
 }
-}  // namespace
 
 void Form::TabOrderReading(CtlBase* first) {
     const QList<CtlBase*> order = readingOrder();
@@ -266,7 +263,7 @@ QList<CtlBase*> Form::readingOrder() const {
         QList<QWidget*> children;
         for (QObject* o : parent->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) children.append(w);
-        for (QWidget* w : siblingsInReadingOrder(children)) {
+        for (QWidget* w : InReadingOrder(children)) {
             if (auto* c = dynamic_cast<CtlBase*>(w); c && c->form() == this) order.append(c);
             walk(w);
         }

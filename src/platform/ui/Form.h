@@ -114,6 +114,8 @@ public:
     // controls where the container stands. Tab goes round: a form whose work starts lower (a lookup's search box)
     // names the control the round starts from, which takes the focus first.
     void TabOrderReading(CtlBase* first = nullptr);
+    // Widgets of one container in reading order, by the rows described above.
+    static QList<QWidget*> InReadingOrder(QList<QWidget*> siblings);
     // The next visible, enabled, focusable control after `from` in tab order (wrapping); nullptr when none.
     CtlBase* NextControl(CtlBase* from, bool forward = true) const;
 

@@ -34,15 +34,15 @@ public:
         SetMaxButton(false);
         SetKeyPreview(true);
         SetWidth(9600);
-        SetHeight(5400);
+        SetHeight(6300);
         Utilvex1.Move(0, 0, 9600, 975);
         Util0011.Move(120, 1080, 2400, 420);
         Toolbar1.Move(4800, 1080, 4560, 420);
         txtCodigo.Move(120, 1620, 1500, 315);
         txtImporte.Move(120, 2040, 1500, 315);
         txtCantidad.Move(120, 2460, 1500, 315);
-        UCTecladoNum1.Move(1800, 1620, 2400, 2400);
-        ProgressBar1.Move(120, 4560, 4000, 255);
+        UCTecladoNum1.Move(120, 2880, 2400, 2400);  // below the boxes, so Tab reaches it after them
+        ProgressBar1.Move(120, 5400, 4000, 255);
         TabOrder({&txtCodigo, &txtImporte, &txtCantidad, &UCTecladoNum1});
         Toolbar1.AddButton(QStringLiteral("BUSCAR"), QStringLiteral("Buscar"),
                            QStringLiteral("F5 realiza nueva busqueda"));

@@ -271,9 +271,9 @@ TEST_F(FormBaseTest, FocusMovesRaiseValidateLostFocusGotFocusAndCancelKeepsTheFo
     d.type(f.txtCodigo, "BIEN");
     f.txtNombre.SetCausesValidation(true);
     start = f.log.size();
-    d.key(vbKeyTab);  // Tab follows the tab order: txtCodigo -> cboTipo
+    d.key(vbKeyTab);  // Tab follows reading order: txtCodigo -> chkActivo beside it
     EXPECT_EQ(since(f.log, start).filter("txtCodigo"), (QStringList{"txtCodigo_Validate", "txtCodigo_LostFocus"}));
-    EXPECT_EQ(d.focused(), &f.cboTipo);
+    EXPECT_EQ(d.focused(), &f.chkActivo);
 }
 
 TEST_F(FormBaseTest, SetFocusOnAHiddenOrDisabledControlRaisesError5) {
