@@ -1,33 +1,14 @@
 // Unusual input through the cash-movement form's boxes, typed and pasted, then saved with F2: each case is stored
 // exactly as the box shows it (read back by a connection of its own), or refused with its message, the focus on
 // the box and every table the save touches as it was.
-#include "FormTest.h"
+#include "CajaEntradaTest.h"
 
-#include "cash/FrmSalidaCaja.h"
-#include "cash/GrabarMovimientoCaja.h"
-#include "data/Configuracion.h"
 #include "data/DB_Dll.h"
-#include "platform/vb/Conversions.h"
 
 namespace {
 
-class FrmSalidaCajaEntradaTest : public FormTest {
+class FrmSalidaCajaEntradaTest : public CajaEntradaTest {
 protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        gAntesDeConfirmarMovimiento() = nullptr;
-    }
-
-    // As the main window opens it, on the last day of the operative range (whatever day the test runs).
-    FrmSalidaCaja& abre() {
-        FrmSalidaCaja& f = gFrmSalidaCaja.Get();
-        f.TC_DEFAULT = QStringLiteral("CJA");
-        f.CUENTA_DEFAULT = QStringLiteral("111001");
-        f.Unidario = QStringLiteral("NRT915");
-        f.Campo(QStringLiteral("fecha"))
-            .SetText(vb::CDate(Cfg(QStringLiteral("FECHAOPERHASTA"))).date().toString(QStringLiteral("dd/MM/yyyy")));
-        return f;
-    }
     // The rows of every table a movement's save writes, and the talonario's position.
     static QList<int> conteos() {
         QList<int> r;

@@ -1,32 +1,12 @@
 // Hostile input in the cash form's vehicle box, typed and pasted, then saved with F2: a movement is charged to one
 // registered vehicle whose cost centre exists, stored with that cost centre (read back by a connection of its own),
 // or refused by the vehicle box's message with the focus on it and every table the save touches as it was.
-#include "FormTest.h"
-
-#include "cash/FrmSalidaCaja.h"
-#include "cash/GrabarMovimientoCaja.h"
-#include "data/Configuracion.h"
-#include "platform/vb/Conversions.h"
+#include "CajaEntradaTest.h"
 
 namespace {
 
-class FrmSalidaCajaHostilTest : public FormTest {
+class FrmSalidaCajaHostilTest : public CajaEntradaTest {
 protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        gAntesDeConfirmarMovimiento() = nullptr;
-    }
-
-    // As the main window opens it, on the last day of the operative range (whatever day the test runs).
-    FrmSalidaCaja& abre() {
-        FrmSalidaCaja& f = gFrmSalidaCaja.Get();
-        f.TC_DEFAULT = QStringLiteral("CJA");
-        f.CUENTA_DEFAULT = QStringLiteral("111001");
-        f.Unidario = QStringLiteral("NRT915");
-        f.Campo(QStringLiteral("fecha"))
-            .SetText(vb::CDate(Cfg(QStringLiteral("FECHAOPERHASTA"))).date().toString(QStringLiteral("dd/MM/yyyy")));
-        return f;
-    }
     // The rows of every table a movement's save writes and the talonario's position, by a connection of its own.
     QList<QByteArray> conteos() {
         QList<QByteArray> r;

@@ -21,5 +21,13 @@ protected:
         return f;
     }
 
+    // The row counts of the tables a vehicle's save writes, read by a connection of its own.
+    QList<QByteArray> conteos() {
+        QList<QByteArray> r;
+        for (const char* t : {"MA_UNIDARIOS", "TA_CCOSTO", "MA_CUENTASCCOSTO"})
+            r << leeDirecto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).value_or("-");
+        return r;
+    }
+
     std::unique_ptr<FormDriver> ficha;
 };

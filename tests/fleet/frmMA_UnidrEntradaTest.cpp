@@ -18,13 +18,6 @@ protected:
         ejecuta("UPDATE MA_UNIDARIOS SET VTO_C_VERDE = '20991231', VTO_SEGURO = '20991231', VTO_VTV = '20991231' "
                 "WHERE ID IN (1, 7)");
     }
-    // The row counts of the tables a vehicle's save writes, read by a connection of its own.
-    QList<QByteArray> conteos() {
-        QList<QByteArray> r;
-        for (const char* t : {"MA_UNIDARIOS", "TA_CCOSTO", "MA_CUENTASCCOSTO"})
-            r << leeDirecto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).value_or("-");
-        return r;
-    }
 };
 
 TEST_F(frmMA_UnidrEntradaTest, EachInputIsStoredAsShownOrRefusedWithNothingWritten) {

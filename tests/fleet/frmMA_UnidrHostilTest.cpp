@@ -2,7 +2,7 @@
 // back by a connection of its own) or refused with its message, the focus where the form puts it and every table
 // the save touches as it was. A refused code leaves the form's hot keys working; texts the server's single-byte
 // columns cannot hold are refused by name; a custom value stops at its column and one that cannot be stored is named.
-#include "PrincipalTest.h"
+#include "FichaVehiculoTest.h"
 #include "VehiculoTest.h"
 
 #include "platform/ui/Globals.h"
@@ -11,29 +11,12 @@ using namespace vehiculo;
 
 namespace {
 
-class frmMA_UnidrHostilTest : public PrincipalTest {
+class frmMA_UnidrHostilTest : public FichaVehiculoTest {
 protected:
     void SetUp() override {
-        PrincipalTest::SetUp();
+        FichaVehiculoTest::SetUp();
         // Expiry dates far ahead: no "before today" question, whatever day the test runs.
         ejecuta("UPDATE MA_UNIDARIOS SET VTO_C_VERDE = '20991231', VTO_SEGURO = '20991231', VTO_VTV = '20991231'");
-    }
-    void TearDown() override {
-        ficha.reset();
-        PrincipalTest::TearDown();
-    }
-    frmMA_Unidr& abre() {
-        arranca();
-        frmMA_Unidr& f = gfrmMA_Unidr.Get();
-        ficha = std::make_unique<FormDriver>(f);
-        return f;
-    }
-    // The row counts of the tables a vehicle's save writes, read by a connection of its own.
-    QList<QByteArray> conteos() {
-        QList<QByteArray> r;
-        for (const char* t : {"MA_UNIDARIOS", "TA_CCOSTO", "MA_CUENTASCCOSTO"})
-            r << leeDirecto(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).value_or("-");
-        return r;
     }
     static QString ajenos(const QString& campo, const QString& caracteres) {
         return "El campo \"" + campo + "\" contiene caracteres que no se pueden grabar: " + caracteres;
@@ -103,7 +86,6 @@ protected:
             EXPECT_EQ(conteos(), conteos0);
         }
     }
-    std::unique_ptr<FormDriver> ficha;
 };
 
 TEST_F(frmMA_UnidrHostilTest, ARefusedCodeSavedWithTheCodeSearchListOpenLeavesTheHotKeysWorking) {
