@@ -29,5 +29,16 @@ protected:
         return r;
     }
 
+    // F2 on the open form, then what every input case asks of it: each scripted answer used, no prompt unscripted,
+    // and the tables the save writes holding the rows counted before (a refused save writes nothing; the cases
+    // that are stored change existing rows only).
+    void grabaYCuenta(const QList<QByteArray>& conteos0) {
+        ficha->key(vb::vbKeyF2);
+        ficha->activate();
+        EXPECT_EQ(op.pending(), 0);
+        EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+        EXPECT_EQ(conteos(), conteos0);
+    }
+
     std::unique_ptr<FormDriver> ficha;
 };

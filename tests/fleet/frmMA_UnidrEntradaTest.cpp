@@ -81,11 +81,7 @@ TEST_F(frmMA_UnidrEntradaTest, EachInputIsStoredAsShownOrRefusedWithNothingWritt
             escribe(*ficha, caja, c.entrada);
         ficha->key(caja, vb::vbKeyEnd);  // back in the box from a code-search list the keys opened
         if (!c.guardado) op.answer(ui::vbOK, c.aviso);
-        ficha->key(vb::vbKeyF2);
-        ficha->activate();
-        EXPECT_EQ(op.pending(), 0);
-        EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
-        EXPECT_EQ(conteos(), conteos0);
+        grabaYCuenta(conteos0);
         if (c.guardado) {
             EXPECT_FALSE(f.ErrorCampo());
             EXPECT_EQ(leeDirecto(lectura), c.guardado);

@@ -60,11 +60,7 @@ protected:
             // There the last key (Ctrl+V's too) left the list open, holding the focus for F2.
             if (conLista) ASSERT_TRUE(f.BusquedaCodigo1.Visible());
             if (!c.guardado) op.answer(ui::vbOK, c.aviso);
-            ficha->key(vb::vbKeyF2);
-            ficha->activate();
-            EXPECT_EQ(op.pending(), 0);
-            EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
-            EXPECT_EQ(conteos(), conteos0);
+            grabaYCuenta(conteos0);
             if (c.guardado) {
                 EXPECT_FALSE(f.ErrorCampo());
                 EXPECT_EQ(leeDirecto(lectura), c.guardado);
@@ -171,11 +167,7 @@ TEST_F(frmMA_UnidrHostilTest, ACustomValueStopsAtItsColumnAndOneThatCannotBeStor
         ficha->key(f.TxtEdit, vb::vbKeyReturn);
         // The operator goes on with the next value ("Ignorar"): the rest of the vehicle is saved.
         if (!c.guardado) op.answer(ui::vbIgnore, c.aviso);
-        ficha->key(vb::vbKeyF2);
-        ficha->activate();
-        EXPECT_EQ(op.pending(), 0);
-        EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
-        EXPECT_EQ(conteos(), conteos0);
+        grabaYCuenta(conteos0);
         EXPECT_FALSE(f.ErrorCampo());
         EXPECT_EQ(leeDirecto(lectura), c.guardado ? c.guardado : antes);
         if (c.guardado) continue;
