@@ -35,6 +35,8 @@ else
   ROOT=$(mktemp -d /var/tmp/unidarios-fresh.XXXXXX)
 fi
 ROOT=$(cd "$ROOT" && pwd)
+# mktemp makes the folder 0700: inside the root it is "/", which every user must be able to enter.
+chmod 0755 "$ROOT"
 USR=prueba
 HOME_IN=/home/$USR
 FAILED=0
