@@ -7,6 +7,7 @@
 #include "app/IniciarAplicacion.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Error.h"
