@@ -108,10 +108,7 @@ frmTA_TITCOPIADORES::frmTA_TITCOPIADORES() : vb::Form(QStringLiteral("frmTA_TITC
 }
 
 vb::TextBox& frmTA_TITCOPIADORES::Campo(const QString& DataField) const {
-    QList<vb::TextBox*> cajas;
-    for (vb::TextBox& t : txtFields) cajas.append(&t);
-    const int i = suite::gUtilControles().IndiceCampo(DataField, cajas);
-    return txtFields(i < 0 ? txtFields.UBound() + 1 : txtFields.LBound() + i);
+    return suite::gUtilControles().CampoPorDataField(DataField, txtFields);
 }
 
 // ---- Loading and the idle state
