@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the program alone (Release, in build/) and runs it on the embedded demo company as
-# its operator (the demo company's start-up parameter string; arguments, when given, take its place). JOBS sets the
+# its operator (the demo company's start-up parameter string; arguments, when given, take its place, but for the
+# switch --titulos-copiadores, which is passed on and opens the copy-book titles form alone). JOBS sets the
 # number of build jobs (default the number of cores). UNIDARIOS_BIN names a program already built: then nothing is
 # installed or built.
 set -euo pipefail
@@ -18,5 +19,9 @@ if [ -z "${UNIDARIOS_BIN:-}" ]; then
   UNIDARIOS_BIN=build/src/unidarios
 fi
 DEMO=' ; @server=(embebido); @dbname=EMPRESA; @usuario=OPERADOR; @Password=operador; @ParametroAdicional=; dors@ ; @UsuarioLogeado = OPERADOR; @Caja=1;'
-[ $# -gt 0 ] || set -- "$DEMO"
+if [ $# -eq 0 ]; then
+  set -- "$DEMO"
+elif [ $# -eq 1 ] && [ "$1" = "--titulos-copiadores" ]; then
+  set -- "$1" "$DEMO"
+fi
 exec "$UNIDARIOS_BIN" "$@"

@@ -1,11 +1,13 @@
 // unidarios: starts from its start-up parameter string (the command line) or the connection dialog, logs the user
-// in on the working connection, and opens the fleet main window.
+// in on the working connection, and opens the fleet main window (with --titulos-copiadores, the copy-book titles form
+// alone).
+#include "FormularioInicial.h"
 #include "Servicios.h"
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
-#include "fleet/FrmPrincipalUnidarios.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Error.h"
@@ -56,8 +58,9 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "unidarios: " << e.description << "\n";
     }
 
-    // The main window's Load runs the start-up (connection, login); closing the window ends the program.
-    gFrmPrincipalUnidarios->Show();
+    // The first form's Load runs the start-up (connection, login); closing it ends the program.
+    vb::Form& inicial = FormularioInicial(QApplication::arguments().mid(1));
+    inicial.Show();
     QTextStream(stdout)
         << QStringLiteral("Sesión iniciada: usuario %1 en la base %2.").arg(gGlobales().gUsuarioLogeado, gDB().gDBName)
         << Qt::endl;
@@ -68,12 +71,13 @@ int main(int argc, char** argv) {
         auto* espera = new QTimer(&app);
         QElapsedTimer reloj;
         reloj.start();
-        QObject::connect(espera, &QTimer::timeout, &app, [reloj] {
-            QWidget* w = gFrmPrincipalUnidarios->hWnd();
+        QObject::connect(espera, &QTimer::timeout, &app, [reloj, &inicial] {
+            QWidget* w = inicial.hWnd();
             const bool arriba = w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
             if (!arriba && reloj.elapsed() < 60000) return;
             QTextStream(arriba ? stdout : stderr)
-                << (arriba ? QStringLiteral("Ventana principal mostrada; fin pedido por UNIDARIOS_SALIR_AL_MOSTRAR.")
+                << (arriba ? QStringLiteral("Ventana principal mostrada (%1); fin pedido por UNIDARIOS_SALIR_AL_MOSTRAR.")
+                                 .arg(inicial.Caption())
                            : QStringLiteral("unidarios: la ventana principal no llegó a mostrarse."))
                 << Qt::endl;
             QApplication::exit(arriba ? 0 : 1);

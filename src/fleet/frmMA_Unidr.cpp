@@ -223,10 +223,7 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
 }
 
 vb::TextBox& frmMA_Unidr::Campo(const QString& DataField) const {
-    QList<vb::TextBox*> cajas;
-    for (vb::TextBox& t : txtFields) cajas.append(&t);
-    const int i = suite::gUtilControles().IndiceCampo(DataField, cajas);
-    return txtFields(i < 0 ? txtFields.UBound() + 1 : txtFields.LBound() + i);
+    return suite::gUtilControles().CampoPorDataField(DataField, txtFields);
 }
 
 // ---- Loading, reset and display

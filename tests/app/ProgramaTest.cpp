@@ -101,6 +101,31 @@ TEST_F(UnidariosTest, TheRunCommandCanEndOnceTheMainWindowIsShown) {
     EXPECT_TRUE(salida.contains("Ventana principal mostrada")) << salida.toStdString();
 }
 
+// The switch --titulos-copiadores opens the copy-book titles form alone: the run command passes it on with the demo
+// company's string, the form's Load logs in, and the program ends once the form is up.
+TEST_F(UnidariosTest, TheRunCommandOpensTheCopyBookTitlesFormAloneWithItsSwitch) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("UNIDARIOS_BIN", UNIDARIOS_BIN);
+    env.insert("UNIDARIOS_HOME", tempFile("nuevo"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("UNIDARIOS_SALIR_AL_MOSTRAR", "1");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("bash", {QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh", "--titulos-copiadores"});
+    const bool termino = p.waitForFinished(120000);
+    const QString salida = QString::fromUtf8(p.readAll());
+    if (!termino) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    ASSERT_TRUE(termino) << salida.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("Ventana principal mostrada (Titulos Copiadores)")) << salida.toStdString();
+    EXPECT_TRUE(QFile::exists(tempFile("nuevo") + "/reports/RP_QZ030.rpt"));
+}
+
 // Without a display the program says so in a line and ends with an error, before Qt would abort.
 TEST_F(UnidariosTest, WithoutADisplayTheProgramSaysSoAndEnds) {
     QProcess p;

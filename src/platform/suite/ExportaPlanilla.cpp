@@ -65,6 +65,15 @@ struct CierraLibro {
 }  // namespace
 
 bool ExportaPlanilla::ExportaConsulta(const QString& tabla, const QString& cadenaConexion, const QString& titulo) {
+    return Exporta(QStringLiteral("SELECT * FROM ") + IdentificadorTabla(tabla), tabla, cadenaConexion, titulo);
+}
+
+bool ExportaPlanilla::ExportaSentencia(const QString& sentencia, const QString& cadenaConexion, const QString& titulo) {
+    return Exporta(sentencia, titulo, cadenaConexion, titulo);
+}
+
+bool ExportaPlanilla::Exporta(const QString& sentencia, const QString& origen, const QString& cadenaConexion,
+                              const QString& titulo) {
     suite::DialogoArchivo dialogo;
     dialogo.TituloDialogo = kTituloAviso;
     dialogo.FiltroArchivos = QStringLiteral("Planilla de Excel|*.xlsx");
@@ -81,14 +90,13 @@ bool ExportaPlanilla::ExportaConsulta(const QString& tabla, const QString& caden
     ado::Recordset rs;
     try {
         conexion.Open(cadenaConexion);
-        rs.Open(QStringLiteral("SELECT * FROM ") + IdentificadorTabla(tabla), conexion, ado::adOpenStatic,
-                ado::adLockReadOnly);
+        rs.Open(sentencia, conexion, ado::adOpenStatic, ado::adLockReadOnly);
     } catch (const vb::Error& e) {
         Falla(e.description);
         return false;
     }
     if (rs.State() != ado::adStateOpen) {
-        Falla(QStringLiteral("La tabla ") + tabla + QStringLiteral(" no devolvió filas."));
+        Falla(QStringLiteral("No se pudieron leer las filas de ") + origen + QStringLiteral("."));
         return false;
     }
     const int total = rs.RecordCount();
@@ -135,7 +143,7 @@ bool ExportaPlanilla::ExportaConsulta(const QString& tabla, const QString& caden
 
     std::optional<QProgressDialog> progreso;
     if (total > kPasoProgreso && QCoreApplication::instance()) {
-        progreso.emplace(QStringLiteral("Exportando ") + tabla + QStringLiteral("..."), QStringLiteral("Cancelar"), 0,
+        progreso.emplace(QStringLiteral("Exportando ") + origen + QStringLiteral("..."), QStringLiteral("Cancelar"), 0,
                          total);
         progreso->setWindowTitle(kTituloAviso);
         progreso->setWindowModality(Qt::ApplicationModal);

@@ -19,6 +19,14 @@ public:
             if (controles[i] && dataField(controles[i]).compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return i;
         return -1;
     }
+    // The element of a control array whose DataField equals the name (case ignored); error 340 (no such element)
+    // when there is none.
+    template <typename Array>
+    auto& CampoPorDataField(const QString& nombre, const Array& controles) const {
+        for (auto& c : controles)
+            if (dataField(&c).compare(nombre.trimmed(), Qt::CaseInsensitive) == 0) return controles(c.Index());
+        return controles(controles.UBound() + 1);
+    }
     // Keys that end a field's entry: Enter (13) and Tab (9).
     bool EsTeclaAvance(int codigoTecla) const;
     // Moves the focus on to the next control of the focused window for such a key; from `desde` when given (its

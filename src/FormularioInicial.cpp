@@ -1,0 +1,13 @@
+#include "FormularioInicial.h"
+
+#include "fleet/FrmPrincipalUnidarios.h"
+#include "ledger/frmTA_TITCOPIADORES.h"
+#include "platform/vb/App.h"
+
+vb::Form& FormularioInicial(const QStringList& argumentos) {
+    if (!argumentos.contains(kSwitchTitulosCopiadores)) return gFrmPrincipalUnidarios.Get();
+    QStringList resto = argumentos;
+    resto.removeAll(kSwitchTitulosCopiadores);
+    vb::App::SetCommand(resto.join(QLatin1Char(' ')));
+    return gfrmTA_TITCOPIADORES.Get();
+}

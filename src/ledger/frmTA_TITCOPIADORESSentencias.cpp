@@ -1,0 +1,87 @@
+#include "ledger/frmTA_TITCOPIADORESSentencias.h"
+
+#include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
+
+namespace copiadores {
+
+namespace {
+
+QString Codigo4(const QString& Codigo) { return suite::gUtilTextos().FormatoCodigo(Codigo, 4); }
+
+// A bound between the quotes of a statement or a formula: both double the apostrophe.
+QString Literal(const QString& valor) { return suite::LiteralTexto(valor); }
+
+}  // namespace
+
+QString SentenciaTitulos(const QString& Tabla) { return QStringLiteral("SELECT * FROM ") + Tabla; }
+
+QString SentenciaComprobantes() {
+    return QStringLiteral("SELECT * ") + QStringLiteral("FROM VT_TA_CPTE  ") +
+           QStringLiteral("WHERE (CODIGO <> '\u00FFRS') ");
+}
+
+QString SentenciaGrabacionTitulo(const QString& Codigo) {
+    return QStringLiteral("SELECT fechahora_grabacion FROM TA_TITCOPIADORES WHERE CODIGO=") + Literal(Codigo4(Codigo));
+}
+
+QString SentenciaBorraTitulo(const QString& Codigo) {
+    return QStringLiteral("DELETE FROM TA_TITCOPIADORES WHERE CODIGO=") + Literal(Codigo4(Codigo));
+}
+
+QString SentenciaPlanillaTitulos(const QString& Tabla) {
+    return QStringLiteral("SELECT CODIGO,DESCRIPCION,DESDE,HASTA FROM ") + Tabla;
+}
+
+QString SentenciaPlanillaCuentasVarias(const QString& Condicion) {
+    return QStringLiteral("select CODIGO,DESCRIPCION,DV from ma_cuentas where ") + Condicion;
+}
+
+QString ItemComprobante(const QString& Descripcion, const QString& Codigo) {
+    return Descripcion + QStringLiteral(" /     ") + Codigo4(Codigo);
+}
+
+QString CodigoDeItem(const QString& Item) { return Item.right(4); }
+
+bool ExistePalabra(const QString& Texto, const QString& Palabra, const QString& Separador) {
+    if (Texto.trimmed().isEmpty()) return false;
+    const QString palabra = Palabra.trimmed();
+    const auto igual = [&](const QString& pieza) { return pieza.trimmed().compare(palabra, Qt::CaseInsensitive) == 0; };
+    qsizetype desde = 0;
+    while (!Separador.isEmpty()) {
+        const qsizetype en = Texto.indexOf(Separador, desde, Qt::CaseInsensitive);
+        if (en < 0) break;
+        if (igual(Texto.mid(desde, en - desde))) return true;
+        desde = en + Separador.size();
+    }
+    const QString resto = Texto.mid(desde);
+    return !resto.trimmed().isEmpty() && igual(resto);
+}
+
+QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dialecto Cual) {
+    QString texto;
+    bool primero = true;
+    for (const auto& [desdeGuardado, hastaGuardado] : Rangos) {
+        if (Cual == Dialecto::Sql) {
+            const QString d = Literal(desdeGuardado.trimmed()), h = Literal(hastaGuardado.trimmed());
+            texto += (primero ? QStringLiteral(" (ltrim(codigo)< ") : QStringLiteral(" AND (ltrim(codigo)< ")) + d +
+                     QStringLiteral(" OR ltrim(codigo)> ") + h + (primero ? QStringLiteral(") ") : QStringLiteral(")"));
+        } else {
+            const QString campo = Cual == Dialecto::FormulaCuentas ? QStringLiteral("{ma_cuentas.codigo}")
+                                                                   : QStringLiteral("{Aux_Mayores.CUENTA}");
+            texto += (primero ? QStringLiteral("(") : QStringLiteral(" AND (")) + campo + QStringLiteral(" < ") +
+                     Literal(desdeGuardado) + QStringLiteral(" OR ") + campo + QStringLiteral(" > ") +
+                     Literal(hastaGuardado) + (primero ? QStringLiteral(")") : QStringLiteral(") "));
+        }
+        primero = false;
+    }
+    texto = texto.trimmed();
+    // Without a title every account is outside the ranges: the closing clause alone stands.
+    const QString cierre = Cual == Dialecto::Sql              ? QStringLiteral("titulo = 0")
+                           : Cual == Dialecto::FormulaCuentas ? QStringLiteral("not {ma_cuentas.titulo}")
+                                                              : QString();
+    if (cierre.isEmpty()) return texto;
+    return texto.isEmpty() ? cierre : texto + QStringLiteral(" and ") + cierre;
+}
+
+}  // namespace copiadores
