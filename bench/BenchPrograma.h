@@ -6,6 +6,7 @@
 #include "platform/vb/App.h"
 
 #include <QApplication>
+#include <QInputDevice>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -24,6 +25,9 @@ inline void conectaPrograma() {
     static char nombre[] = "bench";
     static char* argv[] = {nombre, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's list of input devices made first, so that it outlives the application object, which ends with the
+    // process's static objects (a key event sent by a benchmark makes a keyboard that the object deletes).
+    QInputDevice::devices();
     static QApplication app(argc, argv);
     vb::App::setPath(carpetaBench().path() + QStringLiteral("/programa"));
     DB_Dll& db = gDB();

@@ -1,9 +1,9 @@
 // Cost of saving one cash movement on the embedded demo database, at three depths of the program: the save's batch
 // alone through the engine (BM_LoteMotor), the save without the form (the field lookups of the validation, next
 // voucher number, entry number, the batch of two journal lines, the cost-centre line and the numbering statements
-// in one transaction, the audit row), and the cash form's F2 (every field checked, the save, the form readied for
-// the next movement with its next number); against bare SQLite reading the same numbers and writing the same rows,
-// with statements prepared once, on a copy of the same database file.
+// in one transaction, the audit row), and the cash form's F2 pressed as a key (every field checked, the save, the
+// form readied for the next movement with its next number); against bare SQLite reading the same numbers and
+// writing the same rows, with statements prepared once, on a copy of the same database file.
 #include "cash/FrmSalidaCaja.h"
 #include "cash/GrabarMovimientoCaja.h"
 #include "cash/SentenciasMovimientoCaja.h"
@@ -16,6 +16,7 @@
 #include "numbering/Comprobantes.h"
 #include "numbering/SentenciasNumeracion.h"
 #include "platform/ado/EmbeddedDatabase.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "platform/vb/Conversions.h"
 
@@ -25,6 +26,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QKeyEvent>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -90,8 +92,14 @@ void BM_GuardaMovimientoFormulario(benchmark::State& state) {
     f.Show();
     for (auto _ : state) {
         f.Campo(QStringLiteral("IMPORTE")).SetText(QStringLiteral("150,50"));
+        // F2 as the operator presses it: a key event to the focused box, through the form's key handling.
+        QWidget* foco = QApplication::focusWidget();
+        QKeyEvent pulsa(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
         try {
-            f.EjecutarAccion(QStringLiteral("GRABAR"));
+            QApplication::sendEvent(foco ? foco : &f, &pulsa);
+            QApplication::sendEvent(foco ? foco : &f, &suelta);
+            vb::CheckPending();
         } catch (const ui::UnexpectedPrompt&) {
         }
         if (f.HayErrorActual() || !operador.unexpected().isEmpty()) {
@@ -100,6 +108,7 @@ void BM_GuardaMovimientoFormulario(benchmark::State& state) {
             break;
         }
     }
+    state.counters["grabaciones/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     gFrmSalidaCaja.Unload();
 }
 BENCHMARK(BM_GuardaMovimientoFormulario)->Unit(benchmark::kMicrosecond);

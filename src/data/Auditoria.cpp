@@ -5,6 +5,7 @@
 #include "data/Globales.h"
 #include "data/ListaCampos.h"
 #include "data/Utilidades.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/LiteralesSQL.h"
@@ -17,6 +18,16 @@
 namespace {
 
 QString texto(const QString& valor) { return vb::CStr(gDB().SQLValue(valor)); }
+
+// FECHAHORA: the server's date and time to the second, as FechaServidor reads it. A server that speaks T-SQL (the
+// embedded engine, SQL Server) takes it inside the INSERT, which spares the row a query of its own; any other reads
+// it first, with FechaServidor's fallbacks.
+QString fechaHoraServidor() {
+    const ado::ConnectionTarget::Kind tipo = ado::resolveConnectionString(gDB().gCnn.ConnectionString()).kind;
+    if (tipo == ado::ConnectionTarget::Embedded || tipo == ado::ConnectionTarget::SqlServer)
+        return QStringLiteral("CONVERT(datetime, CONVERT(varchar(19), GETDATE(), 126), 126)");
+    return suite::LiteralFecha(FechaServidor());
+}
 
 }  // namespace
 
@@ -37,7 +48,7 @@ void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante,
              const char* accion = EsError ? "ER" : EsAlta ? "A" : EsModificacion ? "M" : "B";
              pares[3] = {QStringLiteral("Tipo_accion"), texto(QString::fromLatin1(accion))};
          },
-         [&] { pares[4] = {QStringLiteral("FECHAHORA"), suite::LiteralFecha(FechaServidor())}; },
+         [&] { pares[4] = {QStringLiteral("FECHAHORA"), fechaHoraServidor()}; },
          [&] { pares[5] = {QStringLiteral("Usuario"), texto(gGlobales().gUsuarioLogeado)}; },
          [&] { pares[6] = {QStringLiteral("PC"), texto(suite::gInfoSistema().NombreMaquina())}; },
          [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(util.JustificaIzquierda(Texto, 255)))}; },

@@ -5,6 +5,7 @@
 #include "data/ListaCampos.h"
 #include "data/Utilidades.h"
 #include "platform/suite/InfoSistema.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Strings.h"
 
@@ -68,6 +69,20 @@ TEST_F(AuditoriaTest, ActionKindLengthsAndVoucherFields) {
         EXPECT_EQ(texto(fila, "Cuenta"), "1.1.01.001.0000");
     }
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), 4);
+}
+
+// The server's date is taken inside the INSERT: stored to the second, as the literal of FechaServidor stores it.
+TEST_F(AuditoriaTest, TheDateIsTheServersToTheSecondAsItsLiteralStoresIt) {
+    FijaReloj(QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0, 100)));
+    RegistrarAccionComprobante(" FC", "1", "0", true, false, false, "", "", false);
+    ejecuta(" INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA) VALUES ('  FC','2',0,"
+            "'A'," + suite::LiteralFecha(FechaServidor()) + ")");
+    const auto guardada = [&](const char* id) {
+        return leeDirecto(QStringLiteral("SELECT FECHAHORA FROM V_MV_CPTEACCIONES WHERE IDCOMPROBANTE = '%1'").arg(id));
+    };
+    ASSERT_TRUE(guardada("1"));
+    EXPECT_EQ(*guardada("1"), "2026-12-15 10:00:00.000");
+    EXPECT_EQ(guardada("1"), guardada("2"));
 }
 
 TEST_F(AuditoriaTest, FailedScriptRowAndSilenceWhenTablesAreGone) {

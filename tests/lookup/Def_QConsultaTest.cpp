@@ -28,7 +28,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Def_QConsultaTest, FamilyColumnsOfEachKindOfName) {
+TEST(Def_QConsulta, FamilyColumnsOfEachKindOfName) {
     const struct {
         const char* tabla;
         const char* display;
@@ -78,7 +78,7 @@ TEST_F(Def_QConsultaTest, FamilyColumnsOfEachKindOfName) {
     }
 }
 
-TEST_F(Def_QConsultaTest, FamilyStatements) {
+TEST(Def_QConsulta, FamilyStatements) {
     const struct {
         const char* tabla;
         const char* where;

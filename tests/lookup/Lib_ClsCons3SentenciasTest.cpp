@@ -16,7 +16,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SentenciasConsultaTest, ConditionWrappingAndRowLimit) {
+TEST(SentenciasConsulta, ConditionWrappingAndRowLimit) {
     const struct {
         const char* where;
         const char* envuelto;
@@ -32,7 +32,7 @@ TEST_F(SentenciasConsultaTest, ConditionWrappingAndRowLimit) {
     for (const auto& l : limites) EXPECT_EQ(LimiteFilasConsulta(l.texto), l.limite) << l.texto;
 }
 
-TEST_F(SentenciasConsultaTest, AGivenSelectGetsTheConditionBeforeItsOrderAndJoinedToItsFilter) {
+TEST(SentenciasConsulta, AGivenSelectGetsTheConditionBeforeItsOrderAndJoinedToItsFilter) {
     const struct {
         const char* sql;
         const char* where;
@@ -114,7 +114,7 @@ TEST_F(SentenciasConsultaTest, TheDefaultDefinitionsGiveTheirStatements) {
     EXPECT_TRUE(SentenciaDeMascara(*cuentas, 1000, "", busqueda)->endsWith(" ORDER BY CODIGO"));
 }
 
-TEST_F(SentenciasConsultaTest, DefinitionConditionsSearchColumnsAndColumnLists) {
+TEST(SentenciasConsulta, DefinitionConditionsSearchColumnsAndColumnLists) {
     const struct {
         MascaraConsulta m;
         const char* where;
@@ -149,7 +149,7 @@ TEST_F(SentenciasConsultaTest, DefinitionConditionsSearchColumnsAndColumnLists) 
     }
 }
 
-TEST_F(SentenciasConsultaTest, DefaultStatementFromTheTablesColumns) {
+TEST(SentenciasConsulta, DefaultStatementFromTheTablesColumns) {
     const struct {
         const char* tabla;
         QStringList columnas;

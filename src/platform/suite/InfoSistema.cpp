@@ -12,7 +12,11 @@
 
 namespace suite {
 
-QString InfoSistema::NombreMaquina() const { return QSysInfo::machineHostName(); }
+// Read once: every audit row and trail names the workstation, and its name does not change while the program runs.
+QString InfoSistema::NombreMaquina() const {
+    static const QString nombre = QSysInfo::machineHostName();
+    return nombre;
+}
 
 QString InfoSistema::UsuarioSistema() const {
     if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
