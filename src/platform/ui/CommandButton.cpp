@@ -103,11 +103,13 @@ CommandButton::Placement CommandButton::placement() const {
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-    const int line = fontMetrics().height();
-    const int side = std::max(0, std::min({kPictureSide, room.height() - line - kPictureGap, room.width()}));
-    const int top = room.top() + std::max(0, (room.height() - side - kPictureGap - line) / 2);
+    // A picture without a caption has the whole room.
+    const int line = text().isEmpty() ? 0 : fontMetrics().height();
+    const int gap = line ? kPictureGap : 0;
+    const int side = std::max(0, std::min({kPictureSide, room.height() - line - gap, room.width()}));
+    const int top = room.top() + std::max(0, (room.height() - side - gap - line) / 2);
     return {QRect(room.left() + (room.width() - side) / 2, top, side, side),
-            QRect(room.left(), top + side + kPictureGap, room.width(), line)};
+            QRect(room.left(), top + side + gap, room.width(), line)};
 }
 
 void CommandButton::paintEvent(QPaintEvent* e) {
