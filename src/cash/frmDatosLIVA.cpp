@@ -144,14 +144,10 @@ frmDatosLIVA::frmDatosLIVA() : vb::Form(QStringLiteral("frmDatosLIVA")) {
     cboTC.SetBackColor(kAmarillo);
     cmdMantenimiento.Move(4200, 1470, 2880, 375);
     cmdMantenimiento.SetCaption(QStringLiteral("Mantenimiento de Prov. Event."));
+    // The suppliers' window is where the operator looks a CUIT up: reaching its button, by Tab from the CUIT box
+    // beside it or by a click, does not hold him in a box he cannot fill yet (the boxes are all checked on saving).
+    cmdMantenimiento.SetCausesValidation(false);
 
-    QList<vb::CtlBase*> orden;
-    for (int i : {0, 1, 2}) orden << &txtFields(i);
-    orden << &cboTC;
-    for (int i = 18; i <= 22; ++i) orden << &txtFields(i);
-    for (int i = 3; i <= 17; ++i) orden << &txtFields(i);
-    orden << &cmdMantenimiento;
-    TabOrder(orden);
 
     On(Utilvex1, &vb::Utilvex::AccionBoton, &frmDatosLIVA::Utilvex1_AccionBoton);
     On(cmdMantenimiento, &vb::Events::Click, &frmDatosLIVA::cmdMantenimiento_Click);
@@ -295,6 +291,8 @@ bool frmDatosLIVA::fallo(vb::TextBox& Caja, const QString& mensaje) {
     cadaPaso({[&] {
         if (isVisible()) Caja.SetFocus();
     }});
+    // Bringing the focus back checks the box it leaves; that box passing does not clear this one's failure.
+    hayError_ = true;
     return false;
 }
 

@@ -55,6 +55,8 @@ protected:
 };
 
 TEST_F(AspectoFormulariosTest, StatusBarPanelsByKeyWithTheirSharesOfAWideWindow) {
+    // A day that is not the fixture's (nor, some day, the machine's): the date panel reads the program's clock.
+    FijaReloj(QDateTime(QDate(2027, 3, 1), QTime(8, 30)));
     FrmBarra f;
     f.EndDesign();
     FormDriver d(f);
@@ -76,7 +78,7 @@ TEST_F(AspectoFormulariosTest, StatusBarPanelsByKeyWithTheirSharesOfAWideWindow)
     for (const char* clave : {"SERVER", "BASEDEDATOS", "USUARIO", "CAJA"})
         EXPECT_EQ(b.Panels(QLatin1String(clave)).ToolTipText(), panel(b, clave)) << clave;
     EXPECT_EQ(b.Panels("VERSION").ToolTipText(), "");
-    EXPECT_EQ(b.Panels(6).Shown(), QDate::currentDate().toString("dd/MM/yyyy")) << "the date panel shows today";
+    EXPECT_EQ(b.Panels(6).Shown(), "01/03/2027") << "the date panel shows the program's today";
 
     // Drawn side by side at those widths, inside the bar at the window's bottom.
     int x = 0;

@@ -216,6 +216,10 @@ TEST_F(FrmMantProvEventTest, AFixedWindowWithButtonsBoxesAndGridLaidOut) {
                          f.txtFields(i).widget().size());
         EXPECT_TRUE(f.Frame1.widget().rect().contains(caja)) << i;
     }
+    // The picture buttons show their pictures above their whole captions.
+    EXPECT_EQ(f.cmdEliminar.Style(), vb::CommandButton::vbButtonGraphical);
+    EXPECT_FALSE(f.cmdEliminar.Picture().isNull());
+    driver->checkLayout("FrmMantProvEvent", {{"StatusBar1", "Pbar"}});
 }
 
 TEST_F(FrmMantProvEventTest, ARefusedUpdateOrDeleteKeepsWhatTheOperatorHas) {

@@ -62,6 +62,9 @@ TEST_F(frmDatosLIVATest, TheCashFormsEntryFillsTheFormAndReturnsTheConfirmedBoxe
         EXPECT_EQ(f.lblDesc.Caption(), "Responsable Inscripto");
         d.type(f.Campo("ivacuit"), "20-12345678-6");
         d.key(13);
+        // Reading order: the suppliers' button beside the CUIT, then the voucher's row.
+        EXPECT_EQ(d.focused(), &f.cmdMantenimiento);
+        d.key(vb::vbKeyTab);
         EXPECT_EQ(d.focused(), &f.cboTC);
         const std::pair<const char*, const char*> comprobante[] = {
             {"LIVA_SUC", "2"}, {"LIVA_NRO", "77"}, {"LIVA_LET", "b"}};
@@ -242,6 +245,18 @@ TEST_F(frmDatosLIVATest, GrabarConfirmsOnlyValidDataThatBalance) {
     entra("NetoGravado", "1");
     EXPECT_EQ(t("NetoGravado"), "95,00");
     EXPECT_EQ(f.Campo("TOTAL2").ForeColor(), frmDatosLIVA::kAzul);
+
+    // Balanced, but the condition wrong and the focus in a valid box: the focus going back to the condition checks
+    // the box it leaves, which passes; the condition's failure still stops GRABAR.
+    f.Campo("CONDIVA").SetText("9");
+    driver->focus(f.Campo("LIVA_NRO"));
+    op.answer(ui::vbOK, "La condición ingresada no es válida.");
+    driver->key(vb::vbKeyF2);
+    EXPECT_FALSE(f.aceptar);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(driver->focused(), &f.Campo("CONDIVA"));
+    EXPECT_EQ(op.pending(), 0);
+    entra("CONDIVA", "1");
     driver->key(vb::vbKeyF2);
     EXPECT_TRUE(f.aceptar);
     EXPECT_FALSE(f.isVisible());
@@ -318,6 +333,24 @@ TEST_F(frmDatosLIVATest, TheMaintenanceButtonOpensTheSuppliersWindowAndItsEscClo
     EXPECT_FALSE(gFrmMantProvEvent.Exists()) << "unloaded and released when it closes";
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(op.pending(), 0);
+
+    // From the empty CUIT box the button is the next stop, reached with no message (the CUIT is looked up there);
+    // Enter on it opens the window. The empty CUIT is still refused when the operator saves.
+    driver->focus(f.Campo("ivacuit"));
+    driver->key(vb::vbKeyTab);
+    EXPECT_EQ(driver->focused(), &f.cmdMantenimiento);
+    op.modal(FormDriver::modal([](FormDriver& d) { d.key(27); }));
+    driver->key(vb::vbKeyReturn);
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_FALSE(gFrmMantProvEvent.Exists());
+    driver->key(vb::vbKeyTab);
+    EXPECT_EQ(driver->focused(), &f.cboTC);
+    f.Campo("CONDIVA").SetText("1");
+    op.answer(ui::vbOK, "Debe ingresar un C.U.I.T.");
+    driver->key(vb::vbKeyF2);
+    EXPECT_EQ(driver->focused(), &f.Campo("ivacuit"));
+    EXPECT_FALSE(f.aceptar);
+    EXPECT_EQ(op.pending(), 0);
     for (const ui::Prompt& p : op.prompts()) EXPECT_NE(p.kind, ui::Prompt::End);
 }
 
@@ -333,8 +366,7 @@ TEST_F(frmDatosLIVATest, AFixedDialogWithItsBoxesAsDesignedAndOnlyThreeToolbarAc
     }
     EXPECT_EQ(f.txtFields(0).MaxLength(), 50);
     EXPECT_EQ(f.txtFields(20).MaxLength(), 8);
-    // Its Tab order is its own: the supplier, the voucher, then the amounts column by column, as its checks run.
-    driver->checkLayout("frmDatosLIVA", {}, TabRule::StatedOrder);
+    driver->checkLayout("frmDatosLIVA");
     // The focused box turns cyan and back to white; the totals keep their yellow.
     driver->focus(f.Campo("ImpuestoInt"));
     EXPECT_EQ(f.Campo("ImpuestoInt").BackColor(), frmDatosLIVA::kCian);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CheckBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommandButton.h"
 #include "platform/ui/Ctl.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ListBox.h"
@@ -108,14 +109,10 @@ std::string textProblem(QWidget* w) {
     if (auto* b = qobject_cast<QPushButton*>(w)) {
         const QString text = withoutMnemonic(b->text()).trimmed();
         if (text.isEmpty()) return {};
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        opt.icon = b->icon();
-        opt.iconSize = b->iconSize();
-        const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
-        if (fm.horizontalAdvance(text) + icon <= room.width() && fm.height() <= room.height()) return {};
+        // Where the button draws its caption: beside its icon, or under the picture of a graphical button.
+        auto* command = dynamic_cast<vb::CommandButton*>(b);
+        const QRect room = command ? command->CaptionRect() : vb::CaptionRoom(*b);
+        if (fm.horizontalAdvance(text) <= room.width() && fm.height() <= room.height()) return {};
         return tooSmall(text, room);
     }
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {

@@ -2,6 +2,7 @@
 
 #include "platform/controls/ControlErrors.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/DateTime.h"
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
@@ -40,7 +41,7 @@ void Panel::SetWidth(double twips) {
 
 void Panel::show() {
     if (style_ == sbrDate)
-        label_->setText(CStr(Variant(QDateTime(QDate::currentDate(), QTime(0, 0)))));
+        label_->setText(CStr(Variant(vb::Date())));
     else
         label_->setText(text_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CommandButton: a QPushButton (never auto-default: Enter and Esc are routed by the form). "&" marks the
-// mnemonic. Default makes Enter anywhere on its form click it, Cancel the same for Esc.
+// mnemonic. Default makes Enter anywhere on its form click it, Cancel the same for Esc. A graphical button
+// draws its picture centred above its caption, as the original's picture buttons do; a standard one beside it.
 #include "platform/ui/Ctl.h"
 
 #include <QPushButton>
@@ -26,6 +27,8 @@ public:
     void SetPicture(const QIcon& picture);
     // Clicks the button as the operator would (raises Click when it is enabled).
     void Press();
+    // The room the caption is drawn in, in the button's pixels.
+    QRect CaptionRect() const;
 
     bool takesEnter() const override { return true; }
     bool clickOnMouseUp() const override { return false; }
@@ -35,10 +38,22 @@ public:
 
 protected:
     void applyColors() override;
+    void paintEvent(QPaintEvent* e) override;
+    QSize sizeHint() const override;
 
 private:
+    struct Placement {
+        QRect picture;
+        QRect caption;
+    };
+    bool pictureAbove() const { return style_ == vbButtonGraphical && !icon().isNull(); }
+    // Picture and caption stacked in the button's contents (a graphical button with a picture).
+    Placement placement() const;
     int style_ = vbButtonStandard;
     QString designCaption_;
 };
+
+// The room a push button's caption has beside its icon (a plain Qt button, or a CommandButton not graphical).
+QRect CaptionRoom(const QPushButton& button);
 
 }  // namespace vb

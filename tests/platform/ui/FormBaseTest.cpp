@@ -475,6 +475,48 @@ TEST_F(FormBaseTest, PictureBoxDrawsInTwips) {
     EXPECT_EQ(errorOf([&] { LoadPicture(tempFile("falta.png")); }), 53);
 }
 
+// Where the red picture shows on the button as drawn.
+static QRect redPart(QWidget& w) {
+    const QImage image = w.grab().toImage();
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor c = image.pixelColor(x, y); c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(FormBaseTest, AGraphicalButtonDrawsItsPictureAboveItsCaptionAStandardOneBesideIt) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    QPixmap rojo(32, 32);
+    rojo.fill(Qt::red);
+    CommandButton grafico(&f, "cmdGrafico"), normal(&f, "cmdNormal");
+    for (CommandButton* b : {&grafico, &normal}) {
+        b->SetCaption("[Supr] Eliminar");
+        b->SetPicture(QIcon(rojo));
+        b->show();
+    }
+    grafico.SetStyle(CommandButton::vbButtonGraphical);
+    grafico.Move(0, 0, 1215, 1215);
+    normal.Move(0, 1300, 2400, 420);
+
+    // Graphical: the picture centred over a caption that has the button's whole width.
+    const QRect picture = redPart(grafico);
+    const QRect caption = grafico.CaptionRect();
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_LE(picture.bottom(), caption.top());
+    EXPECT_LE(std::abs(picture.center().x() - grafico.width() / 2), 1);
+    EXPECT_GE(caption.width(), grafico.width() - 12);
+    EXPECT_GE(caption.width(), grafico.fontMetrics().horizontalAdvance("[Supr] Eliminar"));
+    // Standard: the picture on the caption's line, beside it.
+    const QRect beside = redPart(normal);
+    const int line = normal.CaptionRect().center().y();
+    ASSERT_FALSE(beside.isEmpty());
+    EXPECT_TRUE(beside.top() < line && line < beside.bottom()) << beside.top() << " " << line;
+    EXPECT_LT(normal.CaptionRect().width(), normal.width() - beside.width());
+}
+
 TEST_F(FormBaseTest, TwipsGeometryReadsBackAsWritten) {
     FrmPrueba& f = gFrmPrueba.Get();
     f.txtNombre.Move(1000, 200, 2000, 310);
