@@ -111,9 +111,7 @@ void FrmMantProvEvent::Form_KeyDown(int& KeyCode, int Shift) {
 }
 
 vb::TextBox& FrmMantProvEvent::Campo(const QString& DataField) {
-    QList<vb::TextBox*> cajas;
-    for (int i = 0; i <= txtFields.UBound(); ++i) cajas << &txtFields(i);
-    return txtFields(suite::gUtilControles().IndiceCampo(DataField, cajas));
+    return suite::gUtilControles().CampoPorDataField(DataField, txtFields);
 }
 
 void FrmMantProvEvent::cargarGrilla() {

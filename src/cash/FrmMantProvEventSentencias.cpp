@@ -7,6 +7,10 @@ QString SentenciaGrillaProvEvent() {
     return QStringLiteral("SELECT NOMBRE,  CONDIVA,CUIT, ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE");
 }
 
+QString SentenciaConsultaProvEvent() {
+    return QStringLiteral("SELECT NOMBRE, CUIT, CONDIVA,ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE");
+}
+
 QString SentenciaModificarProvEvent(const QString& Nombre, const QString& CondIva, const QString& Cuit, qint64 Id) {
     return QStringLiteral("UPDATE V_TA_PROVEVENTUALES SET NOMBRE='") + suite::TextoLiteral(Nombre) +
            QStringLiteral("', CONDIVA='") + suite::TextoLiteral(suite::gUtilTextos().FormatoCodigo(CondIva, 4)) +

@@ -13,7 +13,6 @@
 #include "data/ScriptsDatos.h"
 #include "data/Utilidades.h"
 #include "lookup/Lib_ClsCons3.h"
-#include "lookup/Rt_BusquedaCodigo.h"
 #include "numbering/Asientos.h"
 #include "numbering/ImprimirAsiento.h"
 #include "platform/ado/Recordset.h"
@@ -171,7 +170,6 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     On(txtFields, &vb::Events::LostFocus, &FrmSalidaCaja::txtFields_LostFocus);
     On(txtFields, &vb::Events::KeyDown, &FrmSalidaCaja::txtFields_KeyDown);
     On(txtFields, &vb::Events::KeyPress, &FrmSalidaCaja::txtFields_KeyPress);
-    On(txtFields, &vb::Events::KeyUp, &FrmSalidaCaja::txtFields_KeyUp);
     On(CmbUnidarios, &vb::Events::Click, &FrmSalidaCaja::CmbUnidarios_Elegido);
     On(CmbUnidarios, &vb::Events::DblClick, &FrmSalidaCaja::CmbUnidarios_Elegido);
     On(CmbUnidarios, &vb::Events::KeyPress, [this](int& KeyAscii) {
@@ -183,18 +181,13 @@ FrmSalidaCaja::FrmSalidaCaja() : vb::Form(QStringLiteral("FrmSalidaCaja")) {
     On(CmdConsultarDatos, &vb::Events::Click, [this] { EjecutarAccion(QStringLiteral("CONSULTAR")); });
     On(CmdGuardar, &vb::Events::Click, [this] { EjecutarAccion(QStringLiteral("GRABAR")); });
     On(CmdSalir, &vb::Events::Click, [this] { EjecutarAccion(QStringLiteral("SALIR")); });
-    On(BusquedaCodigo1, &vb::BusquedaCodigo::CodigoElegido, &FrmSalidaCaja::BusquedaCodigo1_CodigoElegido);
-    On(BusquedaCodigo1, &vb::Events::LostFocus, [this] { BusquedaCodigo1.SetVisible(false); });
     On(UCTecladoNum1, &vb::UCTecladoNum::ValorTeclado,
        [this](const QString& texto) { txtFields(CampoActual).SetText(texto); });
     On(UCTecladoNum1, &vb::UCTecladoNum::TeclaEnter, [] { vb::SendKeys(QStringLiteral("{TAB}")); });
 }
 
 vb::TextBox& FrmSalidaCaja::Campo(const QString& DataField) const {
-    QList<vb::TextBox*> cajas;
-    for (vb::TextBox& t : txtFields) cajas.append(&t);
-    const int i = suite::gUtilControles().IndiceCampo(DataField, cajas);
-    return txtFields(i < 0 ? txtFields.UBound() + 1 : txtFields.LBound() + i);
+    return suite::gUtilControles().CampoPorDataField(DataField, txtFields);
 }
 
 MovimientoCaja FrmSalidaCaja::Movimiento() const {
@@ -520,30 +513,11 @@ void FrmSalidaCaja::txtFields_KeyPress(int Index, int& KeyAscii) {
                  vb::ignoreErrors);
 }
 
-void FrmSalidaCaja::txtFields_KeyUp(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    // The release of the Esc that closed the form: touching a box would load it again.
-    if (!IsLoaded()) return;
-    vb::TextBox& t = txtFields(Index);
-    vb::runSteps({[&] { BusquedaCodigo1.SetCadenaConexion(gDB().gConnString); },
-                  [&] { BusquedaCodigo1.SetTextoBusqueda(t.Text()); },
-                  [&] { MostrarBusquedaCodigo(BusquedaCodigo1, t, KeyCode, QStringLiteral("0")); }},
-                 vb::ignoreErrors);
-}
-
-void FrmSalidaCaja::BusquedaCodigo1_CodigoElegido() {
-    vb::runSteps({[&] { txtFields(CampoActual).SetText(BusquedaCodigo1.CodigoSeleccionado().trimmed()); },
-                  [&] { txtFields(CampoActual).SetFocus(); }, [&] { SimulaEnter(CampoActual); },
-                  [&] { BusquedaCodigo1.SetVisible(false); }},
-                 vb::ignoreErrors);
-}
-
 void FrmSalidaCaja::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     // F2 and F5 act with the code-search list open too (its Esc closes the list only); F5 there takes the
     // highlighted code.
-    if (KeyCode == vb::vbKeyF5 && BusquedaCodigo1.Visible())
-        txtFields(CampoActual).SetText(BusquedaCodigo1.CodigoActual());
+    if (KeyCode == vb::vbKeyF5) busqueda_.TomaCodigoActual();
     const int tecla = KeyCode;
     const char* accion = tecla == vb::vbKeyF2       ? "GRABAR"
                          : tecla == vb::vbKeyF5     ? "CONSULTAR"

@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TextBox.h"
+#include "widgets/BusquedaEnCajas.h"
 
 #include <QPointer>
 #include <QString>
@@ -102,9 +103,7 @@ private:
     void txtFields_LostFocus(int Index);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
     void txtFields_KeyPress(int Index, int& KeyAscii);
-    void txtFields_KeyUp(int Index, int& KeyCode, int Shift);
     void CmbUnidarios_Elegido();
-    void BusquedaCodigo1_CodigoElegido();
     void ChkImprimir_LostFocus();
     void CmdComprobantes_Click();
     void Grabar();
@@ -128,6 +127,8 @@ private:
     std::optional<QStringList> datosIVA_;
     // Where the load asked the focus to go; the window takes it when it is first shown.
     QPointer<QWidget> focoInicial_;
+    // The code-search list over the boxes.
+    BusquedaEnCajas busqueda_{*this, BusquedaCodigo1, txtFields, CampoActual, [this](int i) { SimulaEnter(i); }};
 };
 
 // The default instance.

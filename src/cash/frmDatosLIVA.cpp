@@ -170,9 +170,7 @@ void frmDatosLIVA::Form_Load() {
 }
 
 vb::TextBox& frmDatosLIVA::Campo(const QString& DataField) {
-    QList<vb::TextBox*> cajas;
-    for (int i = 0; i <= txtFields.UBound(); ++i) cajas << &txtFields(i);
-    return txtFields(suite::gUtilControles().IndiceCampo(DataField, cajas));
+    return suite::gUtilControles().CampoPorDataField(DataField, txtFields);
 }
 
 QStringList frmDatosLIVA::Datos() {
@@ -411,9 +409,7 @@ void frmDatosLIVA::ConsultarCampoIVA() {
             {[&] { c.CampoDevuelto = QStringLiteral("ID"); },
              [&] {
                  cmps = std::make_shared<vb::Collection>();
-                 c.ConsultaSearch(
-                     QStringLiteral("SELECT NOMBRE, CUIT, CONDIVA,ID FROM V_TA_PROVEVENTUALES ORDER BY NOMBRE"), cmps,
-                     QString(), busqueda, where);
+                 c.ConsultaSearch(SentenciaConsultaProvEvent(), cmps, QString(), busqueda, where);
              },
              [&] { id = IdProvEvent(vb::CStr(c.ValorDevuelto)); },
              [&] {

@@ -14,7 +14,6 @@
 #include "fleet/frmMA_UnidrSentencias.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lbf_FindForm.h"
-#include "lookup/Rt_BusquedaCodigo.h"
 #include "platform/ado/Transaction.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/suite/ExportaPlanilla.h"
@@ -206,14 +205,11 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
     On(txtFields, &vb::Events::Validate, &frmMA_Unidr::txtFields_Validate);
     On(txtFields, &vb::Events::KeyDown, &frmMA_Unidr::txtFields_KeyDown);
     On(txtFields, &vb::Events::KeyPress, &frmMA_Unidr::txtFields_KeyPress);
-    On(txtFields, &vb::Events::KeyUp, &frmMA_Unidr::txtFields_KeyUp);
     On(txtFields, &vb::Events::MouseDown, &frmMA_Unidr::txtFields_MouseDown);
     On(OptTipoUnidr, &vb::Events::Click, &frmMA_Unidr::OptTipoUnidr_Click);
     On(ChkDisponible, &vb::Events::Click, &frmMA_Unidr::ChkDisponible_Click);
     On(Utilvex1, &vb::Utilvex::AccionBoton, &frmMA_Unidr::Utilvex1_AccionBoton);
     On(Util0011, &vb::Util001::AccionNavegacion, &frmMA_Unidr::Util0011_AccionNavegacion);
-    On(BusquedaCodigo1, &vb::BusquedaCodigo::CodigoElegido, &frmMA_Unidr::BusquedaCodigo1_CodigoElegido);
-    On(BusquedaCodigo1, &vb::Events::LostFocus, [this] { BusquedaCodigo1.SetVisible(false); });
     On(MSFlexGrid1, &vb::Events::DblClick, [this] { MSFlexGrid1_Edita(32); });
     On(MSFlexGrid1, &vb::Events::KeyPress, [this](int& KeyAscii) { MSFlexGrid1_Edita(KeyAscii); });
     On(MSFlexGrid1, &vb::FlexGrid::LeaveCell, &frmMA_Unidr::MSFlexGrid1_Confirma);
@@ -568,39 +564,14 @@ void frmMA_Unidr::txtFields_KeyPress(int Index, int& KeyAscii) {
     KeyAscii = suite::gUtilControles().FiltraTecla(&txtFields(Index), KeyAscii);
 }
 
-void frmMA_Unidr::txtFields_KeyUp(int Index, int& KeyCode, int Shift) {
-    (void)Shift;
-    // The release of the Esc that closed the form: touching a box would load it again.
-    if (!IsLoaded()) return;
-    vb::TextBox& t = txtFields(Index);
-    vb::runSteps({[&] { BusquedaCodigo1.SetCadenaConexion(gDB().gConnString); },
-                  [&] { BusquedaCodigo1.SetTextoBusqueda(t.Text()); },
-                  [&] { MostrarBusquedaCodigo(BusquedaCodigo1, t, KeyCode, QStringLiteral("0")); }},
-                 vb::ignoreErrors);
-}
-
 void frmMA_Unidr::txtFields_MouseDown(int Index, int Button, int, int, int) {
     if (Button != 2) return;
     lCampoActual = Index;
     ConsultarCampo();
 }
 
-void frmMA_Unidr::BusquedaCodigo1_CodigoElegido() {
-    vb::runSteps({[&] { txtFields(lCampoActual).SetText(BusquedaCodigo1.CodigoSeleccionado().trimmed()); },
-                  [&] { txtFields(lCampoActual).SetFocus(); },
-                  [&] {
-                      int tecla = vb::vbKeyReturn;
-                      txtFields_KeyDown(lCampoActual, tecla, 0);
-                  },
-                  [&] { BusquedaCodigo1.SetVisible(false); }},
-                 vb::ignoreErrors);
-}
-
 void frmMA_Unidr::ConsultarCampo(bool Silencioso) {
-    if (BusquedaCodigo1.Visible()) {
-        txtFields(lCampoActual).SetText(BusquedaCodigo1.CodigoActual());
-        BusquedaCodigo1.SetVisible(false);
-    }
+    if (busqueda_.TomaCodigoActual()) BusquedaCodigo1.SetVisible(false);
     vb::TextBox& caja = txtFields(lCampoActual);
     const QString tag = caja.Tag().trimmed();
     if (tag.isEmpty()) return;
@@ -636,8 +607,7 @@ void frmMA_Unidr::Form_Activate() {
 void frmMA_Unidr::Form_KeyDown(int& KeyCode, int Shift) {
     (void)Shift;
     // The toolbar's hot keys act with the code-search list open too; F5 there takes the highlighted code.
-    if (KeyCode == vb::vbKeyF5 && BusquedaCodigo1.Visible())
-        txtFields(lCampoActual).SetText(BusquedaCodigo1.CodigoActual());
+    if (KeyCode == vb::vbKeyF5) busqueda_.TomaCodigoActual();
     if (Utilvex1.ProcesaTecla(KeyCode)) KeyCode = 0;
 }
 
@@ -816,8 +786,7 @@ void frmMA_Unidr::GuardaUnidario() {
         cn.Execute(
             flota::SentenciaInsertaCCosto(ccosto, Texto(rs.Fields(QStringLiteral("PATENTE")).Value()), fechaHora));
     for (const QString& cuenta : CuentasGastoUnidarios())
-        if (!HayFila(QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTASCCOSTO WHERE ") +
-                     CondicionVinculoCuenta(cuenta, ccosto)))
+        if (!HayFila(flota::SentenciaExisteVinculoCuenta(cuenta, ccosto)))
             cn.Execute(SentenciaAltaVinculoCuenta(cuenta, ccosto, fechaHora));
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/OptionButton.h"
 #include "platform/ui/TextBox.h"
+#include "widgets/BusquedaEnCajas.h"
 
 #include <QString>
 
@@ -112,11 +113,9 @@ private:
     void txtFields_Validate(int Index, bool& Cancel);
     void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
     void txtFields_KeyPress(int Index, int& KeyAscii);
-    void txtFields_KeyUp(int Index, int& KeyCode, int Shift);
     void txtFields_MouseDown(int Index, int Button, int Shift, int X, int Y);
     void OptTipoUnidr_Click(int Index);
     void ChkDisponible_Click();
-    void BusquedaCodigo1_CodigoElegido();
     void MSFlexGrid1_Edita(int KeyAscii);
     void MSFlexGrid1_Confirma();
     void TxtEdit_KeyDown(int& KeyCode, int Shift);
@@ -138,6 +137,11 @@ private:
     // before writing over it.
     QString lPatenteCargada;
     bool focoPatentePendiente_ = false;
+    // The code-search list over the boxes.
+    BusquedaEnCajas busqueda_{*this, BusquedaCodigo1, txtFields, lCampoActual, [this](int i) {
+        int tecla = vb::vbKeyReturn;
+        txtFields_KeyDown(i, tecla, 0);
+    }};
 };
 
 // The default instance.

@@ -1,5 +1,6 @@
 #include "fleet/frmMA_UnidrSentencias.h"
 
+#include "fleet/frmConfigCuentasSentencias.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 
@@ -29,6 +30,10 @@ QString SentenciaCCostosUnidarios() {
 
 QString SentenciaExisteCCosto(const QString& codigo) {
     return QStringLiteral("SELECT TOP 1 CODIGO FROM TA_CCOSTO WHERE CODIGO = ") + LiteralTexto(codigo);
+}
+
+QString SentenciaExisteVinculoCuenta(const QString& cuenta, const QString& codigo) {
+    return QStringLiteral("SELECT TOP 1 CODIGO FROM MA_CUENTASCCOSTO WHERE ") + CondicionVinculoCuenta(cuenta, codigo);
 }
 
 QString SentenciaInsertaCCosto(const QString& codigo, const QString& patente, const QString& fechaHora) {

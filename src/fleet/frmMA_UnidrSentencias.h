@@ -18,6 +18,8 @@ int NumeroCCostoUnidario(const QString& codigo);
 // The vehicle cost centres and the ones still named by account links (a deleted vehicle's links stay).
 QString SentenciaCCostosUnidarios();
 QString SentenciaExisteCCosto(const QString& codigo);
+// Whether an account is already linked to the cost centre.
+QString SentenciaExisteVinculoCuenta(const QString& cuenta, const QString& codigo);
 QString SentenciaInsertaCCosto(const QString& codigo, const QString& patente, const QString& fechaHora);
 QString SentenciaUsaCCosto(const QString& codigo);
 QString SentenciaBorraCCosto(const QString& codigo);

@@ -57,6 +57,12 @@ QString SentenciaFiltroLectura(const QString& columnas, const QString& tabla, co
            QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + t;
 }
 
+QString SentenciaValoresCampoFiltro(const QString& campo) {
+    const int punto = int(campo.indexOf(QLatin1Char('.')));
+    return QStringLiteral("Select Distinct ") + campo + QStringLiteral(" from ") +
+           (punto < 0 ? campo : campo.left(punto));
+}
+
 QString ObjecionCriterioFiltro(const QString& criterio) {
     QChar cierre;
     for (int i = 0; i < criterio.size(); ++i) {

@@ -18,6 +18,9 @@ QString AgregaCondicionFiltro(const QString& criterio, const QString& campo, con
 QString SentenciaFiltroLectura(const QString& columnas, const QString& tabla, const QString& criterio,
                                const QString& campoOrden, bool descendente);
 
+// The distinct values of a field (table.field, or a bare name read from the table of that name), for the value list.
+QString SentenciaValoresCampoFiltro(const QString& campo);
+
 // Empty when the criteria text can stand in a WHERE clause as one condition, on any engine; otherwise the message
 // for the operator: a statement separator, a comment or an unclosed literal outside literals, a statement word
 // (SELECT, INSERT, UPDATE, DELETE, EXEC, DROP, ALTER, CREATE, TRUNCATE, MERGE, DECLARE, SET, GO) outside

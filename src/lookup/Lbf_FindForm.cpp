@@ -114,14 +114,9 @@ void Lbf_FindForm::AgregaCondicion(bool o) {
 
 void Lbf_FindForm::cmdGetValues_Click() {
     const QString entrada = cboField.Text();
-    const int punto = int(entrada.indexOf(QLatin1Char('.')));
     ado::Recordset rs;
     const int errores =
-        vb::runSteps({[&] {
-                          gDB().AbrirRecordset(QStringLiteral("Select Distinct ") + entrada + QStringLiteral(" from ") +
-                                                   (punto < 0 ? entrada : entrada.left(punto)),
-                                               rs, nullptr, 2, 3);
-                      },
+        vb::runSteps({[&] { gDB().AbrirRecordset(SentenciaValoresCampoFiltro(entrada), rs, nullptr, 2, 3); },
                       [&] {
                           for (; !rs.Eof(); rs.MoveNext()) {
                               const vb::Variant v = rs.Fields(0).Value();

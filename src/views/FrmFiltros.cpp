@@ -33,17 +33,10 @@ const char* const kOperadores[] = {"Igual a",      "Es distinto a",      "Es may
                                    "Es menor que", "Es menor o igual a", "Contiene"};
 const char* const kOperadoresSql[] = {"=", "<>", ">", ">=", "<", "<=", "Like"};
 
-// Runs a routine's body under the suite library's error treatment: 4 runs it again, any other answer leaves.
-template <typename F>
-void conManejaError(const QString& rutina, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return;
-        } catch (const vb::Error& e) {
-            if (suite::gUtilTextos().ManejaError(e, rutina) != 4) return;
-        }
-    }
+// Runs a routine's body as one step under the suite library's error treatment: 4 runs it again, any other answer
+// leaves.
+void conManejaError(const QString& rutina, const vb::Step& cuerpo) {
+    vb::runSteps({cuerpo}, [&rutina](const vb::Error& e) { return suite::gUtilTextos().ManejaError(e, rutina); });
 }
 
 // Each step on its own; a failing one is passed over.
@@ -326,7 +319,7 @@ vistas::ColumnasTabla FrmFiltros::LeeColumnas(const QString& tabla) {
     ColumnasTabla c;
     if (!ProblemaNombreTabla(tabla).isEmpty()) return c;
     ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + tabla, rs, nullptr, 0, 1);
+    gDB().AbrirRecordset(SentenciaColumnasTabla(tabla), rs, nullptr, 0, 1);
     if (rs.State() != ado::adStateOpen) return c;
     c.conFilas = !rs.Eof();
     const ado::Fields campos = rs.Fields();
@@ -636,7 +629,7 @@ QString FrmFiltros::VTP_Campos(const QString& NombreConsulta, const QString& Pro
 
 QString FrmFiltros::VTP_SqlDesdeVista(const QString& NombreConsulta, const QString& Proceso) {
     QString n = NombreConsulta, p = Proceso;
-    return QStringLiteral("SELECT * FROM ") + VTP_Nombre(n, p);
+    return SentenciaDesdeVista(VTP_Nombre(n, p));
 }
 
 QString FrmFiltros::VTP_Sql(const QString& NombreConsulta, const QString& Proceso) {
@@ -660,7 +653,7 @@ QString FrmFiltros::VTP_Sql(const QString& NombreConsulta, const QString& Proces
     }
     cadaPaso({[&] {
                   QString n = NombreConsulta, p = Proceso;
-                  retSql = QStringLiteral("SELECT * FROM ") + VTP_Nombre(n, p) + ObtieneWhere(true) + ObtieneOrderBy();
+                  retSql = SentenciaDesdeVista(VTP_Nombre(n, p), ObtieneWhere(true) + ObtieneOrderBy());
               },
               [&] {
                   QString n = vb::Trim(cboFiltros.Text()), p = Proceso;

@@ -227,4 +227,10 @@ QString SentenciaValoresPosibles(const QString& campo, const QString& tabla) {
     return QStringLiteral("Select Distinct ") + Identificador(vb::Trim(campo)) + QStringLiteral(" from ") + tabla;
 }
 
+QString SentenciaColumnasTabla(const QString& tabla) { return QStringLiteral("SELECT TOP 1 * FROM ") + tabla; }
+
+QString SentenciaDesdeVista(const QString& nombreVista, const QString& resto) {
+    return QStringLiteral("SELECT * FROM ") + nombreVista + resto;
+}
+
 }  // namespace vistas

@@ -59,5 +59,10 @@ QString SentenciaBajaConfig(const QString& tabla, const QString& clave);
 QString SentenciaLeeConfig(const QString& tabla, const QString& clave, const QString& proceso);
 QString SentenciaVistasGuardadas(const QString& proceso);
 QString SentenciaValoresPosibles(const QString& campo, const QString& tabla);
+// The first row of a table, read for its columns (the name checked by ProblemaNombreTabla first).
+QString SentenciaColumnasTabla(const QString& tabla);
+// Every column of a designed view, with the WHERE and ORDER BY that follow (as ObtieneWhere and ObtieneOrderBy
+// write them).
+QString SentenciaDesdeVista(const QString& nombreVista, const QString& resto = QString());
 
 }  // namespace vistas

@@ -11,7 +11,6 @@ TEST_F(InicioTest, TheStartUpOpensItsProgressWindowFirstAndClosesItLast) {
         if (!abierto) accesosAlCerrar = cuenta("SELECT COUNT(*) FROM Control_Acceso");
     });
     IniciarAplicacion(false, demo("OPERADOR", "operador"));
-    SetCartelDeInicio({});
     EXPECT_EQ(llamadas, (QList<bool>{true, false}));
     EXPECT_EQ(accesosAlCerrar, 1) << "closed after the access record";
     EXPECT_TRUE(op.prompts().isEmpty());

@@ -20,17 +20,11 @@
 #include "platform/ui/Handler.h"
 #include "platform/vb/Conversions.h"
 
-class InicioTest : public UnidariosTest {
+class InicioTest : public ProcessTest {
 protected:
     void SetUp() override {
-        UnidariosTest::SetUp();
-        reinicia();
-    }
-    void TearDown() override {
-        const bool pendiente = vb::HandlerEscapePending();
-        ClearProcessState(&op, programFolder());
-        EXPECT_FALSE(pendiente) << "a handler left an exception nobody collected";
-        UnidariosTest::TearDown();
+        ProcessTest::SetUp();
+        InstalaServicios(ServicioFormularioAcceso | ServicioConsultas);
     }
     // Every process-wide object back at its start, and the connection dialog registered again.
     void reinicia() {

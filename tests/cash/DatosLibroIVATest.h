@@ -23,13 +23,6 @@ protected:
         FormTest::SetUp();
         gGlobales().gCantidadDecimales = QStringLiteral("2");
     }
-    void TearDown() override {
-        gfrmDatosLIVA.Release();
-        gFrmMantProvEvent.Release();
-        gLib_FrmCons3.Release();
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
 
     static QString texto(const QString& sql) {
         ado::Recordset rs = gDB().gCnn.Execute(sql);

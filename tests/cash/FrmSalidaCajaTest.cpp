@@ -38,15 +38,8 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         gAntesDeConfirmarMovimiento() = nullptr;
-        report::ReiniciaImpresorReportes();
         InstalaOrigenReportes();
         estadoInicial();
-    }
-    void TearDown() override {
-        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
-        report::ReiniciaImpresorReportes();
-        report::setDataSource(nullptr);
-        FormTest::TearDown();
     }
 
     // The demo company as it stands before the test: the talonario's next number, the journal's size and the next
@@ -268,7 +261,7 @@ TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) 
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        vb::ReleaseAllForms();
+        gFrmSalidaCaja.Release();
         FrmSalidaCaja& f = abre();
         FormDriver d(f);
         d.key(f.ChkImprimir, vb::vbKeySpace);
@@ -300,7 +293,6 @@ TEST_F(FrmSalidaCajaTest, AFailedSaveStoresNothingShowsWhyAndKeepsWhatWasTyped) 
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE IMPORTE = 99.9 AND DETALLE = 'Cubiertas'"), 2);
         EXPECT_EQ(report::gImpresorReportes().VentanasVistaPrevia().size(), 1);
         for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
-        report::ReiniciaImpresorReportes();
         ejecuta(
             "DELETE FROM MV_ASIENTOSCCOSTO WHERE PERIODO = 2026 AND MES_OPERATIVO = 12 AND TIPO_REG = 'CAJ' AND "
             "[NUMERO ASIENTO] = " +

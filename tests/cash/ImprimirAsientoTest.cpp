@@ -14,14 +14,7 @@ class ImprimirAsientoTest : public CajaTest {
 protected:
     void SetUp() override {
         CajaTest::SetUp();
-        report::ReiniciaImpresorReportes();
         InstalaOrigenReportes();   // the report files are the shipped ones, seeded into the program folder
-    }
-    void TearDown() override {
-        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
-        report::ReiniciaImpresorReportes();
-        report::setDataSource(nullptr);
-        CajaTest::TearDown();
     }
 
     // The worked expense on demo accounts, saved.

@@ -25,21 +25,13 @@ class NuevoGastoPrincipal : public PrincipalTest {
 protected:
     void SetUp() override {
         PrincipalTest::SetUp();
-        report::ReiniciaImpresorReportes();
         InstalaOrigenReportes();
-    }
-    void TearDown() override {
-        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
-        report::ReiniciaImpresorReportes();
-        report::setDataSource(nullptr);
-        gServiciosPrincipal() = {};
-        PrincipalTest::TearDown();
     }
 
     // The program's start with the services main.cpp installs.
     FrmPrincipalUnidarios& arrancaConGastos() {
         FrmPrincipalUnidarios& f = arranca();
-        InstalaGastosEnPrincipal();
+        InstalaServicios(ServicioGastos);
         return f;
     }
     void vista(FrmPrincipalUnidarios& f, const QString& nombre) {

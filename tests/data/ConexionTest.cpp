@@ -15,14 +15,11 @@ const QString kEmbebida = "PROVIDER=SQLOLEDB;Server=(embebido);Database =EMPRESA
 
 class ConexionTest : public BaseDemoTest {
 protected:
+    // The demo database copied; each test starts from fresh objects, none connected.
+    ConexionTest() : BaseDemoTest(false) {}
     void SetUp() override {
-        BaseDemoTest::SetUp();  // makes the demo database once; each test starts from fresh objects
-        ReiniciaObjetosDatos();
+        BaseDemoTest::SetUp();
         setFabricaFormularioAcceso([] { return std::make_unique<FormularioAccesoPrueba>(); });
-    }
-    void TearDown() override {
-        setFabricaFormularioAcceso({});
-        BaseDemoTest::TearDown();
     }
 
     static void datos(DB_Dll& db, const QString& servidor, const QString& base) {
@@ -47,7 +44,7 @@ TEST_F(ConexionTest, ConnectionStringsAndTheEngineEachReaches) {
          "ODBC"},
     };
     for (const Caso& c : casos) {
-        ReiniciaObjetosDatos();
+        sinConexion();
         DB_Dll& db = gDB();
         datos(db, c.servidor, "EMPRESA");
         db.gExtended = c.extendido;
@@ -90,7 +87,7 @@ TEST_F(ConexionTest, AdministratorDecidedByTheUsersRow) {
         {"OPERADOR", "2", false}, {"OPERADOR", "1", true},      {"NADIE", nullptr, false},
     };
     for (const Caso& c : casos) {
-        ReiniciaObjetosDatos();
+        sinConexion();
         datos(gDB(), "(embebido)", "EMPRESA");
         gGlobales().gUsuarioLogeado = c.usuario;
         gDB().OpenServerADODB(false, 3, QString(), true, false);
@@ -152,7 +149,7 @@ TEST_F(ConexionTest, DialogGivesTheDatabaseAsLoginWhateverTheUserBoxes) {
 
 TEST_F(ConexionTest, OracleChosenInTheDialogMarksTheServer) {
     for (const QString& servidor : {QString("ORASRV"), QString("ORA#SRV")}) {
-        ReiniciaObjetosDatos();
+        sinConexion();
         op.modal([&](QWidget& w) { return OperaAcceso(w, {"EMPRESA", servidor, "", "", true}); });
         gDB().OpenServerADODB(true, 3, QString(), true, false);
         EXPECT_EQ(gDB().gServidor, servidor.contains('#') ? servidor : "#" + servidor);
@@ -278,7 +275,7 @@ TEST_F(ConexionTest, AccessFileWithoutDriverIsAClearError) {
     EXPECT_EQ(db.gCnn.State(), ado::adStateClosed);
     EXPECT_TRUE(db.gConnString.isEmpty());
 
-    ReiniciaObjetosDatos();
+    sinConexion();
     op.file(QString());  // cancelled: nothing opened, nothing asked
     gDB().OpenLocalADODB();
     EXPECT_EQ(op.prompts().size(), 3);

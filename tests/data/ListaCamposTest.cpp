@@ -7,13 +7,7 @@
 
 namespace {
 
-class ListaCamposTest : public UnidariosTest {
-protected:
-    void SetUp() override {
-        UnidariosTest::SetUp();
-        gCamposValores().clear();
-    }
-};
+using ListaCamposTest = ProcessTest;
 
 }  // namespace
 

@@ -24,5 +24,4 @@ TEST_F(OrigenReportesTest, NonAdministratorReportsReadTheRestrictedView) {
 
     // A refused statement reaches the caller as an error, with no dialog of the data layer.
     EXPECT_THROW(report::dataSource().select("SELECT x FROM NO_EXISTE t0"), vb::Error);
-    report::setDataSource(nullptr);
 }

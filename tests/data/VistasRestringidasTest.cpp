@@ -44,10 +44,12 @@ TEST(VistasRestringidasTest, Rewrite) {
         EXPECT_EQ(SinonimosRestringidos(c.sql, c.admin, c.confidencial).toStdString(), c.esperado) << c.sql;
 }
 
-class VistasSesionTest : public BaseDemoTest {};
+class VistasSesionTest : public BaseDemoTest {
+protected:
+    VistasSesionTest() : BaseDemoTest(false) {}
+};
 
 TEST_F(VistasSesionTest, NonAdministratorSessionRunsEveryRestrictedTable) {
-    ReiniciaObjetosDatos();
     gGlobales().gUsuarioLogeado = "OPERADOR";
     DB_Dll& db = gDB();
     db.gServidor = "(embebido)";

@@ -27,10 +27,6 @@ namespace {
 
 class frmMA_UnidrTest : public FichaVehiculoTest {
 protected:
-    void TearDown() override {
-        report::setDataSource(nullptr);  // the start-up installed it for the report
-        FichaVehiculoTest::TearDown();
-    }
     // A registered vehicle loaded for editing, as the operator does: its plate accepted.
     frmMA_Unidr& edita(const QString& patente) {
         frmMA_Unidr& f = abre();

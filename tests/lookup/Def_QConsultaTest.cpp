@@ -13,11 +13,6 @@ namespace {
 
 class Def_QConsultaTest : public FormTest {
 protected:
-    void TearDown() override {
-        gLib_FrmCons3.Release();
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
     // consultas.qmb in the program folder, with the default definitions.
     void conDefiniciones() {
         gConsulta().gRutaMascaraConsultas = vb::App::path() + "/consultas.qmb";

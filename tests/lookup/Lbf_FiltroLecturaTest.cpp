@@ -38,6 +38,9 @@ TEST(FiltroLectura, StatementFromTheCriteria) {
     EXPECT_EQ(SentenciaFiltroLectura("PATENTE", "T", "T.A = 'x'\r\nAnd T.B > 5 ", " B ", false),
               "SELECT PATENTE FROM T WHERE T.A = 'x'  And T.B > 5 ORDER BY  B ASC");
     EXPECT_EQ(SentenciaFiltroLectura("", "T", "T.A = 1", " ", false), "SELECT * FROM T WHERE T.A = 1");
+    // The value list of a field reads the table named before its point.
+    EXPECT_EQ(SentenciaValoresCampoFiltro("MA_UNIDARIOS.PATENTE"),
+              "Select Distinct MA_UNIDARIOS.PATENTE from MA_UNIDARIOS");
 }
 
 TEST(FiltroLectura, CriteriaCheckRefusesASecondStatementAndComments) {

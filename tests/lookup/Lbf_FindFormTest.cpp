@@ -11,10 +11,6 @@ namespace {
 
 class Lbf_FindFormTest : public FormTest {
 protected:
-    void TearDown() override {
-        gLbf_FindForm.Release();
-        FormTest::TearDown();
-    }
     // The filter over MA_CUENTAS while `drive` works the dialog.
     QString filtra(std::function<void(FormDriver&, Lbf_FindForm&)> drive) {
         ado::Recordset rs;

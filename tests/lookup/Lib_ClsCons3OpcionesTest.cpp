@@ -11,13 +11,7 @@
 
 namespace {
 
-class OpcionesConsultaTest : public FormTest {
-protected:
-    void TearDown() override {
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
-};
+using OpcionesConsultaTest = FormTest;
 
 }  // namespace
 

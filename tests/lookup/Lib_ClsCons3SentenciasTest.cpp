@@ -1,18 +1,12 @@
 // The lookup object's statements as golden texts, blanks included.
-#include "TestEnv.h"
+#include "FormTest.h"
 
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_ClsCons3Sentencias.h"
 
 namespace {
 
-class SentenciasConsultaTest : public UnidariosTest {
-protected:
-    void TearDown() override {
-        ReiniciaConsulta();
-        UnidariosTest::TearDown();
-    }
-};
+using SentenciasConsultaTest = ProcessTest;
 
 }  // namespace
 

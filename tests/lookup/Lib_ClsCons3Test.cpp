@@ -25,11 +25,6 @@ protected:
         c.gRutaMascaraConsultas = tempFile("consultas.qmb");
         GrabaMascarasConsultas();
     }
-    void TearDown() override {
-        gLib_FrmCons3.Release();
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
 };
 
 }  // namespace

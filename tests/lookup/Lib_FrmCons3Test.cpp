@@ -35,12 +35,6 @@ vb::Variant Valor(const QString& sql) {
 
 class Lib_FrmCons3Test : public FormTest {
 protected:
-    void TearDown() override {
-        gLib_FrmCons3.Release();
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
-
     // The dialog with the settings the shared lookup object hands every list lookup.
     static Lib_FrmCons3& dialogo() {
         Lib_FrmCons3& f = gLib_FrmCons3.Get();

@@ -56,11 +56,6 @@ protected:
         // Rows in a given order, for the automatic tree.
         Ejecuta("CREATE TABLE T_ARBOL (ORDEN int NOT NULL, CODIGO varchar(12) NULL, DESCRIPCION varchar(30) NULL)");
     }
-    void TearDown() override {
-        gLib_FrmCons3Tree.Release();
-        ReiniciaConsulta();
-        FormTest::TearDown();
-    }
     static void Ejecuta(const QString& sql) { gDB().gCnn.Execute(sql); }
     static void Filas(const QStringList& codigos) {
         Ejecuta("DELETE FROM T_ARBOL");

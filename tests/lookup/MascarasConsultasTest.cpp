@@ -1,31 +1,25 @@
 // consultas.qmb: the default definitions written byte for byte, read back by the lookup's rules, appended after
 // what a file holds; and the shared lookup object's construction from the configuration.
 #include "Raised.h"
-#include "TestEnv.h"
+#include "FormTest.h"
 
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/MascarasConsultas.h"
-#include "platform/ado/ConnectionString.h"
 #include "platform/vb/Conversions.h"
 
 #include <QFile>
 
 namespace {
 
-class MascarasTest : public UnidariosTest {
+class MascarasTest : public ProcessTest {
 protected:
     void SetUp() override {
-        UnidariosTest::SetUp();
-        ReiniciaConsulta();
+        ProcessTest::SetUp();
         ruta = tempFile("consultas.qmb");
         gConsulta().gRutaMascaraConsultas = ruta;
-    }
-    void TearDown() override {
-        ReiniciaConsulta();
-        UnidariosTest::TearDown();
     }
     QByteArray bytes() const {
         QFile f(ruta);
@@ -100,19 +94,16 @@ TEST_F(MascarasTest, AFolderThatCannotBeWrittenReachesTheCaller) {
     EXPECT_NE(errorOf([] { GrabaMascarasConsultas(); }), 0);
 }
 
-TEST_F(MascarasTest, TheSharedObjectReadsItsSettingsWhenCreated) {
-    ReiniciaObjetosDatos();
-    DB_Dll& db = gDB();
-    db.gServidor = ado::embeddedServer();
-    db.gDBName = db.gUsuario = db.gUserPassWord = "EMPRESA";
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    ASSERT_TRUE(db.gOpenFlag);
+// The demo company connected and no shared lookup object made yet.
+using ConsultaCompartidaTest = FormTest;
+
+TEST_F(ConsultaCompartidaTest, TheSharedObjectReadsItsSettingsWhenCreated) {
+    ASSERT_TRUE(gDB().gOpenFlag);
     GrabaCfg("Stk_Nivel1", vb::Variant(QString("255")));
     GrabaCfg("Stk_Nivel2", vb::Variant(QString("")));
     GrabaCfg("MostrarStockenConsultas", vb::Variant(QString("SI")));
     GrabaCfg("UsaConsultaLike", vb::Variant(QString("si")));
 
-    ReiniciaConsulta();
     const Lib_ClsCons3& c = gConsulta();
     EXPECT_EQ(c.StkNivel1.stringValue(), "255");
     EXPECT_TRUE(c.StkNivel2.isNumber());  // stored empty: the number 0
@@ -125,5 +116,4 @@ TEST_F(MascarasTest, TheSharedObjectReadsItsSettingsWhenCreated) {
     EXPECT_EQ(c.Cantidades, nullptr);
     EXPECT_FALSE(c.gUsarMascarasConsultas);
     EXPECT_TRUE(c.gConnString.isEmpty());
-    ReiniciaObjetosDatos();
 }

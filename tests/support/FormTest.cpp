@@ -9,10 +9,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ui/FormRef.h"
-#include "platform/ui/Globals.h"
 #include "platform/vb/App.h"
-#include "platform/vb/Regional.h"
 #include "widgets/FrmMsgBox.h"
 
 #include <QCoreApplication>
@@ -27,17 +24,10 @@
 #include <sqlite3.h>
 
 void ResetProcessState(ui::Operator* op, const QString& programFolder) {
-    ui::setOperator(op);
-    vb::App::setPath(programFolder);
-    vb::ClearPending();
-    vb::ReleaseAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetPlatformState(op, programFolder);
     ReiniciaObjetosDatos();
     ReiniciaGlobales();
     gCamposValores().clear();
-    vb::App::ResetGlobals();
-    vb::Regional::set(vb::Regional::argentina());
-    vb::Screen::SetMousePointer(0);
     ReiniciaServicios();
     InstalaServicios(ServicioAvisoError | ServicioBusquedaCodigo);
 }
@@ -98,19 +88,28 @@ void CopyDemoDatabase(const QString& folder, const QString& name) {
     QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void FormTest::SetUp() {
+void ProcessTest::SetUp() {
     UnidariosTest::SetUp();
     ResetProcessState(&op, programFolder());
-    CopyDemoDatabase(programFolder());
-    connectDemo();
 }
 
-void FormTest::TearDown() {
+void ProcessTest::TearDown() {
     const bool pending = vb::HandlerEscapePending();
     ClearProcessState(&op, programFolder());
     EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
     UnidariosTest::TearDown();
 }
+
+void FormTest::SetUp() {
+    ProcessTest::SetUp();
+    CopyDemoDatabase(programFolder());
+    if (conectado_)
+        connectDemo();
+    else
+        gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");
+}
+
+void FormTest::sinConexion() { ReiniciaObjetosDatos(); }
 
 void FormTest::connectDemo() {
     gGlobales().gUsuarioLogeado = QStringLiteral("OPERADOR");

@@ -1,6 +1,7 @@
 #pragma once
-// Base fixture: a fresh program folder in a temporary directory, a scripted operator and the program's clock set
-// to a known day for each test. A prompt the test did not script fails the test.
+// Base fixture: a fresh program folder in a temporary directory, a scripted operator, the program's clock set to a
+// known day and the platform's state reset (ResetPlatformState) for each test. A prompt the test did not script, and
+// an exception that left a handler and was never collected, fail the test.
 #include "platform/ui/ScriptedOperator.h"
 
 #include <QDateTime>
@@ -14,6 +15,12 @@
 QDateTime InicioRelojPrueba();
 // Sets the program's clock to start at `inicio` and run on from there (the fixture puts the known day back).
 void FijaReloj(const QDateTime& inicio);
+
+// The platform's part of the process reset: the operator and the program folder given, a pending handler escape
+// forgotten, the default form instances released (and deleted), the program's globals (App, Command$), the regional
+// settings and the mouse pointer back at their start, no error report of handlers and no code-search provider
+// installed. ResetProcessState (FormTest.h) runs it first.
+void ResetPlatformState(ui::Operator* op, const QString& programFolder);
 
 class UnidariosTest : public ::testing::Test {
 protected:

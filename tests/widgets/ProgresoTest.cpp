@@ -2,6 +2,8 @@
 // switch, and closing in any order.
 #include "WidgetsTest.h"
 
+#include "Servicios.h"
+
 #include "platform/ui/Globals.h"
 #include "app/CartelDeInicio.h"
 #include "platform/vb/App.h"
@@ -149,7 +151,7 @@ TEST_F(ProgresoTest, TheStartUpOpensAndClosesTheSharedWindowOnceInstalled) {
     CartelDeInicio(true);  // nothing installed: nothing shown
     EXPECT_FALSE(gCartel().TieneFormulario());
 
-    InstalaCartelDeInicio();
+    InstalaServicios(ServicioCartel);
     CartelDeInicio(true);
     Lbf_CtrlDisplay& f = gCartel().Formulario();
     EXPECT_TRUE(f.isVisible());
@@ -158,7 +160,6 @@ TEST_F(ProgresoTest, TheStartUpOpensAndClosesTheSharedWindowOnceInstalled) {
     EXPECT_EQ(lineas(f), (QStringList{"Iniciando Aplicacion", vb::App::EXEName(), "Espere por favor"}));
     CartelDeInicio(false);
     EXPECT_FALSE(gCartel().TieneFormulario());
-    SetCartelDeInicio({});
 }
 
 }  // namespace

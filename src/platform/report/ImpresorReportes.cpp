@@ -162,6 +162,7 @@ ImpresorReportes*& shared() {
 ImpresorReportes& gImpresorReportes() { return *shared(); }
 
 void ReiniciaImpresorReportes() {
+    for (QWidget* w : shared()->VentanasVistaPrevia()) delete w;
     delete shared();
     shared() = new ImpresorReportes;
 }

@@ -87,7 +87,7 @@ private:
 };
 
 ImpresorReportes& gImpresorReportes();
-// Tests: replaces the shared instance by a fresh one.
+// Tests: closes the shared instance's preview windows and replaces it by a fresh one.
 void ReiniciaImpresorReportes();
 
 }  // namespace report

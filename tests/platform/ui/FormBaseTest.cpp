@@ -22,15 +22,6 @@ namespace {
 
 class FormBaseTest : public UnidariosTest {
 protected:
-    void TearDown() override {
-        const bool pending = HandlerEscapePending();
-        ClearPending();
-        ReleaseAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetErrorReporter({});
-        EXPECT_FALSE(pending) << "a handler left an exception nobody collected";
-        UnidariosTest::TearDown();
-    }
     // The log from `from` on.
     static QStringList since(const QStringList& log, qsizetype from) { return log.mid(from); }
 };

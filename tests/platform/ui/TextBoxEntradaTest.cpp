@@ -4,21 +4,9 @@
 #include "TestEnv.h"
 #include "TestForms.h"
 
-#include "platform/ui/Handler.h"
-
-#include <QCoreApplication>
-
 namespace {
 
-class TextBoxEntradaTest : public UnidariosTest {
-protected:
-    void TearDown() override {
-        vb::ClearPending();
-        vb::ReleaseAllForms();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        UnidariosTest::TearDown();
-    }
-};
+using TextBoxEntradaTest = UnidariosTest;
 
 TEST_F(TextBoxEntradaTest, TypedAndPastedTextKeepsWhatTheBoxCanHold) {
     FrmPrueba& f = gFrmPrueba.Get();

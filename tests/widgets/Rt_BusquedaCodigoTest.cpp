@@ -1,7 +1,7 @@
 // Placement, size and triggers of the code-search list over a coded box, in twips.
 #include "FormTest.h"
 
-#include "lookup/Rt_BusquedaCodigo.h"
+#include "widgets/Rt_BusquedaCodigo.h"
 #include "platform/controls/BusquedaCodigo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Frame.h"

@@ -1,4 +1,4 @@
-#include "lookup/Rt_BusquedaCodigo.h"
+#include "widgets/Rt_BusquedaCodigo.h"
 
 #include "platform/controls/BusquedaCodigo.h"
 #include "platform/ui/Form.h"
