@@ -126,6 +126,8 @@ void BM_LoteMotor(benchmark::State& state) {
     ValoresAsiento v;
     v.Periodo = PeriodoEjercicio(m.Fecha);
     v.TipoReg = ObtieneTipoRegCont(m.TC);
+    v.Caja = gGlobales().gCaja;
+    v.Usuario = gGlobales().gUsuarioLogeado;
     const QString tc = TCAlmacenado(m.TC);
     static int numero = 90000000;
     for (auto _ : state) {

@@ -24,6 +24,8 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 
+#include <utility>
+
 namespace {
 
 const QString kPuntos = QStringLiteral("...");
@@ -304,20 +306,27 @@ void FrmSalidaCaja::CargarUNegocio(const QString& Codigo) {
         vb::ignoreErrors);
 }
 
+namespace {
+
+// The voucher's branch, number and letter into their boxes, which the numbering may also open to the operator.
+void MuestraComprobante(const FrmSalidaCaja& f, const MovimientoCaja& m, std::optional<bool> habilitado = {}) {
+    const std::pair<const char*, const QString*> salidas[] = {
+        {"SUCURSAL", &m.Sucursal}, {"NUMERO", &m.Numero}, {"LETRA", &m.Letra}};
+    for (const auto& [campo, valor] : salidas) {
+        vb::TextBox& t = f.Campo(QString::fromLatin1(campo));
+        t.SetText(*valor);
+        if (habilitado) t.SetEnabled(*habilitado);
+    }
+}
+
+}  // namespace
+
 void FrmSalidaCaja::AsignarNumeracion() {
     MovimientoCaja m;
     m.TC = Campo(QStringLiteral("TC")).Text();
     m.UNegocio = cboUNegocio.Text();
     const bool habilitado = AsignarNumeracionMovimiento(m);
-    const struct {
-        const char* campo;
-        const QString& valor;
-    } salidas[] = {{"SUCURSAL", m.Sucursal}, {"NUMERO", m.Numero}, {"LETRA", m.Letra}};
-    for (const auto& s : salidas) {
-        vb::TextBox& t = Campo(QString::fromLatin1(s.campo));
-        t.SetText(s.valor);
-        t.SetEnabled(habilitado);
-    }
+    MuestraComprobante(*this, m, habilitado);
 }
 
 void FrmSalidaCaja::CargarCombo() {
@@ -586,16 +595,16 @@ void FrmSalidaCaja::Grabar() {
     // Nothing is built or sent for a movement whose fields do not pass.
     if (!ValidarMovimientoCaja()) return;
     MovimientoCaja m = Movimiento();
-    const auto renumera = [this](MovimientoCaja& mov) {
-        AsignarNumeracion();
-        mov.Sucursal = Campo(QStringLiteral("SUCURSAL")).Text();
-        mov.Numero = Campo(QStringLiteral("NUMERO")).Text();
-        mov.Letra = Campo(QStringLiteral("LETRA")).Text();
-    };
-    HayError = !GrabarMovimientoCaja(m, NumeroAsignado, MensajeError, renumera);
+    const MovimientoCaja tecleado = m;
+    HayError = !GrabarMovimientoCaja(m, NumeroAsignado, MensajeError);
     // A movement that did not land keeps what was typed (amount, concept, VAT-book data), so the operator can
-    // correct it and save again.
-    if (HayError) return;
+    // correct it and save again; renumbered on the way, it shows the number it was last tried with, the one the
+    // next save tries.
+    if (HayError) {
+        if (m.Sucursal != tecleado.Sucursal || m.Numero != tecleado.Numero || m.Letra != tecleado.Letra)
+            MuestraComprobante(*this, m);
+        return;
+    }
     const bool pantalla = Optdonde(0).Value();
     const auto imprime = [&](bool de80mm) {
         ImprimirAsiento(m.TC, m.Sucursal, m.Numero, m.Letra, QStringLiteral("0"), QStringLiteral("0"), int32_t(0),

@@ -4,10 +4,12 @@
 #include "data/Auditoria.h"
 #include "data/AvisoError.h"
 #include "data/DB_Dll.h"
+#include "data/Globales.h"
 #include "data/Utilidades.h"
 #include "numbering/Asientos.h"
 #include "numbering/ProximoComprobante.h"
 #include "numbering/RegistroNumeracion.h"
+#include "platform/ado/Transaction.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
@@ -19,26 +21,6 @@ namespace {
 constexpr int kDuplicado = 2627;
 constexpr int kIntentos = 5;
 const QString CRLF = QStringLiteral("\r\n");
-
-// Ends a transaction that the batch opened on every way out: an error leaving the save, a failed COMMIT, an
-// answer that abandons it. The shared connection never keeps an open transaction after a save.
-class FinTransaccion {
-public:
-    explicit FinTransaccion(ado::Connection cn) : cn_(std::move(cn)) {}
-    ~FinTransaccion() { termina(); }
-    void termina() {
-        if (cn_.State() != ado::adStateOpen || !cn_.InTransaction()) return;
-        const ado::Errors pendientes = cn_.Errors();
-        try {
-            cn_.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
-        } catch (...) {   // a connection that is gone took the transaction with it
-        }
-        cn_.Errors() = pendientes;
-    }
-
-private:
-    ado::Connection cn_;
-};
 
 void faltanCuentas() {
     ui::MsgBox(QStringLiteral("Faltan configurar las cuentas.") + CRLF + QStringLiteral("Imposible realizar el asiento."),
@@ -68,7 +50,9 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
     // One wait for another workstation's lock for the whole save: the audit row after a batch that timed out must
     // not wait a second time.
     ado::SharedTimeout unaEspera(db.gCnn);
-    FinTransaccion fin(db.gCnn);
+    // The batch opens the transaction; the guard ends it on every way out, and the shared connection never keeps
+    // it after a save.
+    ado::Transaction transaccion(db.gCnn, ado::Transaction::Adopt);
 
     const int salida = vb::runSteps(
         {[&] {
@@ -79,6 +63,8 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
              if (!asiento) seguir = false;
              else v.NumeroAsiento = *asiento;
              v.FechaHora = vb::CStr(vb::Now());
+             v.Caja = gGlobales().gCaja;
+             v.Usuario = gGlobales().gUsuarioLogeado;
          },
          [&] {
              if (!seguir) return;
@@ -111,8 +97,7 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
              if (errores.Count() > 0) {
                  const int nativo = errores[0].NativeError;
                  const QString descripcion = errores[0].Description;
-                 db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-                 fin.termina();
+                 transaccion.Abandon();
                  if (nativo == kDuplicado) {
                      resultado = ResultadoGrabacion::Duplicado;
                  } else {
@@ -129,14 +114,18 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
          },
          [&] {
              if (!seguir) return;
-             db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+             try {
+                 transaccion.Commit();
+             } catch (const vb::Error&) {   // the server's refusal is in Errors; anything else is the save's error
+                 if (db.gCnn.Errors().Count() == 0) throw;
+             }
              const ado::Errors& errores = db.gCnn.Errors();
              // A COMMIT the server refused leaves nothing saved: the open transaction is rolled back.
              if (errores.Count() > 0 || db.gCnn.InTransaction()) {
                  const QString descripcion = errores.Count() > 0
                                                  ? errores[0].Description
                                                  : QStringLiteral("No se pudo confirmar la transacción.");
-                 fin.termina();
+                 transaccion.Abandon();
                  ui::MsgBox(descripcion, ui::vbCritical, QStringLiteral("QM - Aviso al Usuario"));
                  return;
              }
@@ -144,7 +133,7 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
          }},
         [](const vb::Error& e) { return int(AvisoError(e, 18, QStringLiteral("ActualizarDatos"))); });
     if (salida != 0) resultado = ResultadoGrabacion::Fallido;
-    fin.termina();
+    transaccion.Abandon();
 
     if (enviado) {
         vb::runSteps({[&] {

@@ -1,12 +1,13 @@
 #pragma once
 // The save of one cash movement: its journal entry, cost-centre line and numbering statements in one batch
-// behind BEGIN TRANSACTION on gDB's connection, committed or rolled back by the connection's error list, with an
-// audit row after every run of the batch; and the save action that renumbers on a duplicate key.
+// behind BEGIN TRANSACTION on gDB's connection, whose transaction an ado::Transaction adopts: committed or rolled
+// back by the connection's error list, with an audit row after every run of the batch; and the save action that
+// renumbers on a duplicate key.
 //
 // How the cash form calls it: it fills a MovimientoCaja from its fields (VAT-book boxes only when that form was
-// confirmed), validates the fields itself, then calls GrabarMovimientoCaja with its own AsignarNumeracion as the
-// renumbering (which also writes the new number into its fields). On true it announces NumeroAsignado when not
-// empty, prints, and resets amount and concept; on false it keeps what was typed.
+// confirmed), validates the fields itself, then calls GrabarMovimientoCaja. On true it announces NumeroAsignado
+// when not empty, prints, and resets amount and concept; on false it keeps what was typed and shows the number the
+// movement was last tried with.
 #include "cash/MovimientoCaja.h"
 
 #include <QString>

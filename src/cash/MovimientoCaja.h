@@ -23,12 +23,14 @@ struct MovimientoCaja {
     std::optional<QStringList> DatosIVA;
 };
 
-// The values a save reads once, before any row is built (from the database and the clock).
+// The values a save reads once, before any row is built (from the database, the clock and the session).
 struct ValoresAsiento {
     int Periodo = 1;
     QString TipoReg;          // subdiary of the voucher type
     int NumeroAsiento = 0;
     QString FechaHora;        // current date and time as text
+    QString Caja;             // the workstation's cash box
+    QString Usuario;          // the user logged in
 };
 
 // The VAT split of a voucher total over up to four rates.

@@ -1,6 +1,5 @@
 #include "cash/SentenciasMovimientoCaja.h"
 
-#include "data/Globales.h"
 #include "data/ListaCampos.h"
 #include "numbering/Comprobantes.h"
 #include "platform/suite/UtilTextos.h"
@@ -36,39 +35,39 @@ QString numeroFijo(const QString& texto, int digitos) {
 }
 
 // The VAT-book columns of the payment line: amounts carry the sign of the voucher type, rates never do.
-void agregaLibroIVA(const MovimientoCaja& m, const QString& cuenta) {
+void agregaLibroIVA(QList<CampoValor>& fila, const MovimientoCaja& m, const QString& cuenta) {
     const QStringList& f = *m.DatosIVA;
     const auto campo = [&](int i) { return f.value(i).trimmed(); };
     const auto monto = [&](int i) { return suite::gUtilTextos().TextoAMoneda(campo(i)); };
     const vb::Currency signo = vb::Currency::fromInt(SignoLibroIVA(campo(18)));
     const auto conSigno = [&](vb::Currency c) { return numero(c * signo); };
-    AgregaCampoValor(QStringLiteral("CabCuenta"), cuenta, QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("CabNombre"), campo(0), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("CabCUIT"), campo(2), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("CabCondIVA"), campo(1), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_SUC"), numeroFijo(campo(19), 4), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_NRO"), numeroFijo(campo(20), 8), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_LET"), campo(21), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_TIPO"), QStringLiteral("Compras"), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_TC"), campo(18), QStringLiteral("'"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_TOTAL"), conSigno(monto(17)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_IMPNETOGRAV"), conSigno(monto(12)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_IMPNETONGRAV"), conSigno(monto(13) + monto(11)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ImpIVA"), conSigno(monto(4)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ImpIVA2"), conSigno(monto(8)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ImpIVA3"), conSigno(monto(10)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ALICIVA"), numero(monto(3)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ALICIVA2"), numero(monto(7)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ALICIVA3"), numero(monto(9)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_IMPIVAREC"), conSigno(monto(6)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_ALICIVAREC"), numero(monto(5)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_RET_IBTOS"), conSigno(monto(15)), QStringLiteral("@"), false);
-    AgregaCampoValor(QStringLiteral("LIVA_RET_PERC"), conSigno(monto(14)), QStringLiteral("@"), false);
+    AgregaCampoValor(fila, QStringLiteral("CabCuenta"), cuenta, QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("CabNombre"), campo(0), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("CabCUIT"), campo(2), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("CabCondIVA"), campo(1), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_SUC"), numeroFijo(campo(19), 4), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_NRO"), numeroFijo(campo(20), 8), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_LET"), campo(21), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_TIPO"), QStringLiteral("Compras"), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_TC"), campo(18), QStringLiteral("'"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_TOTAL"), conSigno(monto(17)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPNETOGRAV"), conSigno(monto(12)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPNETONGRAV"), conSigno(monto(13) + monto(11)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA"), conSigno(monto(4)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA2"), conSigno(monto(8)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA3"), conSigno(monto(10)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA"), numero(monto(3)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA2"), numero(monto(7)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA3"), numero(monto(9)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPIVAREC"), conSigno(monto(6)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVAREC"), numero(monto(5)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_RET_IBTOS"), conSigno(monto(15)), QStringLiteral("@"));
+    AgregaCampoValor(fila, QStringLiteral("LIVA_RET_PERC"), conSigno(monto(14)), QStringLiteral("@"));
 }
 
-QString insercion(const QString& tabla) {
+QString insercion(const QString& tabla, QList<CampoValor> fila) {
     QStringList lote;
-    ArmaSentenciaSQL(gCamposValores(), lote, tabla, false);
+    ArmaSentenciaSQL(fila, lote, tabla, false);
     return lote.value(0);
 }
 
@@ -104,51 +103,53 @@ QString SentenciaLineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, 
     const QString cuenta = cuentaDeLinea(m, Secuencia);
     const vb::Currency monto = importe(m);
     const QString T = QStringLiteral("'"), N = QStringLiteral("@");
-    AgregaCampoValor(QStringLiteral("Fecha"), m.Fecha, T, true);
-    AgregaCampoValor(QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T, false);
-    AgregaCampoValor(QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N, false);
-    AgregaCampoValor(QStringLiteral("CUENTA"), cuenta, T, false);
-    AgregaCampoValor(QStringLiteral("Secuencia"), QString::number(Secuencia), N, false);
-    AgregaCampoValor(QStringLiteral("CabImporte"), numero(monto), N, false);
-    AgregaCampoValor(QStringLiteral("FechaSubdiario"), m.Fecha, T, false);
-    AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, Secuencia), T, false);
-    AgregaCampoValor(QStringLiteral("Importe"), numero(absoluto(monto)), N, false);
-    AgregaCampoValor(QStringLiteral("Periodo"), QString::number(v.Periodo), T, false);
+    QList<CampoValor> fila;
+    AgregaCampoValor(fila, QStringLiteral("Fecha"), m.Fecha, T);
+    AgregaCampoValor(fila, QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T);
+    AgregaCampoValor(fila, QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N);
+    AgregaCampoValor(fila, QStringLiteral("CUENTA"), cuenta, T);
+    AgregaCampoValor(fila, QStringLiteral("Secuencia"), QString::number(Secuencia), N);
+    AgregaCampoValor(fila, QStringLiteral("CabImporte"), numero(monto), N);
+    AgregaCampoValor(fila, QStringLiteral("FechaSubdiario"), m.Fecha, T);
+    AgregaCampoValor(fila, QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, Secuencia), T);
+    AgregaCampoValor(fila, QStringLiteral("Importe"), numero(absoluto(monto)), N);
+    AgregaCampoValor(fila, QStringLiteral("Periodo"), QString::number(v.Periodo), T);
     // Stored right-justified, as the numbering looks vouchers up in the journal.
-    AgregaCampoValor(QStringLiteral("TC"), TCAlmacenado(m.TC), T, false);
-    AgregaCampoValor(QStringLiteral("Sucursal"), m.Sucursal, T, false);
-    AgregaCampoValor(QStringLiteral("Numero"), m.Numero, T, false);
-    AgregaCampoValor(QStringLiteral("Letra"), m.Letra, T, false);
-    AgregaCampoValor(QStringLiteral("Tipo_Reg"), v.TipoReg, T, false);
-    AgregaCampoValor(QStringLiteral("Detalle"), m.Observaciones.left(254), T, false);
-    AgregaCampoValor(QStringLiteral("Moneda"), kMoneda, T, false);
-    AgregaCampoValor(QStringLiteral("Cotizacion"), QStringLiteral("1"), N, false);
-    AgregaCampoValor(QStringLiteral("Cpte_Origen"), m.Recepcion, T, false);
-    AgregaCampoValor(QStringLiteral("IdCajas"), suite::gUtilTextos().FormatoCodigo(gGlobales().gCaja, 4), T, false);
-    AgregaCampoValor(QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T, false);
-    AgregaCampoValor(QStringLiteral("USUARIO_LOGEADO"), gGlobales().gUsuarioLogeado, T, false);
-    AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T, false);
-    if (m.DatosIVA && Secuencia == 1) agregaLibroIVA(m, cuenta);
-    return insercion(QStringLiteral("MV_ASIENTOS"));
+    AgregaCampoValor(fila, QStringLiteral("TC"), TCAlmacenado(m.TC), T);
+    AgregaCampoValor(fila, QStringLiteral("Sucursal"), m.Sucursal, T);
+    AgregaCampoValor(fila, QStringLiteral("Numero"), m.Numero, T);
+    AgregaCampoValor(fila, QStringLiteral("Letra"), m.Letra, T);
+    AgregaCampoValor(fila, QStringLiteral("Tipo_Reg"), v.TipoReg, T);
+    AgregaCampoValor(fila, QStringLiteral("Detalle"), m.Observaciones.left(254), T);
+    AgregaCampoValor(fila, QStringLiteral("Moneda"), kMoneda, T);
+    AgregaCampoValor(fila, QStringLiteral("Cotizacion"), QStringLiteral("1"), N);
+    AgregaCampoValor(fila, QStringLiteral("Cpte_Origen"), m.Recepcion, T);
+    AgregaCampoValor(fila, QStringLiteral("IdCajas"), suite::gUtilTextos().FormatoCodigo(v.Caja, 4), T);
+    AgregaCampoValor(fila, QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T);
+    AgregaCampoValor(fila, QStringLiteral("USUARIO_LOGEADO"), v.Usuario, T);
+    AgregaCampoValor(fila, QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T);
+    if (m.DatosIVA && Secuencia == 1) agregaLibroIVA(fila, m, cuenta);
+    return insercion(QStringLiteral("MV_ASIENTOS"), fila);
 }
 
 QString SentenciaLineaCentroCosto(const MovimientoCaja& m, const ValoresAsiento& v) {
     const QString T = QStringLiteral("'"), N = QStringLiteral("@");
-    AgregaCampoValor(QStringLiteral("Fecha"), m.Fecha, T, true);
-    AgregaCampoValor(QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T, false);
-    AgregaCampoValor(QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N, false);
-    AgregaCampoValor(QStringLiteral("CUENTA"), cuentaDeLinea(m, 2), T, false);
-    AgregaCampoValor(QStringLiteral("Secuencia"), QStringLiteral("2"), N, false);
-    AgregaCampoValor(QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, 2), T, false);
-    AgregaCampoValor(QStringLiteral("Importe"), numero(absoluto(importe(m))), N, false);
-    AgregaCampoValor(QStringLiteral("Periodo"), QString::number(v.Periodo), T, false);
-    AgregaCampoValor(QStringLiteral("Tipo_Reg"), v.TipoReg, T, false);
-    AgregaCampoValor(QStringLiteral("CCOSTO"), CentroCostoUnidario(m.Unidario), T, false);
-    AgregaCampoValor(QStringLiteral("Moneda"), kMoneda, T, false);
-    AgregaCampoValor(QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T, false);
-    AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T, false);
+    QList<CampoValor> fila;
+    AgregaCampoValor(fila, QStringLiteral("Fecha"), m.Fecha, T);
+    AgregaCampoValor(fila, QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T);
+    AgregaCampoValor(fila, QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N);
+    AgregaCampoValor(fila, QStringLiteral("CUENTA"), cuentaDeLinea(m, 2), T);
+    AgregaCampoValor(fila, QStringLiteral("Secuencia"), QStringLiteral("2"), N);
+    AgregaCampoValor(fila, QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, 2), T);
+    AgregaCampoValor(fila, QStringLiteral("Importe"), numero(absoluto(importe(m))), N);
+    AgregaCampoValor(fila, QStringLiteral("Periodo"), QString::number(v.Periodo), T);
+    AgregaCampoValor(fila, QStringLiteral("Tipo_Reg"), v.TipoReg, T);
+    AgregaCampoValor(fila, QStringLiteral("CCOSTO"), CentroCostoUnidario(m.Unidario), T);
+    AgregaCampoValor(fila, QStringLiteral("Moneda"), kMoneda, T);
+    AgregaCampoValor(fila, QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T);
+    AgregaCampoValor(fila, QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T);
     // The trailing blank is kept: two blanks stand before the column list, as the stored texts have it.
-    return insercion(QStringLiteral("MV_ASIENTOSCCOSTO "));
+    return insercion(QStringLiteral("MV_ASIENTOSCCOSTO "), fila);
 }
 
 QStringList ListaMovimientoCaja(const MovimientoCaja& m, const ValoresAsiento& v, const QString& Numeracion) {

@@ -14,17 +14,16 @@ QList<CampoValor>& gCamposValores() {
 
 void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo, bool Reiniciar) {
     QList<CampoValor>& pares = gCamposValores();
-    if (Reiniciar) pares = QList<CampoValor>(1);
-    else pares.append(CampoValor());
-
+    if (Reiniciar) pares.clear();
     Valor.remove(QLatin1Char('\''));
-    CampoValor& ultimo = pares.last();
-    ultimo.Campo = Campo;
-    if (Valor.size() == 4 && Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
-        ultimo.Valor = QStringLiteral("Null");
-        return;
-    }
-    ultimo.Valor = vb::CStr(gDB().SQLValue(Valor, Tipo));
+    AgregaCampoValor(pares, Campo, Valor, Tipo);
+}
+
+void AgregaCampoValor(QList<CampoValor>& Pares, const QString& Campo, const QString& Valor, const QString& Tipo) {
+    QString valor = Valor;
+    valor.remove(QLatin1Char('\''));
+    const bool nulo = valor.size() == 4 && valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+    Pares.append({Campo, nulo ? QStringLiteral("Null") : vb::CStr(gDB().SQLValue(valor, Tipo))});
 }
 
 void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Tipo, bool Reiniciar) {

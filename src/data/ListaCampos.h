@@ -1,7 +1,7 @@
 #pragma once
-// Statements that write rows, built as text: the columns of one row are collected as (column, literal) pairs in
-// the shared list gCamposValores, then rendered into an INSERT or UPDATE appended to a batch that
-// GActualizarDatoScript runs as one transaction.
+// Statements that write rows, built as text: the columns of one row are collected as (column, literal) pairs, in
+// the shared list gCamposValores or in a list of the writer's own, then rendered into an INSERT or UPDATE appended
+// to a batch that GActualizarDatoScript runs as one transaction.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +20,8 @@ QList<CampoValor>& gCamposValores();
 // literal of Tipo ("'" text, "@" number).
 void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo, bool Reiniciar);
 void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Tipo, bool Reiniciar);
+// The same pair appended to a statement's own list, for writers that collect their pairs as a value.
+void AgregaCampoValor(QList<CampoValor>& Pares, const QString& Campo, const QString& Valor, const QString& Tipo);
 
 // Appends an UPDATE (EsUpdate) or an INSERT of the pairs on Tabla to Lote, then one empty entry. A Condicion
 // without WHERE gets " WHERE " in front (the caller's variable too). The pairs are left as one empty element

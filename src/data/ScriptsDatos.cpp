@@ -6,7 +6,7 @@
 #include "data/Formatos.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "data/Utilidades.h"
-#include "platform/ado/Connection.h"
+#include "platform/ado/Transaction.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/tsql/Clauses.h"
 #include "platform/ui/Operator.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -53,13 +54,14 @@ void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& Err
     int32_t numero = 0;
     QString mensaje;
 
+    // The script opens the transaction; the guard, set when the script is sent, ends it on every way out.
+    std::optional<ado::Transaction> transaccion;
+
     // EjecutaConsultaSQL passes over what fails before the provider: a closed connection leaves no error in the
     // list, and is a failure all the same.
-    const auto ejecuta = [&](const QString& sentencia) {
+    const auto ejecuta = [&](const std::function<void()>& paso) {
         try {
-            QString texto = sentencia;
-            int32_t afectados = 0;
-            db.EjecutaConsultaSQL(texto, afectados);
+            paso();
         } catch (const vb::Error& e) {
             if (db.gCnn.Errors().Count() == 0) errorSinProveedor = e;
         }
@@ -84,11 +86,17 @@ void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& Err
              if (!terminado) Sentencia = script;
          },
          [&] {
-             if (!terminado) ejecuta(script);
+             if (terminado) return;
+             transaccion.emplace(db.gCnn, ado::Transaction::Adopt);
+             ejecuta([&] {
+                 QString texto = script;
+                 int32_t afectados = 0;
+                 db.EjecutaConsultaSQL(texto, afectados);
+             });
          },
          [&] {
              if (terminado || falla()) return;
-             ejecuta(QStringLiteral("COMMIT TRANSACTION"));
+             ejecuta([&] { transaccion->Commit(); });
              if (falla()) return;
              ErrorNativo = 0;
              terminado = true;
@@ -116,10 +124,7 @@ void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& Err
          [&] {
              if (terminado) return;
              db.gCnn.Errors().Clear();
-             try {
-                 db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-             } catch (const vb::Error&) {
-             }
+             if (transaccion) transaccion->Abandon();
          },
          [&] {
              if (terminado) return;

@@ -359,6 +359,27 @@ TEST_F(FrmSalidaCajaTest, ANumberTakenMeanwhileIsRenumberedAndAnnounced) {
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
+TEST_F(FrmSalidaCajaTest, ARenumberedMovementThatFailsShowsTheNumberItWasLastTriedWith) {
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    // Another workstation takes the proposed number; the renumbered attempt is refused for another reason.
+    ejecuta("INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CJA', '0001', '" + nro() + "', 'X')");
+    ejecuta("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + QString::number(n0 + 1) + " WHERE CODIGO = ' CJA'");
+    const QByteArray rechazo = "CREATE TRIGGER prueba_falla BEFORE INSERT ON MV_ASIENTOS WHEN NEW.NUMERO = '" +
+                               nro(1).toLatin1() + "' BEGIN SELECT RAISE(ABORT, 'asiento rechazado'); END";
+    sqliteDirecto(rechazo.constData());
+    d.type(f.Campo("IMPORTE"), "10");
+    op.answer(ui::vbOK, "asiento rechazado");
+    d.key(vb::vbKeyF2);
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].title, "QM - Aviso al Usuario");
+    EXPECT_EQ(lineas(), lineas0);
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+    EXPECT_EQ(texto(f, "SUCURSAL") + texto(f, "NUMERO") + texto(f, "LETRA"), "0001" + nro(1) + "X");
+    EXPECT_EQ(texto(f, "IMPORTE"), "10,00");
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
+
 TEST_F(FrmSalidaCajaTest, TheVehicleChoiceBringsItsCostCentreAccountOrTheConfiguredOne) {
     GrabaCfg("TPV_CUENTAEGRESO", QStringLiteral("422005"));
     ejecuta("DELETE FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V  2'");

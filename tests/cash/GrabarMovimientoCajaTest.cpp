@@ -140,6 +140,18 @@ TEST_F(GrabarMovimientoCajaTest, AFailureBeforeTheCommitOrAFailedCommitStoresNot
     EXPECT_EQ(auditorias(), 2);
 }
 
+TEST_F(GrabarMovimientoCajaTest, AConnectionClosedBeforeTheCommitIsAFailureNotASave) {
+    gAntesDeConfirmarMovimiento() = [] { gDB().gCnn.Close(); };
+    op.answer(ui::vbAbort, QStringLiteral("(3704)"));
+    EXPECT_EQ(ActualizarDatos(gasto()), ResultadoGrabacion::Fallido);
+    EXPECT_EQ(op.pending(), 0);
+    gAntesDeConfirmarMovimiento() = nullptr;
+    gDB().gCnn.Open(gDB().gConnString);
+    EXPECT_EQ(lineas(), 0);
+    EXPECT_EQ(controles("CJA"), 0);
+    EXPECT_EQ(posicionTalonario(), 1);
+}
+
 TEST_F(GrabarMovimientoCajaTest, AnotherWorkstationsWriteLockFailsTheSaveAtTheCommandTimeOut) {
     int listo[2], suelta[2];
     ASSERT_EQ(pipe(listo), 0);

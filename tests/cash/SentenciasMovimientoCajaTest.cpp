@@ -1,5 +1,5 @@
-// The statements of a cash-movement save as text: the worked expense exactly, blanks included, and the rules that
-// change single columns (letters, signs, VAT-book columns, codes), then the VAT split.
+// The statements of a cash-movement save as text, without a database: the worked expense exactly, blanks included,
+// and the rules that change single columns (letters, signs, VAT-book columns, codes), then the VAT split.
 #include "CajaTest.h"
 
 #include "cash/SentenciasMovimientoCaja.h"
@@ -12,6 +12,8 @@ ValoresAsiento valores() {
     v.TipoReg = QStringLiteral("CAJ");
     v.NumeroAsiento = 1;
     v.FechaHora = QStringLiteral("14/12/2026 10:30:00");
+    v.Caja = QStringLiteral("1");
+    v.Usuario = QStringLiteral("OPERADOR");
     return v;
 }
 
@@ -53,10 +55,8 @@ QStringList libroIVA(const QString& tc) {
 
 }  // namespace
 
-using SentenciasMovimientoCajaTest = CajaTest;
-
-TEST_F(SentenciasMovimientoCajaTest, TheWorkedExpenseGivesItsThreeRowsAndTheBatch) {
-    const MovimientoCaja m = gasto();
+TEST(SentenciasMovimientoCajaTest, TheWorkedExpenseGivesItsThreeRowsAndTheBatch) {
+    const MovimientoCaja m = CajaTest::gasto();
     const QStringList lista = ListaMovimientoCaja(m, valores(), QStringLiteral(" UPDATE NUMERACION"));
     const QString comunes = QStringLiteral("'2026',' CJA','0001','00000001','X','CAJ','Gasto de combustible','   1',1,'',"
                                            "'   1','   1','OPERADOR','14/12/2026 10:30:00')");
@@ -74,7 +74,7 @@ TEST_F(SentenciasMovimientoCajaTest, TheWorkedExpenseGivesItsThreeRowsAndTheBatc
                                              esperada[3] + "\r\n\r\n" + centro + "\r\n\r\n UPDATE NUMERACION\r\n\r\n");
 }
 
-TEST_F(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSign) {
+TEST(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSign) {
     struct Caso {
         const char* tipo;
         const char* importe;
@@ -89,7 +89,7 @@ TEST_F(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSi
         {"otro", "-20", "'H'", "'D'", "-20"},
     };
     for (const Caso& c : casos) {
-        MovimientoCaja m = gasto();
+        MovimientoCaja m = CajaTest::gasto();
         m.TipoMovimiento = QString::fromLatin1(c.tipo);
         m.Importe = QString::fromLatin1(c.importe);
         SCOPED_TRACE(c.tipo);
@@ -105,7 +105,7 @@ TEST_F(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSi
     }
 }
 
-TEST_F(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedForACreditNote) {
+TEST(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedForACreditNote) {
     struct Caso {
         const char* tc;
         const char* total;
@@ -120,7 +120,7 @@ TEST_F(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedFo
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc);
-        MovimientoCaja m = gasto();
+        MovimientoCaja m = CajaTest::gasto();
         m.DatosIVA = libroIVA(QString::fromLatin1(c.tc));
         const QString pago = SentenciaLineaAsiento(m, valores(), 1);
         EXPECT_EQ(valorColumna(pago, "LIVA_TOTAL"), c.total);
@@ -138,11 +138,11 @@ TEST_F(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedFo
         EXPECT_EQ(valorColumna(pago, "LIVA_TIPO"), "'Compras'");
         EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 2), "CabCuenta"), "<absent>");
     }
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(gasto(), valores(), 1), "LIVA_TC"), "<absent>");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(CajaTest::gasto(), valores(), 1), "LIVA_TC"), "<absent>");
 }
 
-TEST_F(SentenciasMovimientoCajaTest, ConceptVehicleAndBusinessUnitTexts) {
-    MovimientoCaja m = gasto();
+TEST(SentenciasMovimientoCajaTest, ConceptVehicleAndBusinessUnitTexts) {
+    MovimientoCaja m = CajaTest::gasto();
     m.Observaciones = QStringLiteral("Peaje d'Autopista");
     EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "'Peaje dAutopista'");
     m.Observaciones = QStringLiteral("nUlL");
@@ -153,8 +153,9 @@ TEST_F(SentenciasMovimientoCajaTest, ConceptVehicleAndBusinessUnitTexts) {
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("12")), QStringLiteral("V 12"));
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("AB123CD - X@7")), QStringLiteral("V  7"));
     EXPECT_EQ(CodigoUNegocio(QStringLiteral("A001 Sucursal norte")), QStringLiteral("A001"));
-    gGlobales().gCaja = QStringLiteral("3");
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(gasto(), valores(), 2), "IdCajas"), "'   3'");
+    ValoresAsiento v = valores();
+    v.Caja = QStringLiteral("3");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(CajaTest::gasto(), v, 2), "IdCajas"), "'   3'");
 }
 
 TEST(CalcularIVA, SplitsTheTotalSoThatNetAndTaxesAddUpToIt) {

@@ -79,6 +79,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class Transaction;
     std::shared_ptr<detail::ConnectionData> d;
 };
 

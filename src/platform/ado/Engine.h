@@ -61,6 +61,9 @@ public:
     virtual Outcome beginTrans() = 0;
     virtual Outcome commitTrans() = 0;
     virtual Outcome rollbackTrans() = 0;
+    // Ends the open transaction the way it was opened: by the provider when BeginTrans opened it, else by the
+    // statement a batch would end it with. Where both are one (the embedded engine), the provider's own.
+    virtual Outcome endOpenTransaction(bool commit) { return commit ? commitTrans() : rollbackTrans(); }
     virtual bool inTransaction() const = 0;
     virtual void setCommandTimeout(int seconds) = 0;
     // While on, the calls share one command time-out started when it was turned on (a busy file is waited for once).

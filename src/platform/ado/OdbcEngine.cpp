@@ -459,6 +459,11 @@ Outcome OdbcEngine::endTransaction(bool commit) {
 Outcome OdbcEngine::commitTrans() { return endTransaction(true); }
 Outcome OdbcEngine::rollbackTrans() { return endTransaction(false); }
 
+Outcome OdbcEngine::endOpenTransaction(bool commit) {
+    if (manualTransaction_) return endTransaction(commit);
+    return execute(commit ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
 Outcome OdbcEngine::setIsolationLevel(int adoLevel) {
     SQLULEN level = SQL_TXN_READ_COMMITTED;
     if (adoLevel == adXactReadUncommitted || adoLevel == adXactChaos) level = SQL_TXN_READ_UNCOMMITTED;

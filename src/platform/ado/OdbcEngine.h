@@ -19,6 +19,7 @@ public:
     Outcome beginTrans() override;
     Outcome commitTrans() override;
     Outcome rollbackTrans() override;
+    Outcome endOpenTransaction(bool commit) override;
     bool inTransaction() const override { return manualTransaction_ || serverTransaction_; }
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     Outcome setIsolationLevel(int adoLevel) override;

@@ -1,5 +1,7 @@
 #include "platform/ado/Transaction.h"
 
+#include "platform/ado/Internals.h"
+
 namespace ado {
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
@@ -7,25 +9,42 @@ Transaction::Transaction(Connection& connection) : connection_(connection) {
     open_ = true;
 }
 
-Transaction::~Transaction() {
-    if (!open_ || connection_.State() != adStateOpen || !connection_.InTransaction()) return;
-    // The error that is leaving the scope stays in Errors for its handler.
-    const ado::Errors pending = connection_.Errors();
-    try {
-        connection_.RollbackTrans();
-    } catch (...) {   // a connection that is gone took the transaction with it
-    }
-    connection_.Errors() = pending;
-}
+Transaction::Transaction(Connection& connection, AdoptTag) : connection_(connection), adopted_(true), open_(true) {}
+
+Transaction::~Transaction() { Abandon(); }
 
 void Transaction::Commit() {
-    connection_.CommitTrans();
+    end(true);
     open_ = false;
 }
 
 void Transaction::Rollback() {
     open_ = false;
-    connection_.RollbackTrans();
+    end(false);
+}
+
+void Transaction::Abandon() {
+    if (!open_) return;
+    open_ = false;
+    if (connection_.State() != adStateOpen || !connection_.InTransaction()) return;
+    const ado::Errors pending = connection_.Errors();
+    try {
+        end(false);
+    } catch (...) {   // a connection that is gone took the transaction with it
+    }
+    connection_.Errors() = pending;
+}
+
+void Transaction::end(bool commit) {
+    if (!adopted_) {
+        if (commit) connection_.CommitTrans();
+        else connection_.RollbackTrans();
+        return;
+    }
+    if (connection_.State() != adStateOpen) ado::raise(err::ObjectClosed);
+    detail::ConnectionData& c = *connection_.d;
+    c.errors.Clear();
+    c.take(c.engine->endOpenTransaction(commit));
 }
 
 }  // namespace ado

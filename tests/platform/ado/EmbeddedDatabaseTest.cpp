@@ -595,6 +595,74 @@ TEST_F(EmbeddedDatabaseTest, ATransactionOfCodeIsRolledBackOnEveryPathButItsComm
     EXPECT_EQ(talonarios(), 2);
 }
 
+TEST_F(EmbeddedDatabaseTest, ATransactionABatchOpenedIsAdoptedCommittedOrRolledBackOnce) {
+    Connection cn = open();
+    const auto filas = [&](const char* codigo) {
+        return scalar(cn, QStringLiteral("SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = '%1'").arg(codigo));
+    };
+    {   // adopted before the batch runs, committed as the batch would commit it
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION\nINSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 1)");
+        EXPECT_TRUE(cn.InTransaction());
+        t.Commit();
+        EXPECT_FALSE(cn.InTransaction());
+    }
+    EXPECT_EQ(filas("RC"), 1);
+
+    {   // a batch refused halfway is rolled back once: a later transaction in the same scope is not undone
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION\nINSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('NC', 1)\n"
+                   "INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 2)");
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError, 2627);
+        t.Rollback();
+        EXPECT_FALSE(cn.InTransaction());
+        EXPECT_EQ(cn.Errors().Count(), 0);
+        cn.Execute("BEGIN TRANSACTION\nINSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('ND', 1)");
+    }
+    ASSERT_TRUE(cn.InTransaction());
+    cn.Execute("COMMIT TRANSACTION");
+    EXPECT_EQ(filas("NC"), 0);
+    EXPECT_EQ(filas("ND"), 1);
+
+    // Adopted after the batch ran, an error leaves the scope: undone, and the error stays in Errors.
+    EXPECT_EQ(errorOf([&] {
+                  cn.Execute("BEGIN TRANSACTION\nUPDATE TA_TALONARIOS SET ULTIMO = 5");
+                  Transaction t(cn, Transaction::Adopt);
+                  cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('RC', 3)");
+                  t.Commit();
+              }),
+              err::DB_E_INTEGRITYVIOLATION);
+    EXPECT_FALSE(cn.InTransaction());
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError, 2627);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE ULTIMO = 5"), 0);
+
+    {   // left uncommitted: rolled back at the end of the scope
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION\nDELETE FROM TA_TALONARIOS");
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(filas("RC"), 1);
+
+    {   // a batch that opened nothing leaves nothing to end
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("UPDATE TA_TALONARIOS SET ULTIMO = 9 WHERE CODIGO = 'ND'");
+    }
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    EXPECT_EQ(scalar(cn, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'ND'"), 9);
+
+    {   // the connection is lost inside: nothing raised from the destructor
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION\nDELETE FROM TA_TALONARIOS");
+        cn.SimulateLostConnection();
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    cn.Close();
+    cn.Open(embedded("FLOTA"));
+    EXPECT_EQ(filas("RC"), 1);
+}
+
 using ShippedSchemaTest = UnidariosTest;
 
 TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {

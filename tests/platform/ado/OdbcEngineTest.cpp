@@ -4,6 +4,7 @@
 
 #include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Transaction.h"
 #include "platform/vb/Conversions.h"
 
 using namespace ado;
@@ -199,4 +200,29 @@ TEST_F(OdbcEngineTest, ATransactionOpenedByAStatementTextIsKnownToTheConnection)
     cn.RollbackTrans();
     EXPECT_FALSE(cn.InTransaction());
     EXPECT_EQ(count(), 0);
+}
+
+TEST_F(OdbcEngineTest, AnAdoptedTransactionIsEndedTheWayItWasOpened) {
+    {   // opened by a statement text: committed by the statement
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION");
+        cn.Execute("INSERT INTO MOVIL (ID, PATENTE) VALUES (1, 'AA000AA')");
+        t.Commit();
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(count(), 1);
+    {   // opened by the provider, as a batch translated for Oracle opens it: rolled back by the provider
+        cn.BeginTrans();
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("INSERT INTO MOVIL (ID, PATENTE) VALUES (2, 'BB000BB')");
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    {   // opened by a statement text and left: rolled back by the statement
+        Transaction t(cn, Transaction::Adopt);
+        cn.Execute("BEGIN TRANSACTION");
+        cn.Execute("INSERT INTO MOVIL (ID, PATENTE) VALUES (3, 'CC000CC')");
+    }
+    EXPECT_FALSE(cn.InTransaction());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(cn.Errors().Count(), 0);
 }
