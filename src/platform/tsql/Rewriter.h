@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace tsql {
+struct Statement;
+}
+
 namespace tsql::detail {
 
 struct Plan {
@@ -77,6 +81,8 @@ struct Shape {
 // False when the statement has no value to take out (or cannot be read: the caller takes the plain path, which
 // reports the fault).
 bool shapeOf(const QString& statement, Shape& shape);
+// The same from the statement's tokens, as splitBatch read them (or from its text when it has none).
+bool shapeOf(const Statement& statement, Shape& shape);
 // The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
 // carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
 std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys = nullptr);
