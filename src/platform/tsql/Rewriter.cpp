@@ -904,8 +904,10 @@ Plan dmlPlan(Context& cx, const QList<Token>& toks) {
     const qsizetype length = toks.isEmpty() ? 0 : toks.last().end - toks.first().pos;
     QString sql = toSql(transformRange(cx, seq, at, false, &typing), length * 2 + 64);
     // Result columns that are expressions take SQL Server's type where it is a number; the rest are typed by value.
-    if (p.rows && !typing.starred)
+    if (p.rows && !typing.starred) {
         for (const TypeSpec& t : std::as_const(items)) p.columnTypes << (t.isNumber() ? t.tsqlName() : QString());
+        p.compound = typing.compound;
+    }
     // The markers are looked for only from the first '/' on (most statements have none).
     const qsizetype slash = sql.indexOf(u'/');
     const int marker = slash < 0 ? -1 : int(sql.indexOf(u"/*columns*/", slash));

@@ -52,6 +52,7 @@ struct Plan {
     QList<Plan> otherwise;        // If: ELSE
     bool on = false;              // IdentityInsert: ON or OFF for table; NoCount: ON or OFF
     QStringList columnTypes;      // a query: T-SQL type of each result column that is an expression ("" unknown)
+    bool compound = false;        // a query of several arms (UNION ...): columnTypes hold over the first arm's types
     bool keyed = false;           // rests on unique keys the schema declared when it was made (a page read)
 };
 

@@ -101,6 +101,15 @@ struct Scope {
     const Scope* outer = nullptr;
 };
 
+// A query named by WITH: its columns' names when listed, its query, and whether its type is being worked out (its
+// recursive arm reads itself).
+struct Cte {
+    QString name;
+    QStringList columns;
+    const Seq* query = nullptr;
+    bool typing = false;
+};
+
 // The tables a plan has asked about: a few per statement, found by their names as written, any case.
 using KnownTables = QVarLengthArray<QPair<QString, ColumnTypes>, 4>;
 
@@ -117,6 +126,8 @@ struct Context {
     const SchemaLookup* schema = nullptr;   // declared columns, when a session plans: expressions are typed
     KnownTables knownTables;                // what schema answered so far
     const Scope* scope = nullptr;           // the sources of the query being read, innermost first
+    QList<Cte> ctes;                        // the queries the statement's WITH names
+    int cases = 0;                          // CASE expressions open around the one being read
     const KeyLookup* keys = nullptr;        // unique keys, when a session plans: page reads become OFFSET
     bool pageReadValues = false;            // a page read's match compared values taken out as parameters
     bool pageNeedsValues = false;           // a page read would be rewritten but for those values
@@ -187,13 +198,17 @@ struct Typing {
     TypeSpec last;                    // type of the last expression read
     int expressions = 0;
     QList<TypeSpec> branches;         // CASE: the types after THEN and ELSE
-    QList<TypeSpec>* items = nullptr; // wanted: the types of the first SELECT's items
-    bool starred = false;             // that select list holds * (its items are not its columns)
+    QList<TypeSpec>* items = nullptr; // wanted: the types of the SELECT's items, met over its UNION arms
+    bool starred = false;             // a select list holds * (its items are not its columns)
+    bool compound = false;            // the statement's SELECT has more than one arm
 };
 
 TypeSpec numberType(QStringView s);
 Seq transformExprs(Context& cx, const Seq& in);
 Seq transformRange(Context& cx, const Seq& in, int& i, bool toEnd, Typing* typing = nullptr);
+// The types of the columns of a view as SQLite keeps it ("CREATE VIEW v AS SELECT ..."), typed from its own
+// SELECT by schema; none where a select list holds * or the text cannot be read.
+QList<TypeSpec> viewColumnTypes(const QString& createView, const SchemaLookup& schema);
 
 // ---- page reads (Paging.cpp) -------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/tsql/Errors.h"
 #include "platform/tsql/Keys.h"
 #include "platform/tsql/Rewriter.h"
+#include "platform/tsql/RewriterParts.h"
 #include "platform/tsql/Runtime.h"
 #include "platform/tsql/Schema.h"
 #include "platform/tsql/Types.h"
@@ -262,8 +263,9 @@ struct Session::Impl {
     }
 
     // Steps p to its end; its columns and rows go into rs when given, expression columns typed as the plan worked
-    // them out (planTypes). SQLITE_DONE or the failing code.
-    int run(Prepared& p, ResultSet* rs, const QStringList* planTypes = nullptr) {
+    // them out (planTypes; over the declared types too for a compound query, whose declared ones are its first
+    // arm's). SQLITE_DONE or the failing code.
+    int run(Prepared& p, ResultSet* rs, const QStringList* planTypes = nullptr, bool overDeclared = false) {
         sqlite3_stmt* st = p.st;
         int rc = sqlite3_step(st);
         if (!rs) {
@@ -274,9 +276,10 @@ struct Session::Impl {
         rs->columns = columnsOf(p);
         QList<TypeSpec> types = p.types;
         if (planTypes && planTypes->size() == types.size()) {
-            typeColumns(*rs, *planTypes);
+            typeColumns(*rs, *planTypes, overDeclared);
             for (int i = 0; i < types.size(); ++i)
-                if (types[i].kind == Kind::Unknown && !planTypes->at(i).isEmpty()) types[i] = parseType(planTypes->at(i));
+                if ((types[i].kind == Kind::Unknown || overDeclared) && !planTypes->at(i).isEmpty())
+                    types[i] = parseType(planTypes->at(i));
         }
         const int n = int(types.size());
         std::vector<RecentValue> recent(static_cast<size_t>(n));
@@ -294,11 +297,11 @@ struct Session::Impl {
     }
 
     // Expression columns whose type the plan worked out.
-    static void typeColumns(ResultSet& rs, const QStringList& types) {
+    static void typeColumns(ResultSet& rs, const QStringList& types, bool overDeclared) {
         if (types.size() != rs.columns.size()) return;
         for (int i = 0; i < types.size(); ++i) {
             // Read first: the columns are shared with the prepared statement's description until one is typed here.
-            if (!std::as_const(rs.columns)[i].declaredType.isEmpty() || types[i].isEmpty()) continue;
+            if ((!overDeclared && !std::as_const(rs.columns)[i].declaredType.isEmpty()) || types[i].isEmpty()) continue;
             Column& c = rs.columns[i];
             const TypeSpec t = parseType(types[i]);
             if (t.kind != Kind::Unknown) describe(t, c);
@@ -390,7 +393,7 @@ struct Session::Impl {
                 const bool hasColumns = sqlite3_column_count(st) > 0;
                 ResultSet rs;
                 state.drawnIdentityTable = drawn;
-                rc = run(*prepared, hasColumns ? &rs : nullptr, p.rows && i == 0 ? &p.columnTypes : nullptr);
+                rc = run(*prepared, hasColumns ? &rs : nullptr, p.rows && i == 0 ? &p.columnTypes : nullptr, p.compound);
                 state.drawnIdentityTable.clear();
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
@@ -585,6 +588,8 @@ struct Session::Impl {
         }
     }
 
+    QSet<QString> typingViews;   // views whose columns are being typed (a view read through itself is not)
+
     ColumnTypes declaredColumns(const QString& table) {
         auto& columnTypes = caches.columnTypes;
         auto it = columnTypes.constFind(table.toLower());
@@ -597,7 +602,22 @@ struct Session::Impl {
             while (sqlite3_step(st) == SQLITE_ROW) out << qMakePair(columnText(st, 0), parseType(columnText(st, 1)));
         }
         sqlite3_finalize(st);
-        columnTypes.insert(table.toLower(), out);
+        // A view's columns that are expressions have no declared type: typed from the view's own SELECT (views
+        // over views in turn, each kept here until the schema changes).
+        const bool untyped = std::any_of(out.cbegin(), out.cend(), [](const auto& c) { return c.second.kind == Kind::Unknown; });
+        if (untyped && !typingViews.contains(table.toLower())) {
+            const QString text = viewText(db, table);
+            if (!text.isEmpty()) {
+                typingViews.insert(table.toLower());
+                const QList<TypeSpec> types =
+                    viewColumnTypes(text, [this](const QString& t) { return declaredColumns(t); });
+                typingViews.remove(table.toLower());
+                if (types.size() == out.size())
+                    for (int k = 0; k < out.size(); ++k)
+                        if (out[k].second.kind == Kind::Unknown) out[k].second = types[k];
+            }
+        }
+        caches.columnTypes.insert(table.toLower(), out);
         return out;
     }
 

@@ -50,7 +50,23 @@ struct ExprScope {
 // number converted to it. Unknown types leave the expression as SQLite reads it.
 
 QList<Source> sourcesOf(const Seq& in, int selectAt);
-TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer);
+TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer, int position = -1);
+TypeSpec common(const TypeSpec& a, const TypeSpec& b);
+
+// A query named by WITH, when a source names it (a CTE being typed names itself only in its recursive arm).
+TypeSpec cteColumn(Context& cx, Cte& cte, const QString& column, const Scope* outer) {
+    if (cte.typing) return {};
+    cte.typing = true;
+    struct Done {
+        Cte& c;
+        ~Done() { c.typing = false; }
+    } done{cte};
+    int position = -1;
+    for (int k = 0; k < cte.columns.size(); ++k)
+        if (cte.columns[k].compare(column, Qt::CaseInsensitive) == 0) position = k;
+    if (!cte.columns.isEmpty() && position < 0) return {};
+    return derivedColumn(cx, *cte.query, column, outer, position);
+}
 
 TypeSpec columnType(Context& cx, const QString& qualifier, const QString& column) {
     if (!cx.schema) return {};
@@ -65,6 +81,14 @@ TypeSpec columnType(Context& cx, const QString& qualifier, const QString& column
                 continue;
             }
             if (src.table.isEmpty()) return {};
+            Cte* cte = nullptr;
+            for (Cte& c : cx.ctes)
+                if (c.name.compare(src.table, Qt::CaseInsensitive) == 0) cte = &c;
+            if (cte) {
+                const TypeSpec t = cteColumn(cx, *cte, column, s->outer);
+                if (t.kind != Kind::Unknown || !qualifier.isEmpty()) return t;
+                continue;
+            }
             const ColumnTypes* columns = nullptr;
             for (const auto& known : std::as_const(cx.knownTables))
                 if (known.first.compare(src.table, Qt::CaseInsensitive) == 0) columns = &known.second;
@@ -112,40 +136,102 @@ QList<Source> sourcesOf(const Seq& in, int selectAt) {
     return out;
 }
 
-// A column of a derived table (the grid's pages): through *, t.*, a column or an alias of a column.
-TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer) {
-    const Deeper guard(cx);
-    if (!nodeAt(query, 0).isWord("SELECT")) return {};
-    const Scope inner{sourcesOf(query, 0), outer};
-    ScopeGuard scope(cx);
-    scope.enter(&inner);
-    int start = nodeAt(query, 1).isWord("DISTINCT") || nodeAt(query, 1).isWord("ALL") ? 2 : 1;
-    for (int k = start; k <= query.size(); ++k) {
-        const bool end = k == query.size() || clauseWord(query[k]) || query[k].isRawWord("LIMIT");
-        if (!end && !query[k].is(Tok::Comma)) continue;
-        const Seq item = query.mid(start, k - start);
-        const int n = int(item.size());
-        if (n == 1 && item[0].isOp("*")) {
-            const TypeSpec t = columnType(cx, QString(), column);
-            if (t.kind != Kind::Unknown) return t;
-        } else if (n == 3 && item[1].is(Tok::Dot) && item[2].isOp("*")) {
-            const TypeSpec t = columnType(cx, item[0].t.text, column);
-            if (t.kind != Kind::Unknown) return t;
-        } else if (n > 0 && item[n - 1].isName()) {
-            Seq expr = item;
-            if (n >= 3 && item[n - 2].isWord("AS")) expr = item.mid(0, n - 2);
-            else if (n >= 2 && item[n - 2].isName()) expr = item.mid(0, n - 1);
-            if (item[n - 1].t.text.compare(column, Qt::CaseInsensitive) == 0) {
-                if (expr.size() == 1 && expr[0].isName()) return columnType(cx, QString(), expr[0].t.text);
-                if (expr.size() == 3 && expr[1].is(Tok::Dot) && expr[0].isName() && expr[2].isName())
-                    return columnType(cx, expr[0].t.text, expr[2].t.text);
-                return {};
-            }
-        }
+bool compoundWord(const Node& n) { return n.isWord("UNION") || n.isWord("EXCEPT") || n.isWord("INTERSECT"); }
+
+// The items of the select list of the SELECT at `at` (its positions, end excluded), and whether it holds a star.
+QList<QPair<int, int>> selectItems(const Seq& q, int at, bool& starred) {
+    QList<QPair<int, int>> items;
+    starred = false;
+    int start = nodeAt(q, at + 1).isWord("DISTINCT") || nodeAt(q, at + 1).isWord("ALL") ? at + 2 : at + 1;
+    for (int k = start; k <= q.size(); ++k) {
+        const bool end = k == q.size() || clauseWord(q[k]) || q[k].isRawWord("LIMIT");
+        if (!end && !q[k].is(Tok::Comma)) continue;
+        if (k > start && q[k - 1].isOp("*")) starred = true;
+        items.append({start, k});
         if (end) break;
         start = k + 1;
     }
-    return {};
+    return items;
+}
+
+// An item's expression without its alias (expression AS alias, expression alias), and the name it gives its column.
+Seq itemExpression(const Seq& q, const QPair<int, int>& item, QString& name) {
+    const Seq s = q.mid(item.first, item.second - item.first);
+    const int n = int(s.size());
+    name.clear();
+    if (n >= 3 && s[n - 2].isRawWord("AS") && s[n - 1].isName()) {   // raw: written by alias = expression
+        name = s[n - 1].t.text;
+        return s.mid(0, n - 2);
+    }
+    if (n >= 2 && s[n - 1].isName() && s[n - 2].isName() && !boundaryWord(s[n - 1])) {
+        name = s[n - 1].t.text;
+        return s.mid(0, n - 1);
+    }
+    if (n >= 1 && s[n - 1].isName()) name = s[n - 1].t.text;   // a column by its name, qualified or not
+    return s;
+}
+
+// The type of an expression read in the scope set: a column by its declared type, any other by its rewrite.
+TypeSpec expressionType(Context& cx, const Seq& expr) {
+    if (expr.size() == 1 && expr[0].isName()) return columnType(cx, QString(), expr[0].t.text);
+    if (expr.size() == 3 && expr[1].is(Tok::Dot) && expr[0].isName() && expr[2].isName())
+        return columnType(cx, expr[0].t.text, expr[2].t.text);
+    Typing typing;
+    int j = 0;
+    transformRange(cx, expr, j, false, &typing);
+    return typing.expressions == 1 ? typing.last : TypeSpec{};
+}
+
+// A column of a derived table, a CTE or a view's query: through *, t.*, a column or an alias of any expression.
+// A compound query's column takes the type all its arms meet in, by SQL Server's precedence of types; its name
+// (or its position, for a CTE's column list) comes from the first arm.
+TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer, int position) {
+    const Deeper guard(cx);
+    if (!nodeAt(query, 0).isWord("SELECT")) return {};
+    QList<int> arms = {0};
+    for (int k = 1; k < query.size(); ++k) {
+        if (!compoundWord(query[k])) continue;
+        int at = k + 1;
+        if (nodeAt(query, at).isWord("ALL")) ++at;
+        if (!nodeAt(query, at).isWord("SELECT")) return {};
+        arms << at;
+    }
+    TypeSpec result;
+    for (int arm = 0; arm < arms.size(); ++arm) {
+        const Scope inner{sourcesOf(query, arms[arm]), outer};
+        ScopeGuard scope(cx);
+        scope.enter(&inner);
+        bool starred = false;
+        const QList<QPair<int, int>> items = selectItems(query, arms[arm], starred);
+        TypeSpec t;
+        if (arm == 0 && position < 0) {
+            for (int k = 0; k < items.size(); ++k) {
+                const int from = items[k].first, n = items[k].second - from;
+                if (n == 1 && query[from].isOp("*")) {
+                    t = columnType(cx, QString(), column);
+                    if (t.kind != Kind::Unknown) break;
+                } else if (n == 3 && query[from + 1].is(Tok::Dot) && query[from + 2].isOp("*")) {
+                    t = columnType(cx, query[from].t.text, column);
+                    if (t.kind != Kind::Unknown) break;
+                } else {
+                    QString name;
+                    const Seq expr = itemExpression(query, items[k], name);
+                    if (name.compare(column, Qt::CaseInsensitive) != 0) continue;
+                    if (!starred) position = k;
+                    t = expressionType(cx, expr);
+                    break;
+                }
+            }
+            // Past a star the positions are not those of the columns: the other arms cannot be matched.
+            if (starred || position < 0) return t;
+        } else {
+            if (starred || position >= items.size()) return {};
+            QString name;
+            t = expressionType(cx, itemExpression(query, items[position], name));
+        }
+        result = arm == 0 ? t : common(result, t);
+    }
+    return result;
 }
 
 int precedence(Kind k) {
@@ -301,6 +387,8 @@ Seq exactAs(const TypeSpec& t, const Seq& expr) {
     return {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(t.tsqlName())}, expr}))};
 }
 
+constexpr int MaxCaseNesting = 10;
+
 class ExprParser {
 public:
     ExprParser(Context& cx, const Seq& s, int& i) : cx_(cx), s_(s), i_(i) {}
@@ -353,6 +441,15 @@ private:
         }
         e->leaf.reserve(4);   // a name, qualifier.name, a call, with COLLATE: one list, not grown
         if (n.isWord("CASE")) {
+            // SQL Server nests CASE expressions 10 deep at most.
+            if (cx_.cases >= MaxCaseNesting)
+                throwSql(125, QStringLiteral("42000"),
+                         QStringLiteral("Las expresiones CASE solo se pueden anidar hasta el nivel %1.").arg(MaxCaseNesting));
+            ++cx_.cases;
+            struct Close {
+                int& cases;
+                ~Close() { --cases; }
+            } close{cx_.cases};
             // Rewritten here up to its own END: nested CASEs take one pass over the text, not one each.
             e->leaf.append(n);
             ++i_;
@@ -445,8 +542,15 @@ Seq emitLeaf(Context& cx, const Expr& e, TypeSpec& t) {
                 a = transformRange(cx, a, j, false, &typing);
                 types << (typing.expressions == 1 ? typing.last : TypeSpec{});
             }
-            n.kids = joinArgs(args);
             const QString fn = leaf[k - 1].t.text;
+            // CONCAT writes money and decimal as CONVERT to text does (style 0: their own decimals).
+            if (fn.compare(QLatin1String("tsql_concat"), Qt::CaseInsensitive) == 0)
+                for (int m = 0; m < args.size(); ++m)
+                    if (types[m].kind == Kind::Money || types[m].kind == Kind::SmallMoney || types[m].kind == Kind::Decimal)
+                        args[m] = {groupNode(callSeq(QStringLiteral("tsql_convert"),
+                                                     {{stringNode(QStringLiteral("varchar(8000)"))}, args[m],
+                                                      {rawNode(QStringLiteral("NULL"))}, {stringNode(types[m].tsqlName())}}))};
+            n.kids = joinArgs(args);
             t = functionType(fn, splitCommas(leaf[k].kids), types);
             out.append(std::move(n));
             const QString f = fn.toLower();
@@ -521,6 +625,9 @@ Seq emitExpr(Context& cx, const ExprP& e, TypeSpec& t) {
             return callSeq(eq ? QStringLiteral("tsql_eq_empty") : QStringLiteral("tsql_ne_empty"), {emitExpr(cx, other, lt)});
         }
         Seq l = operand(cx, e->l, lt), r = operand(cx, e->r, rt);
+        // A text compared with a date is read as a date, as SQL Server converts it: one that is none fails (241, 242).
+        if (lt.isDate() && isStringLiteral(e->r)) r = callSeq(QStringLiteral("tsql_date_text"), {r, {stringNode(lt.tsqlName())}});
+        if (rt.isDate() && isStringLiteral(e->l)) l = callSeq(QStringLiteral("tsql_date_text"), {l, {stringNode(rt.tsqlName())}});
         if (lt.isText() && rt.isNumber()) {
             l = asNumber(l, rt);
         } else if (rt.isText() && lt.isNumber()) {
@@ -540,16 +647,27 @@ Seq emitExpr(Context& cx, const ExprP& e, TypeSpec& t) {
     if (op == QLatin1String("+") && isStringLiteral(e->l) && isStringLiteral(e->r)) {
         out = {e->l->leaf.at(0), opNode(QStringLiteral("||")), e->r->leaf.at(0)};
         lt = rt = TypeSpec{Kind::VarChar, -1};
-    } else if (op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("/") || op == QLatin1String("%")) {
-        const char* fn = op == QLatin1String("+") ? "tsql_add" : op == QLatin1String("-") ? "tsql_sub" : op == QLatin1String("/") ? "tsql_div" : "tsql_mod";
-        Seq l = emitExpr(cx, e->l, lt), r = emitExpr(cx, e->r, rt);
-        out = callSeq(QString::fromLatin1(fn), {l, r});
+        t = arithmeticType(op, lt, rt);
     } else {
-        out = operand(cx, e->l, lt);
-        out.append(e->op);
-        out += operand(cx, e->r, rt);
+        const bool called = op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("/") || op == QLatin1String("%");
+        Seq l = called ? emitExpr(cx, e->l, lt) : operand(cx, e->l, lt);
+        Seq r = called ? emitExpr(cx, e->r, rt) : operand(cx, e->r, rt);
+        t = arithmeticType(op, lt, rt);
+        const bool money = t.kind == Kind::Money || t.kind == Kind::SmallMoney;
+        // A text meeting money is read as money, as SQL Server converts it (235 when it is no amount).
+        if (money && lt.isText()) l = {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(t.tsqlName())}, l}))};
+        if (money && rt.isText()) r = {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(t.tsqlName())}, r}))};
+        if (called) {
+            // Money divided by money or a whole number: the quotient of the exact amounts, rounded to 4 decimals.
+            const char* fn = op == QLatin1String("+") ? "tsql_add" : op == QLatin1String("-") ? "tsql_sub"
+                             : op == QLatin1String("%") ? "tsql_mod" : money ? "tsql_div_money" : "tsql_div";
+            out = callSeq(QString::fromLatin1(fn), {l, r});
+        } else {
+            out = std::move(l);
+            out.append(e->op);
+            out += r;
+        }
     }
-    t = arithmeticType(op, lt, rt);
     if (t.kind == Kind::Money || t.kind == Kind::SmallMoney || t.kind == Kind::Decimal) return exactAs(t, out);
     if (op == QLatin1String("+") && (t.isText() || t.kind == Kind::Unknown)) return {collated(out, ExprCollation)};
     return out;
@@ -586,11 +704,28 @@ Seq transformRange(Context& cx, const Seq& in, int& i, bool toEnd, Typing* typin
             entered.enter(&scope);
         }
     }
+    if (i == 0 && !toEnd && nodeAt(in, 0).isWord("WITH")) {
+        // WITH name [(columns)] AS (query), ...: the queries the statement reads by name.
+        for (int k = 1; nodeAt(in, k).isName();) {
+            Cte cte;
+            cte.name = in[k].t.text;
+            if (nodeAt(in, k + 1).group) {
+                for (const Seq& c : splitCommas(in[k + 1].kids)) cte.columns << nodeAt(c, 0).t.text;
+                ++k;
+            }
+            if (!nodeAt(in, k + 1).isWord("AS") || !nodeAt(in, k + 2).group) break;
+            cte.query = &in[k + 2].kids;
+            cx.ctes << cte;
+            if (!nodeAt(in, k + 3).is(Tok::Comma)) break;
+            k += 4;
+        }
+    }
     Seq out;
     if (!toEnd) out.reserve(in.size() - i);
     int between = 0;   // 1: after BETWEEN, 2: after its AND
     int list = 0;      // a select list: 1 where an item begins, 2 inside an item
     int selects = 0;
+    int itemAt = 0;    // the item of the select list being read
     while (i < in.size()) {
         if (toEnd && in[i].isWord("END")) break;
         ExprParser p(cx, in, i);
@@ -615,15 +750,20 @@ Seq transformRange(Context& cx, const Seq& in, int& i, bool toEnd, Typing* typin
                     s = asNumber(s, numberType(head.t.text));
             }
             if (typing) {
-                if (item && selects == 1 && typing->items) {
-                    typing->items->append(t);
+                // The arms after the first meet the first's types, item by item.
+                if (item && typing->items) {
+                    if (selects == 1) typing->items->append(t);
+                    else if (itemAt < typing->items->size()) (*typing->items)[itemAt] = common(typing->items->at(itemAt), t);
                     if (isStar(e)) typing->starred = true;
                 }
                 if (branch) typing->branches << t;
                 typing->last = t;
                 ++typing->expressions;
             }
-            if (item) list = 2;
+            if (item) {
+                list = 2;
+                ++itemAt;
+            }
             out += s;
             if (between == 2) between = 0;
             continue;
@@ -631,12 +771,14 @@ Seq transformRange(Context& cx, const Seq& in, int& i, bool toEnd, Typing* typin
         Node n = in[i++];
         if (n.isWord("SELECT")) {
             ++selects;
+            itemAt = 0;
+            if (typing && selects > 1) typing->compound = true;
             scope.sources = sourcesOf(in, i - 1);
             scope.outer = outer;
             entered.enter(&scope);
             list = 1;
         } else if (list == 1 && n.isOp("*")) {
-            if (typing && selects == 1) typing->starred = true;
+            if (typing) typing->starred = true;
             list = 2;
         } else if (list == 2 && n.is(Tok::Comma)) {
             list = 1;
@@ -650,6 +792,27 @@ Seq transformRange(Context& cx, const Seq& in, int& i, bool toEnd, Typing* typin
         out.append(std::move(n));
     }
     return out;
+}
+
+QList<TypeSpec> viewColumnTypes(const QString& createView, const SchemaLookup& schema) {
+    try {
+        Context cx(&schema, nullptr);
+        const QList<Token> toks = lex(createView);
+        Seq seq = tree(cx, toks, 0, int(toks.size()));
+        int at = 2;   // CREATE VIEW name [(columns)] AS
+        if (nodeAt(seq, at + 1).group) ++at;
+        if (!nodeAt(seq, at + 1).isWord("AS")) return {};
+        const Seq body = seq.mid(at + 2);
+        QList<TypeSpec> items;
+        Typing typing;
+        typing.items = &items;
+        int i = 0;
+        transformRange(cx, body, i, false, &typing);
+        if (typing.starred) return {};
+        return items;
+    } catch (const vb::Error&) {
+        return {};
+    }
 }
 
 }  // namespace tsql::detail

@@ -163,12 +163,12 @@ TEST_F(TsqlTest, NoCountHidesTheCountsUntilTurnedOff) {
     EXPECT_EQ(run(QStringLiteral("SET NOCOUNT OFF\n") + update).recordsAffected, 2);
 }
 
-// Texts from outside may nest without end: refused with 191, never a stack overflow; nested CASE is read once.
+// Texts from outside may nest without end: refused with 191, never a stack overflow; CASE past SQL Server's own
+// limit of 10 levels is refused with 125 as soon as it is read.
 TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
     auto repeat = [](const char* s, int n) { return QString::fromLatin1(s).repeated(n); };
     const QString deep[] = {
         QStringLiteral("SELECT ") + repeat("(", 5000) + QStringLiteral("1") + repeat(")", 5000),
-        QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 5000) + QStringLiteral("1") + repeat(" END", 5000),
         repeat("IF 1 = 1 ", 5000) + QStringLiteral("SELECT 1"),
         repeat("BEGIN ", 5000) + QStringLiteral("SELECT 1") + repeat(" END", 5000),
         QStringLiteral("SELECT ") + repeat("- ", 5000) + QStringLiteral("1"),
@@ -198,7 +198,7 @@ TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
                   .errors.value(0)
                   .nativeError,
               191);
-    // 400 nested CASEs are rewritten in one pass over the text, not one per level (a loose bound against hanging).
+    // 5000 nested CASEs are refused at the eleventh, without reading on (a loose bound against hanging).
     // Measured in this thread's CPU time: a loaded test machine stretches the wall clock, not the work.
     const auto cpuMs = [] {
         timespec t{};
@@ -206,9 +206,9 @@ TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
         return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     };
     const qint64 inicio = cpuMs();
-    const QString rewritten = tsql::rewrite(QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 400) +
-                                            QStringLiteral("7") + repeat(" END", 400));
-    EXPECT_EQ(rewritten.count(QStringLiteral("CASE")), 400);
+    const tsql::BatchResult cases = session->execute(QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 5000) +
+                                                     QStringLiteral("7") + repeat(" END", 5000));
+    EXPECT_EQ(cases.errors.value(0).nativeError, 125);
     EXPECT_LT(cpuMs() - inicio, 5000);
 }
 
