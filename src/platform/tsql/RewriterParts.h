@@ -110,6 +110,14 @@ struct Cte {
     bool typing = false;
 };
 
+// A column of a derived table, CTE or view query once typed (by the query's nodes, the column and its position).
+struct DerivedType {
+    const Seq* query = nullptr;
+    QString column;
+    int position = -1;
+    TypeSpec type;
+};
+
 // The tables a plan has asked about: a few per statement, found by their names as written, any case.
 using KnownTables = QVarLengthArray<QPair<QString, ColumnTypes>, 4>;
 
@@ -127,6 +135,7 @@ struct Context {
     KnownTables knownTables;                // what schema answered so far
     const Scope* scope = nullptr;           // the sources of the query being read, innermost first
     QList<Cte> ctes;                        // the queries the statement's WITH names
+    QList<DerivedType> derivedTypes;        // columns of derived queries typed so far
     int cases = 0;                          // CASE expressions open around the one being read
     const KeyLookup* keys = nullptr;        // unique keys, when a session plans: page reads become OFFSET
     bool pageReadValues = false;            // a page read's match compared values taken out as parameters

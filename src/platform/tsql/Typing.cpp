@@ -185,7 +185,7 @@ TypeSpec expressionType(Context& cx, const Seq& expr) {
 // A column of a derived table, a CTE or a view's query: through *, t.*, a column or an alias of any expression.
 // A compound query's column takes the type all its arms meet in, by SQL Server's precedence of types; its name
 // (or its position, for a CTE's column list) comes from the first arm.
-TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer, int position) {
+TypeSpec derivedColumnOf(Context& cx, const Seq& query, const QString& column, const Scope* outer, int position) {
     const Deeper guard(cx);
     if (!nodeAt(query, 0).isWord("SELECT")) return {};
     QList<int> arms = {0};
@@ -232,6 +232,16 @@ TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, con
         result = arm == 0 ? t : common(result, t);
     }
     return result;
+}
+
+// The same, worked out once per query and column of a statement: a column read several times at each of many
+// levels would otherwise be typed again for every path down to it.
+TypeSpec derivedColumn(Context& cx, const Seq& query, const QString& column, const Scope* outer, int position) {
+    for (const DerivedType& d : std::as_const(cx.derivedTypes))
+        if (d.query == &query && d.position == position && d.column.compare(column, Qt::CaseInsensitive) == 0) return d.type;
+    const TypeSpec t = derivedColumnOf(cx, query, column, outer, position);
+    cx.derivedTypes.append({&query, column, position, t});
+    return t;
 }
 
 int precedence(Kind k) {

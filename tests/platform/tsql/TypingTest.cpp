@@ -6,6 +6,8 @@
 #include "CaseName.h"
 #include "TsqlFixture.h"
 
+#include "platform/tsql/Rewriter.h"
+
 namespace {
 
 struct Case {
@@ -161,7 +163,9 @@ TEST_P(Typing, GivesSqlServersAnswer) {
     ASSERT_TRUE(r.errors.isEmpty()) << c.rule << ": " << r.errors.value(0).message.toStdString();
     ASSERT_FALSE(r.resultSets.isEmpty() || r.resultSets[0].rows.isEmpty()) << c.rule;
     EXPECT_EQ(show(r.resultSets[0].rows[0][0]).toStdString(), c.expected) << c.rule << "\n" << c.query;
-    if (c.adoType) EXPECT_EQ(r.resultSets[0].columns[0].adoType, c.adoType) << c.rule << "\n" << c.query;
+    if (c.adoType) {
+        EXPECT_EQ(r.resultSets[0].columns[0].adoType, c.adoType) << c.rule << "\n" << c.query;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Typing, ::testing::ValuesIn(levels),
@@ -181,6 +185,20 @@ TEST_F(TsqlTest, ViewTypesFollowTheSchema) {
     const tsql::BatchResult r = run(sum);
     EXPECT_EQ(r.resultSets.value(0).columns.value(0).adoType, Int);
     EXPECT_EQ(show(r.resultSets.value(0).rows.value(0).value(0)), QStringLiteral("28000"));
+}
+
+// A text from outside may read a derived column many times at many levels: each column is typed once, not once
+// for every path down to it (3^15 paths here; the rewrite alone, as SQLite would flatten the text past its depth).
+TEST(TsqlTyping, ManyReadsOfDerivedColumnsAreTypedOnce) {
+    QString query = QStringLiteral("SELECT Importe * 1 AS x FROM MV_ASIENTOSCCOSTO");
+    for (int n = 0; n < 15; ++n) query = QStringLiteral("SELECT x + x + x AS x FROM (%1) d%2").arg(query).arg(n);
+    const tsql::detail::SchemaLookup schema = [](const QString& table) {
+        tsql::detail::ColumnTypes columns;
+        if (table == QLatin1String("MV_ASIENTOSCCOSTO"))
+            columns << qMakePair(QStringLiteral("Importe"), tsql::detail::parseType(QStringLiteral("money")));
+        return columns;
+    };
+    EXPECT_EQ(tsql::detail::planFor(query, schema)->columnTypes, QStringList{QStringLiteral("money")});
 }
 
 }  // namespace
