@@ -112,17 +112,7 @@ protected:
 
 TEST_P(Semantics, GivesSqlServersAnswer) {
     const Case& c = GetParam();
-    const tsql::BatchResult r = session->execute(QString::fromUtf8(c.query));
-    if (c.expected[0] == '#') {
-        ASSERT_EQ(r.errors.size(), 1) << c.rule;
-        EXPECT_EQ(r.errors[0].nativeError, QByteArray(c.expected + 1).toInt())
-            << c.rule << ": " << r.errors[0].message.toStdString();
-        return;
-    }
-    ASSERT_TRUE(r.errors.isEmpty()) << c.rule << ": " << r.errors.value(0).message.toStdString();
-    ASSERT_FALSE(r.resultSets.isEmpty() || r.resultSets[0].rows.isEmpty()) << c.rule;
-    EXPECT_EQ(show(r.resultSets[0].rows[0][0]).toStdString(), c.expected) << c.rule << "\n" << c.query;
-    if (c.adoType) EXPECT_EQ(r.resultSets[0].columns[0].adoType, c.adoType) << c.rule << "\n" << c.query;
+    expectAnswer(c.rule, c.query, c.expected, c.adoType);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tsql, Semantics, ::testing::ValuesIn(cases),
