@@ -32,7 +32,12 @@ const char* const engineSchema =
     "CCOSTO varchar(6) NOT NULL, [DEBE-HABER] char(1) NOT NULL, Importe money NOT NULL, FECHA datetime NOT NULL, "
     "DETALLE varchar(60) NULL)\n"
     "CREATE INDEX IX_MV_ASIENTOSCCOSTO_FECHA ON dbo.MV_ASIENTOSCCOSTO (FECHA)\n"
-    "CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON dbo.MV_ASIENTOSCCOSTO (CCOSTO)\n";
+    "CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON dbo.MV_ASIENTOSCCOSTO (CCOSTO)\n"
+    // The expense view as the fleet's lists read it: one row per line, the amount signed by its side.
+    "GO\n"
+    "CREATE VIEW dbo.VT_GASTOS AS SELECT cc.ID AS CODIGO, cc.FECHA AS fecha, c.DESCRIPCION AS DESCRIPCION, cc.CCOSTO, "
+    "CASE WHEN cc.[DEBE-HABER] = 'H' THEN -cc.Importe ELSE cc.Importe END AS importe, cc.DETALLE "
+    "FROM MV_ASIENTOSCCOSTO cc LEFT JOIN TA_CCOSTO c ON c.CODIGO = cc.CCOSTO\n";
 
 // The same for SQLite as one would write it by hand: an integer key, case-blind texts.
 const char* const nativeSchema =
@@ -43,7 +48,10 @@ const char* const nativeSchema =
     "CREATE TABLE MV_ASIENTOSCCOSTO (ID INTEGER PRIMARY KEY AUTOINCREMENT, CCOSTO TEXT NOT NULL COLLATE NOCASE, "
     "\"DEBE-HABER\" TEXT NOT NULL COLLATE NOCASE, Importe REAL NOT NULL, FECHA TEXT NOT NULL, DETALLE TEXT COLLATE NOCASE);"
     "CREATE INDEX IX_MV_ASIENTOSCCOSTO_FECHA ON MV_ASIENTOSCCOSTO (FECHA);"
-    "CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON MV_ASIENTOSCCOSTO (CCOSTO);";
+    "CREATE INDEX IX_MV_ASIENTOSCCOSTO_CCOSTO ON MV_ASIENTOSCCOSTO (CCOSTO);"
+    "CREATE VIEW VT_GASTOS AS SELECT cc.ID AS CODIGO, cc.FECHA AS fecha, c.DESCRIPCION AS DESCRIPCION, cc.CCOSTO, "
+    "CASE WHEN cc.\"DEBE-HABER\" = 'H' THEN -cc.Importe ELSE cc.Importe END AS importe, cc.DETALLE "
+    "FROM MV_ASIENTOSCCOSTO cc LEFT JOIN TA_CCOSTO c ON c.CODIGO = cc.CCOSTO;";
 
 QString plate(int i) { return QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString costCentre(int i) { return QStringLiteral("V%1").arg(i, 5, 10, QLatin1Char('0')); }
@@ -160,11 +168,11 @@ Fixture& fixture(int expenses) {
 // ordered by the key) and by date then key (a total order: read by position as it stands).
 enum Case {
     FirstPage, MiddlePage, LastPage, FirstPageDateKey, MiddlePageDateKey, LastPageDateKey, VehicleTotals, DateRange,
-    CodeLookup, OpenAll, GetDate, CaseCount
+    CodeLookup, OpenAll, GetDate, ViewFirstPage, ViewMiddlePage, CaseCount
 };
 const char* const caseNames[] = {"FirstPage", "MiddlePage", "LastPage", "FirstPageDateKey", "MiddlePageDateKey",
                                  "LastPageDateKey", "VehicleTotals", "DateRange", "CodeLookup", "OpenAllExpenses",
-                                 "GetDate"};
+                                 "GetDate", "ViewFirstPage", "ViewMiddlePage"};
 
 bool isPage(Case c) { return c <= LastPageDateKey; }
 const char* pageOrder(Case c) { return c >= FirstPageDateKey ? "FECHA, ID" : "FECHA"; }
@@ -185,9 +193,22 @@ QString gridPage(int skip, const char* order = "FECHA") {
         .arg(QLatin1String(order));
 }
 
+// The grid's page statement over the expense view, by its key.
+QString viewPage(int skip) {
+    return QStringLiteral("SELECT  [CODIGO], [fecha], [DESCRIPCION], [importe], [DETALLE]  FROM (SELECT TOP %1 *  FROM "
+                          "VT_GASTOS WHERE CODIGO NOT IN (SELECT TOP %2 CODIGO FROM VT_GASTOS   ORDER BY CODIGO  )  "
+                          " ORDER BY CODIGO  ) AS Paginacion   ORDER BY CODIGO  ")
+        .arg(kPageSize)
+        .arg(skip);
+}
+
+int viewSkip(Case c, int expenses) { return c == ViewFirstPage ? 0 : expenses / 2 / kPageSize * kPageSize; }
+
 QString engineSql(Case c, int expenses) {
     if (isPage(c)) return gridPage(skipOf(c, expenses), pageOrder(c));
     switch (c) {
+    case ViewFirstPage:
+    case ViewMiddlePage: return viewPage(viewSkip(c, expenses));
     case VehicleTotals:
         return QStringLiteral("SELECT v.PATENTE, c.CODIGO, SUM(a.Importe) AS Total FROM MA_UNIDARIOS v INNER JOIN TA_CCOSTO c "
                               "ON v.PATENTE = c.DESCRIPCION INNER JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO "
@@ -213,6 +234,14 @@ QByteArray nativeSql(Case c, int expenses) {
             .arg(QLatin1String(pageOrder(c)))
             .toUtf8();
     switch (c) {
+    case ViewFirstPage:
+    case ViewMiddlePage:
+        return QStringLiteral("SELECT CODIGO, fecha, DESCRIPCION, importe, DETALLE FROM (SELECT * FROM VT_GASTOS WHERE CODIGO "
+                              "NOT IN (SELECT CODIGO FROM VT_GASTOS ORDER BY CODIGO LIMIT %2) ORDER BY CODIGO LIMIT %1) "
+                              "ORDER BY CODIGO")
+            .arg(kPageSize)
+            .arg(viewSkip(c, expenses))
+            .toUtf8();
     case VehicleTotals:
         return "SELECT v.PATENTE, c.CODIGO, SUM(a.Importe) AS Total FROM MA_UNIDARIOS v JOIN TA_CCOSTO c ON v.PATENTE = "
                "c.DESCRIPCION JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO GROUP BY v.PATENTE, c.CODIGO";

@@ -135,7 +135,7 @@ SqliteEngine::~SqliteEngine() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-Outcome SqliteEngine::run(const QString& statement) {
+Outcome SqliteEngine::run(const tsql::Statement& statement) {
     Outcome out;
     try {
         out.add(session_->executeStatement(statement));
@@ -175,7 +175,7 @@ tsql::QueryKind SqliteEngine::inspect(const QString& text) {
 Outcome SqliteEngine::execute(const QString& text) {
     startCall();
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.
-    QStringList statements;
+    tsql::Batch statements;
     try {
         statements = tsql::splitBatch(text);
     } catch (const vb::Error& e) {
@@ -200,17 +200,17 @@ Outcome SqliteEngine::execute(const QString& text) {
 
 Outcome SqliteEngine::beginTrans() {
     startCall();
-    return run(QStringLiteral("BEGIN TRANSACTION"));
+    return run(tsql::Statement{QStringLiteral("BEGIN TRANSACTION"), {}});
 }
 
 Outcome SqliteEngine::commitTrans() {
     startCall();
-    return run(QStringLiteral("COMMIT TRANSACTION"));
+    return run(tsql::Statement{QStringLiteral("COMMIT TRANSACTION"), {}});
 }
 
 Outcome SqliteEngine::rollbackTrans() {
     startCall();
-    return run(QStringLiteral("ROLLBACK TRANSACTION"));
+    return run(tsql::Statement{QStringLiteral("ROLLBACK TRANSACTION"), {}});
 }
 
 bool SqliteEngine::inTransaction() const { return session_->inTransaction(); }

@@ -234,6 +234,26 @@ void divide(sqlite3_context* ctx, sqlite3_value** argv, bool modulo) {
 }
 
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) { divide(ctx, argv, false); }
+
+// Money divided by money or by a whole number: the amounts taken as the exact ten-thousandths they stand for, their
+// quotient rounded to 4 decimals half away from zero (a double's quotient may fall short of a half).
+void fnDivMoney(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+        const double a = numberOf(arg(argv, 0), "float").toDouble(), b = numberOf(arg(argv, 1), "float").toDouble();
+        if (b == 0) throwSql(8134, QStringLiteral("22012"), msg::divideByZero());
+        // Beyond money's range the convert that follows reports the overflow.
+        if (!(std::fabs(a) < 1e15 && std::fabs(b) < 1e15)) return sqlite3_result_double(ctx, a / b);
+        const __int128 num = __int128(std::llround(a * 10000.0)) * 10000;
+        const __int128 den = std::llround(b * 10000.0);
+        if (den == 0) return sqlite3_result_double(ctx, a / b);
+        __int128 q = num / den;
+        const __int128 rest = num % den;
+        const __int128 twice = (rest < 0 ? -rest : rest) * 2, whole = den < 0 ? -den : den;
+        if (twice >= whole) q += ((num < 0) != (den < 0)) ? -1 : 1;
+        sqlite3_result_double(ctx, double(q) / 10000.0);
+    });
+}
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) { divide(ctx, argv, true); }
 
 // x = '' as SQL Server reads it: blank texts, zero numbers, 1900-01-01.
@@ -263,6 +283,16 @@ void fnNeEmpty(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // ---- conversion and dates ----------------------------------------------------------------------------------------
+
+// A text compared with a date of the type named, checked as the date it must be (241, 242); passed on as written.
+// A blank text is the first day (1900-01-01), no fault.
+void fnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        const Value v = arg(argv, 0);
+        if (v.type == Value::Text && !v.s.trimmed().isEmpty()) convert(v, parseType(textArg(argv, 1)));
+        sqlite3_result_value(ctx, argv[0]);
+    });
+}
 
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
@@ -1020,7 +1050,8 @@ struct Fn {
 
 const Fn functions[] = {
     {"tsql_add", 2, fnAdd, true}, {"tsql_sub", 2, fnSub, true}, {"tsql_div", 2, fnDiv, true},
-    {"tsql_mod", 2, fnMod, true}, {"tsql_eq_empty", 1, fnEqEmpty, true}, {"tsql_ne_empty", 1, fnNeEmpty, true},
+    {"tsql_mod", 2, fnMod, true}, {"tsql_div_money", 2, fnDivMoney, true}, {"tsql_date_text", 2, fnDateText, true},
+    {"tsql_eq_empty", 1, fnEqEmpty, true}, {"tsql_ne_empty", 1, fnNeEmpty, true},
     {"tsql_convert", 2, fnConvert, true}, {"tsql_convert", 3, fnConvert, true}, {"tsql_convert", 4, fnConvert, true},
     {"tsql_number", 2, fnNumber, true},
     {"tsql_getdate", 0, fnGetDate, false}, {"tsql_getutcdate", 0, fnGetUtcDate, false},

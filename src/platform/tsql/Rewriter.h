@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace tsql {
+struct Statement;
+}
+
 namespace tsql::detail {
 
 struct Plan {
@@ -48,6 +52,7 @@ struct Plan {
     QList<Plan> otherwise;        // If: ELSE
     bool on = false;              // IdentityInsert: ON or OFF for table; NoCount: ON or OFF
     QStringList columnTypes;      // a query: T-SQL type of each result column that is an expression ("" unknown)
+    bool compound = false;        // a query of several arms (UNION ...): columnTypes hold over the first arm's types
     bool keyed = false;           // rests on unique keys the schema declared when it was made (a page read)
 };
 
@@ -77,6 +82,8 @@ struct Shape {
 // False when the statement has no value to take out (or cannot be read: the caller takes the plain path, which
 // reports the fault).
 bool shapeOf(const QString& statement, Shape& shape);
+// The same from the statement's tokens, as splitBatch read them (or from its text when it has none).
+bool shapeOf(const Statement& statement, Shape& shape);
 // The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
 // carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
 std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/tsql/Errors.h"
 #include "platform/tsql/Keys.h"
 #include "platform/tsql/Rewriter.h"
+#include "platform/tsql/RewriterParts.h"
 #include "platform/tsql/Runtime.h"
 #include "platform/tsql/Schema.h"
 #include "platform/tsql/Types.h"
@@ -67,40 +68,50 @@ struct Session::Impl {
         ~Prepared() { sqlite3_finalize(st); }
     };
 
+    // What the session keeps from one statement to the next. Most of it rests on the schema as it stood when it
+    // was read, and is forgotten at one point (forget) when the schema changes, here or on another connection; the
+    // rest (shapes of texts, decimal readings) holds whatever the schema, bounded only by its size.
+    struct Caches {
+        QHash<QString, std::shared_ptr<Prepared>> statements;   // prepared statements by SQL text
+        qsizetype statementChars = 0;               // their texts' length: a prepared statement grows with its text
+        // Plans typed by this database's columns, by statement text (and of shapes, by shape key, null for a shape
+        // run as written); they go with the prepared statements.
+        QHash<QString, std::shared_ptr<const Plan>> plans;
+        QHash<QString, std::shared_ptr<const Plan>> shapePlans;
+        qsizetype planChars = 0;
+        QHash<QString, ColumnTypes> columnTypes;    // declared columns by table, as far as asked
+        QHash<QString, QString> identities;         // identity column by table, as far as asked
+        QHash<QString, qint64> increments;          // identity increments by table, as far as asked
+        QHash<QString, QList<TypeSpec>> shapeTypes; // by shape key: the type of each value's column
+        QHash<QString, bool> uniqueKeys;            // "table\ncolumn": unique and never Null, as far as asked
+        int schemaVersion = -1;                     // the schema version all of the above was read at
+
+        QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
+        QSet<size_t> seenOnce;                      // hashes of statement texts run once
+        QHash<QString, double> reals;               // decimal literals as SQLite reads them
+    };
+
     sqlite3* db = nullptr;
     SessionState state;
-    QHash<QString, std::shared_ptr<Prepared>> statements;   // prepared statements by SQL text
-    qsizetype statementChars = 0;               // their texts' length: a prepared statement grows with its text
     bool noCount = false;                       // SET NOCOUNT ON: no counts of rows affected
-    // Plans typed by this database's columns, by statement text (and of shapes, by shape key, null for a shape
-    // run as written); they go with the prepared statements.
-    QHash<QString, std::shared_ptr<const Plan>> plans;
-    QHash<QString, std::shared_ptr<const Plan>> shapePlans;
-    qsizetype planChars = 0;
-    QHash<QString, ColumnTypes> columnTypes;    // declared columns by table, as far as asked
-    QHash<QString, QString> identities;         // identity column by table, as far as asked
-    QHash<QString, qint64> increments;          // identity increments by table, as far as asked
-    QHash<QString, QList<TypeSpec>> shapeTypes; // by shape key: the type of each value's column
-    int typesVersion = -1;                      // the schema version the column types were read at
-    QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
-    QSet<size_t> seenOnce;                      // hashes of statement texts run once
-    QHash<QString, bool> uniqueKeys;            // "table\ncolumn": unique and never Null, as far as asked
+    Caches caches;
     const KeyLookup keyLookup = [this](const QString& table, const QString& column) { return uniqueKey(table, column); };
 
-    void forgetStatements() {
-        statements.clear();
-        statementChars = 0;
-        identities.clear();
-        plans.clear();
-        shapePlans.clear();
-        planChars = 0;
-        columnTypes.clear();
-        shapeTypes.clear();
-        increments.clear();
-        uniqueKeys.clear();
+    // The one point where what rests on the schema is forgotten: after this session's DDL, when the schema changed
+    // on another connection, and when the prepared statements outgrow their bound. A statement or plan running
+    // stays valid (its holder keeps it).
+    void forget() {
+        caches.statements.clear();
+        caches.statementChars = 0;
+        caches.identities.clear();
+        caches.plans.clear();
+        caches.shapePlans.clear();
+        caches.planChars = 0;
+        caches.columnTypes.clear();
+        caches.shapeTypes.clear();
+        caches.increments.clear();
+        caches.uniqueKeys.clear();
     }
-
-    int keysVersion = -1;                       // the schema version the unique keys were read at
 
     int schemaVersion() {
         int rc;
@@ -110,16 +121,19 @@ struct Session::Impl {
         return version;
     }
 
-    // Whether the plans resting on unique keys still may: not once an index or table changed, here or on another
-    // connection (the plans are then made again).
-    bool keysCurrent() {
-        if (schemaVersion() == keysVersion) return true;
-        forgetStatements();
+    // Whether what the caches hold still rests on the schema as it is: not once an index, table or view changed,
+    // here or on another connection (it is then forgotten, and plans are made again).
+    bool schemaCurrent() {
+        const int version = schemaVersion();
+        if (version == caches.schemaVersion) return true;
+        forget();
+        caches.schemaVersion = version;
         return false;
     }
 
     bool uniqueKey(const QString& table, const QString& column) {
-        if (uniqueKeys.isEmpty()) keysVersion = schemaVersion();
+        if (caches.uniqueKeys.isEmpty()) schemaCurrent();
+        auto& uniqueKeys = caches.uniqueKeys;
         const QString k = table.toLower() + QLatin1Char('\n') + column.toLower();
         auto it = uniqueKeys.constFind(k);
         if (it != uniqueKeys.constEnd()) return it.value();
@@ -129,6 +143,7 @@ struct Session::Impl {
     }
 
     QString identityOf(const QString& table) {
+        auto& identities = caches.identities;
         auto it = identities.constFind(table);
         if (it == identities.constEnd()) it = identities.insert(table, detail::identityColumn(db, table));
         return it.value();
@@ -136,6 +151,7 @@ struct Session::Impl {
 
     // The increment of a table's identity counter, as far as asked (0 when it has none).
     qint64 identityStep(const QString& table) {
+        auto& increments = caches.increments;
         auto it = increments.constFind(table);
         if (it != increments.constEnd()) return it.value();
         qint64 step = 0;
@@ -164,6 +180,7 @@ struct Session::Impl {
 
     // The prepared statement of sql, kept for the next time (the caller holds it while it runs).
     std::shared_ptr<Prepared> prepare(const QString& sql, int& rc) {
+        auto& statements = caches.statements;
         auto it = statements.constFind(sql);
         if (it != statements.constEnd()) {
             rc = SQLITE_OK;
@@ -176,11 +193,11 @@ struct Session::Impl {
             sqlite3_finalize(st);
             return nullptr;
         }
-        if (statements.size() >= 256 || statementChars + sql.size() > (1 << 20)) forgetStatements();
+        if (statements.size() >= 256 || caches.statementChars + sql.size() > (1 << 20)) forget();
         auto p = std::make_shared<Prepared>();
         p->st = st;
         statements.insert(sql, p);
-        statementChars += sql.size();
+        caches.statementChars += sql.size();
         return p;
     }
 
@@ -246,8 +263,9 @@ struct Session::Impl {
     }
 
     // Steps p to its end; its columns and rows go into rs when given, expression columns typed as the plan worked
-    // them out (planTypes). SQLITE_DONE or the failing code.
-    int run(Prepared& p, ResultSet* rs, const QStringList* planTypes = nullptr) {
+    // them out (planTypes; over the declared types too for a compound query, whose declared ones are its first
+    // arm's). SQLITE_DONE or the failing code.
+    int run(Prepared& p, ResultSet* rs, const QStringList* planTypes = nullptr, bool overDeclared = false) {
         sqlite3_stmt* st = p.st;
         int rc = sqlite3_step(st);
         if (!rs) {
@@ -258,9 +276,10 @@ struct Session::Impl {
         rs->columns = columnsOf(p);
         QList<TypeSpec> types = p.types;
         if (planTypes && planTypes->size() == types.size()) {
-            typeColumns(*rs, *planTypes);
+            typeColumns(*rs, *planTypes, overDeclared);
             for (int i = 0; i < types.size(); ++i)
-                if (types[i].kind == Kind::Unknown && !planTypes->at(i).isEmpty()) types[i] = parseType(planTypes->at(i));
+                if ((types[i].kind == Kind::Unknown || overDeclared) && !planTypes->at(i).isEmpty())
+                    types[i] = parseType(planTypes->at(i));
         }
         const int n = int(types.size());
         std::vector<RecentValue> recent(static_cast<size_t>(n));
@@ -278,11 +297,11 @@ struct Session::Impl {
     }
 
     // Expression columns whose type the plan worked out.
-    static void typeColumns(ResultSet& rs, const QStringList& types) {
+    static void typeColumns(ResultSet& rs, const QStringList& types, bool overDeclared) {
         if (types.size() != rs.columns.size()) return;
         for (int i = 0; i < types.size(); ++i) {
             // Read first: the columns are shared with the prepared statement's description until one is typed here.
-            if (!std::as_const(rs.columns)[i].declaredType.isEmpty() || types[i].isEmpty()) continue;
+            if ((!overDeclared && !std::as_const(rs.columns)[i].declaredType.isEmpty()) || types[i].isEmpty()) continue;
             Column& c = rs.columns[i];
             const TypeSpec t = parseType(types[i]);
             if (t.kind != Kind::Unknown) describe(t, c);
@@ -374,7 +393,7 @@ struct Session::Impl {
                 const bool hasColumns = sqlite3_column_count(st) > 0;
                 ResultSet rs;
                 state.drawnIdentityTable = drawn;
-                rc = run(*prepared, hasColumns ? &rs : nullptr, p.rows && i == 0 ? &p.columnTypes : nullptr);
+                rc = run(*prepared, hasColumns ? &rs : nullptr, p.rows && i == 0 ? &p.columnTypes : nullptr, p.compound);
                 state.drawnIdentityTable.clear();
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
@@ -393,7 +412,7 @@ struct Session::Impl {
             return undo(fromError(e));
         }
         if (guardedDdl) sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
-        if (p.after != Plan::After::None || p.dropsRowTriggers) forgetStatements();
+        if (p.after != Plan::After::None || p.dropsRowTriggers) forget();
         if (p.counts && !noCount) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
         state.lastError = 0;
         return true;
@@ -409,8 +428,8 @@ struct Session::Impl {
 
     // A decimal literal read exactly as SQLite reads it in a statement's text.
     // Its answers are kept: the amounts of a save repeat from one to the next, and SQLite reads a text always alike.
-    QHash<QString, double> reals;
     double realOf(const QString& text) {
+        auto& reals = caches.reals;
         if (const auto known = reals.constFind(text); known != reals.constEnd()) return known.value();
         int rc;
         const std::shared_ptr<Prepared> p = prepare(QStringLiteral("SELECT CAST(?1 AS REAL)"), rc);
@@ -434,17 +453,13 @@ struct Session::Impl {
         const bool stored = std::any_of(shape.columns.cbegin(), shape.columns.cend(), [](const QString& c) { return !c.isEmpty(); });
         if (stored) {
             // Column types known from before another connection changed the schema are taken again.
-            const int version = schemaVersion();
-            if (version != typesVersion) {
-                columnTypes.clear();
-                shapeTypes.clear();
-                typesVersion = version;
-            }
+            schemaCurrent();
         }
         // The types of the columns the values go into, once per shape.
         static const QList<TypeSpec> none;
         const QList<TypeSpec>* types = &none;
         if (stored) {
+            auto& shapeTypes = caches.shapeTypes;
             auto known = shapeTypes.constFind(shape.key);
             if (known == shapeTypes.constEnd()) {
                 QList<TypeSpec> list;
@@ -573,7 +588,10 @@ struct Session::Impl {
         }
     }
 
+    QSet<QString> typingViews;   // views whose columns are being typed (a view read through itself is not)
+
     ColumnTypes declaredColumns(const QString& table) {
+        auto& columnTypes = caches.columnTypes;
         auto it = columnTypes.constFind(table.toLower());
         if (it != columnTypes.constEnd()) return it.value();
         ColumnTypes out;
@@ -584,27 +602,44 @@ struct Session::Impl {
             while (sqlite3_step(st) == SQLITE_ROW) out << qMakePair(columnText(st, 0), parseType(columnText(st, 1)));
         }
         sqlite3_finalize(st);
-        columnTypes.insert(table.toLower(), out);
+        // A view's columns that are expressions have no declared type: typed from the view's own SELECT (views
+        // over views in turn, each kept here until the schema changes).
+        const bool untyped = std::any_of(out.cbegin(), out.cend(), [](const auto& c) { return c.second.kind == Kind::Unknown; });
+        if (untyped && !typingViews.contains(table.toLower())) {
+            const QString text = viewText(db, table);
+            if (!text.isEmpty()) {
+                typingViews.insert(table.toLower());
+                const QList<TypeSpec> types =
+                    viewColumnTypes(text, [this](const QString& t) { return declaredColumns(t); });
+                typingViews.remove(table.toLower());
+                if (types.size() == out.size())
+                    for (int k = 0; k < out.size(); ++k)
+                        if (out[k].second.kind == Kind::Unknown) out[k].second = types[k];
+            }
+        }
+        caches.columnTypes.insert(table.toLower(), out);
         return out;
     }
 
     std::shared_ptr<const Plan> planOf(const QString& statement) {
+        auto& plans = caches.plans;
         auto it = plans.constFind(statement);
         if (it != plans.constEnd()) return it.value();
         auto plan = planFor(statement, [this](const QString& table) { return declaredColumns(table); }, &keyLookup);
-        if (plans.size() >= 1024 || planChars + statement.size() > (4 << 20)) {
+        if (plans.size() >= 1024 || caches.planChars + statement.size() > (4 << 20)) {
             plans.clear();
-            shapePlans.clear();
-            planChars = 0;
+            caches.shapePlans.clear();
+            caches.planChars = 0;
         }
         plans.insert(statement, plan);
-        planChars += statement.size();
+        caches.planChars += statement.size();
         return plan;
     }
 
     // The plan of a shape, kept by its key; null when it is to be run as written (the rewrite needs the values, or
     // refuses the statement: the statement as written then reports it).
     std::shared_ptr<const Plan> shapePlanOf(const Shape& shape) {
+        auto& shapePlans = caches.shapePlans;
         auto it = shapePlans.constFind(shape.key);
         if (it != shapePlans.constEnd()) return it.value();
         std::shared_ptr<const Plan> plan;
@@ -612,26 +647,29 @@ struct Session::Impl {
             plan = planForShape(shape, [this](const QString& table) { return declaredColumns(table); }, &keyLookup);
         } catch (const vb::Error&) {
         }
-        if (shapePlans.size() >= 1024 || planChars + shape.key.size() > (4 << 20)) {
+        if (shapePlans.size() >= 1024 || caches.planChars + shape.key.size() > (4 << 20)) {
             shapePlans.clear();
-            plans.clear();
-            planChars = 0;
+            caches.plans.clear();
+            caches.planChars = 0;
         }
         shapePlans.insert(shape.key, plan);
-        planChars += shape.key.size();
+        caches.planChars += shape.key.size();
         return plan;
     }
 
-    void runStatement(const QString& statement, BatchResult& r) {
+    void runStatement(const Statement& split, BatchResult& r) {
         // Statements differing only in their values share a plan and a prepared statement. A text run again
         // (a lookup, a grid page) finds its shape without being read again.
+        const QString& statement = split.text;
+        auto& shapes = caches.shapes;
+        auto& seenOnce = caches.seenOnce;
         std::shared_ptr<const Shape> shape;
         auto known = shapes.constFind(statement);
         if (known != shapes.constEnd()) {
             shape = known.value();
         } else {
             auto made = std::make_shared<Shape>();
-            if (shapeOf(statement, *made)) shape = made;
+            if (shapeOf(split, *made)) shape = made;
             // Kept from the second time a text runs (most texts of an insert run once), a statement without values
             // as such too.
             const size_t h = qHash(statement);
@@ -645,13 +683,13 @@ struct Session::Impl {
         }
         if (shape && !doomed) {
             std::shared_ptr<const Plan> plan = shapePlanOf(*shape);
-            if (plan && plan->keyed && !keysCurrent()) plan = shapePlanOf(*shape);
+            if (plan && plan->keyed && !schemaCurrent()) plan = shapePlanOf(*shape);
             if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape.get())) return;
         }
         std::shared_ptr<const Plan> plan;
         try {
             plan = planOf(statement);
-            if (plan->keyed && !keysCurrent()) plan = planOf(statement);
+            if (plan->keyed && !schemaCurrent()) plan = planOf(statement);
         } catch (const vb::Error& e) {
             return fail(r, fromError(e));
         }
@@ -675,38 +713,41 @@ Session::Session(sqlite3* db) : d(std::make_unique<Impl>()) {
     sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     ensureCatalog(db);
     for (const char* v : catalogViews) sqlite3_exec(db, v, nullptr, nullptr, nullptr);
+    d->caches.schemaVersion = d->schemaVersion();
 }
 
 Session::~Session() {
-    d->forgetStatements();
+    d->forget();
     unregisterRuntime(d->db);
 }
 
 BatchResult Session::execute(const QString& batch) {
     BatchResult r;
-    QStringList statements;
+    Batch statements;
     try {
         statements = splitBatch(batch);
     } catch (const vb::Error& e) {
         d->fail(r, fromError(e));
         return r;
     }
-    for (const QString& s : std::as_const(statements)) d->runStatement(s, r);
+    for (const Statement& s : std::as_const(statements)) d->runStatement(s, r);
     return r;
 }
 
-BatchResult Session::executeStatement(const QString& statement) {
+BatchResult Session::executeStatement(const Statement& statement) {
     BatchResult r;
     d->runStatement(statement, r);
     return r;
 }
 
+BatchResult Session::executeStatement(const QString& statement) { return executeStatement(Statement{statement, {}}); }
+
 QueryKind inspectText(const QString& text) {
     try {
-        const QStringList statements = splitBatch(text);
+        const Batch statements = splitBatch(text);
         if (statements.size() > 1) return QueryKind::Several;
         if (statements.isEmpty()) return QueryKind::Unreadable;
-        const std::shared_ptr<const Plan> plan = planFor(statements.front());
+        const std::shared_ptr<const Plan> plan = planFor(statements.front().text);
         return plan->kind == Plan::Kind::Sql && plan->rows ? QueryKind::ReadOnly : QueryKind::Writes;
     } catch (const vb::Error&) {
         return QueryKind::Unreadable;
@@ -718,7 +759,7 @@ QueryKind Session::inspect(const QString& text) {
     if (kind != QueryKind::ReadOnly) return kind;
     std::shared_ptr<const Plan> plan;
     try {
-        plan = d->planOf(splitBatch(text).front());
+        plan = d->planOf(splitBatch(text).front().text);
     } catch (const vb::Error&) {
         return QueryKind::Unreadable;
     }

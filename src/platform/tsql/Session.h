@@ -13,6 +13,7 @@
 // The database keeps the declared T-SQL types in SQLite's declared types ("varchar(30)", "datetime TEXT", "money")
 // and holds every column to them with row triggers (lengths, conversions, stored forms), so the file is meant to be
 // written only through a Session: the triggers call functions that only a Session registers.
+#include "platform/tsql/Lexer.h"
 #include "platform/vb/Variant.h"
 #include <QList>
 #include <QString>
@@ -55,6 +56,19 @@ enum class QueryKind {
     Unreadable,  // the rewrite or the database refuses it (running it would report the fault)
 };
 
+// One statement of a batch as splitBatch cut it: its text, and its tokens when the split read them (none when the
+// split came from the cache: whoever needs them reads the text again).
+struct Statement {
+    QString text;
+    QList<detail::Token> tokens;
+    operator const QString&() const { return text; }
+};
+
+// The statements of a batch, in order; read as their texts where only those are wanted.
+struct Batch : QList<Statement> {
+    operator QStringList() const;
+};
+
 struct BatchResult {
     QList<ResultSet> resultSets;      // every SELECT of the batch, in order
     long long recordsAffected = -1;   // sum over INSERT/UPDATE/DELETE of the batch; -1 when none ran
@@ -69,7 +83,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     BatchResult execute(const QString& batch);  // T-SQL batch: statements split, rewritten (cached), run in turn
-    BatchResult executeStatement(const QString& statement);   // one statement as splitBatch cut it
+    BatchResult executeStatement(const Statement& statement);   // one statement as splitBatch cut it
+    BatchResult executeStatement(const QString& statement);
     // A statement already in SQLite form with ? parameters (recordset write-back by key).
     BatchResult executeNative(const QString& sql, const QList<vb::Variant>& params);
     // Prepares the text, runs nothing: only a single statement that SQLite itself calls read-only is ReadOnly.
@@ -94,7 +109,7 @@ private:
 
 // The rewrite alone (pure; cached by statement text); throws vb::Error naming a construct it does not know.
 QString rewrite(const QString& tsqlStatement);
-QStringList splitBatch(const QString& batch);
+Batch splitBatch(const QString& batch);
 // The engine-independent part of Session::inspect: the statements the text splits into and the plan of a single
 // one (a query that returns rows, or anything else).
 QueryKind inspectText(const QString& text);

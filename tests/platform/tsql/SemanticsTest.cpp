@@ -112,17 +112,7 @@ protected:
 
 TEST_P(Semantics, GivesSqlServersAnswer) {
     const Case& c = GetParam();
-    const tsql::BatchResult r = session->execute(QString::fromUtf8(c.query));
-    if (c.expected[0] == '#') {
-        ASSERT_EQ(r.errors.size(), 1) << c.rule;
-        EXPECT_EQ(r.errors[0].nativeError, QByteArray(c.expected + 1).toInt())
-            << c.rule << ": " << r.errors[0].message.toStdString();
-        return;
-    }
-    ASSERT_TRUE(r.errors.isEmpty()) << c.rule << ": " << r.errors.value(0).message.toStdString();
-    ASSERT_FALSE(r.resultSets.isEmpty() || r.resultSets[0].rows.isEmpty()) << c.rule;
-    EXPECT_EQ(show(r.resultSets[0].rows[0][0]).toStdString(), c.expected) << c.rule << "\n" << c.query;
-    if (c.adoType) EXPECT_EQ(r.resultSets[0].columns[0].adoType, c.adoType) << c.rule << "\n" << c.query;
+    expectAnswer(c.rule, c.query, c.expected, c.adoType);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tsql, Semantics, ::testing::ValuesIn(cases),
@@ -163,12 +153,12 @@ TEST_F(TsqlTest, NoCountHidesTheCountsUntilTurnedOff) {
     EXPECT_EQ(run(QStringLiteral("SET NOCOUNT OFF\n") + update).recordsAffected, 2);
 }
 
-// Texts from outside may nest without end: refused with 191, never a stack overflow; nested CASE is read once.
+// Texts from outside may nest without end: refused with 191, never a stack overflow; CASE past SQL Server's own
+// limit of 10 levels is refused with 125 as soon as it is read.
 TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
     auto repeat = [](const char* s, int n) { return QString::fromLatin1(s).repeated(n); };
     const QString deep[] = {
         QStringLiteral("SELECT ") + repeat("(", 5000) + QStringLiteral("1") + repeat(")", 5000),
-        QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 5000) + QStringLiteral("1") + repeat(" END", 5000),
         repeat("IF 1 = 1 ", 5000) + QStringLiteral("SELECT 1"),
         repeat("BEGIN ", 5000) + QStringLiteral("SELECT 1") + repeat(" END", 5000),
         QStringLiteral("SELECT ") + repeat("- ", 5000) + QStringLiteral("1"),
@@ -198,7 +188,7 @@ TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
                   .errors.value(0)
                   .nativeError,
               191);
-    // 400 nested CASEs are rewritten in one pass over the text, not one per level (a loose bound against hanging).
+    // 5000 nested CASEs are refused at the eleventh, without reading on (a loose bound against hanging).
     // Measured in this thread's CPU time: a loaded test machine stretches the wall clock, not the work.
     const auto cpuMs = [] {
         timespec t{};
@@ -206,9 +196,9 @@ TEST_F(TsqlTest, DeepNestingIsRefusedNotOverflowed) {
         return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     };
     const qint64 inicio = cpuMs();
-    const QString rewritten = tsql::rewrite(QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 400) +
-                                            QStringLiteral("7") + repeat(" END", 400));
-    EXPECT_EQ(rewritten.count(QStringLiteral("CASE")), 400);
+    const tsql::BatchResult cases = session->execute(QStringLiteral("SELECT ") + repeat("CASE WHEN 1 = 1 THEN ", 5000) +
+                                                     QStringLiteral("7") + repeat(" END", 5000));
+    EXPECT_EQ(cases.errors.value(0).nativeError, 125);
     EXPECT_LT(cpuMs() - inicio, 5000);
 }
 

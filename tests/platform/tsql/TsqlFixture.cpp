@@ -36,6 +36,21 @@ vb::Variant TsqlTest::scalar(const QString& query) {
     return r.resultSets[0].rows[0].value(0);
 }
 
+void TsqlTest::expectAnswer(const char* rule, const char* query, const char* expected, int adoType) {
+    const tsql::BatchResult r = session->execute(QString::fromUtf8(query));
+    if (expected[0] == '#') {
+        ASSERT_EQ(r.errors.size(), 1) << rule;
+        EXPECT_EQ(r.errors[0].nativeError, QByteArray(expected + 1).toInt()) << rule << ": " << r.errors[0].message.toStdString();
+        return;
+    }
+    ASSERT_TRUE(r.errors.isEmpty()) << rule << ": " << r.errors.value(0).message.toStdString();
+    ASSERT_FALSE(r.resultSets.isEmpty() || r.resultSets[0].rows.isEmpty()) << rule;
+    EXPECT_EQ(show(r.resultSets[0].rows[0][0]).toStdString(), expected) << rule << "\n" << query;
+    if (adoType) {
+        EXPECT_EQ(r.resultSets[0].columns[0].adoType, adoType) << rule << "\n" << query;
+    }
+}
+
 sqlite3* TsqlTest::openSecond(int busyMs) {
     sqlite3* other = nullptr;
     EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);

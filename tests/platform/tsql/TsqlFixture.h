@@ -16,6 +16,9 @@ protected:
     tsql::BatchResult run(const QString& batch);
     // The first value of the first result set of a query that must succeed.
     vb::Variant scalar(const QString& query);
+    // A table case: query's first value (show()) is expected, or "#n" its failure with native error n; adoType, when
+    // not 0, the ADO type of its first column.
+    void expectAnswer(const char* rule, const char* query, const char* expected, int adoType);
     // Opens a second connection (with its own session) on the same file.
     sqlite3* openSecond(int busyMs);
 
