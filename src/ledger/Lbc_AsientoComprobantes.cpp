@@ -150,9 +150,12 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
         bool libre = false;
         const int salida = vb::runSteps(
             {[&] {
-                libre = true;
+                // A column that cannot be read leaves the letter not free.
+                bool sinNumeracion = true;
                 for (const char* sufijo : {"_ULTIMO_NRO", "_NRO_DESDE", "_NRO_HASTA"})
-                    if (vb::Val(vb::CStr(rs.Fields(QString(letra) + QLatin1String(sufijo)).Value())) > 0) libre = false;
+                    if (vb::Val(vb::CStr(rs.Fields(QString(letra) + QLatin1String(sufijo)).Value())) > 0)
+                        sinNumeracion = false;
+                libre = sinNumeracion;
             }},
             reporte);
         if (salida != 0) {
