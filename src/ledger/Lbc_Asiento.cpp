@@ -324,6 +324,8 @@ bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString&
 
 int16_t Lbc_Asiento::UltimoDiaMes(const QString& Mes, const QString& Anio) {
     // Counts down from 31 to the first day that forms a date; none at all (a bad month or year) gives 0.
+    static const QRegularExpression cifras(QStringLiteral("^\\s*\\d+\\s*$"));
+    if (!cifras.match(Mes).hasMatch() || !cifras.match(Anio).hasMatch()) return 0;
     for (int dia_ = 31; dia_ >= 1; --dia_) {
         const QString fecha = QString::number(dia_) + QStringLiteral("/") + Mes + QStringLiteral("/") + Anio;
         if (vb::parseRegionalDate(fecha, vb::Regional::current())) return int16_t(dia_);
