@@ -62,7 +62,13 @@ void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Lin
     f("concepto", util().ValorTexto(guia.detalle));
     if (debe) ponLado(aux, *debe, QStringLiteral("D"));
     if (haber) ponLado(aux, *haber, QStringLiteral("H"));
-    aux.Update();
+    try {
+        aux.Update();
+    } catch (const vb::Error&) {
+        // A row that cannot be saved is dropped, so the next AddNew does not try it again.
+        aux.CancelUpdate();
+        throw;
+    }
 }
 
 }  // namespace
