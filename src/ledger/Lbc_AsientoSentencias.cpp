@@ -141,7 +141,7 @@ QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const 
                          const QString& debeHaber) {
     return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
            QStringLiteral("' AND [NUMERO ASIENTO] = ") + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") +
-           num(mes) + QStringLiteral(" AND RTRIM(LTRIM(PERIODO)) = ") + num(periodo) +
+           num(mes) + QStringLiteral(" AND PERIODO = ") + num(periodo) +
            QStringLiteral(" AND [DEBE-HABER] = '") + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
 }
 

@@ -45,7 +45,8 @@ QString SqlResumenAnulado(const QString& subdiario, long long numero, int mes, i
 // ---- Subdiary staging.
 QString SqlBorraAuxiliarSubdiarios(const QString& usuario);
 QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, const QString& hasta);
-// The debit ("D") or credit ("H") lines of one entry, by account.
+// The debit ("D") or credit ("H") lines of one entry, by account. The year is compared as the number it is, so the
+// engine finds the entry's lines through the journal's key.
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
                          const QString& debeHaber);
 QString SqlAuxiliarSubdiarios();

@@ -67,7 +67,7 @@ TEST(LedgerStatementsTest, GoldenTexts) {
          "'CAJ' AND FECHA >= '19900101' AND FECHA <= '20261231' ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]"},
         {SqlLineasAsiento("CAJ", "125", "3", "2026", "H"),
          "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'CAJ' AND [NUMERO ASIENTO] = 125 AND MES_OPERATIVO = "
-         "3 AND RTRIM(LTRIM(PERIODO)) = 2026 AND [DEBE-HABER] = 'H' ORDER BY CUENTA"},
+         "3 AND PERIODO = 2026 AND [DEBE-HABER] = 'H' ORDER BY CUENTA"},
         {SqlAuxiliarSubdiarios(), "SELECT * FROM AUX_SUBDIARIOS"},
         {SqlUltimoBien(), "SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"},
         {SqlUltimaNovedadBien(12), "SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = 12"},
