@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <benchmark/benchmark.h>
 #include <thread>
@@ -41,6 +42,12 @@ void preparaPrograma() {
                                 .arg(comun, QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2])));
     }
     db.gCnn.CommitTrans();
+    // The other workstation's table, bare (no trigger of the program's engine): any write to the file waits for the
+    // same lock.
+    sqlite3* otra = nullptr;
+    sqlite3_open((carpetaBench().path() + QStringLiteral("/programa/EMPRESA.db")).toUtf8().constData(), &otra);
+    sqlite3_exec(otra, "CREATE TABLE OTRA_ESTACION (N INT)", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
     hecho = true;
 }
 
@@ -79,11 +86,13 @@ void BM_EsperaOtraEstacion(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             QElapsedTimer reloj;
             reloj.start();
-            if (sqlite3_exec(db, "INSERT INTO AUX_SUBDIARIOS (USUARIO) VALUES ('OTRA')", nullptr, nullptr, nullptr) !=
-                SQLITE_OK)
+            char* error = nullptr;
+            if (sqlite3_exec(db, "INSERT INTO OTRA_ESTACION VALUES (1)", nullptr, nullptr, &error) !=
+                SQLITE_OK) {
+                std::fprintf(stderr, "otra estación: %s\n", error ? error : "?");
                 std::abort();
+            }
             espera = reloj.elapsed();
-            sqlite3_exec(db, "DELETE FROM AUX_SUBDIARIOS WHERE USUARIO = 'OTRA'", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         });
         empezado = true;
@@ -101,6 +110,7 @@ CREATE TABLE MA_CUENTAS (CODIGO TEXT PRIMARY KEY, DESCRIPCION TEXT);
 CREATE TABLE MV_ASIENTOS (ID INTEGER PRIMARY KEY, MES_OPERATIVO INT, "NUMERO ASIENTO" INT, PERIODO INT, TIPO_REG TEXT,
   TC TEXT, SUCURSAL TEXT, NUMERO TEXT, LETRA TEXT, FECHA TEXT, CABIMPORTE NUMERIC, DETALLE TEXT, SECUENCIA INT,
   "DEBE-HABER" TEXT, CUENTA TEXT, IMPORTE NUMERIC);
+CREATE UNIQUE INDEX UQ_MV_ASIENTOS_NUMERO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, "NUMERO ASIENTO", SECUENCIA);
 CREATE TABLE AUX_SUBDIARIOS (ID INTEGER PRIMARY KEY, USUARIO TEXT, PERIODO INT, MES_OPERATIVO INT, "NUMERO ASIENTO" INT,
   FECHA TEXT, TC TEXT, SUCURSAL TEXT, NUMERO TEXT, LETRA TEXT, CABIMPORTE NUMERIC, CONCEPTO TEXT, CUENTA_D TEXT,
   DESCRIPCION_D TEXT, IMPORTE_D NUMERIC, CUENTA_H TEXT, DESCRIPCION_H TEXT, IMPORTE_H NUMERIC);
