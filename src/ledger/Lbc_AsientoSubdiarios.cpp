@@ -81,14 +81,13 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     std::optional<ado::Transaction> transaccion;
     ado::Recordset asientos, aux, debe, haber;
     bool ventana = false;
+    // A leaving answer rolls the run back (the transaction's end of scope) and takes the window away.
     auto cierraVentana = [&] {
         if (!ventana) return;
         util().RelojArena(false);
         gCartel().CartelCerrar();
         ventana = false;
     };
-    // A leaving answer rolls the run back (the transaction's end of scope) and takes the window away.
-    auto sale = [&] { cierraVentana(); };
 
     if (vb::runSteps({[&] { transaccion.emplace(gDB().gCnn); },
                       [&] { gDB().gCnn.Execute(SqlBorraAuxiliarSubdiarios(gGlobales().gUsuarioLogeado)); },
@@ -107,7 +106,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                           util().RelojArena(true);
                       }},
                      reporte) != 0) {
-        sale();
+        cierraVentana();
         return;
     }
 
@@ -155,7 +154,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 haberes = leeLineas(haber);
             }};
         if (vb::runSteps(pasos, reporte) != 0) {
-            sale();
+            cierraVentana();
             return;
         }
         if (fin || abortado) break;
@@ -172,12 +171,12 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             });
         filas.push_back([&] { asientos.MoveNext(); });
         if (vb::runSteps(filas, reporte) != 0) {
-            sale();
+            cierraVentana();
             return;
         }
     }
 
     if (vb::runSteps({[&] { cierraVentana(); }, [&] {
                           if (transaccion) transaccion->Commit();
-                      }}, reporte) != 0) sale();
+                      }}, reporte) != 0) cierraVentana();
 }

@@ -29,7 +29,7 @@ TEST_F(EjerciciosTest, ConstructionReadsTheYearSettingAndTheAdjustmentEntryOfTha
     EXPECT_EQ(fecha, "30/12/2026");
     EXPECT_EQ(periodo, "");
     GrabaCfg("PERIODO", "5");
-    Lbc_Asiento(c);
+    Lbc_Asiento c;
     c.UltimoAjuste(fecha, periodo, nro);
     EXPECT_EQ(fecha, "");
     EXPECT_EQ(vb::CLng(nro), 0);
