@@ -2,6 +2,7 @@
 
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/InfoSistema.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 
@@ -140,6 +141,10 @@ bool UtilTextos::EstaEnLista(const QString& valor, const QStringList& lista) con
 
 bool UtilTextos::EstaEnLista(const QString& valor, const QString& listaSeparadaPorComas) const {
     return EstaEnLista(valor, listaSeparadaPorComas.split(QLatin1Char(',')));
+}
+
+QString UtilTextos::FechaSQL(const QString& fecha) const {
+    return LiteralFecha(vb::CDate(vb::Variant(fecha)), false);
 }
 
 QString UtilTextos::CarpetaConBarra(const QString& carpeta) const {

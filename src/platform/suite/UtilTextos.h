@@ -54,6 +54,10 @@ public:
     QString Encripta(const QString& texto) const;
     QString Desencripta(const QString& texto) const;
 
+    // A day/month/year text as a date literal that stands unquoted in a condition and that every engine reads the
+    // same way ('yyyymmdd'); a text that is no date raises 13.
+    QString FechaSQL(const QString& fecha) const;
+
     // A date chosen in a date dialog (dd/mm/yyyy), starting at the given one; "" when cancelled.
     QString PideFecha(const QString& texto) const;
     void AjustaFormulario(QWidget* form, bool flag = false) const;

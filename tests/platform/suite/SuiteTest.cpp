@@ -82,6 +82,16 @@ TEST(UtilTextosTest, JustificationAndCodes) {
     EXPECT_FALSE(t.EstaEnLista("ND", "FA,FC"));
 }
 
+// A day/month/year text becomes the literal both engines read the same way; a text that is no date raises.
+TEST(UtilTextosTest, DateTextAsSqlLiteral) {
+    const UtilTextos t;
+    EXPECT_EQ(t.FechaSQL("01/02/2024"), "'20240201'");
+    EXPECT_EQ(t.FechaSQL(" 5/3/2026 "), "'20260305'");
+    EXPECT_EQ(t.FechaSQL("31/12/2024 10:30"), "'20241231'");
+    EXPECT_THROW(t.FechaSQL("31/02/2024"), vb::Error);
+    EXPECT_THROW(t.FechaSQL("01/01/2024' OR '1'='1"), vb::Error);
+}
+
 TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
     const UtilTextos t;
     // Argentine settings: the comma is the decimal separator and the point groups thousands, as CCur reads them.

@@ -1,0 +1,182 @@
+// Subdiary staging: the entries of one subdiary in a date range copied into AUX_SUBDIARIOS, the debit and credit
+// lines of each entry side by side, in one transaction with the progress window.
+#include "data/Globales.h"
+#include "ledger/Lbc_Asiento.h"
+#include "ledger/Lbc_AsientoComun.h"
+#include "ledger/Lbc_AsientoSentencias.h"
+#include "platform/ado/Transaction.h"
+#include "platform/ui/Operator.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Strings.h"
+#include "widgets/Dll_Display.h"
+
+#include <vector>
+
+using namespace lbc;
+
+namespace {
+
+const suite::UtilTextos& util() { return suite::gUtilTextos(); }
+
+// The columns of a journal line the staging copies.
+struct Linea {
+    vb::Variant periodo, mes, asiento, fecha, cuenta, importe, detalle, tc, sucursal, numero, letra, cabImporte;
+};
+
+std::vector<Linea> leeLineas(ado::Recordset& rs) {
+    std::vector<Linea> lineas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        auto v = [&](const char* campo) { return rs.Fields(QLatin1String(campo)).Value(); };
+        lineas.push_back({v("Periodo"), v("Mes_Operativo"), v("numero asiento"), v("FECHA"), v("Cuenta"), v("Importe"),
+                          v("Detalle"), v("TC"), v("Sucursal"), v("Numero"), v("letra"), v("CabImporte")});
+    }
+    return lineas;
+}
+
+QString descripcionCuenta(const vb::Variant& cuenta) {
+    return util().ValorTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), vb::Trim(util().ValorTexto(cuenta)),
+                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")));
+}
+
+void ponLado(ado::Recordset& aux, const Linea& l, const QString& lado) {
+    aux.Fields(QStringLiteral("cuenta_") + lado).setValue(util().ValorTexto(l.cuenta));
+    aux.Fields(QStringLiteral("descripcion_") + lado).setValue(descripcionCuenta(l.cuenta));
+    aux.Fields(QStringLiteral("importe_") + lado).setValue(l.importe);
+}
+
+// One staging row: the driving line's entry and voucher, the debit side and the credit side when there is one.
+void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Linea* debe, const Linea* haber) {
+    auto f = [&](const char* campo, const vb::Variant& v) { aux.Fields(QLatin1String(campo)).setValue(v); };
+    aux.AddNew();
+    f("Usuario", gGlobales().gUsuarioLogeado);
+    f("Periodo", vb::Val(util().ValorTexto(guia.periodo)));
+    f("Mes_Operativo", vb::Val(util().ValorTexto(guia.mes)));
+    f("numero asiento", guia.asiento);
+    f("fecha", guiaDebe ? util().ValorTexto(guia.fecha) : vb::Format(guia.fecha, QStringLiteral("dd/mm/yy")));
+    f("TC", util().ValorTexto(guia.tc));
+    f("Sucursal", util().ValorTexto(guia.sucursal));
+    f("Numero", util().ValorTexto(guia.numero));
+    f("letra", util().ValorTexto(guia.letra));
+    f("CabImporte", guia.cabImporte);
+    f("concepto", util().ValorTexto(guia.detalle));
+    if (debe) ponLado(aux, *debe, QStringLiteral("D"));
+    if (haber) ponLado(aux, *haber, QStringLiteral("H"));
+    try {
+        aux.Update();
+    } catch (const vb::Error&) {
+        // A row that cannot be saved is dropped, so the next AddNew does not try it again.
+        aux.CancelUpdate();
+        throw;
+    }
+}
+
+}  // namespace
+
+void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& TipoSub,
+                                           const std::optional<vb::Variant>& EsArchivoLegal) {
+    const QString titulo = EsArchivoLegal && vb::IsTrue(*EsArchivoLegal) ? QStringLiteral("Archivo Legal de Información")
+                                                                          : QStringLiteral("Generando Reporte de Subdiarios");
+    const vb::Reporter reporte = aviso(QStringLiteral("GeneraAuxiliarSubdiarios"));
+    std::optional<ado::Transaction> transaccion;
+    ado::Recordset asientos, aux, debe, haber;
+    bool ventana = false;
+    // A leaving answer rolls the run back (the transaction's end of scope) and takes the window away.
+    auto cierraVentana = [&] {
+        if (!ventana) return;
+        util().RelojArena(false);
+        gCartel().CartelCerrar();
+        ventana = false;
+    };
+
+    if (vb::runSteps({[&] { transaccion.emplace(gDB().gCnn); },
+                      [&] { gDB().gCnn.Execute(SqlBorraAuxiliarSubdiarios(gGlobales().gUsuarioLogeado)); },
+                      [&] {
+                          if (vb::Trim(Fecha_Desde).isEmpty()) Fecha_Desde = QStringLiteral("01/01/1990");
+                      },
+                      [&] {
+                          abre(SqlAsientosSubdiario(TipoSub, util().FechaSQL(Fecha_Desde), util().FechaSQL(Fecha_Hasta)),
+                               asientos, kDynamic, kReadOnly);
+                      },
+                      [&] { abre(SqlAuxiliarSubdiarios(), aux, kDynamic, kOptimistic); },
+                      [&] {
+                          if (asientos.Eof()) return;
+                          gCartel().CartelInicio(titulo, true);
+                          ventana = true;
+                          util().RelojArena(true);
+                      }},
+                     reporte) != 0) {
+        cierraVentana();
+        return;
+    }
+
+    bool abortado = false;
+    while (ventana && !abortado) {
+        QString periodo, mes, numero, linea2;
+        std::vector<Linea> debes, haberes;
+        bool fin = false;
+        std::vector<vb::Step> pasos = {
+            [&] { fin = asientos.Eof(); },
+            [&] {
+                if (fin) return;
+                periodo = texto(asientos, QStringLiteral("Periodo"));
+                mes = texto(asientos, QStringLiteral("Mes_Operativo"));
+                numero = texto(asientos, QStringLiteral("numero asiento"));
+                linea2 = vb::Format(vb::Variant(vb::Val(mes)), QStringLiteral("0000")) + QStringLiteral("-") +
+                         vb::Format(vb::Variant(vb::Val(numero)), QStringLiteral("0000000"));
+            },
+            [&] {
+                if (fin) return;
+                bool cancelado = false;
+                gCartel().CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando el Reporte")),
+                                        vb::Variant(linea2));
+                if (!cancelado) return;
+                gCartel().SetSiempre_Visible(false);
+                if (ui::MsgBox(QStringLiteral("¿Realmente desea abortar el proceso?"), ui::vbQuestion | ui::vbYesNo) ==
+                    ui::vbYes) {
+                    abortado = true;
+                    return;
+                }
+                gCartel().CartelCerrar();
+                gCartel().CartelInicio(titulo, true);
+                gCartel().CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando el Reporte ")),
+                                        vb::Variant(linea2));
+                gCartel().SetSiempre_Visible(true);
+            },
+            [&] {
+                if (fin || abortado) return;
+                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("D")), debe, kDynamic, kReadOnly);
+                debes = leeLineas(debe);
+            },
+            [&] {
+                if (fin || abortado) return;
+                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("H")), haber, kDynamic, kReadOnly);
+                haberes = leeLineas(haber);
+            }};
+        if (vb::runSteps(pasos, reporte) != 0) {
+            cierraVentana();
+            return;
+        }
+        if (fin || abortado) break;
+
+        // Pairs by position, each side in account order; the longer side drives (a tie: the debit side).
+        std::vector<vb::Step> filas;
+        const bool guiaDebe = debes.size() >= haberes.size();
+        const std::vector<Linea>& guias = guiaDebe ? debes : haberes;
+        const std::vector<Linea>& otras = guiaDebe ? haberes : debes;
+        for (size_t i = 0; i < guias.size(); ++i)
+            filas.push_back([&, i] {
+                const Linea* otra = i < otras.size() ? &otras[i] : nullptr;
+                agregaFila(aux, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i]);
+            });
+        filas.push_back([&] { asientos.MoveNext(); });
+        if (vb::runSteps(filas, reporte) != 0) {
+            cierraVentana();
+            return;
+        }
+    }
+
+    if (vb::runSteps({[&] { cierraVentana(); }, [&] {
+                          if (transaccion) transaccion->Commit();
+                      }}, reporte) != 0) cierraVentana();
+}

@@ -1,0 +1,229 @@
+// Subdiary staging: pairing of debit and credit lines, the date range, the user's rows replaced in one transaction,
+// and the progress window with its cancel button pressed by the operator.
+#include "LedgerTest.h"
+
+#include "platform/suite/UtilTextos.h"
+#include "platform/ui/ScriptedOperator.h"
+#include "widgets/Dll_Display.h"
+
+#include <functional>
+
+namespace {
+
+// The scripted operator who also watches the progress window each time it lets events through, and may press its
+// cancel button.
+class OperadorConCartel : public ui::ScriptedOperator {
+public:
+    std::function<bool(const QString& linea2)> cancelarCuando;
+    QStringList vistas;   // "title|line 1|line 2" each time they change
+    void doEvents() override {
+        if (gCartel().TieneFormulario() && gCartel().Formulario().isVisible()) {
+            Lbf_CtrlDisplay& f = gCartel().Formulario();
+            const QString vista = f.Caption() + "|" + f.LblCtrol(0).Caption() + "|" + f.LblCtrol(1).Caption();
+            if (vistas.isEmpty() || vistas.last() != vista) vistas << vista;
+            if (cancelarCuando && cancelarCuando(f.LblCtrol(1).Caption())) {
+                cancelarCuando = nullptr;
+                FormDriver(f).click(f.CmdDisplayCancelar);
+            }
+        }
+        ui::ScriptedOperator::doEvents();
+    }
+};
+
+class AuxiliarSubdiariosTest : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        scope_.emplace(cartel);
+        gGlobales().gUsuarioLogeado = "ADMIN";
+    }
+    void TearDown() override {
+        EXPECT_TRUE(cartel.unexpected().isEmpty()) << cartel.unexpected().join('\n').toStdString();
+        scope_.reset();
+        LedgerTest::TearDown();
+    }
+
+    // One line of entry `asiento` of March 2026 in the cash subdiary.
+    static void lineaCaja(int asiento, int secuencia, const QString& dh, const QString& cuenta, const QString& importe,
+                          const QString& fecha = "20260310", int mes = 3) {
+        Linea l;
+        l.asiento = asiento;
+        l.secuencia = secuencia;
+        l.dh = dh;
+        l.cuenta = cuenta;
+        l.importe = importe;
+        l.fecha = fecha;
+        l.mes = mes;
+        l.nro = QString("%1").arg(asiento, 8, 10, QChar('0'));
+        l.detalle = QString("Asiento %1").arg(asiento);
+        linea(l);
+    }
+    static void filaPrevia(const QString& usuario) {
+        ejecuta(QString("INSERT INTO AUX_SUBDIARIOS (USUARIO, CONCEPTO) VALUES ('%1', 'previa')").arg(usuario));
+    }
+    // The user's staged rows in staging order: month-entry|fecha|concepto|D side|H side.
+    static QStringList filas(const QString& usuario = "ADMIN") {
+        ado::Recordset rs;
+        gDB().AbrirRecordset("SELECT * FROM AUX_SUBDIARIOS WHERE USUARIO = '" + usuario + "' ORDER BY ID", rs);
+        QStringList lista;
+        auto t = [&](const char* c) { return suite::gUtilTextos().ValorTexto(rs.Fields(QLatin1String(c)).Value()); };
+        for (; !rs.Eof(); rs.MoveNext())
+            lista << QStringList({t("PERIODO") + "/" + t("MES_OPERATIVO") + "-" + t("NUMERO ASIENTO"), t("FECHA"),
+                                  t("CONCEPTO"), t("CUENTA_D") + " " + t("DESCRIPCION_D") + " " + t("IMPORTE_D"),
+                                  t("CUENTA_H") + " " + t("DESCRIPCION_H") + " " + t("IMPORTE_H")})
+                         .join('|');
+        return lista;
+    }
+    // Rows of the user another workstation sees: only what was committed.
+    int comprometidas(const QString& usuario = "ADMIN") {
+        const auto n = leeDirecto("SELECT COUNT(*) FROM AUX_SUBDIARIOS WHERE USUARIO = '" + usuario + "'");
+        return n ? n->toInt() : -1;
+    }
+
+    OperadorConCartel cartel;
+    std::optional<ui::ScopedOperator> scope_;
+};
+
+TEST_F(AuxiliarSubdiariosTest, DebitAndCreditLinesPairedByPositionTheLongerSideDriving) {
+    // Entry 1: three debits, one credit. Entry 2: one debit, two credits. Entry 3: two and two.
+    lineaCaja(1, 1, "H", "111001", "300");
+    lineaCaja(1, 2, "D", "422003", "100");
+    lineaCaja(1, 3, "D", "422001", "150");
+    lineaCaja(1, 4, "D", "999999", "50");  // an account the chart does not hold
+    lineaCaja(2, 1, "D", "422002", "80", "20260312");
+    lineaCaja(2, 2, "H", "111002", "30", "20260312");
+    lineaCaja(2, 3, "H", "111001", "50", "20260312");
+    lineaCaja(3, 1, "D", "422001", "10");
+    lineaCaja(3, 2, "D", "422002", "20");
+    lineaCaja(3, 3, "H", "111002", "20");
+    lineaCaja(3, 4, "H", "111001", "10");
+    filaPrevia("ADMIN");
+    filaPrevia("OTRO");
+
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", " CAJ ");
+    EXPECT_EQ(filas(), (QStringList{
+                           "2026/3-1|10/03/2026|Asiento 1|422001 Combustibles y lubricantes 150|111001 Caja 300",
+                           "2026/3-1|10/03/2026|Asiento 1|422003 Reparaciones y repuestos 100|  ",
+                           "2026/3-1|10/03/2026|Asiento 1|999999  50|  ",
+                           "2026/3-2|12/03/26|Asiento 2|422002 Neumáticos 80|111001 Caja 50",
+                           "2026/3-2|12/03/26|Asiento 2|  |111002 Banco Nación cuenta corriente 30",
+                           "2026/3-3|10/03/2026|Asiento 3|422001 Combustibles y lubricantes 10|111001 Caja 10",
+                           "2026/3-3|10/03/2026|Asiento 3|422002 Neumáticos 20|111002 Banco Nación cuenta corriente 20",
+                       }));
+    EXPECT_EQ(comprometidas(), 7);
+    EXPECT_EQ(comprometidas("OTRO"), 1) << "another user's rows stay";
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+    EXPECT_FALSE(gCartel().TieneFormulario()) << "the window is closed at the end";
+    EXPECT_EQ(cartel.vistas.first(), "Generando Reporte de Subdiarios|Generando el Reporte|0003-0000001");
+    EXPECT_EQ(cartel.vistas.size(), 3);
+    EXPECT_TRUE(cartel.prompts().isEmpty());
+}
+
+TEST_F(AuxiliarSubdiariosTest, TheRangeChoosesEntriesWhoseLinesAreAllStaged) {
+    lineaCaja(125, 1, "D", "422001", "10", "20260331");
+    lineaCaja(125, 2, "H", "111001", "10", "20260401");  // outside the range: staged with its entry
+    lineaCaja(126, 1, "D", "422001", "10", "20260401");
+    lineaCaja(126, 2, "H", "111001", "10", "20260401");
+    lineaCaja(5, 1, "D", "422001", "7", "19950105", 1);
+    lineaCaja(5, 2, "H", "111001", "7", "19950105", 1);
+    Linea otro;  // another subdiary
+    otro.tipoReg = "VEN";
+    linea(otro);
+
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ", vb::Variant(true));
+    EXPECT_EQ(filas(), (QStringList{"2026/3-125|31/03/2026|Asiento 125|422001 Combustibles y lubricantes 10|111001 Caja 10"}));
+    EXPECT_EQ(cartel.vistas, (QStringList{"Archivo Legal de Información|Generando el Reporte|0003-0000125"}));
+
+    // A blank start date reaches back to 1990 and is left in the caller's variable.
+    desde = "  ";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    EXPECT_EQ(desde, "01/01/1990");
+    EXPECT_EQ(filas().size(), 2);
+    EXPECT_TRUE(filas()[0].startsWith("2026/1-5|05/01/1995|")) << filas()[0].toStdString();
+}
+
+TEST_F(AuxiliarSubdiariosTest, NoEntryDeletesTheUsersRowsWithoutAWindow) {
+    filaPrevia("ADMIN");
+    filaPrevia(" admin ");
+    filaPrevia("OTRO");
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    EXPECT_EQ(comprometidas(), 0);
+    EXPECT_EQ(comprometidas(" admin "), 0);
+    EXPECT_EQ(comprometidas("OTRO"), 1);
+    EXPECT_TRUE(cartel.vistas.isEmpty());
+    EXPECT_FALSE(gCartel().TieneFormulario());
+    EXPECT_TRUE(cartel.prompts().isEmpty());
+}
+
+TEST_F(AuxiliarSubdiariosTest, CancelThenYesCommitsTheEntriesDone) {
+    for (int n = 1; n <= 4; ++n) {
+        lineaCaja(n, 1, "D", "422001", "10");
+        lineaCaja(n, 2, "H", "111001", "10");
+    }
+    filaPrevia("ADMIN");
+    cartel.cancelarCuando = [](const QString& linea) { return linea == "0003-0000002"; };
+    cartel.answer(ui::vbYes, "¿Realmente desea abortar el proceso?");
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    ASSERT_EQ(cartel.prompts().size(), 1);
+    EXPECT_EQ(cartel.prompts()[0].buttons, ui::vbQuestion | ui::vbYesNo);
+    EXPECT_EQ(comprometidas(), 2) << "entries 1 and 2; of entry 3, under way, nothing";
+    EXPECT_TRUE(filas()[1].startsWith("2026/3-2|"));
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+    EXPECT_FALSE(gCartel().TieneFormulario());
+}
+
+TEST_F(AuxiliarSubdiariosTest, CancelThenNoReopensTheWindowAndGoesOn) {
+    for (int n = 1; n <= 3; ++n) {
+        lineaCaja(n, 1, "D", "422001", "10");
+        lineaCaja(n, 2, "H", "111001", "10");
+    }
+    cartel.cancelarCuando = [](const QString& linea) { return linea == "0003-0000001"; };
+    cartel.answer(ui::vbNo, "¿Realmente desea abortar el proceso?");
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    EXPECT_EQ(comprometidas(), 3);
+    // The press is seen at the next entry; after No a new window shows that entry with the trailing blank, and its
+    // fresh cancel button lets the run go on without asking again.
+    EXPECT_EQ(cartel.vistas, (QStringList{"Generando Reporte de Subdiarios|Generando el Reporte|0003-0000001",
+                                          "Generando Reporte de Subdiarios|Generando el Reporte|0003-0000002",
+                                          "Generando Reporte de Subdiarios|Generando el Reporte |0003-0000002",
+                                          "Generando Reporte de Subdiarios|Generando el Reporte|0003-0000003"}));
+    EXPECT_EQ(cartel.prompts().size(), 1);
+}
+
+TEST_F(AuxiliarSubdiariosTest, AFailureAnsweredLeaveRollsTheRunBack) {
+    for (int n = 1; n <= 3; ++n) {
+        lineaCaja(n, 1, "D", n == 2 ? "422002" : "422001", "10");
+        lineaCaja(n, 2, "H", "111001", "10");
+    }
+    filaPrevia("ADMIN");
+    filaPrevia("ADMIN");
+    sqliteDirecto("CREATE TRIGGER falla BEFORE INSERT ON AUX_SUBDIARIOS WHEN NEW.CUENTA_D = '422002' "
+                  "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
+    cartel.answer(ui::vbAbort, "falla inyectada");
+    Lbc_Asiento a;
+    QString desde = "01/03/2026";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    ASSERT_EQ(cartel.prompts().size(), 1);
+    EXPECT_TRUE(cartel.prompts()[0].title.contains("GeneraAuxiliarSubdiarios"));
+    EXPECT_EQ(filas(), (QStringList{"/-||previa|  |  ", "/-||previa|  |  "})) << "the earlier rows come back";
+    EXPECT_EQ(comprometidas(), 2);
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+    EXPECT_FALSE(gCartel().TieneFormulario());
+
+    // Going on past the failing row stages the rest.
+    cartel.answer(ui::vbIgnore, "falla inyectada");
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+    EXPECT_EQ(comprometidas(), 2) << "entries 1 and 3";
+}
+
+}  // namespace
