@@ -146,7 +146,7 @@ QString NombreReporte(const QString& Codigo, const QString& Variante, QStringLis
         [&] {
             base = Codigo;
             for (const char* e : {"EEFC-E", "EENC-E", "EEND-E"})
-                if (Codigo.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) base = Codigo.mid(2);
+                if (Codigo.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) base = QString::fromLatin1(e + 2);
         },
         [&] {
             primeraClave = vb::Trim(Variante).isEmpty()
