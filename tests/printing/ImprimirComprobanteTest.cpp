@@ -10,15 +10,14 @@
 #include "printing/ObtieneMediosDePago.h"
 
 #include <QProcess>
+#include <QCoreApplication>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
-
-QString textoPdf(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString referencia(const QString& nombre) {
     QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/printing/") + nombre);
@@ -78,7 +77,7 @@ TEST_F(ImprimirComprobanteTest, TheWorkshopInvoicePrintsItsPurchaseFormOnScreenA
     report::gImpresorReportes().setArchivoDestino(tempFile(QStringLiteral("destino.pdf")));
     EXPECT_EQ(imprime("FCC", "000300001234A", report::gImpresorReportes().DestinoArchivo()), 3);
     EXPECT_EQ(ventanas().size(), 1);
-    EXPECT_EQ(textoPdf(tempFile(QStringLiteral("destino.pdf"))), pantalla);
+    EXPECT_EQ(textoDePdf(tempFile(QStringLiteral("destino.pdf"))), pantalla);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
@@ -244,6 +243,18 @@ TEST_F(CopiasTest, AFailingCopyAsksAndTheAnswerDecides) {
     EXPECT_TRUE(ventanas().isEmpty());
 }
 
+TEST_F(CopiasTest, AnUnknownPrinterIsReportedAndNothingStagedIsLost) {
+    configura("FC", "A", "2", "Impresora");
+    ejecuta("UPDATE TA_CONFIG_IMP_CPTE SET impresora = 'NoExiste' WHERE TC = '  FC'");
+    op.answer(5, QStringLiteral("NoExiste"));
+    op.answer(3, QStringLiteral("NoExiste"));
+    EXPECT_EQ(imprime("FC", "000100000010A", -1), report::gImpresorReportes().DestinoImpresora());
+    // A text without "|" is the printer's name; the second copy's failure left the routine.
+    EXPECT_EQ(report::gImpresorReportes().NombreImpresora(), "NoExiste");
+    EXPECT_EQ(op.prompts().size(), 2);
+    EXPECT_EQ(filas(ClaveEstacion()), 1);
+}
+
 TEST_F(ImprimirComprobanteTest, PrinterSettingsOfTheWorkstationOrTheGeneralRow) {
     const auto lee = [](const QString& usuario) {
         QString impresora = QStringLiteral("x"), destino = QStringLiteral("antes"), u = usuario;
@@ -298,4 +309,76 @@ TEST_F(ImprimirComprobanteTest, PaymentBreakdownOfTheFirstAppliedReceipt) {
     const MediosDePago p = ObtieneMediosDePago(QStringLiteral("FP"), QStringLiteral("000100000010A"));
     EXPECT_TRUE(p.DescripcionEfectivo.isEmpty());
     EXPECT_EQ(p.ImporteEfectivo, vb::Currency());
+}
+
+// A private CUPS scheduler with a cups-pdf queue (scripts/cola-cups-pdf.sh), stopped when the test ends.
+class ColaCups {
+public:
+    explicit ColaCups(const QString& carpeta) : carpeta_(carpeta) {
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(UNIDARIOS_SCRIPTS "/cola-cups-pdf.sh"), carpeta});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            motivo_ = QString::fromUtf8(p.readAllStandardError()).trimmed();
+            if (motivo_.isEmpty()) motivo_ = QStringLiteral("no se pudo crear la cola de CUPS");
+            return;
+        }
+        socket_ = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    ~ColaCups() {
+        QFile f(carpeta_ + QStringLiteral("/cupsd.pid"));
+        if (f.open(QIODevice::ReadOnly))
+            if (const qint64 pid = f.readAll().trimmed().toLongLong(); pid > 0) {
+                QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+                QThread::msleep(300);
+            }
+        QDir(carpeta_).removeRecursively();
+    }
+    QString socket() const { return socket_; }
+    QString motivo() const { return motivo_; }
+
+private:
+    QString carpeta_, socket_, motivo_;
+};
+
+TEST_F(ImprimirComprobanteTest, ThePrinterDestinationReachesARealCupsQueue) {
+    // Outside the test's private folder: the scheduler's filters run as another user.
+    const ColaCups cola(QStringLiteral("/tmp/unidarios-cups-%1").arg(QCoreApplication::applicationPid()));
+    if (cola.socket().isEmpty()) GTEST_SKIP() << cola.motivo().toStdString();
+    qputenv("CUPS_SERVER", cola.socket().toUtf8());
+    bool vista = false;
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters()) vista |= p.printerName() == QLatin1String("UnidariosPDF");
+    if (!vista) GTEST_SKIP() << "this process read its printers from another CUPS server first (run the test alone)";
+    // cups-pdf writes the job into the PDF folder of the submitting user's home (the real one, not the test's HOME).
+    const passwd* pw = getpwuid(geteuid());
+    ASSERT_NE(pw, nullptr);
+    const QDir salida(QString::fromLocal8Bit(pw->pw_dir) + QStringLiteral("/PDF"));
+    const QDateTime desde = QDateTime::currentDateTime().addSecs(-1);
+    configura("FCC", "A", "1", "Impresora");
+    ejecuta("UPDATE TA_CONFIG_IMP_CPTE SET impresora = ' UnidariosPDF | LPT1 ' WHERE TC = ' FCC'");
+    EXPECT_EQ(imprime("FCC", "000300001234A", -1), report::gImpresorReportes().DestinoImpresora());
+    EXPECT_EQ(report::gImpresorReportes().NombreImpresora(), "UnidariosPDF");
+    EXPECT_TRUE(op.prompts().isEmpty()) << op.prompts().value(0).text.toStdString();
+    // The job arrives as a PDF named after its report. cups-pdf distils it again through PostScript, which loses the
+    // fonts' Unicode maps, so the words cannot be read back: its pages and its lines are checked against the
+    // screen's text instead.
+    QString archivo;
+    for (int i = 0; i < 300 && archivo.isEmpty(); ++i) {
+        QThread::msleep(100);
+        for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("CpteCompras*.pdf")}, QDir::Files))
+            if (f.lastModified() >= desde && f.size() > 0) archivo = f.absoluteFilePath();
+    }
+    ASSERT_FALSE(archivo.isEmpty()) << "la cola no entregó el PDF";
+    QThread::msleep(500);  // written whole
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {archivo});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    const auto lineas = [](const QString& t) {
+        int n = 0;
+        for (const QString& l : t.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty()) ++n;
+        return n;
+    };
+    EXPECT_EQ(lineas(textoDePdf(archivo)), lineas(referencia(QStringLiteral("FCC-A.txt"))));
+    QFile::remove(archivo);
 }
