@@ -47,5 +47,3 @@ bool TCEnLista(const QString& TC, const QStringList& lista) {
 QString TC4(const QString& TC) { return TCAlmacenado(TC); }
 
 QString TextoFormula(const QString& valor) { return suite::TextoLiteral(valor); }
-
-QString LiteralFormula(const QString& valor) { return suite::LiteralTexto(valor); }

@@ -32,7 +32,5 @@ bool TCEnLista(const QString& TC, const QStringList& lista);
 // The type as every statement and selection formula writes it: right-justified to four (" FCC").
 QString TC4(const QString& TC);
 
-// A value as a quoted literal of a selection formula or a statement: 'value' with its apostrophes doubled.
-QString LiteralFormula(const QString& valor);
-// The same without the quotes.
+// A value as it stands between the quotes of a selection formula: its apostrophes doubled.
 QString TextoFormula(const QString& valor);

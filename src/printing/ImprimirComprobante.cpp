@@ -136,7 +136,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         }))
         return;
     if (!paso([&] {
-            if (!HayFila(SentenciaExisteElectronico(TC, IdComprobante))) return;
+            if (!HayFila(SentenciaElectronico(TC, IdComprobante))) return;
             const vb::Currency c = suite::gUtilTextos().TextoAMoneda(Cfg(QStringLiteral("copias_efactura"))).rounded(0);
             copias = int16_t(c.raw() / vb::Currency::Scale);
             if (copias == 0) copias = 1;

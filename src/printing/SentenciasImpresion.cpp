@@ -118,11 +118,6 @@ QString SentenciaExisteTipo(const QString& TC, const QString& Sistema) {
            QStringLiteral(" AND SISTEMA=") + lit(Sistema);
 }
 
-QString SentenciaExisteElectronico(const QString& TC, const QString& IdComprobante) {
-    return QStringLiteral("SELECT TOP 1 * FROM V_MV_CPTE_ELECTRONICOS with(nolock) WHERE TC=") + lit(TC4(TC)) +
-           QStringLiteral(" AND IDCOMPROBANTE=") + lit(IdComprobante);
-}
-
 QString SentenciaDescripcionCondIva(const QString& codigo) {
     return QStringLiteral("SELECT TOP 1 DESCRIPCION FROM TA_CONDIVA with(nolock) WHERE Codigo = ") +
            lit(vb::Trim(codigo));

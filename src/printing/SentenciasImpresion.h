@@ -28,7 +28,7 @@ QString SentenciaBorraEstacion(const QString& clave);
 QString WhereComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                          int IdComplemento);
 
-// ---- Report-file choice.
+// ---- Report-file choice (the electronic-voucher test serves the printer too).
 QString SentenciaReporte(const QString& clave);
 QString SentenciaReportesPagos();
 QString SentenciaElectronico(const QString& TC, const QString& IdComprobante);
@@ -42,7 +42,6 @@ QString SentenciaConfigImpresora(const QString& TC, const QString& Letra, const 
 
 // ---- Voucher kind.
 QString SentenciaExisteTipo(const QString& TC, const QString& Sistema);
-QString SentenciaExisteElectronico(const QString& TC, const QString& IdComprobante);
 QString SentenciaDescripcionCondIva(const QString& codigo);
 
 // ---- Journal entries of a voucher; `fecha` a date literal, or empty for every date.
