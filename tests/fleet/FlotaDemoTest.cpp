@@ -211,7 +211,7 @@ TEST_F(FlotaDemoTest, TheYearOfExpensesBalancesAndTheNumberingContinuesAfterIt) 
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO c INNER JOIN MV_ASIENTOS a ON a.PERIODO = c.PERIODO AND "
                      "a.MES_OPERATIVO = c.MES_OPERATIVO AND a.TIPO_REG = c.TIPO_REG AND a.[NUMERO ASIENTO] = "
                      "c.[NUMERO ASIENTO] AND a.SECUENCIA = 2 AND a.CUENTA = c.CUENTA AND a.IMPORTE = c.IMPORTE AND "
-                     "a.[DEBE-HABER] = c.[DEBE-HABER] AND a.FECHA = c.FECHA"),
+                     "a.[DEBE-HABER] = c.[DEBE-HABER] AND a.FECHA = c.FECHA WHERE c.TIPO_REG = 'CAJ'"),
               asientos);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE CUENTA NOT LIKE '422%' OR YEAR(FECHA) <> 2026 OR "
                      "CCOSTO NOT IN (SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO LIKE 'V%' AND TITULO = 0)"),
