@@ -10,6 +10,7 @@ PKGS=(
   libqrencode-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   poppler-utils xdg-utils unzip
+  cups printer-driver-cups-pdf
   xvfb xauth libx11-6 libxtst6
   fonts-dejavu-core fonts-liberation2
 )

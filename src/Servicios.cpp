@@ -8,11 +8,14 @@
 #include "data/BusquedaCodigoDatos.h"
 #include "data/FormularioAcceso.h"
 #include "fleet/FrmPrincipalUnidarios.h"
+#include "fleet/frmMA_Unidr.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/controls/ProveedorBusquedaCodigo.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/vb/Error.h"
+#include "printing/Comandera.h"
+#include "printing/NombreReporte.h"
 #include "views/DisenadorEnPrincipal.h"
 #include "widgets/Dll_Display.h"
 
@@ -24,6 +27,8 @@ void InstalaServicios(uint32_t servicios) {
     if (servicios & ServicioConsultas) InstalaConsultasEnInicio();
     if (servicios & ServicioDisenador) InstalaDisenadorEnPrincipal();
     if (servicios & ServicioGastos) InstalaGastosEnPrincipal();
+    if (servicios & ServicioImpresion)
+        SetNombreReporteFicha([](const QString& Codigo) { return NombreReporte(Codigo, QString(), nullptr, QString()); });
 }
 
 void ReiniciaServicios() {
@@ -35,6 +40,8 @@ void ReiniciaServicios() {
     ReiniciaConsulta();
     SetDisenadorVistasPrincipal({});
     gServiciosPrincipal() = {};
+    SetNombreReporteFicha({});
+    RegistraComandera({});
     report::setDataSource(nullptr);
     report::ReiniciaImpresorReportes();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The program's services: what a higher folder installs into a lower one's hooks at start (the error report of
 // handlers, the code search, the login dialog, the lookup settings, the start-up banner, the main window's view
-// designer and expense form). The program installs them all; a test installs those its case runs with.
+// designer and expense form, the vehicle form's report-file choice). The program installs them all; a test installs
+// those its case runs with.
 #include <cstdint>
 
 enum Servicio : uint32_t {
@@ -12,7 +13,8 @@ enum Servicio : uint32_t {
     ServicioCartel = 1u << 4,
     ServicioDisenador = 1u << 5,
     ServicioGastos = 1u << 6,
-    TodosLosServicios = (1u << 7) - 1,
+    ServicioImpresion = 1u << 7,
+    TodosLosServicios = (1u << 8) - 1,
 };
 
 // Installs the services named (all of them by default).

@@ -31,6 +31,11 @@
 
 namespace {
 
+std::function<QString(const QString&)>& nombreReporteFicha() {
+    static std::function<QString(const QString&)> elegir;
+    return elegir;
+}
+
 const QString kPuntos = QStringLiteral("...");
 const QString kAviso = QStringLiteral("Aviso al operador...");
 constexpr uint32_t kFondoFoco = vb::RGB(0, 255, 255);
@@ -223,6 +228,10 @@ vb::TextBox& frmMA_Unidr::Campo(const QString& DataField) const {
 }
 
 // ---- Loading, reset and display
+
+void SetNombreReporteFicha(std::function<QString(const QString& Codigo)> elegir) {
+    nombreReporteFicha() = std::move(elegir);
+}
 
 void frmMA_Unidr::Form_Load() {
     vb::runSteps(
@@ -651,7 +660,9 @@ void frmMA_Unidr::Utilvex1_AccionBoton(const QString& Boton) {
     if (b == QLatin1String("REPORTE")) {
         try {
             report::ImpresorReportes& impresor = report::gImpresorReportes();
-            impresor.Imprimir(QStringLiteral("e_unidr"), {QString(), QString()}, QString(), gGlobales().gCadenaDSN,
+            const QString codigo = QStringLiteral("e_unidr");
+            const QString archivo = nombreReporteFicha() ? nombreReporteFicha()(codigo) : codigo;
+            impresor.Imprimir(archivo, {QString(), QString()}, QString(), gGlobales().gCadenaDSN,
                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString(),
                               QString(), QString());
             short cierre = 10;

@@ -22,6 +22,11 @@
 #include "widgets/BusquedaEnCajas.h"
 
 #include <QString>
+#include <functional>
+
+// The report file of a report code, as the report command prints it. The fleet folder cannot see the report-file
+// choice of voucher printing, so the program installs it at start; unset, the bare code is printed.
+void SetNombreReporteFicha(std::function<QString(const QString& Codigo)> elegir);
 
 class frmMA_Unidr : public vb::Form {
 public:

@@ -527,18 +527,6 @@ TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
     EXPECT_EQ(texto(f, "FECHA"), "10/12/2026");
     EXPECT_NE(d.focused(), &f.Campo("FECHA"));
 
-    // The voucher types, picked with Enter.
-    f.Campo("TC").SetText("");
-    op.modal(FormDriver::modal([](FormDriver& l) {
-        ASSERT_EQ(l.form<Lib_FrmCons3>().ListView1.ListItemsCount(), 1);
-        l.dblClick(l.form<Lib_FrmCons3>().ListView1, 1);
-    }));
-    d.key(f.Campo("TC"), vb::vbKeyF5);
-    EXPECT_EQ(texto(f, "TC").trimmed(), "CJA");
-    EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
-
-    // Each account lookup lists the demo's accounts its box takes: the expense accounts for "Imputacion", the
-    // payment means for "Medio de Pago". A choice is validated; Esc leaves the box and its description as they were.
     const auto codigo = [](const auto& lv, int fila) {
         for (int c = 1; c <= lv.ColumnHeadersCount(); ++c)
             if (lv.ColumnHeaders(c).Text().trimmed().compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0)
@@ -562,6 +550,16 @@ TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
             l.key(vb::vbKeyEscape);
         });
     };
+
+    // The voucher types: the demo's cash movement and workshop invoice; the cash movement picked.
+    f.Campo("TC").SetText("");
+    op.modal(elige({"CJA", "FCC"}, "CJA"));
+    d.key(f.Campo("TC"), vb::vbKeyF5);
+    EXPECT_EQ(texto(f, "TC").trimmed(), "CJA");
+    EXPECT_EQ(f.lblTC.Caption(), "Movimiento de caja");
+
+    // Each account lookup lists the demo's accounts its box takes: the expense accounts for "Imputacion", the
+    // payment means for "Medio de Pago". A choice is validated; Esc leaves the box and its description as they were.
     const QStringList gastos{"422001", "422002", "422003", "422004", "422005"}, medios{"111001", "111002"};
     op.modal(elige(gastos, "422004"));
     d.key(f.Campo("CUENTACONTRA"), vb::vbKeyF5);

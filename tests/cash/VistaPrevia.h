@@ -6,6 +6,14 @@
 #include <QString>
 #include <QWidget>
 
+// The text of a PDF file as pdftotext -layout reads it.
+inline QString textoDePdf(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 inline QString textoDeVistaPrevia(QWidget* ventana, const QString& pdf) {
     auto* dialogo = qobject_cast<QPrintPreviewDialog*>(ventana);
     if (!dialogo) return {};
@@ -13,8 +21,5 @@ inline QString textoDeVistaPrevia(QWidget* ventana, const QString& pdf) {
     impresora->setOutputFormat(QPrinter::PdfFormat);
     impresora->setOutputFileName(pdf);
     emit dialogo->paintRequested(impresora);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return textoDePdf(pdf);
 }

@@ -199,9 +199,10 @@ TEST_F(FlotaDemoTest, ExpiryDatesArePastNearAndFarOfMidDecember) {
 }
 
 TEST_F(FlotaDemoTest, TheYearOfExpensesBalancesAndTheNumberingContinuesAfterIt) {
-    const int asientos = cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO");
+    // The cash expenses (the demo's workshop invoice is posted in the purchases subdiary).
+    const int asientos = cuenta("SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE TIPO_REG = 'CAJ'");
     ASSERT_GT(asientos, 300);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS"), 2 * asientos);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TIPO_REG = 'CAJ'"), 2 * asientos);
     // Every entry: its debits equal its credits, and its cost-centre line mirrors its expense line.
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM (SELECT PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO] FROM MV_ASIENTOS "
                      "GROUP BY PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO] HAVING "

@@ -14,6 +14,7 @@
 #include "platform/report/ImpresorReportes.h"
 #include "platform/suite/UtilControles.h"
 #include "platform/vb/Conversions.h"
+#include "Servicios.h"
 
 #include <QFile>
 #include <QProcess>
@@ -627,5 +628,29 @@ TEST_F(frmMA_UnidrTest, ReporteListsEveryVehicleWithTypeMakeModelYearAndExpiries
     ficha->press(f.Utilvex1, "REPORTE");
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(linea.match(texto()).hasMatch());
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(frmMA_UnidrTest, ReporteChoosesItsFileThroughTheReportTable) {
+    frmMA_Unidr& f = abre();
+    InstalaServicios(ServicioImpresion);
+    report::ImpresorReportes& impresor = report::gImpresorReportes();
+    const QString pdf = tempFile(QStringLiteral("propia.pdf"));
+    impresor.setDestino(impresor.DestinoArchivo());
+    impresor.setArchivoDestino(pdf);
+    // The workstation's report table names a file of its own for the fleet list.
+    QFile propio(impresor.CarpetaReportes() + QStringLiteral("/FlotaPropia.rpt"));
+    ASSERT_TRUE(propio.open(QIODevice::WriteOnly));
+    propio.write("report FlotaPropia\ntable MA_UNIDARIOS\nsection detail 6\ntext 0 0 100 6 \"Propia {MA_UNIDARIOS.PATENTE}\"\n");
+    propio.close();
+    ejecuta("INSERT INTO TA_REPORTES (NOMBRE, Archivo) VALUES ('e_unidr', 'FlotaPropia')");
+    ficha->key(f.txtFields(0), vb::vbKeyReturn);
+    ASSERT_TRUE(habilitado(f, "REPORTE"));
+    ficha->press(f.Utilvex1, "REPORTE");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString t = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Propia +JHU604")))) << t.left(500).toStdString();
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }

@@ -37,8 +37,8 @@ TEST_F(CopiadoresTest, TheSwitchOpensTheFormAloneAfterTheStartUpAndClosingEndsTh
     EXPECT_EQ(f.txtFields(0).Text(), "3");
     EXPECT_EQ(f.txtFields(0).MaxLength(), 6 + 5);
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.txtFields(i).Enabled()) << i;
-    ASSERT_EQ(f.LstCpte.ListCount(), 3);
-    EXPECT_EQ(marcados(f), QStringList({"CJA", "FCA", "RCB"}));
+    ASSERT_EQ(f.LstCpte.ListCount(), 4);
+    EXPECT_EQ(marcados(f), QStringList({"CJA", "FCC", "FCA", "RCB"}));
     EXPECT_EQ(f.LstCpte.List(indiceDe(f, "CJA")), "Movimiento de caja /      CJA");
     EXPECT_TRUE(habilitado(f, "NUEVO") && habilitado(f, "CERRAR"));
     EXPECT_FALSE(habilitado(f, "GRABAR") || habilitado(f, "BORRAR") || habilitado(f, "CANCELAR"));
@@ -86,11 +86,11 @@ TEST_F(CopiadoresTest, ANewTitleTypedFromTheKeyboardIsStoredAsTyped) {
     ASSERT_EQ(driver->focused(), &f.CmdTodos) << enfocado(*driver);
     driver->key(vb::vbKeyTab);
     ASSERT_EQ(driver->focused(), &f.LstCpte) << enfocado(*driver);
-    // Two types unticked with Space, walking the list with the arrows.
-    const int fca = indiceDe(f, "FCA"), rcb = indiceDe(f, "RCB");
+    // Every type but one unticked with Space, walking the list with the arrows.
+    const int fca = indiceDe(f, "FCA"), fcc = indiceDe(f, "FCC"), rcb = indiceDe(f, "RCB");
     driver->key(vb::vbKeyHome);
     for (int i = 0; i < f.LstCpte.ListCount(); ++i) {
-        if (i == fca || i == rcb) driver->key(vb::vbKeySpace);
+        if (i == fca || i == fcc || i == rcb) driver->key(vb::vbKeySpace);
         driver->key(vb::vbKeyDown);
     }
     ASSERT_EQ(marcados(f), QStringList({"CJA"}));
@@ -140,7 +140,7 @@ TEST_F(CopiadoresTest, AStoredTitleIsReloadedAndAnEditKeepsItsFirstStamp) {
 
     // "&Marcar/Desmarcar" reverses every tick.
     driver->click(f.CmdTodos);
-    EXPECT_EQ(marcados(f), QStringList({"FCA"}));
+    EXPECT_EQ(marcados(f), QStringList({"FCC", "FCA"}));
     driver->click(f.CmdTodos);
 
     entra(f.txtFields(1), "Ventas del interior");
@@ -353,7 +353,6 @@ TEST_F(CopiadoresTest, SpreadsheetsOfTheTitlesAndOfTheAccountsOutsideEveryRange)
 
 TEST_F(CopiadoresTest, TheTitlesReportAndTheMiscellaneousAccountsReportPrint) {
     ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('2500', 'Cuenta suelta', 0)");
-    ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES ('2', 'PASIVO', 1)");
     ejecuta("UPDATE TA_CONFIGURACION SET VALOR = 'Transportes O''Higgins S.A.' WHERE CLAVE = 'NOMBRE'");
     frmTA_TITCOPIADORES& f = arranca();
     report::ImpresorReportes& impresor = report::gImpresorReportes();
@@ -377,7 +376,10 @@ TEST_F(CopiadoresTest, TheTitlesReportAndTheMiscellaneousAccountsReportPrint) {
     const QString v = textoPdf(varias);
     EXPECT_TRUE(v.contains("Cuentas Varias del Mayor"));
     EXPECT_TRUE(v.contains("Transportes O'Higgins S.A."));
+    // The loose account and the demo's supplier account, inside no title's range (the title account 2 PASIVO
+    // comes with the demo).
     EXPECT_TRUE(v.contains("2500")) << v.toStdString();
+    EXPECT_TRUE(v.contains("211001") && v.contains("Proveedores")) << v.toStdString();
     EXPECT_TRUE(v.contains("511001") && v.contains("511002"));
     // The bounds and the accounts inside the ranges are not listed, nor the title accounts.
     for (const char* fuera : {"111001", "111002", "422001", "422003", "422005", "PASIVO", "ACTIVO", "EGRESOS"})

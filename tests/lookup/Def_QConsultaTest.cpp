@@ -139,7 +139,7 @@ TEST_F(Def_QConsultaTest, WithoutTheFileThePlainSelectRunsOnlyWhenAllowed) {
         auto& f = d.form<Lib_FrmCons3>();
         EXPECT_EQ(f.SqlInicial().toStdString(),
                   std::string("select Descripcion,Codigo from ma_cuentas  WHERE TITULO = 1") + " ");
-        ASSERT_EQ(f.ListView1.ListItemsCount(), 2);
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 3);
         d.type(f.CmbSearch(0), "EGR");
         d.key(13);
     }));

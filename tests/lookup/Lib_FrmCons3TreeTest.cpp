@@ -221,8 +221,8 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
     Consulta("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", false, [](FormDriver& d) {
         auto& f = d.form<Lib_FrmCons3Tree>();
         d.checkLayout("Lib_FrmCons3Tree");
-        EXPECT_EQ(Forma(f.TreeV), QStringList({"1>", "111001>1", "111002>1", "4>", "422001>4", "422002>4", "422003>4",
-                                               "422004>4", "422005>4"}));
+        EXPECT_EQ(Forma(f.TreeV), QStringList({"1>", "111001>1", "111002>1", "2>", "211001>2", "4>", "422001>4",
+                                               "422002>4", "422003>4", "422004>4", "422005>4"}));
         vb::ComboBox& caja = f.CmbSearch(0);
         struct Paso {
             const char* texto;
@@ -255,7 +255,7 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
         EXPECT_EQ(caja.Text(), "");
         EXPECT_EQ(caja.DataField(), "Descripcion");
         EXPECT_EQ(Forma(f.TreeV),
-                  QStringList({"111002>", "4>", "422001>4", "422002>4", "422003>4", "422004>4", "422005>4"}));
+                  QStringList({"111002>", "211001>", "4>", "422001>4", "422002>4", "422003>4", "422004>4", "422005>4"}));
         d.type(caja, "o'b");
         d.key(116);
         EXPECT_EQ(f.TreeV.NodesCount(), 1);

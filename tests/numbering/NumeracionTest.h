@@ -59,6 +59,9 @@ protected:
 
     // The voucher tables of trips, stock, purchases and sales: other modules' tables, reduced to the identity.
     static void tablasDeComprobantes() {
+        // The demo's own voucher views give way to the reduced ones.
+        ejecuta(QStringLiteral("DROP VIEW C_MV_CPTE"));
+        for (const char* tabla : {"V_MV_STOCK", "V_MV_CPTE"}) ejecuta(QStringLiteral("DROP TABLE %1").arg(QLatin1String(tabla)));
         for (const char* tabla : {"MV_VIAJES", "V_MV_STOCK", "V_MV_CPTE"})
             ejecuta(QStringLiteral("CREATE TABLE %1 (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
                                    "IDCOMPLEMENTO int NOT NULL DEFAULT (0))")

@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         NumeracionTest::SetUp();
         talonario("RG", 1, "A", {"A_SUC_DEFAULT", "1", "A_NRO_DESDE", "20", "A_NRO_HASTA", "100", "A_ULTIMO_NRO", "20"});
+        ejecuta("DELETE FROM V_TA_CPTE WHERE CODIGO = ' FCC'");  // the demo's purchase type, made here as these cases need it
         talonario("FCC", 1, "A", {"EXTERNO", "'SI'", "A_SUC_DEFAULT", "1"});
         talonario("LIB", 1, "A", {"MODIFICANUMERACION", "'SI'", "A_SUC_DEFAULT", "1", "A_NRO_DESDE", "0", "A_NRO_HASTA", "0"});
         talonario("VEN", 1, "A", {"A_SUC_DEFAULT", "1", "A_NRO_DESDE", "1", "A_NRO_HASTA", "100", "VENCEA", "'10/01/2026'"});

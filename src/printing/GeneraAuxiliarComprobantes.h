@@ -1,0 +1,32 @@
+#pragma once
+// The voucher stager: copies one voucher, a range or a list of vouchers of V_MV_CPTE, in the order the query gives
+// them, into the workstation's rows of AUX_MV_CPTE, from which the voucher printer renders them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// What the stager keeps while it stages one voucher; its sections read it.
+struct ComprobanteEnStaging {
+    QString TC;  // as formatted at entry
+    QString Sucursal, Numero, Letra;
+    QString IdComplemento;
+    QString Where;  // " WHERE TC = ' FCC' AND IDCOMPROBANTE = '...' AND IDCOMPLEMENTO = 0"
+    int16_t Lineas = 0;
+    QString IdTarea;
+    bool NoMostrarImportesEnOT = false;
+};
+
+// TC comes back as the type as formatted at entry (right-justified to four), or, with "Todo" and an ID list, the
+// type of the voucher found. ListaIds are IDs of V_MV_CPTE; ListaIdComprobantes 13-character identities. Conservar
+// keeps the workstation's earlier rows (the new ones follow them). No step stops the stager: a failing statement is
+// passed over and written to the error log.
+void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+                                const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas,
+                                const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
+                                const QString& IdComplementoHasta, const QList<int>& ListaIds,
+                                const QStringList& ListaIdComprobantes, const QString& IdTarea,
+                                bool Conservar = false);
+
+// The vouchers the last staging of this thread went over, in order (the sections P2 adds read them as they run).
+const QList<ComprobanteEnStaging>& ComprobantesEnStaging();
