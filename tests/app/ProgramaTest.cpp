@@ -77,52 +77,53 @@ TEST_F(UnidariosTest, TheRunCommandOpensTheMainWindowOnTheDemoCompany) {
     EXPECT_TRUE(d.salida.contains("usuario EMPRESA")) << d.salida.toStdString();
 }
 
-// The fresh-machine check starts the run command so that the program ends once its main window is up.
-TEST_F(UnidariosTest, TheRunCommandCanEndOnceTheMainWindowIsShown) {
+// Runs the run command offscreen on a new program folder, the program told to end once its first window is up.
+struct CorridaRun {
+    bool termino = false;
+    QProcess::ExitStatus estado = QProcess::NormalExit;
+    int codigo = -1;
+    QString salida;
+};
+static CorridaRun correRunSh(const QString& home, const QStringList& argumentos = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("UNIDARIOS_BIN", UNIDARIOS_BIN);
-    env.insert("UNIDARIOS_HOME", tempFile("nuevo"));
+    env.insert("UNIDARIOS_HOME", home);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("UNIDARIOS_SALIR_AL_MOSTRAR", "1");
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("bash", {QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh"});
-    const bool termino = p.waitForFinished(120000);
-    const QString salida = QString::fromUtf8(p.readAll());
-    if (!termino) {
+    p.start("bash", QStringList{QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh"} + argumentos);
+    CorridaRun r;
+    r.termino = p.waitForFinished(120000);
+    r.salida = QString::fromUtf8(p.readAll());
+    if (!r.termino) {
         p.kill();
         p.waitForFinished(10000);
     }
-    ASSERT_TRUE(termino) << salida.toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("Ventana principal mostrada")) << salida.toStdString();
+    r.estado = p.exitStatus();
+    r.codigo = p.exitCode();
+    return r;
+}
+
+// The fresh-machine check starts the run command so that the program ends once its main window is up.
+TEST_F(UnidariosTest, TheRunCommandCanEndOnceTheMainWindowIsShown) {
+    const CorridaRun r = correRunSh(tempFile("nuevo"));
+    ASSERT_TRUE(r.termino) << r.salida.toStdString();
+    EXPECT_EQ(r.estado, QProcess::NormalExit);
+    EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains("Ventana principal mostrada")) << r.salida.toStdString();
 }
 
 // The switch --titulos-copiadores opens the copy-book titles form alone: the run command passes it on with the demo
 // company's string, the form's Load logs in, and the program ends once the form is up.
 TEST_F(UnidariosTest, TheRunCommandOpensTheCopyBookTitlesFormAloneWithItsSwitch) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("UNIDARIOS_BIN", UNIDARIOS_BIN);
-    env.insert("UNIDARIOS_HOME", tempFile("nuevo"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("UNIDARIOS_SALIR_AL_MOSTRAR", "1");
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("bash", {QString(UNIDARIOS_SOURCE_DIR) + "/scripts/run.sh", "--titulos-copiadores"});
-    const bool termino = p.waitForFinished(120000);
-    const QString salida = QString::fromUtf8(p.readAll());
-    if (!termino) {
-        p.kill();
-        p.waitForFinished(10000);
-    }
-    ASSERT_TRUE(termino) << salida.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("Ventana principal mostrada (Titulos Copiadores)")) << salida.toStdString();
+    const CorridaRun r = correRunSh(tempFile("nuevo"), {"--titulos-copiadores"});
+    ASSERT_TRUE(r.termino) << r.salida.toStdString();
+    EXPECT_EQ(r.codigo, 0) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains("Sesión iniciada: usuario OPERADOR en la base EMPRESA")) << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains("Ventana principal mostrada (Titulos Copiadores)")) << r.salida.toStdString();
     EXPECT_TRUE(QFile::exists(tempFile("nuevo") + "/reports/RP_QZ030.rpt"));
 }
 
