@@ -3,34 +3,23 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/ListaCampos.h"
-#include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
+#include "printing/AgregaInsumos.h"
+#include "printing/AgregaTareas.h"
 #include "printing/LecturaImpresion.h"
+#include "printing/PasosStaging.h"
 #include "printing/SentenciasImpresion.h"
 
 namespace {
 
 thread_local QList<ComprobanteEnStaging> comprobantes;
 
-// The stager lets a failing step go and stages on: each skip leaves a line in the error log.
-void Omite(const QString& paso, const QString& detalle) {
-    suite::AgregaLineaLog(suite::RutaLogComun(),
-                          suite::LineaLogError(QDateTime::currentDateTime(), QStringLiteral("GeneraAuxiliarComprobantes"),
-                                               QStringLiteral("Paso omitido (%1): %2").arg(paso, detalle), 5));
-}
-
-// Runs a step; a vb::Error or a statement error left on the connection skips it (logged).
+// Runs a step; a vb::Error skips it (logged).
 template <typename F>
 bool Paso(const QString& nombre, F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        Omite(nombre, e.description);
-        return false;
-    }
-    return true;
+    return PasoStaging(nombre, std::forward<F>(f));
 }
 
 }  // namespace
@@ -47,6 +36,11 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     bool noMostrarImportes = false;
     Paso(QStringLiteral("NoMostrarImportesEnOT"), [&] {
         noMostrarImportes = Cfg(QStringLiteral("NoMostrarImportesEnOT")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    });
+
+    bool retail = false;
+    Paso(QStringLiteral("RETAIL"), [&] {
+        retail = Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     });
 
     const bool todo = MismoTC(TC, QStringLiteral("Todo")) && ListaIdComprobantes.isEmpty() && !ListaIds.isEmpty();
@@ -88,8 +82,16 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
                 c.IdTarea = IdTarea;
                 c.NoMostrarImportesEnOT = noMostrarImportes;
             });
+            Paso(QStringLiteral("Origen del comprobante"), [&] {
+                c.ComprobanteOrigen = rs.Fields(QStringLiteral("ComprobanteOrigen")).Value();
+                c.TcOrigen = TextoDe(rs, QStringLiteral("TcOrigen"));
+            });
+            Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
             // The sections of each voucher (header, QR and logo, tasks, inputs, pending NP inputs, other concepts,
             // footer, voucher-wide columns) run here in that order as they are added.
+            AgregaTareas(c);
+            AgregaInsumos(c);
+            if (retail && MismoTC(TC, QStringLiteral("RM"))) AgregaInsumosNP(c);
             comprobantes.append(c);
             if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The voucher stager: copies one voucher, a range or a list of vouchers of V_MV_CPTE, in the order the query gives
 // them, into the workstation's rows of AUX_MV_CPTE, from which the voucher printer renders them.
+#include "platform/vb/Variant.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,10 @@ struct ComprobanteEnStaging {
     int16_t Lineas = 0;
     QString IdTarea;
     bool NoMostrarImportesEnOT = false;
+    // From the voucher's header: the voucher it was made from (Null when none) and its type; its VAT condition.
+    vb::Variant ComprobanteOrigen;
+    QString TcOrigen;
+    QString CondicionIva;
 };
 
 // TC comes back as the type as formatted at entry (right-justified to four), or, with "Todo" and an ID list, the
