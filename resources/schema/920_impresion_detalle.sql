@@ -98,7 +98,7 @@ INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA
 INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva, descripcionadicional)
     VALUES ('  OT', '000100000001X', 0, 'T1', 'Cambio de aceite y filtros', 90, 12000, 18000, 9917.36, 'Aceite 15W40 del stock del taller')
 INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva, descripcionadicional)
-    VALUES ('  OT', '000100000001X', 0, 'T2', 'Revisión de frenos', 75, 12000, 15000, 9917.36, '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Revisi\f3n de pastillas y discos del cami\f3n, \e1rea trasera.\par Pr\f3xima revisi\f3n en 20.000 km; men\e9 de taller: seguir según plan.}')
+    VALUES ('  OT', '000100000001X', 0, 'T2', 'Revisión de frenos', 75, 12000, 15000, 9917.36, '{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Revisi\f3n de pastillas y discos del cami\f3n, \e1rea trasera.\par Pr\f3xima revisi\f3n en 20.000 km: qu\e9 revisar según el plan.}')
 INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Observaciones, Minutos)
     VALUES ('  OT', '000100000001X', 0, 'T3', 'Diagnóstico eléctrico', 'Alternador revisado', 45)
 INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Observaciones, Minutos)

@@ -31,6 +31,7 @@ QString Cuenta_Series_Lotes(QString& Lotes, const QString& Cantidades) {
     Cuenta_Series_Y_Lotes(Lotes, lotes);
     if (Cantidades.isEmpty() && !Lotes.isEmpty()) cantidades = QStringList(lotes.size());
     QString resultado;
+    if (vb::Trim(Lotes).isEmpty()) return resultado;
     for (int i = 0; i < lotes.size(); ++i) {
         if (i >= cantidades.size()) continue;
         // A quantity that is no number (or too large an amount) lists nothing.

@@ -9,5 +9,5 @@ void Cuenta_Series_Y_Lotes(const QString& Texto, QStringList& Lista);
 
 // The batches whose paired quantity reads above zero, in list order, each followed by a blank. A missing quantity
 // list pairs every batch with an empty quantity (none listed); Chr(255) is removed from Lotes (the caller's variable
-// too) before the split.
+// too) before the split. No batch lists nothing.
 QString Cuenta_Series_Lotes(QString& Lotes, const QString& Cantidades);
