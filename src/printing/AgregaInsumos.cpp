@@ -12,8 +12,9 @@
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/ListasLotes.h"
-#include "printing/PasosStaging.h"
-#include "printing/TituloSeccion.h"
+#include "printing/FilasStaging.h"
+#include "printing/PasoStaging.h"
+#include "printing/SeccionesComprobante.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ Despacho BuscaDespacho(const QString& lote, QString& controladoPor, QString& des
     DB_Dll& db = gDB();
     ado::Recordset rs;
     Despacho d = Despacho::Fallo;
-    PasoStaging(QStringLiteral("Despacho"), [&] {
+    Paso(QStringLiteral("Despacho"), [&] {
         db.AbrirRecordset(SentenciaDespacho(lote), rs);
         if (rs.State() == 0) return;
         if (rs.Eof()) {
@@ -82,7 +83,7 @@ void InsertaRenglonDespacho(const ComprobanteEnStaging& c, QString& TextoLote) {
         TextoLote = TextoLote + QStringLiteral(" - ") + vb::Trim(FechaDespacho(controladoPor)) + QStringLiteral(" Orig.") +
                 vb::Trim(descripcion);
     TextoLote = util().LimpiaComillas(TextoLote);
-    EjecutaStaging(QStringLiteral("Renglón de despacho"), SentenciaRenglonDespacho(ClaveDe(c), TextoLote));
+    Paso(QStringLiteral("Renglón de despacho"), [&] { EjecutaSentencia(SentenciaRenglonDespacho(ClaveDe(c), TextoLote)); });
 }
 
 // Whether the line's price and total print with VAT added: B invoices and credit notes always, proformas only with
@@ -110,9 +111,8 @@ QString ConIva(const vb::Variant& monto, const vb::Variant& alicuota) {
     return Moneda(vb::CStr(vb::Variant(m + m * vb::CCur(alicuota) / vb::Currency::fromInt(100))));
 }
 
-// One 'IN' row of a voucher line, then its dispatch row. textoLotes gathers the voucher's batch summary.
-void AgregaInsumo(const ComprobanteEnStaging& c, const ado::Recordset& rs, bool robaIvaProforma, bool maderera,
-                  QString& textoLotes) {
+// One 'IN' row of a voucher line, then its dispatch row; the line's batches join the voucher's summary.
+void AgregaInsumo(ComprobanteEnStaging& c, const ado::Recordset& rs, bool robaIvaProforma, bool maderera) {
     FilaInsumo f = ColumnasComunes(rs);
     f.Columna4 = TextoDe(rs, QStringLiteral("Cantidad"));
     const vb::Variant alicuota = rs.Fields(QStringLiteral("AlicIVA")).Value();
@@ -138,7 +138,7 @@ void AgregaInsumo(const ComprobanteEnStaging& c, const ado::Recordset& rs, bool 
     else
         textoLote = nroLote;
     f.Lote = util().JustificaIzquierda(vb::Trim(textoLote), 50);
-    textoLotes += QLatin1Char(' ') + vb::Trim(lotesLinea);
+    c.TextoLotes += QLatin1Char(' ') + vb::Trim(lotesLinea);
     f.CantidadOrigen = Numero(TextoDe(rs, QStringLiteral("CANTIDAD_ORIGEN")));
 
     QList<CampoValor> p = ParesInsumo(ClaveDe(c), f);
@@ -155,9 +155,12 @@ void AgregaInsumo(const ComprobanteEnStaging& c, const ado::Recordset& rs, bool 
     }
     // The category tickets select the staged rows by their article.
     AgregaTexto(p, QStringLiteral("IDARTICULO"), f.Articulo);
-    QString error;
-    if (!InsertaFilaAux(QStringLiteral("Insumo"), p, &error)) {
-        ui::MsgBox(error, ui::vbOKOnly);
+    try {
+        InsertaFilaAux(p);
+    } catch (const vb::Error& e) {
+        // The database's own words; the section goes on with the next line.
+        OmitePaso(QStringLiteral("Insumo"), e.description);
+        ui::MsgBox(e.description, ui::vbOKOnly);
         return;
     }
 
@@ -168,7 +171,7 @@ void AgregaInsumo(const ComprobanteEnStaging& c, const ado::Recordset& rs, bool 
 
 bool Abre(const QString& paso, const QString& sql, ado::Recordset& rs) {
     bool abierto = false;
-    PasoStaging(paso, [&] {
+    Paso(paso, [&] {
         gDB().AbrirRecordset(sql, rs);
         abierto = rs.State() != 0;
     });
@@ -182,31 +185,32 @@ QString FechaDespacho(const QString& texto) {
     return fecha ? vb::Format(vb::Variant(*fecha), QStringLiteral("dd/mm/yyyy")) : texto;
 }
 
-void AgregaInsumos(const ComprobanteEnStaging& c) {
+void AgregaInsumos(ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     DB_Dll& db = gDB();
-    QString textoLotes;
+    c.TextoLotes.clear();
     ado::Recordset rs;
     if (Abre(QStringLiteral("Insumos"), SentenciaInsumos(c.Where), rs)) {
         if (!rs.Eof()) {
-            InsertaTituloSeccion(c, TituloInsumos(c.TC));
+            c.TituloSeccion = TituloInsumos(c.TC);
+            InsertaTituloSeccion(c);
             bool roba = false;
-            PasoStaging(QStringLiteral("RobaIvaProforma"), [&] {
+            Paso(QStringLiteral("RobaIvaProforma"), [&] {
                 roba = Cfg(QStringLiteral("RobaIvaProforma")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
             });
             const bool maderera = gGlobales().gMaderera;
             while (!rs.Eof()) {
-                PasoStaging(QStringLiteral("Insumo"), [&] { AgregaInsumo(c, rs, roba, maderera, textoLotes); });
-                if (!PasoStaging(QStringLiteral("Siguiente insumo"), [&] { rs.MoveNext(); })) break;
+                Paso(QStringLiteral("Insumo"), [&] { AgregaInsumo(c, rs, roba, maderera); });
+                if (!Paso(QStringLiteral("Siguiente insumo"), [&] { rs.MoveNext(); })) break;
             }
         }
         db.CierraRecordset(rs);
     }
-    textoLotes = vb::Trim(textoLotes);
-    if (!textoLotes.isEmpty()) InsertaRenglonLotes(c, textoLotes);
+    c.TextoLotes = vb::Trim(c.TextoLotes);
+    Paso(QStringLiteral("Renglón de lotes"), [&] { InsertaRenglonLotes(c); });
 }
 
-void AgregaInsumosNP(const ComprobanteEnStaging& c) {
+void AgregaInsumosNP(ComprobanteEnStaging& c) {
     // Types are stored right-justified: the origin compares trimmed.
     if (c.ComprobanteOrigen.isNull() || c.ComprobanteOrigen.isEmpty() || !MismoTC(c.TcOrigen, QStringLiteral("NP")))
         return;
@@ -214,9 +218,10 @@ void AgregaInsumosNP(const ComprobanteEnStaging& c) {
     ado::Recordset rs;
     if (!Abre(QStringLiteral("Insumos del pedido"), SentenciaInsumosNP(vb::CStr(c.ComprobanteOrigen)), rs)) return;
     if (!rs.Eof()) {
-        InsertaTituloSeccion(c, QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)"));
+        c.TituloSeccion = QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)");
+        InsertaTituloSeccion(c);
         while (!rs.Eof()) {
-            PasoStaging(QStringLiteral("Insumo pendiente"), [&] {
+            Paso(QStringLiteral("Insumo pendiente"), [&] {
                 FilaInsumo f = ColumnasComunes(rs);
                 const bool pendiente = db.ExisteEnTabla(
                     QStringLiteral("VT_V_MV_Insumos_NPPendiente"), QStringLiteral("NP"), QStringLiteral("TC"), nullptr,
@@ -233,9 +238,9 @@ void AgregaInsumosNP(const ComprobanteEnStaging& c) {
                 f.CantidadOrigen = Numero(TextoDe(rs, QStringLiteral("Cantidad")));
                 QList<CampoValor> p = ParesInsumo(ClaveDe(c), f);
                 AgregaTexto(p, QStringLiteral("IDARTICULO"), f.Articulo);
-                InsertaFilaAux(QStringLiteral("Insumo pendiente"), p);
+                InsertaFilaAux(p);
             });
-            if (!PasoStaging(QStringLiteral("Siguiente insumo pendiente"), [&] { rs.MoveNext(); })) break;
+            if (!Paso(QStringLiteral("Siguiente insumo pendiente"), [&] { rs.MoveNext(); })) break;
         }
     }
     db.CierraRecordset(rs);

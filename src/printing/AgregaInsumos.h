@@ -7,9 +7,9 @@
 #include <QString>
 
 // Nothing for a task sheet.
-void AgregaInsumos(const ComprobanteEnStaging& c);
+void AgregaInsumos(ComprobanteEnStaging& c);
 // Only for a voucher made from an order (TcOrigen NP); its rows carry the staged voucher's identity.
-void AgregaInsumosNP(const ComprobanteEnStaging& c);
+void AgregaInsumosNP(ComprobanteEnStaging& c);
 
 // The printed form of a dispatch field: a text that reads as a date as dd/mm/yyyy, any other text unchanged.
 QString FechaDespacho(const QString& texto);

@@ -7,9 +7,10 @@
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
-#include "printing/PasosStaging.h"
+#include "printing/FilasStaging.h"
+#include "printing/PasoStaging.h"
+#include "printing/SeccionesComprobante.h"
 #include "printing/TextosTareas.h"
-#include "printing/TituloSeccion.h"
 
 namespace {
 
@@ -23,14 +24,14 @@ QString Tiempo(const ComprobanteEnStaging& c, const QString& duracion) {
     if (MismoTC(c.TC, QStringLiteral("OT")) && c.NoMostrarImportesEnOT) return QString(6, QLatin1Char(' '));
     if (vb::Trim(duracion).isEmpty()) return QString();
     QString tiempo;
-    PasoStaging(QStringLiteral("Duración de la tarea"), [&] { tiempo = FormatoDuracion(vb::Variant(duracion)); });
+    Paso(QStringLiteral("Duración de la tarea"), [&] { tiempo = FormatoDuracion(vb::Variant(duracion)); });
     return tiempo;
 }
 
 // Opens the rows of a statement; false when it cannot be read (the data layer has reported it).
 bool Abre(const QString& sql, ado::Recordset& rs) {
     bool abierto = false;
-    PasoStaging(QStringLiteral("Tareas"), [&] {
+    Paso(QStringLiteral("Tareas"), [&] {
         gDB().AbrirRecordset(sql, rs);
         abierto = rs.State() != 0;
     });
@@ -39,18 +40,18 @@ bool Abre(const QString& sql, ado::Recordset& rs) {
 
 }  // namespace
 
-void AgregaTareas(const ComprobanteEnStaging& c) {
+void AgregaTareas(ComprobanteEnStaging& c) {
     DB_Dll& db = gDB();
     const ClaveFila k = ClaveDe(c);
-    const QString titulo = TituloTareas(c.TC);
+    c.TituloSeccion = TituloTareas(c.TC);
     const suite::UtilTextos& util = suite::gUtilTextos();
 
     ado::Recordset rs;
     if (!Abre(SentenciaTareas(c.Where, c.IdTarea), rs)) return;
     if (!rs.Eof()) {
-        InsertaTituloSeccion(c, titulo);
+        InsertaTituloSeccion(c);
         while (!rs.Eof()) {
-            PasoStaging(QStringLiteral("Tarea"), [&] {
+            Paso(QStringLiteral("Tarea"), [&] {
                 const QString tarea = vb::Trim(TextoDe(rs, QStringLiteral("IDTAREA")));
                 const FilaTarea f{tarea,
                                   vb::Trim(TextoDe(rs, QStringLiteral("Descripcion"))),
@@ -58,13 +59,13 @@ void AgregaTareas(const ComprobanteEnStaging& c) {
                                   Moneda(rs, QStringLiteral("ValorHora")),
                                   Moneda(rs, QStringLiteral("Total")),
                                   Moneda(rs, QStringLiteral("valorHora_S_Iva"))};
-                if (!InsertaFilaAux(QStringLiteral("Tarea"), ParesTarea(k, f))) return;
+                InsertaFilaAux(ParesTarea(k, f));
                 QString adicional = TextoDe(rs, QStringLiteral("descripcionadicional"));
                 if (EsTextoRTF(adicional))
-                    InsertaFilaAux(QStringLiteral("Descripción de la tarea"),
-                                   ParesTareaRTF(k, tarea, CorrigeAcentosRTF(adicional)));
+                    Paso(QStringLiteral("Descripción de la tarea"),
+                         [&] { InsertaFilaAux(ParesTareaRTF(k, tarea, CorrigeAcentosRTF(adicional))); });
             });
-            if (!PasoStaging(QStringLiteral("Siguiente tarea"), [&] { rs.MoveNext(); })) break;
+            if (!Paso(QStringLiteral("Siguiente tarea"), [&] { rs.MoveNext(); })) break;
         }
         db.CierraRecordset(rs);
         return;
@@ -74,9 +75,9 @@ void AgregaTareas(const ComprobanteEnStaging& c) {
 
     // A task sheet without planned rows prints the task's diary, its band even when there is no entry.
     if (!Abre(SentenciaDiarios(c.Where, c.IdTarea), rs)) return;
-    InsertaTituloSeccion(c, titulo);
+    InsertaTituloSeccion(c);
     while (!rs.Eof()) {
-        PasoStaging(QStringLiteral("Diario"), [&] {
+        Paso(QStringLiteral("Diario"), [&] {
             const QString descripcion = vb::Trim(TextoDe(rs, QStringLiteral("Descripcion")));
             const QString observaciones = TextoDe(rs, QStringLiteral("Observaciones"));
             const QString texto = vb::Trim(util.LimpiaComillas(observaciones)).isEmpty()
@@ -86,9 +87,9 @@ void AgregaTareas(const ComprobanteEnStaging& c) {
             const FilaTarea f{vb::Trim(TextoDe(rs, QStringLiteral("IDTAREA"))), texto,
                               Tiempo(c, TextoDe(rs, QStringLiteral("Minutos"))), QStringLiteral("0"),
                               QStringLiteral("0"), QStringLiteral("0")};
-            InsertaFilaAux(QStringLiteral("Diario"), ParesTarea(k, f));
+            InsertaFilaAux(ParesTarea(k, f));
         });
-        if (!PasoStaging(QStringLiteral("Siguiente entrada del diario"), [&] { rs.MoveNext(); })) break;
+        if (!Paso(QStringLiteral("Siguiente entrada del diario"), [&] { rs.MoveNext(); })) break;
     }
     db.CierraRecordset(rs);
 }

@@ -3,4 +3,4 @@
 // or, for the sheet of a task that has no planned rows, one per diary entry of that task.
 #include "printing/GeneraAuxiliarComprobantes.h"
 
-void AgregaTareas(const ComprobanteEnStaging& c);
+void AgregaTareas(ComprobanteEnStaging& c);

@@ -3,24 +3,20 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/ListaCampos.h"
+#include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/AgregaInsumos.h"
 #include "printing/AgregaTareas.h"
 #include "printing/LecturaImpresion.h"
-#include "printing/PasosStaging.h"
+#include "printing/PasoStaging.h"
+#include "printing/SeccionesComprobante.h"
 #include "printing/SentenciasImpresion.h"
 
 namespace {
 
 thread_local QList<ComprobanteEnStaging> comprobantes;
-
-// Runs a step; a vb::Error skips it (logged).
-template <typename F>
-bool Paso(const QString& nombre, F&& f) {
-    return PasoStaging(nombre, std::forward<F>(f));
-}
 
 }  // namespace
 
@@ -60,38 +56,33 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     });
 
     if (!Conservar)
-        Paso(QStringLiteral("Borrado de la estación"), [&] {
-            int32_t afectados = 0;
-            db.EjecutaConsultaSQL(SentenciaBorraEstacion(ClaveEstacion()), afectados);
-            if (db.gCnn.Errors().Count() > 0) vb::raise(vb::err::InvalidProcedureCall, db.gCnn.Errors().Item(0).Description);
-        });
+        Paso(QStringLiteral("Borrado de la estación"), [&] { EjecutaSentencia(SentenciaBorraEstacion(ClaveEstacion())); });
 
     if (abierto) {
         while (!rs.Eof()) {
             ComprobanteEnStaging c;
-            Paso(QStringLiteral("Datos del comprobante"), [&] {
-                const QString id = vb::Trim(TextoDe(rs, QStringLiteral("IDCOMPROBANTE")));
-                c.TC = TC;
-                c.Sucursal = vb::Mid(id, 1, 4);
-                c.Numero = vb::Mid(id, 5, 8);
-                c.Letra = vb::Mid(id, 13, 1);
-                const int complemento = EnteroInicial(TextoDe(rs, QStringLiteral("IDCOMPLEMENTO")));
-                c.IdComplemento = QString::number(complemento);
-                c.Where = WhereComprobante(TC, c.Sucursal, c.Numero, c.Letra, complemento);
-                c.Lineas = Lineas;
-                c.IdTarea = IdTarea;
-                c.NoMostrarImportesEnOT = noMostrarImportes;
-            });
+            c.TC = TC;
+            c.Lineas = Lineas;
+            c.IdTarea = IdTarea;
+            c.NoMostrarImportesEnOT = noMostrarImportes;
+            if (!Paso(QStringLiteral("Datos del comprobante"), [&] { ValoresEncabezado(rs, c); })) {
+                if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
+                continue;
+            }
+            Paso(QStringLiteral("Encabezado"), [&] { AgregaObservacionEncabezado(c); });
             Paso(QStringLiteral("Origen del comprobante"), [&] {
                 c.ComprobanteOrigen = rs.Fields(QStringLiteral("ComprobanteOrigen")).Value();
                 c.TcOrigen = TextoDe(rs, QStringLiteral("TcOrigen"));
             });
             Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
-            // The sections of each voucher (header, QR and logo, tasks, inputs, pending NP inputs, other concepts,
-            // footer, voucher-wide columns) run here in that order as they are added.
             AgregaTareas(c);
             AgregaInsumos(c);
             if (retail && MismoTC(TC, QStringLiteral("RM"))) AgregaInsumosNP(c);
+            Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
+            Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });
+            Paso(QStringLiteral("Importe en letras"), [&] { ActualizaImporteEnLetras(c); });
+            Paso(QStringLiteral("Encabezado de las filas"), [&] { ActualizaEncabezado(c); });
+            Paso(QStringLiteral("Forma de pago"), [&] { ActualizaFormaDePago(c); });
             comprobantes.append(c);
             if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
         }

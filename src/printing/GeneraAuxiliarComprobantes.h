@@ -17,10 +17,27 @@ struct ComprobanteEnStaging {
     int16_t Lineas = 0;
     QString IdTarea;
     bool NoMostrarImportesEnOT = false;
-    // From the voucher's header: the voucher it was made from (Null when none) and its type; its VAT condition.
+    QString MuestraLogo = QStringLiteral("NO");  // company logo: "NO", "IZ" (left) or "CE" (centred)
+
+    // Header values of the voucher.
+    QString CAE;  // authorisation of an electronic FC, NC or ND; empty otherwise
+    bool EsFCE = false;  // a credit-invoice code of the tax authority
+    QString Moneda;  // the currency code, "1" when blank
+    QString ImporteEnLetras;
+
+    // What the later sections read of the voucher's row of V_MV_CPTE.
+    vb::Variant Fecha;
+    QString Importe;  // as text, the regional form
+    QString UNegocio;
+    QString DocumentoTipo, DocumentoNumero;
+    // The voucher it was made from (Null when none) and that voucher's type; the voucher's VAT condition.
     vb::Variant ComprobanteOrigen;
     QString TcOrigen;
     QString CondicionIva;
+
+    // Set by a section right before its title band, and by the inputs section for its batch-summary row.
+    QString TituloSeccion;
+    QString TextoLotes;
 };
 
 // TC comes back as the type as formatted at entry (right-justified to four), or, with "Todo" and an ID list, the

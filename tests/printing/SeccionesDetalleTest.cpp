@@ -14,13 +14,14 @@
 #include "printing/SentenciasDetalle.h"
 #include "printing/TextosTareas.h"
 
-class SeccionesTest : public ImpresionTest {
+class DetalleStagingTest : public ImpresionTest {
 protected:
-    // The workstation's staged rows of a voucher in ID order, each as "Tipo|Seccion|COLUMNA1|...|COLUMNAn".
+    // The workstation's staged detail rows of a voucher (not its header and footer rows) in ID order, each as
+    // "Tipo|Seccion|COLUMNA1|...|COLUMNAn".
     static QStringList staged(const QString& tc, const QString& id, int columnas = 8) {
         QString sql = QStringLiteral("SELECT Tipo, Seccion");
         for (int i = 1; i <= columnas; ++i) sql += QStringLiteral(", COLUMNA%1").arg(i);
-        sql += QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = '%1' AND TC = '%2' AND IdComprobante = '%3' ORDER BY ID")
+        sql += QStringLiteral(" FROM AUX_MV_CPTE WHERE Usuario = '%1' AND TC = '%2' AND IdComprobante = '%3' AND Tipo <> '' ORDER BY ID")
                    .arg(ClaveEstacion(), TCAlmacenado(tc), id);
         ado::Recordset rs;
         gDB().AbrirRecordset(sql, rs);
@@ -52,7 +53,7 @@ protected:
 };
 
 
-TEST_F(SeccionesTest, DurationsUnderEverySeparatorAndLocale) {
+TEST_F(DetalleStagingTest, DurationsUnderEverySeparatorAndLocale) {
     struct Caso {
         const char* separador;  // nullptr: no setting
         vb::Variant duracion;
@@ -169,7 +170,7 @@ TEST(SentenciasDetalle, StatementTexts) {
               "({V_MV_CPTE.TC} = '  NP') AND ( {AUX_MV_CPTE.IDARTICULO}='A100' OR {AUX_MV_CPTE.IDARTICULO}='O''1' )");
 }
 
-TEST_F(SeccionesTest, TheWorkOrdersTasksPlainAndRichText) {
+TEST_F(DetalleStagingTest, TheWorkOrdersTasksPlainAndRichText) {
     stage("ot", "000100000001X");
     const QStringList filas = staged("OT", "000100000001X");
     ASSERT_EQ(filas.size(), 6) << filas.join('\n').toStdString();
@@ -207,7 +208,7 @@ TEST_F(SeccionesTest, TheWorkOrdersTasksPlainAndRichText) {
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
-TEST_F(SeccionesTest, TaskSheetsPrintPlannedRowsElseTheDiary) {
+TEST_F(DetalleStagingTest, TaskSheetsPrintPlannedRowsElseTheDiary) {
     // Planned rows win: no diary entry of T2 is staged.
     ejecuta("INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Observaciones, Minutos) "
             "VALUES ('  OT', '000100000001X', 0, 'T2', 'No se imprime', '', 5)");
