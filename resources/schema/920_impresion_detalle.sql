@@ -93,8 +93,8 @@ INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('D7', 'A
 INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('D9', '15/3/2026', 'China')
 -- Work order OT 0001-00000001 X of vehicle JHU604: two planned tasks (the second with an RTF description whose
 -- accents lost their apostrophes on the way), and the diary entries of a third task.
-INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, MONEDA, OBSERVACIONES)
-    VALUES ('  OT', '000100000001X', 0, '0001', '00000001', 'X', '20261201', '   1', '   1', 'Transportes del Litoral S.A.', '30-70000000-8', '1', 27272.73, 5727.27, 33000.00, '   1', 'Service 100.000 km JHU604')
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, OBSERVACIONES)
+    VALUES ('  OT', '000100000001X', 0, '0001', '00000001', 'X', '20261201', '   1', '   1', 'Transportes del Litoral S.A.', '30-70000000-8', '1', 27272.73, 5727.27, 33000.00, 33000.00, '   1', 'Service 100.000 km JHU604')
 INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva, descripcionadicional)
     VALUES ('  OT', '000100000001X', 0, 'T1', 'Cambio de aceite y filtros', 90, 12000, 18000, 9917.36, 'Aceite 15W40 del stock del taller')
 INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva, descripcionadicional)
@@ -105,8 +105,8 @@ INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion
     VALUES ('  OT', '000100000001X', 0, 'T3', 'Prueba en ruta', 'Sensor ''O2'' reemplazado', 30)
 INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('OT-X', 'Orden de trabajo', 'FC.rpt')
 -- Invoice FC 0001-00000020 B: a line with batches, one whose batch is a dispatch, one whose batch found a dispatch.
-INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, MONEDA, OBSERVACIONES)
-    VALUES ('  FC', '000100000020B', 0, '0001', '00000020', 'B', '20261202', '   1', '   7', 'Consumidor final', NULL, '5', 50684.00, 10559.00, 51126.00, '   1', 'Repuestos de frenos')
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, OBSERVACIONES)
+    VALUES ('  FC', '000100000020B', 0, '0001', '00000020', 'B', '20261202', '   1', '   7', 'Consumidor final', NULL, '5', 50600.00, 5376.00, 55976.00, 55976.00, '   1', 'Repuestos de frenos')
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, IdUnidad, Cantidad, Importe, Importe_S_IVA, AlicIVA, Total, Nro_Lote, Nro_Serie, PorcDto, Impuestos, ControladoPor, CantidadUd, IdUnidadBase, Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud)
     VALUES ('  FC', '000100000020B', 0, 'A100', 'Filtro de aceite', 'UN', 2, 100, 100, 21, 200, 'L1|L2|L3', '5|0|2', 0, 0, 0, 2, 'UN', 1, NULL, 'UN', 100)
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, IdUnidad, Cantidad, Importe, Importe_S_IVA, AlicIVA, Total, Nro_Lote, Nro_Serie, PorcDto, Impuestos, ControladoPor, CantidadUd, IdUnidadBase, Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud)
@@ -115,8 +115,8 @@ INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Desc
     VALUES ('  FC', '000100000020B', 0, 'C300', 'Disco de freno ''ventilado''', 'UN', 1, 50000, 50000, 10.5, 50000, 'D7', '1', 0, 0, 0, 1, 'UN', 1, 1, 'UN', 50000)
 -- Order NP 0001-00000030 X of business unit 1, sent after each copy to the kitchen printer (categories 5 and 12 of
 -- unit 1) and the store printer (category 7 of any unit).
-INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, MONEDA, OBSERVACIONES)
-    VALUES ('  NP', '000100000030X', 0, '0001', '00000030', 'X', '20261203', '   1', '   7', 'Consumidor final', NULL, '5', 0, 0, 0, '   1', 'Pedido de repuestos')
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, OBSERVACIONES)
+    VALUES ('  NP', '000100000030X', 0, '0001', '00000030', 'X', '20261203', '   1', '   7', 'Consumidor final', NULL, '5', 100321.00, 0, 100321.00, 100321.00, '   1', 'Pedido de repuestos')
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, IdUnidad, Cantidad, Importe, Importe_S_IVA, AlicIVA, Total, Nro_Serie)
     VALUES ('  NP', '000100000030X', 0, 'A100', 'Filtro de aceite', 'UN', 2, 100, 100, 21, 200, '')
 INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, IdUnidad, Cantidad, Importe, Importe_S_IVA, AlicIVA, Total, Nro_Serie)
@@ -129,8 +129,8 @@ INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantL
     VALUES ('  NP', 'X', NULL, '', '2', '0', 'Pantalla')
 -- Delivery note RM 0001-00000040 X made from that order in the retail setup: one of its three lines is still
 -- pending.
-INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, MONEDA, OBSERVACIONES, ComprobanteOrigen, TcOrigen)
-    VALUES ('  RM', '000100000040X', 0, '0001', '00000040', 'X', '20261204', '   1', '   7', 'Consumidor final', NULL, '5', 0, 0, 0, '   1', 'Entrega parcial', '000100000030X', '  NP')
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, OBSERVACIONES, ComprobanteOrigen, TcOrigen)
+    VALUES ('  RM', '000100000040X', 0, '0001', '00000040', 'X', '20261204', '   1', '   7', 'Consumidor final', NULL, '5', 121.00, 0, 121.00, 121.00, '   1', 'Entrega parcial', '000100000030X', '  NP')
 INSERT INTO VT_V_MV_Insumos_NPPendiente (TC, IDCOMPROBANTE, IDARTICULO, Pendiente) VALUES ('  NP', '000100000030X', 'B200', 1)
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RETAIL', 'SI')
 GO

@@ -236,3 +236,168 @@ TEST_F(DetalleStagingTest, TaskSheetsPrintPlannedRowsElseTheDiary) {
     EXPECT_EQ(staged("OT", "000100000001X"),
               QStringList({"3|||||||||", "M|Detalles de Tareas a Realizar||||||||", "3|||||||||"}));
 }
+
+TEST_F(DetalleStagingTest, TheBInvoicesInputsBatchesAndDispatches) {
+    stage("FC", "000100000020B");
+    const QString banda = QStringLiteral("3") + QString(18, QLatin1Char('|'));
+    const QStringList esperadas{
+        banda,
+        QStringLiteral("M|Insumos - Materiales Utilizados - Productos") + QString(17, QLatin1Char('|')),
+        banda,
+        // VAT added under the B rule (equal prices, positive rate): 121 and 242; the batches with a positive
+        // quantity, padded to 50.
+        "IN||A100|Filtro de aceite|UN|2|121,00|242,00|100,00|" + pad("L1 L3") + "|502|0|0|0|2|UN|1|" +
+            pad("Filtro de aceite") + "|21",
+        // Price and net price differ: as stored. Its raw batch is a dispatch: one 'XX' row with its data.
+        "IN||B200|Pastillas de freno|JGO|4|121,00|484,00|100,00|" + pad("D9") + "||0|0|0|4|JGO|1|" +
+            pad("Pastillas de freno") + "|21",
+        QStringLiteral("XX|D9 - 15/03/2026 Orig.China") + QString(17, QLatin1Char('|')),
+        // A listed batch found among the dispatches carries its customs office, and gets no 'XX' row.
+        "IN||C300|Disco de freno ventilado|UN|1|55250,00|55250,00|50000,00|" + pad("D7 /ADU") + "|1|0|0|0|1|UN|1|" +
+            pad("Disco de freno ventilado") + "|10.5",
+        // The middle line listed no batch: its blank stays in the summary.
+        QStringLiteral("ZZ|L1 L3  D7") + QString(17, QLatin1Char('|')),
+    };
+    EXPECT_EQ(staged("FC", "000100000020B", 17), esperadas);
+    const auto columna = [](const char* col, const char* articulo) {
+        return suite::gUtilTextos().ValorTexto(
+            valor(QStringLiteral("SELECT %1 FROM AUX_MV_CPTE WHERE Tipo = 'IN' AND COLUMNA1 = '%2'").arg(col, articulo)));
+    };
+    EXPECT_EQ(columna("PiedePagina", "A100"), "PRV-A100");
+    EXPECT_EQ(columna("PiedePagina", "C300"), "");
+    EXPECT_EQ(columna("IDARTICULO", "C300"), "C300");
+    EXPECT_EQ(columna("CANTIDAD_ORIGEN", "A100"), "0");
+    EXPECT_EQ(columna("CANTIDAD_ORIGEN", "B200"), "4");
+
+    // A second line with the same dispatch adds no second 'XX' row.
+    ejecuta("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, Cantidad, Importe, "
+            "Importe_S_IVA, AlicIVA, Total, Nro_Lote) VALUES ('  FC', '000100000020B', 0, 'B200', 'Pastillas', 1, 121, 100, "
+            "21, 121, 'D9')");
+    stage("FC", "000100000020B");
+    EXPECT_EQ(de(staged("FC", "000100000020B"), "XX"), 1);
+
+    // Timber trade: unit and unit price in columns 16 and 17, no padded description and no supplier's code.
+    gGlobales().gMaderera = true;
+    stage("FC", "000100000020B");
+    EXPECT_TRUE(staged("FC", "000100000020B", 17)[3].endsWith("|UN|1|UN|100")) << staged("FC", "000100000020B", 17)[3].toStdString();
+    EXPECT_EQ(columna("PiedePagina", "A100"), "");
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST_F(DetalleStagingTest, BatchTextsByCase) {
+    struct Caso {
+        const char* tc;
+        QString lotes;
+        const char* cantidades;
+        QString columna8;
+        QString resumen;  // empty: no 'ZZ' row
+        int despachos;
+    };
+    const QString largo = QStringLiteral("LOTE-0001|LOTE-0002|LOTE-0003|LOTE-0004|LOTE-0005|LOTE-0006");
+    const QString listado = QStringLiteral("LOTE-0001 LOTE-0002 LOTE-0003 LOTE-0004 LOTE-0005 ");
+    const std::vector<Caso> casos{
+        // A credit note sums up its raw batches even without quantities.
+        {"NC", "A|B", "0|0", pad("A|B"), "AB", 0},
+        {"FC", "|", "", pad("|"), "", 0},
+        {"FC", "D7", "", pad("D7"), "", 1},
+        {"FC", largo, "1|1|1|1|1|1", listado.left(50), listado.left(50).trimmed(), 0},
+        // An apostrophe keeps its row, its summary and its lookup.
+        {"FC", "L'7", "1", pad("L'7"), "L'7", 0},
+        {"FC", "D9|X", "2|0", pad("D9 /15/3/2026/Orig.China"), "D9", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lotes.toStdString());
+        ejecuta("DELETE FROM V_MV_CPTEINSUMOS WHERE IDCOMPROBANTE = '000100000050B'");
+        ejecuta("DELETE FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000050B'");
+        comprobante(c.tc, "000100000050B");
+        ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, "
+                               "Cantidad, Importe, Importe_S_IVA, AlicIVA, Total, Nro_Lote, Nro_Serie) VALUES ('%1', "
+                               "'000100000050B', 0, 'A100', 'Filtro', 1, 10, 10, 21, 10, '%2', '%3')")
+                    .arg(TCAlmacenado(c.tc), QString(c.lotes).replace("'", "''"), c.cantidades));
+        stage(c.tc, "000100000050B");
+        EXPECT_EQ(vb::CStr(valor("SELECT COLUMNA8 FROM AUX_MV_CPTE WHERE Tipo = 'IN'")), c.columna8);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = 'XX'"), c.despachos);
+        EXPECT_EQ(suite::gUtilTextos().ValorTexto(valor("SELECT SECCION FROM AUX_MV_CPTE WHERE Tipo = 'ZZ'")), c.resumen);
+    }
+}
+
+TEST_F(DetalleStagingTest, EachLineIsPricedFromItsOwnAmounts) {
+    comprobante("FC", "000100000051B");
+    const char* lineas[] = {"'A100', 100, 100, 21, 200", "'B200', NULL, 100, 21, 300", "'C300', 50, 50, NULL, 50",
+                            "'X999', 10, 10, 0, 10"};
+    for (const char* l : lineas)
+        ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Importe, "
+                               "Importe_S_IVA, AlicIVA, Total) VALUES ('  FC', '000100000051B', 0, %1)")
+                    .arg(QLatin1String(l)));
+    stage("FC", "000100000051B");
+    const QStringList filas = staged("FC", "000100000051B");
+    ASSERT_EQ(filas.size(), 7);
+    const auto precios = [&](int i) { return filas[i].section('|', 6, 7); };
+    EXPECT_EQ(precios(3), "121,00|242,00");
+    // A Null price prints empty as 0 and adds no VAT to the total: never the line before's figures.
+    EXPECT_EQ(precios(4), "0,00|300,00");
+    EXPECT_EQ(precios(5), "50,00|50,00");
+    EXPECT_EQ(precios(6), "10,00|10,00");
+    // An unknown article prints without a supplier's code.
+    EXPECT_EQ(suite::gUtilTextos().ValorTexto(valor("SELECT PiedePagina FROM AUX_MV_CPTE WHERE COLUMNA1 = 'X999'")), "");
+
+    // A proforma gets its VAT only with RobaIvaProforma and the voucher's VAT condition 1.
+    comprobante("FP", "000100000052B");
+    ejecuta("UPDATE V_MV_CPTE SET CONDIVA = '1' WHERE IDCOMPROBANTE = '000100000052B'");
+    ejecuta("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Importe, Importe_S_IVA, AlicIVA, "
+            "Total) VALUES ('  FP', '000100000052B', 0, 'A100', 100, 100, 21, 100)");
+    for (const auto& [roba, condicion, esperado] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"SI", "1", "121,00|121,00"}, {"si", "1", "121,00|121,00"}, {"NO", "1", "100,00|100,00"},
+             {"SI", "5", "100,00|100,00"}}) {
+        configura(QStringLiteral("RobaIvaProforma"), QString::fromLatin1(roba));
+        ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET CONDIVA = '%1' WHERE IDCOMPROBANTE = '000100000052B'").arg(condicion));
+        stage("FP", "000100000052B");
+        EXPECT_EQ(staged("FP", "000100000052B")[3].section('|', 6, 7), esperado) << roba << condicion;
+    }
+}
+
+TEST_F(DetalleStagingTest, ARefusedInputRowShowsTheDatabasesWordsAndTheSectionGoesOn) {
+    sqliteDirecto("CREATE TRIGGER rechaza_b200 BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.COLUMNA1 = 'B200' "
+                  "BEGIN SELECT RAISE(ABORT, 'Artículo bloqueado por inventario'); END");
+    op.answer(1, QStringLiteral("Artículo bloqueado por inventario"));
+    stage("FC", "000100000020B");
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].buttons, ui::vbOKOnly);
+    const QStringList filas = staged("FC", "000100000020B");
+    EXPECT_EQ(de(filas, "IN"), 2);
+    // The refused line's dispatch row is not written; the summary still counts its blank.
+    EXPECT_EQ(de(filas, "XX"), 0);
+    EXPECT_EQ(filas.last().section('|', 0, 1), "ZZ|L1 L3  D7");
+}
+
+TEST_F(DetalleStagingTest, TheRetailDeliveryNoteListsItsOrdersPendingInputs) {
+    stage("RM", "000100000040X");
+    QStringList filas = staged("RM", "000100000040X", 15);
+    ASSERT_EQ(filas.size(), 4) << filas.join('\n').toStdString();
+    EXPECT_EQ(filas[1].section('|', 0, 1), QString::fromUtf8("M|Insumos - Materiales Utilizados - Productos (Sin Preparación)"));
+    // The RM's identity (the rows are selected by it), Columna4 "0", the article for the tickets.
+    EXPECT_EQ(filas[3], "IN||B200|Pastillas de freno|JGO|0|121,00|121,00|100,00|||||0|||");
+    EXPECT_EQ(suite::gUtilTextos().ValorTexto(valor("SELECT IDARTICULO FROM AUX_MV_CPTE WHERE Tipo = 'IN'")), "B200");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE IdComprobante = '000100000030X'"), 0);
+
+    struct Caso {
+        const char* tcOrigen;
+        const char* retail;
+        int filas;
+    };
+    // The origin's type compares trimmed and in any case; RETAIL must be "SI" itself.
+    for (const Caso& c : std::vector<Caso>{{"np", "SI", 4}, {"  NP", "si", 4}, {"NPX", "SI", 0}, {"  NP", " SI", 0},
+                                           {"  NP", "NO", 0}}) {
+        SCOPED_TRACE(std::string(c.tcOrigen) + "/" + c.retail);
+        ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET TcOrigen = '%1' WHERE IDCOMPROBANTE = '000100000040X'").arg(c.tcOrigen));
+        configura(QStringLiteral("RETAIL"), QString::fromLatin1(c.retail));
+        stage("RM", "000100000040X");
+        EXPECT_EQ(staged("RM", "000100000040X").size(), c.filas);
+    }
+    // Nothing pending: the band alone.
+    configura(QStringLiteral("RETAIL"), QStringLiteral("SI"));
+    ejecuta("DELETE FROM VT_V_MV_Insumos_NPPendiente");
+    stage("RM", "000100000040X");
+    EXPECT_EQ(staged("RM", "000100000040X").size(), 3);
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
