@@ -9,6 +9,7 @@
 #include "printing/ComunImpresion.h"
 #include "printing/AgregaInsumos.h"
 #include "printing/AgregaTareas.h"
+#include "printing/DatosQR.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/PasoStaging.h"
 #include "printing/SeccionesComprobante.h"
@@ -34,6 +35,9 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         noMostrarImportes = Cfg(QStringLiteral("NoMostrarImportesEnOT")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     });
 
+    // The logo's placement is read from the type as it came, before it is formatted.
+    QString muestraLogo = QStringLiteral("NO");
+    Paso(QStringLiteral("Logo"), [&] { muestraLogo = LogoComprobante(TC); });
     bool retail = false;
     Paso(QStringLiteral("RETAIL"), [&] {
         retail = Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
@@ -65,19 +69,22 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             c.Lineas = Lineas;
             c.IdTarea = IdTarea;
             c.NoMostrarImportesEnOT = noMostrarImportes;
+            c.MuestraLogo = muestraLogo;
             if (!Paso(QStringLiteral("Datos del comprobante"), [&] { ValoresEncabezado(rs, c); })) {
                 if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
                 continue;
             }
             Paso(QStringLiteral("Encabezado"), [&] { AgregaObservacionEncabezado(c); });
+            Paso(QStringLiteral("QR y logo"), [&] { AgregaDatosQR(c); });
             Paso(QStringLiteral("Origen del comprobante"), [&] {
                 c.ComprobanteOrigen = rs.Fields(QStringLiteral("ComprobanteOrigen")).Value();
                 c.TcOrigen = TextoDe(rs, QStringLiteral("TcOrigen"));
             });
             Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
-            AgregaTareas(c);
-            AgregaInsumos(c);
-            if (retail && MismoTC(TC, QStringLiteral("RM"))) AgregaInsumosNP(c);
+            Paso(QStringLiteral("Tareas"), [&] { AgregaTareas(c); });
+            Paso(QStringLiteral("Insumos"), [&] { AgregaInsumos(c); });
+            if (retail && MismoTC(TC, QStringLiteral("RM")))
+                Paso(QStringLiteral("Insumos pendientes del pedido"), [&] { AgregaInsumosNP(c); });
             Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
             Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });
             Paso(QStringLiteral("Importe en letras"), [&] { ActualizaImporteEnLetras(c); });
