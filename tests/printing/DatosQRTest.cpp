@@ -132,8 +132,9 @@ TEST_F(DatosQRTest, PesoAndDollarVouchersCarryTheirQrAndTheAuthoritysImageOfThei
                        "\"nroDocRec\":20123456783,\"tipoCodAut\":\"A\",\"codAut\":74123456789012}"));
     EXPECT_EQ(blob("IMG_AFIP", "000200000011A"), Lee(vb::App::path() + "/ARCA.PNG"));
     EXPECT_FALSE(Lee(vb::App::path() + "/ARCA.PNG").isEmpty());
-    // No logo configured: none stored.
-    EXPECT_EQ(vb::CStr(valor("SELECT muestra_logo FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '000200000011A'")), "NO");
+    // The demo's logo, centred on invoices.
+    EXPECT_EQ(vb::CStr(valor("SELECT muestra_logo FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '000200000011A'")), "CE");
+    EXPECT_EQ(blob("LOGO_EMPRESA", "000200000011A"), Lee(vb::App::path() + "/Imagenes/logo.jpg"));
     EXPECT_TRUE(op.unexpected().isEmpty());
 }
 
