@@ -3,6 +3,7 @@
 // bare SQLite in autocommit mode.
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ui/ScriptedOperator.h"
+#include "platform/vb/Conversions.h"
 #include "printing/ComunImpresion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 
@@ -46,26 +47,60 @@ void BM_StagingInsumos(benchmark::State& state) {
     ui::ScopedOperator instalado(operador);
     for (auto _ : state) {
         QString tc = QStringLiteral("FC");
-        GeneraAuxiliarComprobantes(tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
-        if (!operador.prompts().isEmpty()) state.SkipWithError("operator prompt");
+        try {
+            GeneraAuxiliarComprobantes(tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
+        } catch (const ui::UnexpectedPrompt&) {
+            static std::string texto;
+            texto = operador.prompts().last().text.toStdString();
+            state.SkipWithError(texto.c_str());
+            break;
+        }
     }
-    const int filas = vb::CLng(gDB().DatosTabla(QStringLiteral("AUX_MV_CPTE"), QStringLiteral("IN"),
-                                                QStringLiteral("COUNT(*)"), QStringLiteral("Tipo")));
-    if (filas < 1) state.SkipWithError("no rows");
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = 'IN'"), rs);
+    if (vb::CLng(rs.Fields(0).Value()) != kLineas) state.SkipWithError("input rows missing");
 }
 BENCHMARK(BM_StagingInsumos)->Unit(benchmark::kMillisecond);
 
-// The bare engine: the lines read once, then per line the supplier's code, two dispatch lookups and one INSERT,
-// each statement in autocommit; the band and summary rows around them.
+// The bare engine (plain tables in a file of their own, no collations or triggers, the same WAL journal): the lines read once, then per
+// line the supplier's code, two dispatch lookups and one INSERT, each statement in autocommit; the band and summary
+// rows around them.
 void BM_ReferenciaSQLite(benchmark::State& state) {
-    preparaComprobante();
-    const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
+    const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
-    sqlite3_busy_timeout(db, 5000);
+    if (sqlite3_open(archivo.constData(), &db) != SQLITE_OK) std::abort();
+    // The journal the embedded engine opens its files with.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     const auto ejecuta = [&](const QString& sql) {
         if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
     };
+    static bool listo = false;
+    if (!listo) {
+        ejecuta(QStringLiteral("CREATE TABLE AUX_MV_CPTE (ID INTEGER PRIMARY KEY, Usuario TEXT, TC TEXT, IdComprobante TEXT, "
+                               "IdComplemento TEXT, Tipo TEXT, Seccion TEXT, PieDePagina TEXT, COLUMNA1 TEXT, COLUMNA2 TEXT, "
+                               "COLUMNA3 TEXT, COLUMNA4 TEXT, COLUMNA5 TEXT, COLUMNA6 TEXT, COLUMNA7 TEXT, COLUMNA8 TEXT, "
+                               "COLUMNA9 TEXT, COLUMNA10 TEXT, COLUMNA11 TEXT, COLUMNA12 TEXT, COLUMNA13 TEXT, COLUMNA14 TEXT, "
+                               "COLUMNA15 TEXT, COLUMNA16 TEXT, COLUMNA17 TEXT, CANTIDAD_ORIGEN REAL, IDARTICULO TEXT)"));
+        ejecuta(QStringLiteral("CREATE INDEX IX_AUX ON AUX_MV_CPTE (Usuario, TC, IdComprobante)"));
+        ejecuta(QStringLiteral("CREATE TABLE V_MV_CPTEINSUMOS (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, "
+                               "IDCOMPLEMENTO INTEGER, IdArticulo TEXT, Descripcion TEXT, Nro_Lote TEXT, Nro_Serie TEXT)"));
+        ejecuta(QStringLiteral("CREATE TABLE V_MA_ARTICULOS (IDARTICULO TEXT PRIMARY KEY, CodigoArtProveedor TEXT)"));
+        ejecuta(QStringLiteral("CREATE TABLE stk_despachos (ID INTEGER PRIMARY KEY, NroLote TEXT, ControladoPor TEXT, "
+                               "Descripcion TEXT)"));
+        ejecuta(QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('A100', 'PRV-A100')"));
+        ejecuta(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= kLineas; ++i) {
+            const QString lote = i % 2 ? QStringLiteral("L%1|X%1").arg(i) : QStringLiteral("D%1").arg(i);
+            if (i % 2 == 0)
+                ejecuta(QStringLiteral("INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('D%1', 'ADU', "
+                                       "'1/3/2026')").arg(i));
+            ejecuta(QStringLiteral("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, "
+                                   "Nro_Lote, Nro_Serie) VALUES ('  FC', '000100009999B', 0, 'A100', 'Artículo de prueba %1', "
+                                   "'%2', '1|0')").arg(i).arg(lote));
+        }
+        ejecuta(QStringLiteral("COMMIT"));
+        listo = true;
+    }
     for (auto _ : state) {
         ejecuta(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'BENCH|REF'"));
         for (int i = 0; i < 3; ++i)

@@ -114,6 +114,8 @@ TEST_F(TicketsTest, RowsThatSelectNothingAndElectronicOrdersPrintNoTicket) {
     EXPECT_EQ(report::gImpresorReportes().NombreImpresora(), "Barra 2");
 
     for (QWidget* w : ventanas()) delete w;
+    // An electronic order, printed from its own form (no electronic forms folder here): the copy alone.
+    ejecuta("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'RUTA_FORMULARIOS_EFACTURA'");
     ejecuta("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, Fecha_CPTE, CAE) VALUES ('  NP', '000100000030X', "
             "'20261203', '1234')");
     imprime("NP", "000100000030X");
