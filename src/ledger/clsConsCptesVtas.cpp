@@ -53,8 +53,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
         monedas.insert(codigo, d);
         return d;
     };
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer reloj;  // since messages last ran: they run before the first row, then at most every 10 ms
 
     informe::Pagina p;
     p.archivo = strNombreArchivo;
@@ -63,9 +62,9 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     p.sentencia = [&] { return informe::SentenciaCptesVtas(informe::FiltroCptesVtas(a), ConDetalle); };
     p.cierre = QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>");
     p.antesDeFila = [&reloj] {
-        if (reloj.elapsed() < 10) return;
+        if (reloj.isValid() && reloj.elapsed() < 10) return;
         ui::DoEvents();
-        reloj.restart();
+        reloj.start();
     };
     p.fila = [&](const ado::Recordset& rs) {
         using informe::EscapaHTML;
