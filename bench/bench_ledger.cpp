@@ -5,12 +5,14 @@
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "ledger/InformeHTML.h"
+#include "ledger/InformesHTMLSentencias.h"
 #include "ledger/Lbc_Asiento.h"
 #include "ledger/clsConsCptesVtas.h"
 
 #include "BenchPrograma.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <atomic>
@@ -224,6 +226,14 @@ QString valoresComprobante(int n, bool fechaIso) {
         .arg(n % 13 == 0 ? 1 : 0);
 }
 
+// The rows a written page holds: its "<TR>" lines, the caption row's aside.
+double filasEscritas(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray texto = f.readAll();
+    return double(texto.count("\n<TR>\r\n") + (texto.startsWith("<TR>\r\n") ? 1 : 0));
+}
+
 void preparaVentas() {
     static bool hecho = false;
     conectaPrograma();
@@ -245,9 +255,26 @@ void BM_InformeVentasPrograma(benchmark::State& state) {
         clsConsCptesVtas().writeHTML(archivo, QStringLiteral("Ventas"), QString(), QString(), QString(), QString(),
                                      QString(), QString(), QString(), QString(), QString(), QString(), {}, QString(),
                                      false, QString());
-    state.counters["comprobantes"] = kComprobantes;
+    state.counters["filas"] = filasEscritas(archivo);
 }
 BENCHMARK(BM_InformeVentasPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The report's statement alone, through the data layer, every row and column read: the share of the page's time
+// that is the query.
+void BM_InformeVentasConsulta(benchmark::State& state) {
+    preparaVentas();
+    const QString sql = informe::SentenciaCptesVtas(informe::FiltroCptesVtas({}), false);
+    double filas = 0;
+    for (auto _ : state) {
+        ado::Recordset rs;
+        gDB().AbrirRecordset(sql, rs);
+        filas = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++filas)
+            for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(rs.Fields(c).Value());
+    }
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_InformeVentasConsulta)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same rows on bare SQLite: one SELECT, each currency looked up once, each row's cells escaped and written as
 // one line through the report's writer.
@@ -317,7 +344,7 @@ void BM_InformeVentasSQLite(benchmark::State& state) {
     sqlite3_finalize(filas);
     sqlite3_finalize(moneda);
     sqlite3_close(db);
-    state.counters["comprobantes"] = kComprobantes;
+    state.counters["filas"] = filasEscritas(archivo);
 }
 BENCHMARK(BM_InformeVentasSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
