@@ -165,9 +165,8 @@ void EscribePagina(const Pagina& p) {
     // One statement of the routine: its failure asked for, a leaving answer ends the page.
     const auto paso = [&](const vb::Step& s) {
         if (!sale && vb::runSteps({s}, reporta) != 0) sale = true;
-        return !sale;
     };
-    const auto linea = [&](const QString& texto) { return paso([&] { f.Linea(texto); }); };
+    const auto linea = [&](const QString& texto) { paso([&] { f.Linea(texto); }); };
 
     paso([&] { f.Abre(p.archivo); });
     linea(Cabecera(QStringLiteral("Tarq"), false));
