@@ -279,8 +279,11 @@ BENCHMARK(BM_InformeVentasConsulta)->Unit(benchmark::kMillisecond)->Iterations(3
 // The same rows on bare SQLite: one SELECT, each currency looked up once, each row's cells escaped and written as
 // one line through the report's writer.
 void BM_InformeVentasSQLite(benchmark::State& state) {
+    // A fresh file for each run of the benchmark (repetitions run this function again).
+    const QString base = carpetaBench().path() + QStringLiteral("/ventas-directo.db");
+    QFile::remove(base);
     sqlite3* db = nullptr;
-    sqlite3_open((carpetaBench().path() + QStringLiteral("/ventas-directo.db")).toUtf8().constData(), &db);
+    sqlite3_open(base.toUtf8().constData(), &db);
     sqlite3_exec(db,
                  "CREATE TABLE V_MV_CPTE (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, FECHA TEXT, CUENTA TEXT, "
                  "NOMBRE TEXT, IDVENDEDOR TEXT, MONEDA TEXT, IMPORTE NUMERIC, USUARIO TEXT, ANULADA INT);"
