@@ -139,12 +139,37 @@ void BM_StagingQrY50OtrosConceptos(benchmark::State& state) {
 }
 BENCHMARK(BM_StagingQrY50OtrosConceptos)->Unit(benchmark::kMillisecond);
 
-// The same reads and writes on bare SQLite, each statement committed on its own, and the QR encoded once.
+// The same reads and writes on bare SQLite (plain tables in a file of their own, no triggers or collations), each
+// statement committed on its own, and the QR encoded once.
 void BM_ReferenciaStaging(benchmark::State& state) {
-    preparaOtrosConceptos();
-    const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
+    const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_open(archivo.constData(), &db) != SQLITE_OK) std::abort();
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, FECHA TEXT, "
+              "IMPORTE REAL, MONEDA TEXT, UNEGOCIO TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE_ELECTRONICOS (TC TEXT, IDCOMPROBANTE TEXT, CAE TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_MONEDAS (Codigo TEXT PRIMARY KEY, Descripcion TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_COTIZACION (ID INTEGER PRIMARY KEY, FECHA_HORA TEXT, MONEDA2 REAL)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_CONFIGURACION (CLAVE TEXT PRIMARY KEY, VALOR TEXT, VALORAUX TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE_Observ (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, "
+              "TIPO_OBS TEXT, OBSERVACION TEXT, IMPORTE REAL, IMPORTE_S_IVA REAL, FECHAVJ TEXT, NROVIAJE TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS AUX_MV_CPTE (ID INTEGER PRIMARY KEY, Usuario TEXT, TC TEXT, IdComprobante "
+              "TEXT, IdComplemento TEXT, Tipo TEXT, Seccion TEXT, Encabezado TEXT, PieDePagina TEXT, FormaDePago TEXT, "
+              "IMPORTEENLETRAS TEXT, Columna1 TEXT, Columna2 TEXT, Columna3 TEXT, Columna4 TEXT, Columna5 TEXT, "
+              "Columna6 TEXT, Columna7 TEXT, Columna8 TEXT, Columna12 TEXT, Columna13 TEXT)");
+    corre(db, "CREATE INDEX IF NOT EXISTS IX_AUX ON AUX_MV_CPTE (Usuario, TC, IdComprobante)");
+    corre(db, "CREATE TABLE IF NOT EXISTS AUX_MV_CPTEQR (Usuario TEXT, TC TEXT, IdComprobante TEXT, muestra_logo "
+              "TEXT, QR_AFIP BLOB, IMG_AFIP BLOB, LOGO_EMPRESA BLOB, PRIMARY KEY (TC, IdComprobante))");
+    corre(db, "DELETE FROM V_MV_CPTE_Observ");
+    corre(db, "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, MONEDA, UNEGOCIO) VALUES ('  FC', "
+              "'000300000099A', '2026-12-01', 5000, '   2', '   1')");
+    corre(db, "INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION) VALUES ('  FC', "
+              "'000300000099A', 'EN', 'Entrega en planta')");
+    for (int i = 1; i <= 50; ++i)
+        corre(db, QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION, IMPORTE, "
+                                 "IMPORTE_S_IVA, FECHAVJ, NROVIAJE) VALUES ('  FC', '000300000099A', 'OC', 'Flete número "
+                                 "%1', 121, 100, '2026-11-18', 'V-%1')")
+                      .arg(i));
     const QString id = QStringLiteral("'  FC', '000300000099A', '0'");
     const QString donde = QStringLiteral(" WHERE USUARIO = 'PC|BENCH' AND TC = '  FC' AND IDCOMPROBANTE = "
                                          "'000300000099A' AND IDCOMPLEMENTO = '0'");
@@ -157,7 +182,8 @@ void BM_ReferenciaStaging(benchmark::State& state) {
                   "TIPO_OBS = 'EN'");
         corre(db, "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Encabezado) VALUES "
                   "('PC|BENCH', " + id + ", '', 'Entrega en planta')");
-        corre(db, "SELECT * FROM TA_COTIZACION WHERE date(FECHA_HORA) = '2026-12-01' ORDER BY ID DESC LIMIT 1");
+        corre(db, "SELECT * FROM TA_COTIZACION WHERE date(FECHA_HORA) = '2026-12-01' AND ID = (SELECT MAX(ID) FROM "
+                  "TA_COTIZACION WHERE date(FECHA_HORA) = '2026-12-01')");
         const QByteArray texto(200, 'x');
         QRcode* qr = QRcode_encodeString8bit(texto.constData(), 0, QR_ECLEVEL_M);
         QRcode_free(qr);

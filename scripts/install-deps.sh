@@ -12,6 +12,7 @@ PKGS=(
   poppler-utils xdg-utils unzip zbar-tools
   cups printer-driver-cups-pdf
   xvfb xauth libx11-6 libxtst6
+  chromium-headless-shell
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = --check-tools ]; then
