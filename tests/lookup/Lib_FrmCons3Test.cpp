@@ -280,6 +280,8 @@ TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
 }
 
 TEST_F(Lib_FrmCons3Test, F12ReportsTheArticleAsMissingStockWhenTheAnswerIsYes) {
+    // The demo's article master makes way for the test's own.
+    gDB().gCnn.Execute("DROP TABLE V_MA_ARTICULOS");
     gDB().gCnn.Execute("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100))");
     gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('A1', 'Tuerca ''M8''')");
     gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('B2', 'Arandela')");
@@ -420,6 +422,7 @@ TEST_F(Lib_FrmCons3Test, NuevoStartsTheProgramThatCreatesARecordOfTheTable) {
 }
 
 TEST_F(Lib_FrmCons3Test, ArticleRowsAreColouredByStockLevel) {
+    gDB().gCnn.Execute("DROP TABLE V_MA_ARTICULOS");
     gDB().gCnn.Execute(
         "CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100), "
         "PUNTOPEDIDO money, Stock money, PRECIO1 money)");
