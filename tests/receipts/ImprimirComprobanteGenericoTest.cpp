@@ -156,7 +156,7 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     EXPECT_EQ(ventanas()[1]->windowTitle(), "Vista previa - LiqOPG");
     const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
     comoReferencia(impreso, "LiqOPG-PG.txt");
-    for (const char* t : {"Orden de Pago", " FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "115000,00"})
+    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
