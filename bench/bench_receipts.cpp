@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kDocumentos = 50;
@@ -62,6 +65,13 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    // The program's collations are its own: the bare reference compares bytes where the schema names one.
+    sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* c, int, const char* nombre) {
+        sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+            const int r = std::memcmp(a, b, size_t(std::min(na, nb)));
+            return r != 0 ? r : na - nb;
+        });
+    });
     for (auto _ : state) {
         corre(db, QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'REFERENCIA'"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
