@@ -84,8 +84,11 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
             corre(db, QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = '  FC'"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
                           .arg(id));
-            corre(db, QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '  FC' AND "
-                                     "SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = '%1' AND LETRA_ORIGEN = 'A'")
+            // The balance view's own query: the view itself uses the engine's functions, unknown to bare SQLite.
+            corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
+                                     "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN WHERE "
+                                     "a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' AND a.NUMERO_ORIGEN = '%1' "
+                                     "AND a.LETRA_ORIGEN = 'A' GROUP BY a.CUENTA")
                           .arg(id.mid(4, 8)));
             for (const char* medio : {"RO", "RI", "RB", "RG"})
                 corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '111001' AND MEDIODEPAGO = '%1'")
