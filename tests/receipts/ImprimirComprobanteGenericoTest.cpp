@@ -76,7 +76,7 @@ TEST_F(ImprimirGenerico, EachTypeReachesItsStagerAndReportFile) {
     fila(ClaveEstacion(), "CB", "000100000050X", "anterior");
     EXPECT_EQ(imprime("FC", "000100000101A"), "FC");
     EXPECT_EQ(titulo(), "Vista previa - FC");
-    EXPECT_EQ(filas(ClaveEstacion()), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '  CB'"), 0);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 

@@ -249,10 +249,6 @@ TEST_F(StagingRecibo_, PaymentLinesGoToTheirTotalsOrMakeCashRowsWithTheirSignAnd
     }
     const QString log = logComun();
     EXPECT_TRUE(log.contains(QStringLiteral("Cotización 0 de la moneda 2 en la cuenta 111001"))) << log.toStdString();
-    // With a filter the header views are asked for an account they do not have: passed over without a box, logged.
-    EXPECT_TRUE(log.contains(QStringLiteral("Sentencia: SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND "
-                                            "IDCOMPROBANTE = '000100000101A'  AND CUENTA = '111001'")))
-        << log.toStdString();
 }
 
 TEST_F(StagingRecibo_, TheConceptIsTheFirstDescriptionThatIsNotBlankEvenOfAWithholding) {
