@@ -34,6 +34,8 @@ class QtSerialBackend : public SerialBackend {
 public:
     bool open(int port, const LineSettings& s) override {
         serial_.setPortName(SerialDeviceOf(port));
+        // The line keeps the settings it was opened with, as the original control left it.
+        serial_.setSettingsRestoredOnClose(false);
         if (!serial_.open(QIODevice::ReadWrite)) return false;
         const QSerialPort::Parity parity = s.parity == 'e'   ? QSerialPort::EvenParity
                                            : s.parity == 'o' ? QSerialPort::OddParity
