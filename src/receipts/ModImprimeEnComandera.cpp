@@ -67,8 +67,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
                         bool Barra) {
     const QString impresora = vb::Trim(QString(Destino).remove(QStringLiteral("Comandera :"), Qt::CaseInsensitive));
     if (!ExisteComandera(impresora)) {
-        ui::MsgBox(QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
-                   ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso al operador!!! - 7"));
+        AvisaSinComandera();
         return;
     }
     TicketComandera t;

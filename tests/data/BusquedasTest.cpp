@@ -160,7 +160,7 @@ TEST_F(BusquedasTest, MaximumAndMinimum) {
 }
 
 TEST_F(BusquedasTest, ArticleCodesBeginningWithZeroAreLeftOut) {
-    ejecuta("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(10) NOT NULL)");
+    ejecuta("DELETE FROM V_MA_ARTICULOS");  // the demo's articles have codes of letters
     ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('0999')");
     ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('   120')");
     ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('    95')");

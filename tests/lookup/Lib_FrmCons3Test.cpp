@@ -280,9 +280,9 @@ TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
 }
 
 TEST_F(Lib_FrmCons3Test, F12ReportsTheArticleAsMissingStockWhenTheAnswerIsYes) {
-    gDB().gCnn.Execute("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100))");
-    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('A1', 'Tuerca ''M8''')");
-    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS VALUES ('B2', 'Arandela')");
+    gDB().gCnn.Execute("DELETE FROM V_MA_ARTICULOS");  // two articles of its own in place of the demo's
+    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('A1', 'Tuerca ''M8''')");
+    gDB().gCnn.Execute("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('B2', 'Arandela')");
     Lib_FrmCons3& f = dialogo();
     f.sql = "SELECT DESCRIPCION, IDARTICULO FROM V_MA_ARTICULOS ORDER BY IDARTICULO";
     f.CampoDevuelto = "IDARTICULO";

@@ -22,6 +22,11 @@ protected:
         ImpresionTest::SetUp();
         ASSERT_TRUE(pty.valido());
         InstalaServicios(ServicioImpresion);
+        // The voucher printer chooses the type's report file before it sees the destination.
+        for (const char* reporte : {"COMANDA_COCINA", "COMANDA_BAR", "ParteConsumoPE"})
+            escribe(report::gImpresorReportes().CarpetaReportes() + QLatin1Char('/') + QLatin1String(reporte) +
+                        QStringLiteral(".rpt"),
+                    "report Comanda\n");
         GrabaCfg(QStringLiteral("LOCALIDAD"), QStringLiteral("Santa Fe"));
     }
 
@@ -231,9 +236,9 @@ TEST_F(ImprimeEnComanderaTest, ASixtyItemTicketIsBuiltAndWrittenQuickly) {
     directo(false, false, QStringLiteral("Comandera : COCINA"), QStringLiteral("000100000043X"));
     const qint64 ms = reloj.elapsed();
     const QByteArray b = pty.lee();
-    EXPECT_EQ(int(b.count("Empanada de carne n.")), 60);
+    EXPECT_EQ(int(b.count("[1,00 X $ 100,00] Empana$  100,00\n")), 60);
     EXPECT_TRUE(b.contains("TOTAL $  6000,00\n"));
-    EXPECT_LT(ms, 50);
+    EXPECT_LT(ms, 50) << ms << " ms";
 }
 
 }  // namespace
