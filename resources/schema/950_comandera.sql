@@ -1,41 +1,42 @@
 -- Kitchen and bar tickets: what an order voucher's ticket reads besides its header (the table number, the waiter
 -- and the customer's name and total on V_MV_CPTE), its item rows, the articles that say whether an item goes to the
--- kitchen ("C" in talledefault) or the bar ("B"), and the waiters.
-ALTER TABLE dbo.V_MV_CPTE ADD transporte varchar(50) NULL
-GO
-ALTER TABLE dbo.V_MV_CPTE ADD IdVendedor varchar(4) NULL
-GO
-ALTER TABLE dbo.V_MV_CPTE ADD Nombre varchar(100) NULL
-GO
-ALTER TABLE dbo.V_MV_CPTE ADD Importe money NULL
+-- kitchen ("C" in talledefault) or the bar ("B"), and the waiters. Each addition is guarded, as other scripts of the
+-- suite bring some of the same tables and columns.
+IF COL_LENGTH('V_MV_CPTE', 'transporte') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD transporte varchar(50) NULL
+IF COL_LENGTH('V_MV_CPTE', 'IdVendedor') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD IdVendedor varchar(4) NULL
+IF COL_LENGTH('V_MV_CPTE', 'Nombre') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Nombre varchar(100) NULL
+IF COL_LENGTH('V_MV_CPTE', 'Importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Importe money NULL
 GO
 -- Articles of the suite: Pesable is sold by weight; talledefault holds "C" for the kitchen, "B" for the bar.
+IF OBJECT_ID('V_MA_ARTICULOS') IS NULL
 CREATE TABLE dbo.V_MA_ARTICULOS (
     IDARTICULO varchar(30) NOT NULL CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY,
-    DESCRIPCION varchar(100) NULL,
-    Pesable bit NOT NULL CONSTRAINT DF_V_MA_ARTICULOS_Pesable DEFAULT (0),
-    talledefault varchar(10) NULL
+    DESCRIPCION varchar(100) NULL
 )
+GO
+IF COL_LENGTH('V_MA_ARTICULOS', 'Pesable') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD Pesable bit NULL
+IF COL_LENGTH('V_MA_ARTICULOS', 'talledefault') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD talledefault varchar(10) NULL
 GO
 -- Item rows of a voucher, in ID order: the quantity ordered, already prepared in the kitchen and already invoiced,
 -- and the unit price with and without VAT.
+IF OBJECT_ID('V_MV_CpteInsumos') IS NULL
 CREATE TABLE dbo.V_MV_CpteInsumos (
     ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_V_MV_CpteInsumos PRIMARY KEY,
     TC varchar(4) NOT NULL,
     IDCOMPROBANTE varchar(13) NOT NULL,
-    IDCOMPLEMENTO int NOT NULL CONSTRAINT DF_V_MV_CpteInsumos_IDCOMPLEMENTO DEFAULT (0),
-    IDARTICULO varchar(30) NULL,
-    DESCRIPCION varchar(100) NULL,
-    CANTIDAD decimal(18,4) NULL,
-    Cantidadpreparada decimal(18,4) NULL,
-    CANTIDADAFACTURAR decimal(18,4) NULL,
-    IMPORTE_S_IVA money NULL,
-    IMPORTE money NULL
+    IDCOMPLEMENTO int NOT NULL CONSTRAINT DF_V_MV_CpteInsumos_IDCOMPLEMENTO DEFAULT (0)
 )
 GO
-CREATE INDEX IX_V_MV_CpteInsumos_CPTE ON dbo.V_MV_CpteInsumos (TC, IDCOMPROBANTE)
+IF COL_LENGTH('V_MV_CpteInsumos', 'IDARTICULO') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IDARTICULO varchar(30) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'DESCRIPCION') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD DESCRIPCION varchar(100) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDAD') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDAD decimal(18,4) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'Cantidadpreparada') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD Cantidadpreparada decimal(18,4) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDADAFACTURAR') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDADAFACTURAR decimal(18,4) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE_S_IVA') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE_S_IVA money NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE money NULL
 GO
 -- Sellers and waiters.
+IF OBJECT_ID('V_TA_VENDEDORES') IS NULL
 CREATE TABLE dbo.V_TA_VENDEDORES (
     IdVendedor varchar(4) NOT NULL CONSTRAINT PK_V_TA_VENDEDORES PRIMARY KEY,
     NOMBRE varchar(50) NULL

@@ -235,6 +235,7 @@ TEST_F(ImprimeEnComanderaTest, ASixtyItemTicketIsBuiltAndWrittenQuickly) {
     reloj.start();
     directo(false, false, QStringLiteral("Comandera : COCINA"), QStringLiteral("000100000043X"));
     const qint64 ms = reloj.elapsed();
+    RecordProperty("milisegundos", int(ms));
     const QByteArray b = pty.lee();
     EXPECT_EQ(int(b.count("[1,00 X $ 100,00] Empana$  100,00\n")), 60);
     EXPECT_TRUE(b.contains("TOTAL $  6000,00\n"));
