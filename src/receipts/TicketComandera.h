@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One item row as read (the texts of its columns; "" for Null).
 struct ItemComandera {
