@@ -420,6 +420,7 @@ TEST_F(Lib_FrmCons3Test, NuevoStartsTheProgramThatCreatesARecordOfTheTable) {
 }
 
 TEST_F(Lib_FrmCons3Test, ArticleRowsAreColouredByStockLevel) {
+    gDB().gCnn.Execute("DROP TABLE V_MA_ARTICULOS");  // articles of its own, with stock columns
     gDB().gCnn.Execute(
         "CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(25), DESCRIPCION varchar(100), "
         "PUNTOPEDIDO money, Stock money, PRECIO1 money)");
