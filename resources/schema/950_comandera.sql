@@ -34,6 +34,12 @@ IF COL_LENGTH('V_MV_CpteInsumos', 'Cantidadpreparada') IS NULL ALTER TABLE dbo.V
 IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDADAFACTURAR') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDADAFACTURAR decimal(18,4) NULL
 IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE_S_IVA') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE_S_IVA money NULL
 IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE money NULL
+-- The columns the HTML sales report reads of the same rows.
+IF COL_LENGTH('V_MV_CpteInsumos', 'RENGLON') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD RENGLON int NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'IDUNIDAD') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IDUNIDAD varchar(4) NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'COSTO') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD COSTO money NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'TOTAL') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD TOTAL money NULL
+IF COL_LENGTH('V_MV_CpteInsumos', 'AlicIva') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD AlicIva decimal(6,2) NULL
 GO
 -- Sellers and waiters.
 IF OBJECT_ID('V_TA_VENDEDORES') IS NULL
