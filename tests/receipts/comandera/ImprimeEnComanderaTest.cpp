@@ -9,7 +9,7 @@
 #include "printing/ImprimirComprobante.h"
 #include "receipts/ModImprimeEnComandera.h"
 
-#include <QElapsedTimer>
+#include <ctime>
 #include <termios.h>
 
 namespace {
@@ -231,13 +231,18 @@ TEST_F(ImprimeEnComanderaTest, ASixtyItemTicketIsBuiltAndWrittenQuickly) {
     EscribeComanderas({cocina()});
     directo(false, false);  // the first ticket makes the port's window
     pty.lee();
-    // The best of three: a test program running beside this one must not decide the figure.
+    // The ticket's own cost: this thread's CPU time, best of three, so test programs running beside this one (the
+    // suite runs in parallel) do not decide the figure.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
     qint64 ms = -1;
     for (int vez = 0; vez < 3; ++vez) {
-        QElapsedTimer reloj;
-        reloj.start();
+        const qint64 desde = cpuMs();
         directo(false, false, QStringLiteral("Comandera : COCINA"), QStringLiteral("000100000043X"));
-        const qint64 esta = reloj.elapsed();
+        const qint64 esta = cpuMs() - desde;
         if (ms < 0 || esta < ms) ms = esta;
         const QByteArray b = pty.lee();
         EXPECT_EQ(int(b.count("[1,00 X $ 100,00] Empana$  100,00\n")), 60);
