@@ -7,6 +7,7 @@
 #include "Servicios.h"
 #include "data/Configuracion.h"
 #include "printing/ImprimirComprobante.h"
+#include "receipts/ImprimirComprobanteGenerico.h"
 #include "receipts/ModImprimeEnComandera.h"
 
 #include <ctime>
@@ -94,6 +95,18 @@ TEST_F(ImprimeEnComanderaTest, TheKitchenTicketGoesToThePrinterByTheDestinationW
     EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
     EXPECT_EQ(t.c_oflag & OPOST, tcflag_t(0));
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    EXPECT_FALSE(pty.abierto());
+}
+
+// The same ticket asked for through the program's voucher print entry (the one behind "&Ver Comprobante").
+TEST_F(ImprimeEnComanderaTest, ThePrintEntryReachesTheKitchenTicket) {
+    EscribeComanderas({cocina()});
+    QString tc = QStringLiteral("PECO");
+    QString cuenta;
+    ImprimirComprobanteGenerico(tc, kPedido, cuenta);
+    const QByteArray b = pty.lee();
+    comoReferencia(b, QStringLiteral("PECO.bin"));
+    EXPECT_TRUE(ventanas().isEmpty());
     EXPECT_FALSE(pty.abierto());
 }
 
