@@ -8,38 +8,13 @@ IF COL_LENGTH('V_MV_CPTE', 'Nombre') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Nombr
 IF COL_LENGTH('V_MV_CPTE', 'Importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Importe money NULL
 GO
 -- Articles of the suite: Pesable is sold by weight; talledefault holds "C" for the kitchen, "B" for the bar.
-IF OBJECT_ID('V_MA_ARTICULOS') IS NULL
-CREATE TABLE dbo.V_MA_ARTICULOS (
-    IDARTICULO varchar(30) NOT NULL CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY,
-    DESCRIPCION varchar(100) NULL
-)
-GO
 IF COL_LENGTH('V_MA_ARTICULOS', 'Pesable') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD Pesable bit NULL
 IF COL_LENGTH('V_MA_ARTICULOS', 'talledefault') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD talledefault varchar(10) NULL
 GO
--- Item rows of a voucher, in ID order: the quantity ordered, already prepared in the kitchen and already invoiced,
--- and the unit price with and without VAT.
-IF OBJECT_ID('V_MV_CpteInsumos') IS NULL
-CREATE TABLE dbo.V_MV_CpteInsumos (
-    ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_V_MV_CpteInsumos PRIMARY KEY,
-    TC varchar(4) NOT NULL,
-    IDCOMPROBANTE varchar(13) NOT NULL,
-    IDCOMPLEMENTO int NOT NULL CONSTRAINT DF_V_MV_CpteInsumos_IDCOMPLEMENTO DEFAULT (0)
-)
-GO
-IF COL_LENGTH('V_MV_CpteInsumos', 'IDARTICULO') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IDARTICULO varchar(30) NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'DESCRIPCION') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD DESCRIPCION varchar(100) NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDAD') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDAD decimal(18,4) NULL
+-- Item rows of a voucher (the table of the voucher printer's input lines): the quantity already prepared in the
+-- kitchen and already invoiced.
 IF COL_LENGTH('V_MV_CpteInsumos', 'Cantidadpreparada') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD Cantidadpreparada decimal(18,4) NULL
 IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDADAFACTURAR') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDADAFACTURAR decimal(18,4) NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE_S_IVA') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE_S_IVA money NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'IMPORTE') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IMPORTE money NULL
--- The columns the HTML sales report reads of the same rows.
-IF COL_LENGTH('V_MV_CpteInsumos', 'RENGLON') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD RENGLON int NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'IDUNIDAD') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD IDUNIDAD varchar(4) NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'COSTO') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD COSTO money NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'TOTAL') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD TOTAL money NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'AlicIva') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD AlicIva decimal(6,2) NULL
 GO
 -- Sellers and waiters.
 IF OBJECT_ID('V_TA_VENDEDORES') IS NULL
