@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cstdint>
 #include <sqlite3.h>
@@ -66,12 +67,10 @@ vb::Variant integerValue(long long v) {
     return vb::Variant(vb::Decimal::fromInt(v));
 }
 
-// The key values of the row an insert stored: the values given, and the identity drawn for a key column left out.
-// False when some key value is not known (a default of the table).
-bool insertedKey(tsql::Session& s, const RowWrite& w, const QStringList& key, const ViewOrigin& origin,
+// The key values of the row an insert stored: the values given, and the identity drawn for a key column left out
+// (`identity`, under the name the write used). False when some key value is not known (a default of the table).
+bool insertedKey(tsql::Session& s, const RowWrite& w, const QStringList& key, const QString& identity,
                  QList<vb::Variant>& values) {
-    QString identity = s.identityColumn(origin.view ? origin.table : w.table);
-    if (origin.view && !identity.isEmpty()) identity = origin.viewColumn(identity);
     for (const QString& k : key) {
         const qsizetype i = w.columns.indexOf(k, Qt::CaseInsensitive);
         if (i >= 0 && !w.values[i].isNull() && !w.values[i].isEmpty()) values << w.values[i];
@@ -81,7 +80,58 @@ bool insertedKey(tsql::Session& s, const RowWrite& w, const QStringList& key, co
     return !key.isEmpty();
 }
 
+bool oneRow(const tsql::BatchResult& r) { return !r.resultSets.isEmpty() && r.resultSets.front().rows.size() == 1; }
+
 }  // namespace
+
+// A table's facts, each read when first asked.
+struct SqliteEngine::TableFacts {
+    std::optional<ViewOrigin> origin;
+    std::optional<QStringList> key;        // as primaryKey answers
+    std::optional<QString> identity;       // under the name a write uses (the view's, for a view)
+};
+
+// Every row a recordset writes asks the same of its table; the answers hold while neither the file's schema nor
+// the temporary one changes (a table or view made, altered or dropped, here or on another workstation) and no
+// transaction that may have changed them is rolled back.
+struct SqliteEngine::SchemaFacts {
+    QHash<QString, TableFacts> tables;     // by the name as asked
+    int versions[2] = {-1, -1};            // main, temp
+    sqlite3_stmt* version[2] = {nullptr, nullptr};
+
+    ~SchemaFacts() {
+        for (sqlite3_stmt* st : version) sqlite3_finalize(st);
+    }
+};
+
+void SqliteEngine::schemaChecked() {
+    if (!schema_) schema_ = std::make_unique<SchemaFacts>();
+    static const char* const texts[] = {"PRAGMA main.schema_version", "PRAGMA temp.schema_version"};
+    bool same = true;
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt*& st = schema_->version[i];
+        if (!st && sqlite3_prepare_v2(db_, texts[i], -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        const int v = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        if (st) sqlite3_reset(st);
+        // A version not read vouches for nothing.
+        if (v < 0 || v != schema_->versions[i]) same = false;
+        schema_->versions[i] = v;
+    }
+    if (!same || schema_->tables.size() > 512) schema_->tables.clear();
+}
+
+void SqliteEngine::forgetSchema() {
+    if (schema_) schema_->tables.clear();
+}
+
+SqliteEngine::TableFacts& SqliteEngine::factsOf(const QString& table) {
+    TableFacts& f = schema_->tables[table];
+    if (!f.origin) f.origin = viewOrigin(*session_, table);
+    return f;
+}
 
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int commandTimeout, Outcome& out,
                                                  const QString& login) {
@@ -131,7 +181,8 @@ SqliteEngine::~SqliteEngine() {
         sqlite3_busy_handler(db_, nullptr, nullptr);
         session_->gatherStatistics();
     }
-    session_.reset();   // its prepared statements go before the handle
+    schema_.reset();    // its prepared statements and the session's go before the handle
+    session_.reset();
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -182,6 +233,7 @@ Outcome SqliteEngine::execute(const QString& text) {
         return Outcome::failure(102, QStringLiteral("42000"), e.description);
     }
     Outcome out;
+    const bool wasInTransaction = inTransaction();
     for (int i = 0; i < statements.size(); ++i) {
         Outcome one = run(statements[i]);
         if (i == 0) out.firstFailed = one.firstFailed;
@@ -195,6 +247,8 @@ Outcome SqliteEngine::execute(const QString& text) {
             break;
         }
     }
+    // A batch that ended a transaction may have rolled it back (see rollbackTrans).
+    if (wasInTransaction && !inTransaction()) forgetSchema();
     return out;
 }
 
@@ -210,6 +264,8 @@ Outcome SqliteEngine::commitTrans() {
 
 Outcome SqliteEngine::rollbackTrans() {
     startCall();
+    // Undone schema changes take the file's schema version back: a version reached again later is another schema.
+    forgetSchema();
     return run(tsql::Statement{QStringLiteral("ROLLBACK TRANSACTION"), {}});
 }
 
@@ -249,21 +305,32 @@ QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome&) {
 
 // A view's key is the key of the table it shows, under the view's names, when the view shows all of it.
 QStringList SqliteEngine::primaryKey(const QString& table) {
-    const QStringList key = declaredKey(*session_, table);
-    const ViewOrigin origin = key.isEmpty() ? viewOrigin(*session_, table) : ViewOrigin{};
-    if (origin.table.isEmpty()) return key;
-    QStringList viewKey;
-    for (const QString& k : declaredKey(*session_, origin.table)) {
-        const QString column = origin.viewColumn(k);
-        if (column.isEmpty()) return {};
-        viewKey << column;
+    schemaChecked();
+    return keyOf(table);
+}
+
+QStringList SqliteEngine::keyOf(const QString& table) {
+    TableFacts& f = factsOf(table);
+    if (f.key) return *f.key;
+    QStringList key = declaredKey(*session_, table);
+    if (key.isEmpty() && !f.origin->table.isEmpty()) {
+        for (const QString& k : declaredKey(*session_, f.origin->table)) {
+            const QString column = f.origin->viewColumn(k);
+            if (column.isEmpty()) {
+                key.clear();
+                break;
+            }
+            key << column;
+        }
     }
-    return viewKey;
+    f.key = key;
+    return key;
 }
 
 Outcome SqliteEngine::write(const RowWrite& w) {
     startCall();
-    const ViewOrigin origin = viewOrigin(*session_, w.table);
+    schemaChecked();
+    const ViewOrigin origin = *factsOf(w.table).origin;
     QList<vb::Variant> params;
     // A view has no rowid of its own to single out one of several equal rows.
     const QString sql = writeStatement(w, u'"', u'"', !origin.view, params);
@@ -271,22 +338,30 @@ Outcome SqliteEngine::write(const RowWrite& w) {
     out.add(session_->executeNative(sql, params));
     out.firstFailed = !out.errors.isEmpty();
     if (w.kind == RowWrite::Insert && !out.firstFailed) {
-        // Read the stored row back: defaults and identity values show in the recordset, as the server's do. By its
-        // key: after an insert through a view's trigger SQLite's last rowid is the one from before it.
-        const long long rowid = sqlite3_last_insert_rowid(db_);
+        // Read the stored row back: defaults and identity values show in the recordset, as the server's do. A
+        // table's row by the rowid the insert gave it; a view's by its key, since after an insert through a view's
+        // trigger SQLite's last rowid is the one from before it.
         const QString table = quoted(w.table);
-        QList<vb::Variant> key;
         tsql::BatchResult back;
-        const QStringList keyColumns = primaryKey(w.table);
-        if (insertedKey(*session_, w, keyColumns, origin, key)) {
-            QStringList where;
-            for (const QString& k : keyColumns) where << quoted(k) + QStringLiteral(" = ?");
-            back = session_->executeNative(
-                QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), key);
-        }
-        if (!origin.view && (back.resultSets.isEmpty() || back.resultSets.front().rows.size() != 1))
+        if (!origin.view && out.recordsAffected > 0)
             back = session_->executeNative(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(table),
-                                           {integerValue(rowid)});
+                                           {integerValue(sqlite3_last_insert_rowid(db_))});
+        if (!oneRow(back)) {
+            back = {};
+            const QStringList keyColumns = keyOf(w.table);
+            TableFacts& f = factsOf(w.table);
+            if (!f.identity) {
+                const QString identity = session_->identityColumn(origin.view ? origin.table : w.table);
+                f.identity = origin.view && !identity.isEmpty() ? origin.viewColumn(identity) : identity;
+            }
+            QList<vb::Variant> key;
+            if (insertedKey(*session_, w, keyColumns, *f.identity, key)) {
+                QStringList where;
+                for (const QString& k : keyColumns) where << quoted(k) + QStringLiteral(" = ?");
+                back = session_->executeNative(
+                    QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))), key);
+            }
+        }
         if (back.errors.isEmpty()) out.resultSets = std::move(back.resultSets);
     }
     return out;

@@ -5,6 +5,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado::detail {
 
@@ -39,12 +40,20 @@ private:
     // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);
+    // What writes ask of a table's schema (view or table, key, identity), read once per schema.
+    struct TableFacts;
+    struct SchemaFacts;
+    TableFacts& factsOf(const QString& table);   // after schemaChecked()
+    void schemaChecked();
+    void forgetSchema();
+    QStringList keyOf(const QString& table);
 
     sqlite3* db_ = nullptr;
     long long timeoutMs_ = 0;    // 0 waits for ever
     long long deadline_ = 0;     // milliseconds of a monotonic clock
     bool sharedDeadline_ = false;  // the calls keep the deadline set by shareTimeout
     std::unique_ptr<tsql::Session> session_;
+    std::unique_ptr<SchemaFacts> schema_;
     QString name_;
     QString file_;
 };

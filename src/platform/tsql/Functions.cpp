@@ -556,8 +556,10 @@ void trimWith(sqlite3_context* ctx, sqlite3_value** argv, bool front, bool back)
     const char* s;
     int e;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
-        s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        // Read as bytes: asking for text would copy a column's value only to end it with a zero.
+        s = static_cast<const char*>(sqlite3_value_blob(argv[0]));
         e = sqlite3_value_bytes(argv[0]);
+        if (!s) s = "";   // an empty text has no bytes, and a null pointer would answer Null
     } else {
         number = textOf(arg(argv, 0));
         s = number.constData();

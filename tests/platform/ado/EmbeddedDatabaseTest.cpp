@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -259,6 +260,84 @@ TEST_F(EmbeddedDatabaseTest, RowsWrittenThroughAWritableViewAreReadBackByTheirKe
     update.wholeRowKey = true;
     EXPECT_EQ(engine->write(update).recordsAffected, 1);
     EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE MARCA = 'Fiat Iveco' AND ID = 5"), 1);
+}
+
+// What a write knows of its table (view or table, key, identity) is kept from one row to the next: it follows the
+// schema when another workstation changes it between two rows.
+TEST_F(EmbeddedDatabaseTest, RowsWrittenAfterTheSchemaChangedAreReadBackAsTheSchemaIsNow) {
+    Connection other = open();
+    other.Execute("CREATE VIEW V_ALTAS AS SELECT ID AS NRO, PATENTE AS DOMINIO, ESTADO FROM MA_MOVILES");
+    detail::Outcome opened;
+    const auto engine = detail::SqliteEngine::open("FLOTA", 5, opened);
+    ASSERT_TRUE(engine);
+    // One row added to V_ALTAS; the stored row read back, by column.
+    auto add = [&](const QString& dominio) {
+        detail::RowWrite w;
+        w.table = "V_ALTAS";
+        w.columns = {"DOMINIO"};
+        w.values = {vb::Variant(dominio)};
+        const detail::Outcome out = engine->write(w);
+        QMap<QString, QString> row;
+        if (!out.errors.isEmpty() || out.resultSets.value(0).rows.size() != 1) return row;
+        const tsql::ResultSet& back = out.resultSets[0];
+        for (int i = 0; i < back.columns.size(); ++i)
+            row.insert(back.columns[i].name, back.rows[0][i].isNull() ? "Null" : vb::CStr(back.rows[0][i]));
+        return row;
+    };
+
+    auto row = add("AF000ZZ");   // through the view's trigger, read back by the key of the table it shows
+    EXPECT_EQ(row["NRO"], "4");
+    EXPECT_EQ(row["ESTADO"], "ACTIVO");
+
+    other.Execute("DROP VIEW V_ALTAS");
+    other.Execute("CREATE TABLE V_ALTAS (ID int IDENTITY(10,1) NOT NULL PRIMARY KEY, DOMINIO varchar(7) NULL, "
+                  "ESTADO varchar(10) NOT NULL DEFAULT ('NUEVO'))");
+    row = add("AG111AA");   // a table now: read back by its rowid
+    EXPECT_EQ(row["ID"], "10");
+    EXPECT_EQ(row["ESTADO"], "NUEVO");
+
+    other.Execute("ALTER TABLE V_ALTAS ADD ORIGEN varchar(10) NOT NULL DEFAULT ('CARGA')");
+    row = add("AH222BB");
+    EXPECT_EQ(row["ID"], "11");
+    EXPECT_EQ(row["ORIGEN"], "CARGA");
+
+    other.Execute("DROP TABLE V_ALTAS");
+    other.Execute("CREATE VIEW V_ALTAS AS SELECT ID AS NRO, PATENTE AS DOMINIO, ESTADO FROM MA_MOVILES");
+    row = add("AJ333CC");   // a view again: no rowid of its own, its table's key again
+    EXPECT_EQ(row["NRO"], "5");
+    EXPECT_EQ(row["DOMINIO"], "AJ333CC");
+}
+
+// A row read and changed is found by its table's key as declared now: a table made again with another key (by
+// another workstation, or a temporary table of this connection) never has a row found by the old key.
+TEST_F(EmbeddedDatabaseTest, ARowIsFoundByTheKeyItsTableHasNow) {
+    for (const QString table : {"AUX_CLAVE", "#CLAVE"}) {
+        SCOPED_TRACE(table.toStdString());
+        Connection cn = open();
+        Connection other = open();
+        Connection& ddl = table.startsWith('#') ? cn : other;   // a temporary table is its connection's own
+        auto changeFirst = [&](const QString& order, const QString& column, const QString& value) {
+            Recordset rs;
+            rs.Open("SELECT * FROM " + table + " ORDER BY " + order, cn, adOpenDynamic, adLockOptimistic);
+            rs.Fields(column).setValue(value);
+            rs.Update();
+        };
+        ddl.Execute("CREATE TABLE " + table + " (A int NOT NULL PRIMARY KEY, B varchar(5) NOT NULL)");
+        ddl.Execute("INSERT INTO " + table + " (A, B) VALUES (1, 'x')");
+        ddl.Execute("INSERT INTO " + table + " (A, B) VALUES (2, 'x')");
+        changeFirst("A", "B", "z");
+        EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM " + table + " WHERE B = 'z'"), 1);
+
+        ddl.Execute("DROP TABLE " + table);
+        ddl.Execute("CREATE TABLE " + table + " (A int NOT NULL, B varchar(5) NOT NULL PRIMARY KEY)");
+        ddl.Execute("INSERT INTO " + table + " (A, B) VALUES (1, 'x')");
+        ddl.Execute("INSERT INTO " + table + " (A, B) VALUES (1, 'y')");
+        changeFirst("B", "A", "7");
+        EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM " + table + " WHERE A = 7"), 1);
+        Recordset key = cn.OpenSchema(adSchemaPrimaryKeys, {vb::Variant(), vb::Variant(), table});
+        ASSERT_EQ(key.RecordCount(), 1);
+        EXPECT_EQ(key.Fields("COLUMN_NAME").Value().stringValue(), "B");
+    }
 }
 
 TEST_F(EmbeddedDatabaseTest, RowsWithoutAKeyAreFoundByTheirValuesOneAtATime) {

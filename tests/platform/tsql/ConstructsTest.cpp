@@ -73,6 +73,8 @@ const Case cases[] = {
     {"accents are not ignored", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE MODELO = 'camion jose'", "0"},
     {"trailing blanks are ignored", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE = 'CCC333'", "1"},
     {"trimmed text function compared with a text", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) ='ccc333'", "1"},
+    {"trims of an empty or blank text are empty, not Null",
+     "SELECT ISNULL(LTRIM(''), 'nulo') + '|' + ISNULL(RTRIM('   '), 'nulo') + '|' + LTRIM(RTRIM('  a b  ')) + '|'", "||a b|"},
     {"LIKE ignores case beyond ASCII", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE MODELO LIKE '%JOSÉ'", "1"},
     {"LIKE keeps accents", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE MODELO LIKE '%jose'", "0"},
     {"LIKE with [...] and _", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE LIKE '[a-b]__[^0]%'", "2"},
