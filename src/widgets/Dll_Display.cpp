@@ -29,9 +29,16 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant
                                 const std::optional<vb::Variant>& L2, const std::optional<vb::Variant>& L3) {
     Lbf_CtrlDisplay& f = Formulario();
     const std::optional<vb::Variant>* lineas[] = {&L1, &L2, &L3};
+    // The lines given are painted at once; the rest of the window is as it was (a long process shows thousands of
+    // lines, and painting the whole window each time cost as much as the work it reports).
+    bool alguna = false;
     for (int i = 0; i < 3; ++i)
-        if (lineas[i]->has_value()) f.LblCtrol(i).SetCaption(TextoNoNulo(**lineas[i]));
-    f.Refresh();
+        if (lineas[i]->has_value()) {
+            f.LblCtrol(i).SetCaption(TextoNoNulo(**lineas[i]));
+            f.LblCtrol(i).Refresh();
+            alguna = true;
+        }
+    if (!alguna) f.Refresh();
     Cancelado = f.CmdDisplayCancelar.Caption() == QLatin1String("Abortado");
     // The cancel button and the animation run between the caller's steps.
     vb::DoEvents();

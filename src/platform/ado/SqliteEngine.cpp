@@ -135,6 +135,12 @@ SqliteEngine::TableFacts& SqliteEngine::factsOf(const QString& table) {
 
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int commandTimeout, Outcome& out,
                                                  const QString& login) {
+    // A statement that a trigger makes undoable on its own keeps the pages it changes in a statement journal. Past
+    // SQLite's default of 64 KiB the journal goes to a temporary file, and stays there for every later statement of
+    // the transaction (a staging of thousands of rows then writes each row's pages twice). Kept in memory up to
+    // 16 MiB instead. Only settable before SQLite's first use in the process; otherwise the default stays.
+    static const bool journalsInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 16 << 20) == SQLITE_OK;
+    (void)journalsInMemory;
     QString problem;
     const QString file = embedded::fileFor(name, &problem);
     if (file.isEmpty()) {
