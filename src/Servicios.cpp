@@ -16,6 +16,7 @@
 #include "platform/vb/Error.h"
 #include "printing/Comandera.h"
 #include "printing/NombreReporte.h"
+#include "receipts/ImprimirComprobanteGenerico.h"
 #include "views/DisenadorEnPrincipal.h"
 #include "widgets/Dll_Display.h"
 
@@ -27,8 +28,10 @@ void InstalaServicios(uint32_t servicios) {
     if (servicios & ServicioConsultas) InstalaConsultasEnInicio();
     if (servicios & ServicioDisenador) InstalaDisenadorEnPrincipal();
     if (servicios & ServicioGastos) InstalaGastosEnPrincipal();
-    if (servicios & ServicioImpresion)
+    if (servicios & ServicioImpresion) {
         SetNombreReporteFicha([](const QString& Codigo) { return NombreReporte(Codigo, QString(), nullptr, QString()); });
+        InstalaVerComprobante();
+    }
 }
 
 void ReiniciaServicios() {

@@ -1,0 +1,55 @@
+#include "receipts/ImprimirComprobanteGenerico.h"
+
+#include "data/Configuracion.h"
+#include "fleet/FrmPrincipalUnidarios.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/vb/StepRunner.h"
+#include "platform/vb/Strings.h"
+#include "printing/ComunImpresion.h"
+#include "printing/GeneraAuxiliarComprobantes.h"
+#include "printing/ImprimirComprobante.h"
+#include "receipts/GeneraAuxiliarRecibo.h"
+
+#include <limits>
+
+void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QString& CuentaFiltro) {
+    QStringList formulas{QString()};
+    QStringList formulasRecibo{QString()};
+    const QStringList sinFormulas{QString()};
+    TC = vb::Trim(TC);
+    const QString sucursal = vb::Mid(IdComprobante, 1, 4);
+    const QString numero = vb::Mid(IdComprobante, 5, 8);
+    const QString letra = vb::Mid(IdComprobante, 13, 1);
+
+    const bool recibo = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")});
+    const bool pago = TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("PGFP"), QStringLiteral("OPG")});
+    QString clave = TC;
+    const QStringList* extra = &sinFormulas;
+    if (recibo || pago) {
+        if (pago) clave = QStringLiteral("LiqOPG");
+        QString aux;
+        const long long items = suite::gUtilTextos().TextoAEntero(Cfg(QStringLiteral("CobranzasItems"), aux));
+        const int32_t Items = int32_t(std::clamp<long long>(items, std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+        GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items);
+        extra = &formulasRecibo;
+    } else {
+        QString tc = TC;
+        GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+                                   QString(), QString(), {}, {}, QString(), false);
+    }
+    QString seleccion;
+    int16_t destino = 0;
+    bool contable = false;
+    ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), clave, formulas, seleccion, *extra, destino, false,
+                        QString(), QString(), contable, false);
+}
+
+void InstalaVerComprobante() {
+    gServiciosPrincipal().verComprobante = [](const QString& tc, const QString& comprobante) {
+        QString TC = tc;
+        QString filtro;
+        // The stagers and the printer have reported their own errors already.
+        vb::runSteps({[&] { ImprimirComprobanteGenerico(TC, comprobante, filtro); }}, vb::ignoreErrors);
+    };
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The voucher print entry of the main window's "&Ver Comprobante": stages one voucher (receipts and payment orders
+// here, any other type through the voucher stager) and hands it to the voucher printer.
+#include <QString>
+
+// TC comes back trimmed. IdComprobante: branch (4), number (8) and letter, as the list shows it; a shorter text gives
+// shorter parts and still goes to the printer whole. No error treatment of its own: the stagers and the printer
+// report theirs, anything else reaches the caller.
+void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QString& CuentaFiltro);
+
+// Makes the print entry the main window's "&Ver Comprobante", every error of it ignored.
+void InstalaVerComprobante();
