@@ -112,6 +112,8 @@ bool StagingRecibo::Lee(const QString& sql, const QStringList& campos, QList<vb:
 void StagingRecibo::Ejecuta() {
     if (!Inicio()) return;
     if (!Cuerpo()) return;
+    if (!Cierre()) return;
+    EscribeFormulas();
 }
 
 bool StagingRecibo::Inicio() {
@@ -285,8 +287,7 @@ DecisionMedio StagingRecibo::CargaMedioDePago() {
     while (Asientos.HayFila()) {
         CabezaMedio();
         if (CasoRetencionOtra() || CasoRetencionesYDescuento()) return DecisionMedio::Total;
-        if (CasoEfectivo()) return DecisionMedio::Fila;
-        // Cheque and bank, card and DC rows are tried here, in that order.
+        if (CasoEfectivo() || CasoChequeBanco() || CasoTarjeta() || CasoDC()) return DecisionMedio::Fila;
         // Neither a withholding nor a means of payment: the line is passed over for good.
         Asientos.Siguiente();
     }
