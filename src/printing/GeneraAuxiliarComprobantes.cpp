@@ -8,30 +8,13 @@
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
+#include "printing/PasoStaging.h"
+#include "printing/SeccionesComprobante.h"
 #include "printing/SentenciasImpresion.h"
 
 namespace {
 
 thread_local QList<ComprobanteEnStaging> comprobantes;
-
-// The stager lets a failing step go and stages on: each skip leaves a line in the error log.
-void Omite(const QString& paso, const QString& detalle) {
-    suite::AgregaLineaLog(suite::RutaLogComun(),
-                          suite::LineaLogError(QDateTime::currentDateTime(), QStringLiteral("GeneraAuxiliarComprobantes"),
-                                               QStringLiteral("Paso omitido (%1): %2").arg(paso, detalle), 5));
-}
-
-// Runs a step; a vb::Error or a statement error left on the connection skips it (logged).
-template <typename F>
-bool Paso(const QString& nombre, F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        Omite(nombre, e.description);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -66,30 +49,26 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     });
 
     if (!Conservar)
-        Paso(QStringLiteral("Borrado de la estación"), [&] {
-            int32_t afectados = 0;
-            db.EjecutaConsultaSQL(SentenciaBorraEstacion(ClaveEstacion()), afectados);
-            if (db.gCnn.Errors().Count() > 0) vb::raise(vb::err::InvalidProcedureCall, db.gCnn.Errors().Item(0).Description);
-        });
+        Paso(QStringLiteral("Borrado de la estación"), [&] { EjecutaSentencia(SentenciaBorraEstacion(ClaveEstacion())); });
 
     if (abierto) {
         while (!rs.Eof()) {
             ComprobanteEnStaging c;
-            Paso(QStringLiteral("Datos del comprobante"), [&] {
-                const QString id = vb::Trim(TextoDe(rs, QStringLiteral("IDCOMPROBANTE")));
-                c.TC = TC;
-                c.Sucursal = vb::Mid(id, 1, 4);
-                c.Numero = vb::Mid(id, 5, 8);
-                c.Letra = vb::Mid(id, 13, 1);
-                const int complemento = EnteroInicial(TextoDe(rs, QStringLiteral("IDCOMPLEMENTO")));
-                c.IdComplemento = QString::number(complemento);
-                c.Where = WhereComprobante(TC, c.Sucursal, c.Numero, c.Letra, complemento);
-                c.Lineas = Lineas;
-                c.IdTarea = IdTarea;
-                c.NoMostrarImportesEnOT = noMostrarImportes;
-            });
-            // The sections of each voucher (header, QR and logo, tasks, inputs, pending NP inputs, other concepts,
-            // footer, voucher-wide columns) run here in that order as they are added.
+            c.TC = TC;
+            c.Lineas = Lineas;
+            c.IdTarea = IdTarea;
+            c.NoMostrarImportesEnOT = noMostrarImportes;
+            if (!Paso(QStringLiteral("Datos del comprobante"), [&] { ValoresEncabezado(rs, c); })) {
+                if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
+                continue;
+            }
+            Paso(QStringLiteral("Encabezado"), [&] { AgregaObservacionEncabezado(c); });
+            // Task rows, input and product rows and the pending inputs of an RM voucher come here, in that order.
+            Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
+            Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });
+            Paso(QStringLiteral("Importe en letras"), [&] { ActualizaImporteEnLetras(c); });
+            Paso(QStringLiteral("Encabezado de las filas"), [&] { ActualizaEncabezado(c); });
+            Paso(QStringLiteral("Forma de pago"), [&] { ActualizaFormaDePago(c); });
             comprobantes.append(c);
             if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The voucher stager: copies one voucher, a range or a list of vouchers of V_MV_CPTE, in the order the query gives
 // them, into the workstation's rows of AUX_MV_CPTE, from which the voucher printer renders them.
+#include "platform/vb/Variant.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,23 @@ struct ComprobanteEnStaging {
     int16_t Lineas = 0;
     QString IdTarea;
     bool NoMostrarImportesEnOT = false;
+    QString MuestraLogo = QStringLiteral("NO");  // company logo: "NO", "IZ" (left) or "CE" (centred)
+
+    // Header values of the voucher.
+    QString CAE;  // authorisation of an electronic FC, NC or ND; empty otherwise
+    bool EsFCE = false;  // a credit-invoice code of the tax authority
+    QString Moneda;  // the currency code, "1" when blank
+    QString ImporteEnLetras;
+
+    // What the later sections read of the voucher's row of V_MV_CPTE.
+    vb::Variant Fecha;
+    QString Importe;  // as text, the regional form
+    QString UNegocio;
+    QString DocumentoTipo, DocumentoNumero;
+
+    // Set by a section right before its title band, and by the inputs section for its batch-summary row.
+    QString TituloSeccion;
+    QString TextoLotes;
 };
 
 // TC comes back as the type as formatted at entry (right-justified to four), or, with "Todo" and an ID list, the

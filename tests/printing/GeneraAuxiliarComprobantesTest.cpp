@@ -77,9 +77,11 @@ TEST_F(GeneraAuxiliarTest, TwoWorkstationsStagingAtOnceKeepTheirOwnRows) {
         }
     }
     segundo.join();
-    // Each workstation's last staging left its own last row; the third workstation was never touched.
-    EXPECT_EQ(filas("PC1|ANA"), 1);
-    EXPECT_EQ(filas(otra), 1);
+    // Each workstation's last staging left the voucher's header and footer rows and its own last row; the third
+    // workstation was never touched.
+    EXPECT_EQ(filas("PC1|ANA"), 3);
+    EXPECT_EQ(filas(otra), 3);
     EXPECT_EQ(filas("PC3|EVA"), 1);
-    EXPECT_EQ(vb::CStr(valor("SELECT COLUMNA1 FROM AUX_MV_CPTE WHERE Usuario = 'PC2|O''BRIEN'")), QStringLiteral("suya19"));
+    EXPECT_EQ(vb::CStr(valor("SELECT COLUMNA1 FROM AUX_MV_CPTE WHERE Usuario = 'PC2|O''BRIEN' AND Tipo = 'IN'")),
+              QStringLiteral("suya19"));
 }
