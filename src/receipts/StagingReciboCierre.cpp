@@ -6,6 +6,7 @@
 #include "data/Formatos.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
+#include "printing/NumeroALetras.h"
 #include "receipts/FormulasRecibo.h"
 #include "receipts/SentenciasCierreRecibo.h"
 
