@@ -49,4 +49,7 @@ INSERT INTO MV_APLICACION (tc, sucursal, numero, letra, tc_origen, sucursal_orig
     VALUES ('  PG', '0001', '00000001', 'X', ' FCC', '0003', '00001234', 'A', 121000.00, '211001', ' FCC', '000300001234A', '  PG', '000100000001X')
 INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, DestinoDefault)
     VALUES ('  PG', 'X', NULL, '', '1', '0', 'Pantalla')
+-- Receipts of every type print on the receipt form.
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('CBCT-X', 'Recibo de cuenta corriente', 'CB.rpt')
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('CBFP-X', 'Recibo de factura de contado', 'CB.rpt')
 GO

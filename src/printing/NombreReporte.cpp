@@ -16,6 +16,7 @@
 #include "printing/SentenciasImpresion.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -52,7 +53,16 @@ QDateTime LeeFecha(const vb::Variant& valor, const QString& que) {
 
 }  // namespace
 
-QString CarpetaProgramaReportes() { return ConBarra(report::gImpresorReportes().CarpetaReportes()); }
+QString CarpetaProgramaReportes() {
+    // The report object looks a bare key up in its folder, then in that folder's "reports": once the start-up points
+    // it at the program folder, the shipped files are in the latter, and the paths built here must find them there.
+    const QString carpeta = report::gImpresorReportes().CarpetaReportes();
+    const QDir dir(carpeta);
+    const QString propios = dir.filePath(QStringLiteral("reports"));
+    if (dir.entryList({QStringLiteral("*.rpt")}, QDir::Files).isEmpty() && QFileInfo(propios).isDir())
+        return ConBarra(propios);
+    return ConBarra(carpeta);
+}
 
 bool ExisteArchivoReporte(const QString& ruta) {
     QString r = ruta;

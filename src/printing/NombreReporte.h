@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The report folder ("program folder" of report files) with a trailing separator: the report object's
-// CarpetaReportes.
+// CarpetaReportes, or its "reports" subfolder when the files are there and not in it.
 QString CarpetaProgramaReportes();
 // Whether the report file exists (double quotes stripped; names compare without regard to case, "\" separates).
 bool ExisteArchivoReporte(const QString& ruta);

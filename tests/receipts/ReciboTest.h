@@ -28,6 +28,14 @@ struct Aplicacion {
     QString importe;
     QString cuenta = QStringLiteral("112001");
 };
+inline Linea cliente(const char* importe) { return {"112001", "H", importe}; }
+inline Linea caja(const char* importe, const char* lado = "D") { return {"111001", lado, importe}; }
+inline Linea cajaChica(const char* importe) { return {"111004", "D", importe}; }
+// The customer's invoices of the fixture.
+inline Aplicacion fc101(const char* importe = "1000") { return {"FC", "000100000101A", importe}; }
+inline Aplicacion fc102() { return {"FC", "000100000102A", "500"}; }
+inline Aplicacion fc103() { return {"FC", "000100000103A", "250"}; }
+
 // A staged row: COLUMNA1 to COLUMNA13, "" for Null.
 using Fila = QStringList;
 
@@ -78,16 +86,20 @@ protected:
                         .arg(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), TCAlmacenado(a.tc), a.id.mid(0, 4),
                              a.id.mid(4, 8), a.id.mid(12, 1), a.importe)
                         .arg(a.cuenta, a.id, id));
+        // Each voucher's entry a number of its own.
+        static int asiento = 500;
+        ++asiento;
         int secuencia = 0;
         for (const Linea& l : lineas)
             ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, "
                                    "[DEBE-HABER], IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, DETALLE, "
-                                   "MONEDA, COTIZACION) VALUES ('20260401', 4, 77, '%1', %2, '%3', %4, 2026, '%5', "
+                                   "MONEDA, COTIZACION) VALUES ('20260401', 4, %12, '%1', %2, '%3', %4, 2026, '%5', "
                                    "'%6', '%7', '%8', 'CAJ', '%9', '%10', %11)")
                         .arg(l.cuenta)
                         .arg(++secuencia)
                         .arg(l.lado, l.importe, t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), l.detalle)
-                        .arg(l.moneda, l.cotizacion));
+                        .arg(l.moneda, l.cotizacion)
+                        .arg(asiento));
     }
 
     // Stages tc 0001-00000050 X as the print entry asks (one copy, no filler rows) and keeps the staging's state.

@@ -18,14 +18,6 @@ QMap<QString, vb::Currency> totales(const TotalesRecibo& t) {
             {"Descuentos", t.Descuentos}};
 }
 
-const Linea cliente(const char* importe) { return {"112001", "H", importe}; }
-const Linea caja(const char* importe, const char* lado = "D") { return {"111001", lado, importe}; }
-const Linea cajaChica(const char* importe) { return {"111004", "D", importe}; }
-
-const Aplicacion fc101(const char* importe = "1000") { return {"FC", "000100000101A", importe}; }
-const Aplicacion fc102() { return {"FC", "000100000102A", "500"}; }
-const Aplicacion fc103() { return {"FC", "000100000103A", "250"}; }
-
 struct Caso {
     const char* nombre;
     QString tc;

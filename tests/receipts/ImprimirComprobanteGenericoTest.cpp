@@ -1,0 +1,163 @@
+// The voucher print entry: which stager and which report file each type reaches, bad input, and "&Ver Comprobante"
+// in the running program's expense view printing a cash expense and the demo payment order.
+#include "ReciboTest.h"
+
+#include "../fleet/PrincipalTest.h"
+
+#include "data/OrigenReportes.h"
+#include "platform/report/ImpresorReportes.h"
+#include "receipts/ImprimirComprobanteGenerico.h"
+
+#include <QFile>
+
+namespace {
+
+QString referencia(const QString& nombre) {
+    QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/receipts/") + nombre);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Compares a printout with its committed reference (UNIDARIOS_ESCRIBE_REFERENCIA writes it anew).
+void comoReferencia(const QString& impreso, const QString& nombre) {
+    if (qEnvironmentVariableIsSet("UNIDARIOS_ESCRIBE_REFERENCIA")) {
+        QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/receipts/") + nombre);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(impreso.toUtf8());
+    }
+    EXPECT_EQ(impreso, referencia(nombre));
+}
+
+}  // namespace
+
+class ImprimirGenerico : public ReciboTest {
+protected:
+    // Prints as the main window does; the type as the caller's variable holds it afterwards.
+    QString imprime(const QString& tc, const QString& id) {
+        QString TC = tc, filtro;
+        ImprimirComprobanteGenerico(TC, id, filtro);
+        return TC;
+    }
+    QString titulo() const { return ventanas().isEmpty() ? QString() : ventanas().last()->windowTitle(); }
+    void cierraVentanas() {
+        for (QWidget* w : ventanas()) delete w;
+    }
+};
+
+TEST_F(ImprimirGenerico, EachTypeReachesItsStagerAndReportFile) {
+    comprobante("OPG", "000100000050X");
+    struct Caso {
+        const char* tc;
+        const char* trimmed;
+        const char* ventana;
+        int filasRecibo;
+    };
+    const Caso casos[] = {
+        {" cb ", "cb", "Vista previa - CB", 1},  {"CBCT", "CBCT", "Vista previa - CB", 1},
+        {"CBFP", "CBFP", "Vista previa - CB", 1}, {"PG", "PG", "Vista previa - LiqOPG", 1},
+        {"pgfp", "pgfp", "Vista previa - LiqOPG", 1}, {"OPG ", "OPG", "Vista previa - OPG", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tc);
+        voucher(c.trimmed, {fc101()}, {caja("1000")});
+        EXPECT_EQ(imprime(c.tc, "000100000050X"), c.trimmed);
+        EXPECT_EQ(titulo(), c.ventana);
+        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = '1' AND TC = '" + TCAlmacenado(c.trimmed) +
+                         "'"),
+                  c.filasRecibo);
+        const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("recibo.pdf"));
+        EXPECT_TRUE(impreso.contains("FC-000100000101A")) << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains("1000,00")) << impreso.toStdString();
+        cierraVentanas();
+        ejecuta("DELETE FROM MV_APLICACION WHERE NUMERO = '00000050'");
+        ejecuta("DELETE FROM MV_ASIENTOS WHERE NUMERO = '00000050'");
+    }
+    // Any other type goes through the voucher stager and its own form.
+    fila(ClaveEstacion(), "CB", "000100000050X", "anterior");
+    EXPECT_EQ(imprime("FC", "000100000101A"), "FC");
+    EXPECT_EQ(titulo(), "Vista previa - FC");
+    EXPECT_EQ(filas(ClaveEstacion()), 0);
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST_F(ImprimirGenerico, BadInputPrintsWhatIsFoundAndSaysWhatIsMissing) {
+    // A type no form is made for: the printer says so.
+    op.answer(1, "No se encuentra el Formulario");
+    EXPECT_EQ(imprime("ZZ", "000100000001X"), "ZZ");
+    EXPECT_TRUE(ventanas().isEmpty());
+    // A short identity: nothing staged, an empty form, no crash.
+    EXPECT_EQ(imprime("PG", "0001"), "PG");
+    EXPECT_EQ(filas(ClaveEstacion()), 0);
+    ASSERT_EQ(ventanas().size(), 1);
+    EXPECT_FALSE(textoDeVistaPrevia(ventanas()[0], tempFile("corto.pdf")).contains("FCC"));
+    // An account the chart does not hold is passed over.
+    voucher("CB", {fc101()}, {{"999999", "D", "1000"}});
+    imprime("CB", "000100000050X");
+    EXPECT_EQ(filasDe(), QList<Fila>{fila("05/03/2026", "  FC-000100000101A", "1000,00", "1000,00", "0,00")});
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
+    comprobante("OPG", "000100000050X");
+    voucher("OPG", {fc103()}, {caja("200", "H"), {"213001", "H", "50"}});
+    imprime("OPG", "000100000050X");
+    ASSERT_EQ(titulo(), "Vista previa - OPG");
+    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf")), "OPG-X.txt");
+    cierraVentanas();
+
+    voucher("CB", {fc101(), fc102()}, {caja("1500"), {"113001", "D", "0"}});
+    imprime("CB", "000100000050X");
+    ASSERT_EQ(titulo(), "Vista previa - CB");
+    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf")), "CB-X.txt");
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+class VerComprobantePrincipal : public PrincipalTest {
+protected:
+    void SetUp() override {
+        PrincipalTest::SetUp();
+        InstalaOrigenReportes();
+    }
+    void TearDown() override {
+        for (QWidget* w : report::gImpresorReportes().VentanasVistaPrevia()) delete w;
+        PrincipalTest::TearDown();
+    }
+    // The program's start with the voucher print installed, the expense view of March 2026 shown.
+    FrmPrincipalUnidarios& gastosDeMarzo() {
+        FrmPrincipalUnidarios& f = arranca();
+        InstalaServicios(ServicioImpresion);
+        driver->choose(f.cboVista, indice(f.cboVista, "Gastos"));
+        f.FhOcx1.CargarPeriodo(QString(), "01/03/2026", "31/03/2026");
+        driver->click(f.cmdRecargar);
+        return f;
+    }
+    void elige(FrmPrincipalUnidarios& f, const QString& comprobante) {
+        const int fila = int(columna(f, "COMPROBANTE").indexOf(comprobante)) + 1;
+        ASSERT_GT(fila, 0) << comprobante.toStdString();
+        driver->clickCell(*f.QmDbGridA1.MsFlexGrid, fila, 1);
+    }
+    static QList<QWidget*> ventanas() { return report::gImpresorReportes().VentanasVistaPrevia(); }
+};
+
+TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsForm) {
+    FrmPrincipalUnidarios& f = gastosDeMarzo();
+    const QString cja = columna(f, "COMPROBANTE").value(columna(f, "tc").indexOf("CJA"));
+    ASSERT_FALSE(cja.isEmpty());
+    elige(f, cja);
+    driver->click(f.cmdVerCpt);
+    ASSERT_EQ(ventanas().size(), 1);
+    EXPECT_EQ(ventanas()[0]->windowTitle(), "Vista previa - Asientos");
+    EXPECT_TRUE(textoDeVistaPrevia(ventanas()[0], tempFile("cja.pdf")).contains(cja.mid(4, 8)));
+
+    elige(f, "000100000001X");
+    driver->click(f.cmdVerCpt);
+    ASSERT_EQ(ventanas().size(), 2);
+    EXPECT_EQ(ventanas()[1]->windowTitle(), "Vista previa - LiqOPG");
+    const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
+    comoReferencia(impreso, "LiqOPG-PG.txt");
+    for (const char* t : {"Orden de Pago", " FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "115000,00"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(op.pending(), 0);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
