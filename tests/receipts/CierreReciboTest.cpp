@@ -4,13 +4,6 @@
 
 #include "receipts/FormulasRecibo.h"
 
-namespace {
-
-const Linea caja(const char* importe) { return {"111001", "D", importe}; }
-const Aplicacion fc101() { return {"FC", "000100000101A", "1000"}; }
-
-}  // namespace
-
 class CierreRecibo : public ReciboTest {
 protected:
     // An application of another voucher listed under the print of CB (or tc) 0001-00000050 X, paying FC 101 too.

@@ -17,9 +17,8 @@ Fila medio(const QString& c4, const QString& c5, const QString& c6, const QStrin
            const QString& c10 = QStringLiteral("   1"), const QString& c12 = QString(), const QString& c13 = QString()) {
     return {{}, {}, {}, c4, c5, c6, c7, c8, {}, c10, {}, c12, c13};
 }
-const Linea cliente(const char* importe) { return {"112001", "H", importe}; }
-const Linea caja(const char* importe) { return {"111001", "D", importe}; }
-const Aplicacion fc101(const char* cuenta = "112001") { return {"FC", "000100000101A", "1000", cuenta}; }
+// FC 101 applied whole to an account.
+Aplicacion fc101En(const char* cuenta) { return {"FC", "000100000101A", "1000", cuenta}; }
 
 Fila conDocumento(Fila f, const Fila& doc) {
     for (int i : {0, 1, 2, 8, 10}) f[i] = doc[i];
@@ -95,14 +94,14 @@ TEST_F(MediosRecibo, ChequeAndBankRows) {
          "1000"},
         {"under the filter of its account a bank debit is passed over",
          "CB",
-         {fc101("111071")},
+         {fc101En("111071")},
          {{{"111071", "D", "400"}, "NROCOMPROBANTEBANCARIO = 'tr-6'"}, {caja("1000")}},
          {conDocumento(medio("Caja", "", "", "", "1000,00", "   1", "1", "1000"), filtrado)},
          "1000",
          "111071"},
         {"under the filter of its account a cheque still makes its row",
          "CB",
-         {fc101("111074")},
+         {fc101En("111074")},
          {{{"111074", "D", "1000"}, "NROCOMPROBANTEBANCARIO = 'x5'"}},
          {conDocumento(medio("Valores de terceros", "X5", "-", "", "1000,00"), filtrado)},
          "1000",
@@ -170,7 +169,7 @@ TEST_F(MediosRecibo, CardAndDCRowsAndLinesPassedOver) {
          "1000"},
         {"lines exhausted: every later row keeps an empty right half",
          "CB",
-         {fc101(), {"FC", "000100000102A", "500"}, {"FC", "000100000103A", "250"}},
+         {fc101(), fc102(), fc103()},
          {{{"111072", "D", "1750"}}, {cliente("1750")}},
          {conDocumento(medio("Tarjeta Visa(Propio)", "", "", " Nº Cuotas ", "1750,00"), doc),
           fila("06/03/2026", "  FC-000100000102A", "500,00", "500,00", "0,00"),
