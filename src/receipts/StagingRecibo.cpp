@@ -206,7 +206,6 @@ void StagingRecibo::GrabaFila() {
     rsAux_.AddNew();
     for (auto it = Fila.columnas.cbegin(); it != Fila.columnas.cend(); ++it) rsAux_.Fields(it.key()).setValue(*it);
     rsAux_.Update();
-    ++FilasGrabadas;
 }
 
 // ---- Left half
@@ -286,7 +285,7 @@ DecisionMedio StagingRecibo::CargaMedioDePago() {
         CabezaMedio();
         if (CasoRetencionOtra() || CasoRetencionesYDescuento()) return DecisionMedio::Total;
         if (CasoEfectivo()) return DecisionMedio::Fila;
-        // Cheque and bank, card and DC rows are tried here, in that order.
+        // The cheque and bank, card and DC cases take their lines here, before a line is passed over.
         // Neither a withholding nor a means of payment: the line is passed over for good.
         Asientos.Siguiente();
     }
