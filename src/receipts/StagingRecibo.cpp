@@ -208,7 +208,6 @@ void StagingRecibo::GrabaFila() {
     rsAux_.AddNew();
     for (auto it = Fila.columnas.cbegin(); it != Fila.columnas.cend(); ++it) rsAux_.Fields(it.key()).setValue(*it);
     rsAux_.Update();
-    ++FilasGrabadas;
 }
 
 // ---- Left half

@@ -87,7 +87,6 @@ public:
     bool AplicacionesConducen = true;  // which list drives the body
     TotalesRecibo Totales;
     FilaRecibo Fila;  // the body row being added
-    int FilasGrabadas = 0;
 
     // ---- The payment-means step and what its head leaves for the cases.
     QString CuentaLinea;       // the examined line's account, as stored
