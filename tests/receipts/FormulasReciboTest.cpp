@@ -93,7 +93,9 @@ TEST_F(FormulasRecibo, ClosingFigureAndSharedTotals) {
         EscribeFormulasRecibo(f, c.tc, t, "", "");
         ASSERT_EQ(f.size(), 13) << c.tc;
         EXPECT_EQ(f[c.posicion], c.esperado) << c.tc << " " << c.mp << "/" << c.aplicado;
-        if (c.posicion != 7) EXPECT_EQ(f[7], "Prm_RetIVA = '" + ImporteFormula(t.RetIVA + t.RetOtra) + "'");
+        if (c.posicion != 7) {
+            EXPECT_EQ(f[7], "Prm_RetIVA = '" + ImporteFormula(t.RetIVA + t.RetOtra) + "'");
+        }
     }
 }
 
