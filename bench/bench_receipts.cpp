@@ -71,9 +71,20 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    // The schema names the engine's own collations: bare SQLite compares those texts without case.
+    sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* c, int, const char* nombre) {
+        sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr,
+                                 [](void*, int na, const void* a, int nb, const void* b) {
+                                     return QString::fromUtf8(static_cast<const char*>(a), na)
+                                         .compare(QString::fromUtf8(static_cast<const char*>(b), nb),
+                                                  Qt::CaseInsensitive);
+                                 });
+    });
+    // The staged rows go to a table of the same columns without the engine's triggers.
+    corre(db, QStringLiteral("CREATE TEMP TABLE REFERENCIA AS SELECT * FROM AUX_MV_CPTE WHERE 0 = 1"));
     const QString id = QStringLiteral("0001") + numero + QLatin1Char('X');
     for (auto _ : state) {
-        corre(db, QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'REFERENCIA'"));
+        corre(db, QStringLiteral("DELETE FROM REFERENCIA"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
                                  "WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '%1' GROUP BY CUENTA, "
                                  "TCO_ORIGEN, IDCOMPROBANTE_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN")
@@ -89,8 +100,11 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
             corre(db, QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = '  FC'"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
                           .arg(doc));
-            corre(db, QStringLiteral("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = '  FC' AND "
-                                     "SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = '%1' AND LETRA_ORIGEN = 'A'")
+            // The balance view's own query (the view, as stored, calls the engine's functions).
+            corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
+                                     "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND "
+                                     "v.IDCOMPLEMENTO = 0 WHERE a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' "
+                                     "AND a.NUMERO_ORIGEN = '%1' AND a.LETRA_ORIGEN = 'A' GROUP BY a.CUENTA")
                           .arg(doc.mid(4, 8)));
             for (const char* medio : {"RO", "RI", "RB", "RG"})
                 corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1' AND MEDIODEPAGO = '%2'")
@@ -98,9 +112,9 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
             for (int probe = 0; probe < (!medios ? 1 : cheque ? 2 : 5); ++probe)
                 corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(cuenta));
             if (cheque) corre(db, QStringLiteral("SELECT DESCRIPCION FROM V_TA_BANCOS WHERE IDBANCO = '11'"));
-            corre(db, QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, "
+            corre(db, QStringLiteral("INSERT INTO REFERENCIA (Usuario, TC, IdComprobante, IdComplemento, Tipo, COPIA, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
-                                     "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '%1', '0', '1', "
+                                     "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '%1', '0', '1', 1, "
                                      "'01/04/2026', '  FC-%2', '1000,00', 'Caja', '1000,00', '1000,00', '   1', "
                                      "'0,00', '1', '1000')")
                           .arg(id, doc));
@@ -110,11 +124,11 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
                       .arg(id));
         corre(db, QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '  CB' AND IDCOMPROBANTE = '%1'").arg(id));
         for (int k = 2; k <= copias; ++k)
-            corre(db, QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, Usuario, COPIA, Tipo, IdComprobante, IdComplemento, "
+            corre(db, QStringLiteral("INSERT INTO REFERENCIA (TC, Usuario, COPIA, Tipo, IdComprobante, IdComplemento, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
                                      "COLUMNA12, COLUMNA13) SELECT TC, Usuario, %1, Tipo, IdComprobante, IdComplemento, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
-                                     "COLUMNA12, COLUMNA13 FROM AUX_MV_CPTE WHERE Usuario = 'REFERENCIA' AND COPIA = 1 "
+                                     "COLUMNA12, COLUMNA13 FROM REFERENCIA WHERE Usuario = 'REFERENCIA' AND COPIA = 1 "
                                      "ORDER BY ID")
                           .arg(k));
     }
