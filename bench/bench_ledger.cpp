@@ -1,13 +1,19 @@
 // The subdiary staging over 2,000 entries of three lines (two debits, one credit) on the embedded demo database,
 // beside bare SQLite doing the same reads and inserts in one transaction; and how long another workstation waits to
-// write while the staging holds the file.
+// write while the staging holds the file. The sales-voucher HTML report of 10,000 vouchers without detail, beside the
+// same SELECT on bare SQLite with its rows written through the same writer.
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
+#include "ledger/InformeHTML.h"
+#include "ledger/InformesHTMLSentencias.h"
 #include "ledger/Lbc_Asiento.h"
+#include "ledger/clsConsCptesVtas.h"
 
 #include "BenchPrograma.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -199,6 +205,151 @@ void BM_GeneraAuxiliarSubdiariosSQLite(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_GeneraAuxiliarSubdiariosSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kComprobantes = 10000;
+
+// Voucher n: a sales invoice, every seventh a credit note, every thirteenth annulled, every fifth in dollars.
+QString valoresComprobante(int n, bool fechaIso) {
+    const QString tc = n % 7 == 0 ? QStringLiteral("  NC") : QStringLiteral("  FC");
+    const int mes = n % 12 + 1, dia = n % 28 + 1;
+    const QString fecha = fechaIso ? QStringLiteral("2026-%1-%2").arg(mes, 2, 10, QLatin1Char('0')).arg(dia, 2, 10, QLatin1Char('0'))
+                                   : QStringLiteral("%1/%2/2026").arg(dia, 2, 10, QLatin1Char('0')).arg(mes, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("'%1', '0001%2A', '%3', '1120%4', 'Cliente %5 & Cía', '%6', '%7', %8.25, 'ADMIN', %9")
+        .arg(tc)
+        .arg(n, 8, 10, QLatin1Char('0'))
+        .arg(fecha)
+        .arg(n % 50, 2, 10, QLatin1Char('0'))
+        .arg(n % 400)
+        .arg(QStringLiteral("%1").arg(n % 9, 4))
+        .arg(n % 5 == 0 ? QStringLiteral("   2") : QStringLiteral("   1"))
+        .arg(1000 + n)
+        .arg(n % 13 == 0 ? 1 : 0);
+}
+
+// The rows a written page holds: its "<TR>" lines, the caption row's aside.
+double filasEscritas(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray texto = f.readAll();
+    return double(texto.count("\n<TR>\r\n") + (texto.startsWith("<TR>\r\n") ? 1 : 0));
+}
+
+void preparaVentas() {
+    static bool hecho = false;
+    conectaPrograma();
+    if (hecho) return;
+    DB_Dll& db = gDB();
+    db.gCnn.BeginTrans();
+    for (int n = 1; n <= kComprobantes; ++n)
+        db.gCnn.Execute(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IDVENDEDOR, "
+                                       "MONEDA, IMPORTE, USUARIO, ANULADA) VALUES (") +
+                        valoresComprobante(n, false) + QStringLiteral(")"));
+    db.gCnn.CommitTrans();
+    hecho = true;
+}
+
+void BM_InformeVentasPrograma(benchmark::State& state) {
+    preparaVentas();
+    const QString archivo = carpetaBench().path() + QStringLiteral("/ventas.htm");
+    for (auto _ : state)
+        clsConsCptesVtas().writeHTML(archivo, QStringLiteral("Ventas"), QString(), QString(), QString(), QString(),
+                                     QString(), QString(), QString(), QString(), QString(), QString(), {}, QString(),
+                                     false, QString());
+    state.counters["filas"] = filasEscritas(archivo);
+}
+BENCHMARK(BM_InformeVentasPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The report's statement alone, through the data layer, every row and column read: the share of the page's time
+// that is the query.
+void BM_InformeVentasConsulta(benchmark::State& state) {
+    preparaVentas();
+    const QString sql = informe::SentenciaCptesVtas(informe::FiltroCptesVtas({}), false);
+    double filas = 0;
+    for (auto _ : state) {
+        ado::Recordset rs;
+        gDB().AbrirRecordset(sql, rs);
+        filas = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++filas)
+            for (int c = 0; c < 10; ++c) benchmark::DoNotOptimize(rs.Fields(c).Value());
+    }
+    state.counters["filas"] = filas;
+}
+BENCHMARK(BM_InformeVentasConsulta)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same rows on bare SQLite: one SELECT, each currency looked up once, each row's cells escaped and written as
+// one line through the report's writer.
+void BM_InformeVentasSQLite(benchmark::State& state) {
+    // A fresh file for each run of the benchmark (repetitions run this function again).
+    const QString base = carpetaBench().path() + QStringLiteral("/ventas-directo.db");
+    QFile::remove(base);
+    sqlite3* db = nullptr;
+    sqlite3_open(base.toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE V_MV_CPTE (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, FECHA TEXT, CUENTA TEXT, "
+                 "NOMBRE TEXT, IDVENDEDOR TEXT, MONEDA TEXT, IMPORTE NUMERIC, USUARIO TEXT, ANULADA INT);"
+                 "CREATE TABLE TA_MONEDAS (Codigo TEXT PRIMARY KEY, Descripcion TEXT);"
+                 "INSERT INTO TA_MONEDAS VALUES ('1', 'Pesos'), ('2', 'Dólares'); BEGIN;",
+                 nullptr, nullptr, nullptr);
+    for (int n = 1; n <= kComprobantes; ++n)
+        sqlite3_exec(db,
+                     (QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IDVENDEDOR, MONEDA, "
+                                     "IMPORTE, USUARIO, ANULADA) VALUES (") +
+                      valoresComprobante(n, true) + QStringLiteral(")"))
+                         .toUtf8()
+                         .constData(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* filas = nullptr;
+    sqlite3_stmt* moneda = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT fecha, TC, IDCOMPROBANTE, cuenta, nombre, idvendedor, moneda, CASE TC WHEN '  NC' THEN "
+                       "importe * -1 ELSE importe END AS importe, USUARIO, CAST(ANULADA AS INT) AS ANULADA FROM V_MV_CPTE "
+                       "WHERE TC <> '  PG' AND TC <> ' OPG' AND TC <> 'PGFP' GROUP BY fecha, TC, IDCOMPROBANTE, cuenta, "
+                       "nombre, importe, moneda, USUARIO, IDVENDEDOR, CAST(ANULADA AS INT) ORDER BY fecha, TC, "
+                       "IDCOMPROBANTE, cuenta, nombre, USUARIO DESC",
+                       -1, &filas, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Descripcion FROM TA_MONEDAS WHERE Codigo = trim(?1)", -1, &moneda, nullptr);
+    const QString archivo = carpetaBench().path() + QStringLiteral("/ventas-directo.htm");
+    const auto texto = [](sqlite3_stmt* st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    };
+    for (auto _ : state) {
+        informe::ArchivoTexto f;
+        f.Abre(archivo);
+        QHash<QString, QString> monedas;
+        while (sqlite3_step(filas) == SQLITE_ROW) {
+            const bool anulada = sqlite3_column_int(filas, 9) == 1;
+            const QString celda = anulada ? QStringLiteral("<TD CLASS=TableRow2>") : QStringLiteral("<TD CLASS=TableRow3>");
+            const QString iso = texto(filas, 0);
+            QString s = celda + iso.mid(8, 2) + QLatin1Char('/') + iso.mid(5, 2) + QLatin1Char('/') + iso.left(4) +
+                        QStringLiteral("</TD>");
+            const QString enlace = informe::Enlace(QStringLiteral("_TCorigen_") + texto(filas, 1) +
+                                                   QStringLiteral("_CpteOrigen_") + texto(filas, 2));
+            s += celda + QStringLiteral("<B>") + enlace + informe::EscapaHTML(texto(filas, 1)) + QStringLiteral("</TD></B>");
+            s += celda + QStringLiteral("<B>") + enlace + informe::EscapaHTML(texto(filas, 2)) + QStringLiteral("</TD></B>");
+            for (int c : {3, 4, 7, 5, 8, 9}) s += celda + QLatin1Char(' ') + informe::EscapaHTML(texto(filas, c)) + QStringLiteral("</TD>");
+            if (!anulada) {
+                const QString codigo = texto(filas, 6);
+                auto it = monedas.find(codigo);
+                if (it == monedas.end()) {
+                    sqlite3_bind_text(moneda, 1, codigo.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                    it = monedas.insert(codigo, sqlite3_step(moneda) == SQLITE_ROW ? texto(moneda, 0) : QString());
+                    sqlite3_reset(moneda);
+                }
+                s += celda + QLatin1Char(' ') + informe::EscapaHTML(*it) + QStringLiteral("</TD>");
+            }
+            f.Linea(QStringLiteral("<TR>"));
+            f.Linea(s + QStringLiteral("</TR>"));
+        }
+        sqlite3_reset(filas);
+        f.Cierra();
+    }
+    sqlite3_finalize(filas);
+    sqlite3_finalize(moneda);
+    sqlite3_close(db);
+    state.counters["filas"] = filasEscritas(archivo);
+}
+BENCHMARK(BM_InformeVentasSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+// Staging one voucher's header, QR and 50 other-concept lines through the stager, against the bare reference: the
+// same statements on bare SQLite, each committed on its own, and one libqrencode call.
 // Printing a staged voucher of 200 rows to a PDF file through the voucher printer (the type's rules, the report-file
 // choice, the report object's SELECT through the data layer, layout and PDF), against the bare reference: the same
 // rows read with SQLite and 200 lines drawn with QPainter into a QPdfWriter.
@@ -6,6 +8,7 @@
 #include "platform/report/ImpresorReportes.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "printing/ComunImpresion.h"
+#include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
 
 #include "BenchPrograma.h"
@@ -15,6 +18,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <qrencode.h>
 
 namespace {
 
@@ -96,6 +101,120 @@ void BM_ReferenciaQPainter(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_ReferenciaQPainter)->Unit(benchmark::kMillisecond);
+
+const QString kIdOC = QStringLiteral("000300000099A");
+
+void preparaOtrosConceptos() {
+    static bool hecho = false;
+    if (hecho) return;
+    conectaPrograma();
+    DB_Dll& db = gDB();
+    db.EjecutaConsultaSQL(QStringLiteral(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, "
+        "RAZON_SOCIAL, TOTAL, IMPORTE, MONEDA) VALUES ('  FC', '000300000099A', 0, '0003', '00000099', 'A', '20261201', "
+        "'   1', '   7', 'Cliente de prueba', 5000, 5000, '   2')"));
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('  FC', "
+                                         "'000300000099A', '76123456789012')"));
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, "
+                                         "OBSERVACION) VALUES ('  FC', '000300000099A', 0, 'EN', 'Entrega en planta')"));
+    for (int i = 1; i <= 50; ++i)
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, "
+                                             "OBSERVACION, IMPORTE, IMPORTE_S_IVA, FECHAVJ, NROVIAJE) VALUES ('  FC', "
+                                             "'000300000099A', 0, 'OC', 'Flete número %1', 121, 100, '20261118', "
+                                             "'V-%1')")
+                                  .arg(i));
+    hecho = true;
+}
+
+void BM_StagingQrY50OtrosConceptos(benchmark::State& state) {
+    preparaOtrosConceptos();
+    ui::ScriptedOperator operador;
+    ui::ScopedOperator instalado(operador);
+    for (auto _ : state) {
+        QString tc = QStringLiteral("FC");
+        GeneraAuxiliarComprobantes(tc, kIdOC.mid(0, 4), kIdOC.mid(4, 8), kIdOC.mid(12, 1), "0", 3, "", "", "", "",
+                                   {}, {}, "");
+        if (!operador.prompts().isEmpty()) state.SkipWithError("operator prompt");
+    }
+}
+BENCHMARK(BM_StagingQrY50OtrosConceptos)->Unit(benchmark::kMillisecond);
+
+// The same reads and writes on bare SQLite (plain tables in a file of their own, no triggers or collations), each
+// statement committed on its own, and the QR encoded once.
+void BM_ReferenciaStaging(benchmark::State& state) {
+    const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
+    sqlite3* db = nullptr;
+    if (sqlite3_open(archivo.constData(), &db) != SQLITE_OK) std::abort();
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, FECHA TEXT, "
+              "IMPORTE REAL, MONEDA TEXT, UNEGOCIO TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE_ELECTRONICOS (TC TEXT, IDCOMPROBANTE TEXT, CAE TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_MONEDAS (Codigo TEXT PRIMARY KEY, Descripcion TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_COTIZACION (ID INTEGER PRIMARY KEY, FECHA_HORA TEXT, MONEDA2 REAL)");
+    corre(db, "CREATE TABLE IF NOT EXISTS TA_CONFIGURACION (CLAVE TEXT PRIMARY KEY, VALOR TEXT, VALORAUX TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS V_MV_CPTE_Observ (ID INTEGER PRIMARY KEY, TC TEXT, IDCOMPROBANTE TEXT, "
+              "TIPO_OBS TEXT, OBSERVACION TEXT, IMPORTE REAL, IMPORTE_S_IVA REAL, FECHAVJ TEXT, NROVIAJE TEXT)");
+    corre(db, "CREATE TABLE IF NOT EXISTS AUX_MV_CPTE (ID INTEGER PRIMARY KEY, Usuario TEXT, TC TEXT, IdComprobante "
+              "TEXT, IdComplemento TEXT, Tipo TEXT, Seccion TEXT, Encabezado TEXT, PieDePagina TEXT, FormaDePago TEXT, "
+              "IMPORTEENLETRAS TEXT, Columna1 TEXT, Columna2 TEXT, Columna3 TEXT, Columna4 TEXT, Columna5 TEXT, "
+              "Columna6 TEXT, Columna7 TEXT, Columna8 TEXT, Columna12 TEXT, Columna13 TEXT)");
+    corre(db, "CREATE INDEX IF NOT EXISTS IX_AUX ON AUX_MV_CPTE (Usuario, TC, IdComprobante)");
+    corre(db, "CREATE TABLE IF NOT EXISTS AUX_MV_CPTEQR (Usuario TEXT, TC TEXT, IdComprobante TEXT, muestra_logo "
+              "TEXT, QR_AFIP BLOB, IMG_AFIP BLOB, LOGO_EMPRESA BLOB, PRIMARY KEY (TC, IdComprobante))");
+    corre(db, "DELETE FROM V_MV_CPTE_Observ");
+    corre(db, "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, IMPORTE, MONEDA, UNEGOCIO) VALUES ('  FC', "
+              "'000300000099A', '2026-12-01', 5000, '   2', '   1')");
+    corre(db, "INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION) VALUES ('  FC', "
+              "'000300000099A', 'EN', 'Entrega en planta')");
+    for (int i = 1; i <= 50; ++i)
+        corre(db, QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION, IMPORTE, "
+                                 "IMPORTE_S_IVA, FECHAVJ, NROVIAJE) VALUES ('  FC', '000300000099A', 'OC', 'Flete número "
+                                 "%1', 121, 100, '2026-11-18', 'V-%1')")
+                      .arg(i));
+    const QString id = QStringLiteral("'  FC', '000300000099A', '0'");
+    const QString donde = QStringLiteral(" WHERE USUARIO = 'PC|BENCH' AND TC = '  FC' AND IDCOMPROBANTE = "
+                                         "'000300000099A' AND IDCOMPLEMENTO = '0'");
+    for (auto _ : state) {
+        corre(db, "DELETE FROM AUX_MV_CPTE WHERE Usuario = 'PC|BENCH'");
+        corre(db, "SELECT * FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A'");
+        corre(db, "SELECT CAE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A'");
+        corre(db, "SELECT Descripcion FROM TA_MONEDAS WHERE Codigo = '   2'");
+        corre(db, "SELECT * FROM V_MV_CPTE_Observ WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A' AND "
+                  "TIPO_OBS = 'EN'");
+        corre(db, "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Encabezado) VALUES "
+                  "('PC|BENCH', " + id + ", '', 'Entrega en planta')");
+        corre(db, "SELECT * FROM TA_COTIZACION WHERE date(FECHA_HORA) = '2026-12-01' AND ID = (SELECT MAX(ID) FROM "
+                  "TA_COTIZACION WHERE date(FECHA_HORA) = '2026-12-01')");
+        const QByteArray texto(200, 'x');
+        QRcode* qr = QRcode_encodeString8bit(texto.constData(), 0, QR_ECLEVEL_M);
+        QRcode_free(qr);
+        corre(db, "DELETE FROM AUX_MV_CPTEQR WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A'");
+        corre(db, "INSERT INTO AUX_MV_CPTEQR (Usuario, TC, IdComprobante, muestra_logo, QR_AFIP) VALUES ('PC|BENCH', "
+                  "'  FC', '000300000099A', 'NO', zeroblob(1500))");
+        for (int i = 0; i < 3; ++i)
+            corre(db, "INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Seccion) VALUES "
+                      "('PC|BENCH', " + id + ", '3', 'Otros Conceptos')");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT OBSERVACION, IMPORTE, IMPORTE_S_IVA, FECHAVJ, NROVIAJE FROM V_MV_CPTE_Observ "
+                               "WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A' AND TIPO_OBS = 'OC' ORDER BY ID",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            corre(db, QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, "
+                                     "Columna2, Columna6, Columna7, Columna12, Columna13) VALUES ('PC|BENCH', %1, "
+                                     "'OC', '%2', '100,00', '100,00', '18/11/2026', 'V')")
+                          .arg(id, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))));
+        sqlite3_finalize(st);
+        corre(db, "SELECT * FROM V_MV_CPTE_Observ WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A' AND "
+                  "TIPO_OBS = 'PP'");
+        corre(db, "UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' cinco mil Dolares'" + donde);
+        corre(db, "SELECT * FROM V_MV_CPTE_Observ WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A' AND "
+                  "TIPO_OBS = 'EN'");
+        corre(db, "UPDATE AUX_MV_CPTE SET Encabezado = 'Entrega en planta'" + donde);
+        corre(db, "SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FORMADEPAGO_UN_1'");
+        corre(db, "UPDATE AUX_MV_CPTE SET FormaDePago = 'Contado'" + donde);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ReferenciaStaging)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,9 +9,10 @@ PKGS=(
   unixodbc-dev unixodbc odbcinst tdsodbc libsqliteodbc
   libqrencode-dev libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  poppler-utils xdg-utils unzip
+  poppler-utils xdg-utils unzip zbar-tools
   cups printer-driver-cups-pdf
   xvfb xauth libx11-6 libxtst6
+  chromium-headless-shell
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = --check-tools ]; then

@@ -7,6 +7,7 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
+#include "printing/DatosQR.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/PasoStaging.h"
 #include "printing/SeccionesComprobante.h"
@@ -31,6 +32,10 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     Paso(QStringLiteral("NoMostrarImportesEnOT"), [&] {
         noMostrarImportes = Cfg(QStringLiteral("NoMostrarImportesEnOT")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     });
+
+    // The logo's placement is read from the type as it came, before it is formatted.
+    QString muestraLogo = QStringLiteral("NO");
+    Paso(QStringLiteral("Logo"), [&] { muestraLogo = LogoComprobante(TC); });
 
     const bool todo = MismoTC(TC, QStringLiteral("Todo")) && ListaIdComprobantes.isEmpty() && !ListaIds.isEmpty();
     if (!todo) TC = TC4(TC);
@@ -58,11 +63,13 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             c.Lineas = Lineas;
             c.IdTarea = IdTarea;
             c.NoMostrarImportesEnOT = noMostrarImportes;
+            c.MuestraLogo = muestraLogo;
             if (!Paso(QStringLiteral("Datos del comprobante"), [&] { ValoresEncabezado(rs, c); })) {
                 if (!Paso(QStringLiteral("Siguiente comprobante"), [&] { rs.MoveNext(); })) break;
                 continue;
             }
             Paso(QStringLiteral("Encabezado"), [&] { AgregaObservacionEncabezado(c); });
+            Paso(QStringLiteral("QR y logo"), [&] { AgregaDatosQR(c); });
             // Task rows, input and product rows and the pending inputs of an RM voucher come here, in that order.
             Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
             Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });

@@ -57,7 +57,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
             c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
     });
     Paso(QStringLiteral("Código del comprobante"), [&] { c.EsFCE = EsCodigoFCE(Campo(rs, "CodCpteAfip")); });
-    Paso(QStringLiteral("Datos del comprobante"), [&] {
+    Paso(QStringLiteral("Valores del comprobante"), [&] {
         c.Fecha = rs.Fields(QStringLiteral("FECHA")).Value();
         c.Importe = Campo(rs, "IMPORTE");
         c.UNegocio = Campo(rs, "UNEGOCIO");

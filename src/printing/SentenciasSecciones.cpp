@@ -2,6 +2,7 @@
 
 #include "data/ListaCampos.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
@@ -34,7 +35,7 @@ QString SentenciaCAE(const QString& TC, const QString& IdComprobante) {
 
 QString SentenciaDescripcionMoneda(const QString& codigo) {
     return QStringLiteral("SELECT TOP 1 Descripcion FROM ta_monedas with(nolock) WHERE Codigo = ") +
-           lit(vb::Right(QString(4, QLatin1Char(' ')) + vb::Trim(codigo), 4));
+           lit(suite::gUtilTextos().FormatoCodigo(vb::Trim(codigo), 4));
 }
 
 QString SentenciaObservacionEncabezado(const QString& Where) {

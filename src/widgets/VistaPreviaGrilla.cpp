@@ -28,7 +28,7 @@ QString ColorARGB(const QString& Color) {
     return QLatin1Char('#') + cola.right(2) + cola.mid(2, 2) + cola.left(2);
 }
 
-QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& hoy) {
+QString CabeceraPagina(const QString& Titulo, bool blnWithFrames, const QDate& hoy, const QString& enlaceEstilo) {
     QString s = QStringLiteral("<HTML><HEAD>");
     s += QStringLiteral("<META NAME=") + kComillas + QStringLiteral("; GENERATOR; ") + kComillas +
          QStringLiteral("; CONTENT = ") + kComillas + vb::App::ProductName() + kComillas + QStringLiteral(" > ");
@@ -38,10 +38,15 @@ QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& 
     s += QStringLiteral("<!-- Generado por Tarquial - ") + hoy.toString(QStringLiteral("dd-MM-yyyy")) +
          QStringLiteral("-->");
     s += QStringLiteral("<TITLE> ") + Titulo + QStringLiteral("</TITLE>");
-    s += QStringLiteral("<LINK REL ='stylesheet' TYPE='text/css' HREF='Style_Tarq.css' TITLE='Style'>");
+    s += enlaceEstilo;
     s += QStringLiteral("</HEAD>");
     if (!blnWithFrames) s += QStringLiteral("<BODY>");
     return s;
+}
+
+QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& hoy) {
+    return CabeceraPagina(Titulo, blnWithFrames, hoy,
+                          QStringLiteral("<LINK REL ='stylesheet' TYPE='text/css' HREF='Style_Tarq.css' TITLE='Style'>"));
 }
 
 QString PaginaHTML(vb::FlexGrid& Grid, const QDate& hoy) {

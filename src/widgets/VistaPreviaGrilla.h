@@ -18,6 +18,10 @@ namespace grid {
 // their 32-bit two's-complement form.
 QString ColorARGB(const QString& Color);
 
+// The head of a page of the suite's HTML writers, one line: generator and charset lines, the date comment, the title
+// as given (the caller escapes it), the style-sheet link element as given, and "<BODY>" unless blnWithFrames.
+QString CabeceraPagina(const QString& Titulo, bool blnWithFrames, const QDate& hoy, const QString& enlaceEstilo);
+
 // The page header: one line ending with "<BODY>", or with "</HEAD>" when blnWithFrames.
 QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames, const QDate& hoy = QDate::currentDate());
 

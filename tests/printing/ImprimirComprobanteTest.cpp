@@ -206,6 +206,8 @@ TEST_F(CopiasTest, DestinationsThatPrintNothing) {
 }
 
 TEST_F(CopiasTest, ElectronicCopiesComeFromTheSettingAndOneChosenFilePrintsOnce) {
+    // The copies' own files, not the demo's folder of electronic forms.
+    GrabaCfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"), QString(), QString(), false, QStringLiteral("DATOS"), true, true);
     configura("FC", "A", "1", "Pantalla");
     ejecuta("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, Fecha_CPTE) VALUES ('  FC', '000100000010A', '20260401')");
     GrabaCfg(QStringLiteral("copias_efactura"), QStringLiteral("3"));

@@ -5,6 +5,10 @@
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/SeccionesComprobante.h"
 
+#include "data/Configuracion.h"
+#include "data/Globales.h"
+#include "platform/suite/UtilTextos.h"
+
 class SeccionesTest : public ImpresionTest {
 protected:
     // A voucher with its amount, currency and tax-authority code.
@@ -19,10 +23,25 @@ protected:
         ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('%1', '%2', '%3')")
                     .arg(TCAlmacenado(tc), id, codigo));
     }
-    static void observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto) {
-        ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION) "
-                               "VALUES ('%1', '%2', 0, '%3', '%4')")
-                    .arg(TCAlmacenado(tc), id, tipo, QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    static void observacion(const QString& tc, const QString& id, const QString& tipo, const QString& texto,
+                            const QString& importes = QStringLiteral("NULL, NULL, NULL, NULL")) {
+        ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION, "
+                               "IMPORTE, IMPORTE_S_IVA, FECHAVJ, NROVIAJE) VALUES ('%1', '%2', 0, '%3', '%4', %5)")
+                    .arg(TCAlmacenado(tc), id, tipo, QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")),
+                         importes));
+    }
+    // Columns of the workstation's rows of a voucher, in ID order, joined by "|" per row.
+    static QStringList columnas(const QString& id, const QString& lista) {
+        QStringList filas;
+        ado::Recordset rs;
+        gDB().AbrirRecordset(
+            QStringLiteral("SELECT %1 FROM AUX_MV_CPTE WHERE IdComprobante = '%2' ORDER BY ID").arg(lista, id), rs);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs.Fields().Count(); ++i) f << suite::gUtilTextos().ValorTexto(rs.Fields(i).Value());
+            filas << f.join(QLatin1Char('|'));
+        }
+        return filas;
     }
     // Stages one voucher and answers what the stager kept of it.
     static ComprobanteEnStaging stage(const QString& tc, const QString& id, const QString& idTarea = QString()) {
@@ -138,4 +157,99 @@ TEST_F(SeccionesTest, BatchSummaryRowOnlyForABatchText) {
     InsertaRenglonLotes(c);
     EXPECT_EQ(tipos("000100000020B"), QStringList({"ZZ"}));
     EXPECT_EQ(vb::CStr(valor("SELECT Seccion FROM AUX_MV_CPTE")), "L1 L'2");
+}
+
+TEST_F(SeccionesTest, OtherConceptsInIdOrderWithTheirAmountsByLetterAndSetting) {
+    gGlobales().gCantidadDecimales = QStringLiteral("2");
+    comprobante("FC", "000100000030A");
+    comprobante("FC", "000100000031B");
+    comprobante("FC", "000100000032B");
+    observacion("FC", "000100000030A", "OC", "  Flete de O'Brien  ", "121, 100, '20261205', NULL");
+    observacion("FC", "000100000030A", "OC", "Seguro", "0, 0, NULL, 'V-17'");
+    observacion("FC", "000100000030A", "OC", "Peaje", "50, 0, NULL, NULL");
+    observacion("FC", "000100000031B", "OC", "Flete", "121, 100, NULL, NULL");
+    observacion("FC", "000100000031B", "OC", "Peaje", "50, 0, NULL, NULL");
+
+    const QString cols = QStringLiteral("Tipo, Seccion, Columna1, Columna2, Columna3, Columna4, Columna5, Columna6, "
+                                        "Columna7, Columna8, Columna12, Columna13");
+    stage("FC", "000100000030A");
+    EXPECT_EQ(columnas("000100000030A", cols),
+              QStringList({QString(11, QLatin1Char('|')) /* header row */, "3" + QString(11, QLatin1Char('|')),
+                           "M|Otros Conceptos - Observaciones - Comentarios" + QString(10, QLatin1Char('|')),
+                           "3" + QString(11, QLatin1Char('|')),
+                           "OC|||Flete de OBrien|0|0|0|100,00|100,00|0|05/12/2026|",
+                           "OC|||Seguro|0|0|0|0,00|0,00|0||V-17",
+                           "OC|||Peaje|0|0|0|0,00|0,00|0||"}));
+
+    // "SI" in any case blanks zero amounts; letter B prints the amount with VAT.
+    GrabaCfg(QStringLiteral("IgnoraImportesCeroEnOC"), QStringLiteral("si"));
+    stage("FC", "000100000031B");
+    EXPECT_EQ(columnas("000100000031B", "Columna6, Columna7").mid(4),
+              QStringList({"121,00|100,00", "50,00|"}));
+    stage("FC", "000100000030A");
+    EXPECT_EQ(columnas("000100000030A", "Columna6, Columna7").mid(4), QStringList({"100,00|100,00", "|", "|"}));
+    // A blank in front of the setting turns it off.
+    GrabaCfg(QStringLiteral("IgnoraImportesCeroEnOC"), QStringLiteral(" SI"), QString(), false,
+             QStringLiteral("DATOS"), false);
+    stage("FC", "000100000031B");
+    EXPECT_EQ(columnas("000100000031B", "Columna6, Columna7").mid(4), QStringList({"121,00|100,00", "50,00|0,00"}));
+
+    // No other concept: no band. A task sheet: nothing at all.
+    stage("FC", "000100000032B");
+    EXPECT_EQ(tipos("000100000032B"), QStringList({""}));
+    stage("FC", "000100000031B", "7");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+}
+
+TEST_F(SeccionesTest, FooterRowIsTheLastRowWithTheFirstFooterObservation) {
+    comprobante("FC", "000100000040A");
+    comprobante("FC", "000100000041A");
+    observacion("FC", "000100000040A", "PP", "Pagadero en la cuenta de D'Angelo");
+    observacion("FC", "000100000040A", "PP", "segunda");
+    observacion("FC", "000100000040A", "OC", "Flete", "10, 10, NULL, NULL");
+    stage("FC", "000100000040A");
+    const QStringList filas = columnas("000100000040A", "Tipo, PieDePagina");
+    EXPECT_EQ(filas.last(), "|Pagadero en la cuenta de D'Angelo");
+    EXPECT_EQ(filas.filter(QStringLiteral("|Pagadero")).size(), 1);
+    EXPECT_EQ(filas.size(), 6);  // header, band of three, the other concept, footer
+
+    stage("FC", "000100000041A");
+    EXPECT_EQ(columnas("000100000041A", "Tipo, PieDePagina"), QStringList({"|"}));
+    stage("FC", "000100000040A", "7");
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+}
+
+TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
+    const EstacionDelHilo estacion(QStringLiteral("PC-01|ANA"));
+    factura("FC", "000100000050A", "1234.56", "'   1'", "1");
+    factura("FC", "000100000051A", "7", "'   1'", "1");
+    ejecuta("UPDATE V_MV_CPTE SET UNEGOCIO = '   2' WHERE IDCOMPROBANTE = '000100000051A'");
+    factura("FC", "000100000052A", "7", "'   1'", "1");
+    ejecuta("UPDATE V_MV_CPTE SET UNEGOCIO = NULL WHERE IDCOMPROBANTE = '000100000052A'");
+    observacion("FC", "000100000050A", "EN", "Retira Juan D'Alessandro");
+    observacion("FC", "000100000050A", "OC", "Flete", "10, 10, NULL, NULL");
+    observacion("FC", "000100000050A", "PP", "Gracias");
+    GrabaCfg(QStringLiteral("FormaDePago_UN_1"), QStringLiteral("x"), QStringLiteral("  Contado  "));
+
+    QString tc = QStringLiteral("FC");
+    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "0001", "00000052", "A", "0", {}, {}, "");
+    ASSERT_EQ(ComprobantesEnStaging().size(), 3);
+    // Every row of the first voucher, the apostrophe text included.
+    const QStringList primera = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
+    ASSERT_EQ(primera.size(), 6);
+    for (const QString& f : primera)
+        EXPECT_EQ(f, " un mil doscientos treinta y cuatro Pesos con 56/100|Retira Juan D'Alessandro|" +
+                         QStringLiteral("Contado").leftJustified(250));
+    // A unit without the setting: 250 blanks; no unit: the column is left alone.
+    EXPECT_EQ(columnas("000100000051A", "IMPORTEENLETRAS, Encabezado, FormaDePago"),
+              QStringList({" siete Pesos con 00/100|.|" + QString(250, QLatin1Char(' '))}));
+    EXPECT_EQ(columnas("000100000052A", "Encabezado, FormaDePago"), QStringList({".|"}));
+
+    // A task sheet: rows already staged for the voucher get the amount and payment form, not the header text.
+    ejecuta("DELETE FROM AUX_MV_CPTE");
+    fila(QStringLiteral("PC-01|ANA"), "FC", "000100000050A", "tarea");
+    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
+    EXPECT_EQ(columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago"),
+              QStringList({" un mil doscientos treinta y cuatro Pesos con 56/100||" +
+                           QStringLiteral("Contado").leftJustified(250)}));
 }

@@ -334,8 +334,29 @@ private:
                 i = t.size();
             }
         }
-        for (; i < t.size(); ++i) option(e, t[i]);
+        for (; i < t.size(); ++i) {
+            if (!t[i].quoted && !t[i].braced && t[i].text.compare(u"if", Qt::CaseInsensitive) == 0) {
+                condition(e, t, i + 1);
+                break;
+            }
+            option(e, t[i]);
+        }
         def_.sections.back().elements.append(e);
+    }
+
+    // "if {T.F} = 'value'" (or "value"), the last part of an element line.
+    void condition(Element& e, const QList<Token>& t, int i) {
+        if (t.size() != i + 3 || !t[i].braced || t[i + 1].text != u"=")
+            fatal(QStringLiteral("la condición se escribe if {Tabla.Campo} = 'valor'"));
+        e.conditional = true;
+        e.when = field(t[i]);
+        QString v = t[i + 2].text;
+        if (!t[i + 2].quoted) {
+            if (v.size() < 2 || !v.startsWith(u'\'') || !v.endsWith(u'\''))
+                fatal(QStringLiteral("el valor de la condición va entre comillas"));
+            v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        }
+        e.whenValue = v;
     }
 
     void option(Element& e, const Token& t) {
@@ -464,6 +485,7 @@ private:
             }
             for (const Element& e : s.elements) {
                 if (e.kind == Element::Image || e.kind == Element::RichText) known(e.field, e.line);
+                if (e.conditional) known(e.when, e.line);
                 for (const auto& [mine, theirs] : e.links) known(mine, e.line);
                 for (const Placeholder& p : e.text) {
                     if (p.kind == Placeholder::Field || p.kind == Placeholder::Aggregate) known(p.field, e.line);

@@ -49,7 +49,11 @@ struct Element {
     QColor fill;                                 // Box
     QString subreport;                           // Subreport: the name of its file
     QList<std::pair<FieldRef, FieldRef>> links;  // Subreport: field of this report, field of the subreport
-    int line = 0;                                // line in the file, for messages
+    // Shown only on rows whose `when` field equals `whenValue` (as the database compares texts).
+    bool conditional = false;
+    FieldRef when;
+    QString whenValue;
+    int line = 0;  // line in the file, for messages
 };
 
 struct Section {

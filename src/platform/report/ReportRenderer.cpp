@@ -260,6 +260,7 @@ struct ReportRenderer::Impl {
     double measure(const QPaintDevice& device, const PreparedReport& r, const Band& b) const {
         double h = b.section->height;
         for (const Element& e : b.section->elements) {
+            if (!shown(r, e, b.ctx.row)) continue;
             if (e.kind == Element::Text) {
                 const QString text = evaluate(r, e.text, b.ctx);
                 if (e.grow) h = std::max(h, e.y + std::max(e.h, textHeight(device, r, e, text)));
@@ -358,7 +359,15 @@ struct ReportRenderer::Impl {
 
     void drawBand(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Section& s, const Ctx& c,
                   QPointF origin) const {
-        for (const Element& e : s.elements) drawElement(p, device, r, e, c, origin);
+        for (const Element& e : s.elements)
+            if (shown(r, e, c.row)) drawElement(p, device, r, e, c, origin);
+    }
+
+    // An element with a condition shows only on the rows that meet it; with no row, never.
+    static bool shown(const PreparedReport& r, const Element& e, int row) {
+        if (!e.conditional) return true;
+        if (row < 0) return false;
+        return groupKey(r.data.value(row, e.when)) == groupKey(vb::Variant(e.whenValue));
     }
 
     void drawElement(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Element& e, const Ctx& c,

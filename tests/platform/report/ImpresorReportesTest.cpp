@@ -211,6 +211,51 @@ TEST_F(ImpresorReportesTest, RollTicketIsOnePageAsLongAsItsContentWithImageAndRi
     EXPECT_FALSE(images[2].contains("jpeg")) << images[2].toStdString();
 }
 
+TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeetThem) {
+    const QString archivo = tempFile("condicion.rpt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("report condicion\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
+            "text 0 0 60 6 \"titulo {RPT_MOVIMIENTOS.DETALLE}\" bold if {RPT_MOVIMIENTOS.TC} = 'M'\n"
+            "text 0 0 60 6 \"linea {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = \"OC\"\n"
+            "image 70 0 20 8 {RPT_MOVIMIENTOS.IMAGEN} if {RPT_MOVIMIENTOS.CUENTA} = 'O''Brien'\n"
+            "text 100 0 60 6 \"siempre {RPT_MOVIMIENTOS.NUMERO}\"\n");
+    f.close();
+    movement(1, "M", 1, "Otros Conceptos", "0");
+    movement(2, "oc  ", 2, "Flete", "10", "'o''brien '");
+    movement(3, "OC", 3, "Peaje", "10");
+    movement(4, "3", 4, "blanco", "0");
+    // Every row has an image; the condition picks one.
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM RPT_MOVIMIENTOS", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rs.Fields("IMAGEN").setValue(vb::Variant::bytes(pngBytes()));
+        rs.Update();
+    }
+    rs.Close();
+
+    impresor.Imprimir(archivo, {}, "", "");
+    const QString texto = pdfText(pdf());
+    for (const char* t : {"titulo Otros Conceptos", "linea Flete", "linea Peaje", "siempre 4"})
+        EXPECT_TRUE(texto.contains(t)) << t << texto.toStdString();
+    for (const char* t : {"linea Otros", "titulo Flete", "linea blanco", "titulo blanco"})
+        EXPECT_FALSE(texto.contains(t)) << t;
+    // The image of the one row whose account is O'Brien (case and trailing blanks aside).
+    EXPECT_EQ(run("pdfimages", {"-list", pdf()}).trimmed().split(u'\n').size(), 3);
+
+    // A condition that is not of the form, or names a field the report does not declare, stops the file.
+    for (const char* condicion : {"if {RPT_MOVIMIENTOS.TC} 'M'", "if {RPT_MOVIMIENTOS.TC} = M",
+                                  "if {RPT_OTRA.TC} = 'M'"}) {
+        QFile g(archivo);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray("report condicion\ntable RPT_MOVIMIENTOS\nsection detail 8\ntext 0 0 60 6 \"x\" ") +
+                condicion + "\n");
+        g.close();
+        const vb::Error e = errorOf([&] { impresor.Imprimir(archivo, {}, "", ""); });
+        EXPECT_TRUE(e.description.contains("línea 4")) << condicion << " " << e.description.toStdString();
+    }
+}
+
 TEST_F(ImpresorReportesTest, SubreportRowsFollowTheirLinkAndShowOnlyWhenNamed) {
     movement(1, "FC", 501, "a", "1");
     movement(2, "FC", 502, "b", "1");

@@ -33,6 +33,12 @@ const Case cases[] = {
     {"+ reads a text meeting a number as a number", "SELECT '10' + 5", "15"},
     {"+ with a Null is Null", "SELECT 'A' + NULL", "NULL"},
     {"alias = expression", "SELECT Total = 2 * 3", "6"},
+    {"alias = expression shadowing a column: GROUP BY names the column",
+     "SELECT SUM(Importe) FROM (SELECT Importe = CASE WHEN [DEBE-HABER] = 'H' THEN 0 ELSE 1 END FROM MV_ASIENTOSCCOSTO "
+     "GROUP BY Importe, [DEBE-HABER]) x",
+     "2"},
+    {"CONVERT(INT, x) in GROUP BY",
+     "SELECT COUNT(*) FROM (SELECT CONVERT(INT, ACTIVO) AS ACTIVO FROM MA_UNIDARIOS GROUP BY CONVERT(INT, ACTIVO)) x", "2"},
     {"CONVERT style 103", "SELECT CONVERT(NVARCHAR, VTO_SEGURO, 103) FROM MA_UNIDARIOS WHERE PATENTE = 'AAA111'", "31/01/2024"},
     {"CONVERT style 112", "SELECT CONVERT(VARCHAR(8), VTO_SEGURO, 112) FROM MA_UNIDARIOS WHERE PATENTE = 'AAA111'", "20240131"},
     {"CONVERT style 120", "SELECT CONVERT(VARCHAR(19), VTO_SEGURO, 120) FROM MA_UNIDARIOS WHERE PATENTE = 'ccc333'",

@@ -1,0 +1,65 @@
+// The statements of the stager's sections, without a database: every text value a literal of its own, so a text
+// with an apostrophe is written whole by the one statement of its row.
+#include "printing/GeneraAuxiliarComprobantes.h"
+#include "printing/SentenciasSecciones.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+ComprobanteEnStaging Comprobante() {
+    ComprobanteEnStaging c;
+    c.TC = QStringLiteral("  FC");
+    c.Sucursal = QStringLiteral("0003");
+    c.Numero = QStringLiteral("00000045");
+    c.Letra = QStringLiteral("A");
+    c.IdComplemento = QStringLiteral("0");
+    c.Where = QStringLiteral(" WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000045A' AND IDCOMPLEMENTO = 0");
+    c.ImporteEnLetras = QStringLiteral("diez Pesos");
+    return c;
+}
+
+}  // namespace
+
+TEST(SentenciasSecciones, GoldenTexts) {
+    const ComprobanteEnStaging c = Comprobante();
+    const QString k = QStringLiteral("PC-01|O'NEIL");
+    const QString valores = QStringLiteral("'PC-01|O''NEIL','  FC','000300000045A','0'");
+    const QString filtro = QStringLiteral(" WHERE USUARIO = 'PC-01|O''NEIL' AND TC = '  FC' AND IDCOMPROBANTE = "
+                                          "'000300000045A' AND IDCOMPLEMENTO = 0");
+    const std::pair<QString, QString> casos[] = {
+        {SentenciaCAE("fc", " 000300000045A "), "SELECT TOP 1 CAE FROM V_MV_CPTE_ELECTRONICOS with(nolock) WHERE TC = "
+                                                "'  FC' AND IDCOMPROBANTE = '000300000045A'"},
+        {SentenciaDescripcionMoneda("2"), "SELECT TOP 1 Descripcion FROM ta_monedas with(nolock) WHERE Codigo = '   2'"},
+        {SentenciaObservacionEncabezado(c.Where), "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND Tipo_Obs = 'EN' "},
+        {SentenciaObservacionPie(c.Where), "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND (Tipo_Obs = 'PP')"},
+        {SentenciaOtrosConceptos(c.Where),
+         "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND Tipo_Obs = 'OC'  ORDER BY ID"},
+        {SentenciaFilaEncabezado(k, c, "Retira D'Angelo"),
+         "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (" + valores +
+             ",'','Retira D''Angelo')"},
+        {SentenciaFilaPie(k, c, "."), "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) "
+                                      "VALUES (" + valores + ",'','.')"},
+        {SentenciaFilaTitulo(k, c, "Otros"), "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , "
+                                             "Tipo , Seccion) VALUES (" + valores + ",'M','Otros')"},
+        {SentenciaFilaBlanca(k, c),
+         "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (" + valores + ",'3')"},
+        {SentenciaFilaLotes(k, c, "L1 L2"), "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) "
+                                            "VALUES (" + valores + ",'ZZ','L1 L2')"},
+        {SentenciaFilaOtroConcepto(k, c, {" Flete de O'Brien ", "100,00", "", "18/11/2026", "V'1"}),
+         "INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,Columna2,Columna3,Columna4,"
+         "Columna5,Columna6,Columna7,Columna8,Columna12,Columna13) VALUES ('PC-01|O''NEIL','  FC','000300000045A',0,"
+         "'OC','','Flete de OBrien','0','0','0','100,00','','0','18/11/2026','V''1')"},
+        {SentenciaActualizaImporteEnLetras(k, c), "UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' diez Pesos'" + filtro},
+        {SentenciaActualizaEncabezado(k, c, std::nullopt), "UPDATE Aux_MV_Cpte SET Encabezado='.'" + filtro},
+        {SentenciaActualizaEncabezado(k, c, QStringLiteral("")), "UPDATE Aux_MV_Cpte SET Encabezado=''" + filtro},
+        {SentenciaActualizaFormaDePago(k, c, "Contado y 'cheque'"),
+         "UPDATE Aux_MV_Cpte SET FormaDePago='Contado y ''cheque'''" + filtro},
+        {SentenciaBorraQR(c), "DELETE AUX_MV_CPTEQR WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000045A'"},
+        {SentenciaCotizacion("'20261201'"),
+         "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '20261201' AND ID = "
+         "(SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '20261201' )"},
+    };
+    for (const auto& [sentencia, esperada] : casos) EXPECT_EQ(sentencia.toStdString(), esperada.toStdString());
+}
