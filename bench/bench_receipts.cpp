@@ -13,6 +13,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kDocumentos = 50;
@@ -71,14 +77,12 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
-    // The schema names the engine's own collations: bare SQLite compares those texts without case.
+    // The program's collations are its own: the bare reference compares bytes where the schema names one.
     sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* c, int, const char* nombre) {
-        sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr,
-                                 [](void*, int na, const void* a, int nb, const void* b) {
-                                     return QString::fromUtf8(static_cast<const char*>(a), na)
-                                         .compare(QString::fromUtf8(static_cast<const char*>(b), nb),
-                                                  Qt::CaseInsensitive);
-                                 });
+        sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+            const int r = std::memcmp(a, b, size_t(std::min(na, nb)));
+            return r != 0 ? r : na - nb;
+        });
     });
     // The staged rows go to a table of the same columns without the engine's triggers.
     corre(db, QStringLiteral("CREATE TEMP TABLE REFERENCIA AS SELECT * FROM AUX_MV_CPTE WHERE 0 = 1"));
@@ -100,7 +104,7 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
             corre(db, QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = '  FC'"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
                           .arg(doc));
-            // The balance view's own query (the view, as stored, calls the engine's functions).
+            // The balance view's own query: the view itself uses the engine's functions, unknown to bare SQLite.
             corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
                                      "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND "
                                      "v.IDCOMPLEMENTO = 0 WHERE a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' "

@@ -17,6 +17,7 @@
 #include "printing/Comandera.h"
 #include "printing/NombreReporte.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
+#include "receipts/ModImprimeEnComandera.h"
 #include "views/DisenadorEnPrincipal.h"
 #include "widgets/Dll_Display.h"
 
@@ -31,6 +32,7 @@ void InstalaServicios(uint32_t servicios) {
     if (servicios & ServicioImpresion) {
         SetNombreReporteFicha([](const QString& Codigo) { return NombreReporte(Codigo, QString(), nullptr, QString()); });
         InstalaVerComprobante();
+        InstalaImpresoraComandera();
     }
 }
 

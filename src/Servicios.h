@@ -1,8 +1,8 @@
 #pragma once
 // The program's services: what a higher folder installs into a lower one's hooks at start (the error report of
 // handlers, the code search, the login dialog, the lookup settings, the start-up banner, the main window's view
-// designer and expense form, the vehicle form's report-file choice and the voucher print of "&Ver Comprobante"). The program installs them all; a test installs
-// those its case runs with.
+// designer and expense form, the vehicle form's report-file choice, the voucher print of "&Ver Comprobante", the
+// voucher printer's ticket printer). The program installs them all; a test installs those its case runs with.
 #include <cstdint>
 
 enum Servicio : uint32_t {

@@ -11,6 +11,8 @@
 #include "platform/vb/Strings.h"
 #include "widgets/Dll_Display.h"
 
+#include <QHash>
+
 #include <vector>
 
 using namespace lbc;
@@ -34,19 +36,30 @@ std::vector<Linea> leeLineas(ado::Recordset& rs) {
     return lineas;
 }
 
-QString descripcionCuenta(const vb::Variant& cuenta) {
-    return util().ValorTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), vb::Trim(util().ValorTexto(cuenta)),
-                                              QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")));
+// Account descriptions by trimmed code, read once per run: a few accounts recur over thousands of lines, and the
+// run's transaction keeps the accounts table as it was when the run started. An empty answer (no such account, or a
+// read the operator ignored) is not kept, so such a line is looked up, and reported, as before.
+using Descripciones = QHash<QString, QString>;
+
+QString descripcionCuenta(const vb::Variant& cuenta, Descripciones& leidas) {
+    const QString codigo = vb::Trim(util().ValorTexto(cuenta));
+    const auto it = leidas.constFind(codigo);
+    if (it != leidas.constEnd()) return *it;
+    const QString descripcion = util().ValorTexto(
+        gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"), QStringLiteral("CODIGO")));
+    if (!descripcion.isEmpty()) leidas.insert(codigo, descripcion);
+    return descripcion;
 }
 
-void ponLado(ado::Recordset& aux, const Linea& l, const QString& lado) {
+void ponLado(ado::Recordset& aux, const Linea& l, const QString& lado, Descripciones& leidas) {
     aux.Fields(QStringLiteral("cuenta_") + lado).setValue(util().ValorTexto(l.cuenta));
-    aux.Fields(QStringLiteral("descripcion_") + lado).setValue(descripcionCuenta(l.cuenta));
+    aux.Fields(QStringLiteral("descripcion_") + lado).setValue(descripcionCuenta(l.cuenta, leidas));
     aux.Fields(QStringLiteral("importe_") + lado).setValue(l.importe);
 }
 
 // One staging row: the driving line's entry and voucher, the debit side and the credit side when there is one.
-void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Linea* debe, const Linea* haber) {
+void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Linea* debe, const Linea* haber,
+                Descripciones& leidas) {
     auto f = [&](const char* campo, const vb::Variant& v) { aux.Fields(QLatin1String(campo)).setValue(v); };
     aux.AddNew();
     f("Usuario", gGlobales().gUsuarioLogeado);
@@ -60,8 +73,8 @@ void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Lin
     f("letra", util().ValorTexto(guia.letra));
     f("CabImporte", guia.cabImporte);
     f("concepto", util().ValorTexto(guia.detalle));
-    if (debe) ponLado(aux, *debe, QStringLiteral("D"));
-    if (haber) ponLado(aux, *haber, QStringLiteral("H"));
+    if (debe) ponLado(aux, *debe, QStringLiteral("D"), leidas);
+    if (haber) ponLado(aux, *haber, QStringLiteral("H"), leidas);
     try {
         aux.Update();
     } catch (const vb::Error&) {
@@ -80,6 +93,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     const vb::Reporter reporte = aviso(QStringLiteral("GeneraAuxiliarSubdiarios"));
     std::optional<ado::Transaction> transaccion;
     ado::Recordset asientos, aux, debe, haber;
+    Descripciones descripciones;
     bool ventana = false;
     // A leaving answer rolls the run back (the transaction's end of scope) and takes the window away.
     auto cierraVentana = [&] {
@@ -167,7 +181,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         for (size_t i = 0; i < guias.size(); ++i)
             filas.push_back([&, i] {
                 const Linea* otra = i < otras.size() ? &otras[i] : nullptr;
-                agregaFila(aux, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i]);
+                agregaFila(aux, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i],
+                           descripciones);
             });
         filas.push_back([&] { asientos.MoveNext(); });
         if (vb::runSteps(filas, reporte) != 0) {

@@ -14,6 +14,10 @@ void RegistraComandera(ImpresoraComandera impresora) { registrada() = std::move(
 void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
                         bool Barra) {
     if (registrada()) return registrada()(TC, IdComprobante, Destino, Cocina, Barra);
+    AvisaSinComandera();
+}
+
+void AvisaSinComandera() {
     ui::MsgBox(QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
-               ui::vbOKOnly, QStringLiteral("Aviso al operador!!! - 7"));
+               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso al operador!!! - 7"));
 }

@@ -13,3 +13,6 @@ void RegistraComandera(ImpresoraComandera impresora);
 // Prints the voucher's order ticket on the printer that Destino names ("Comandera : <name>").
 void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& Destino, bool Cocina,
                         bool Barra);
+
+// Tells the operator that this workstation has no ticket printer.
+void AvisaSinComandera();

@@ -7,6 +7,8 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
+#include "printing/AgregaInsumos.h"
+#include "printing/AgregaTareas.h"
 #include "printing/DatosQR.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/PasoStaging.h"
@@ -36,6 +38,10 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
     // The logo's placement is read from the type as it came, before it is formatted.
     QString muestraLogo = QStringLiteral("NO");
     Paso(QStringLiteral("Logo"), [&] { muestraLogo = LogoComprobante(TC); });
+    bool retail = false;
+    Paso(QStringLiteral("RETAIL"), [&] {
+        retail = Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    });
 
     const bool todo = MismoTC(TC, QStringLiteral("Todo")) && ListaIdComprobantes.isEmpty() && !ListaIds.isEmpty();
     if (!todo) TC = TC4(TC);
@@ -70,7 +76,15 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
             }
             Paso(QStringLiteral("Encabezado"), [&] { AgregaObservacionEncabezado(c); });
             Paso(QStringLiteral("QR y logo"), [&] { AgregaDatosQR(c); });
-            // Task rows, input and product rows and the pending inputs of an RM voucher come here, in that order.
+            Paso(QStringLiteral("Origen del comprobante"), [&] {
+                c.ComprobanteOrigen = rs.Fields(QStringLiteral("ComprobanteOrigen")).Value();
+                c.TcOrigen = TextoDe(rs, QStringLiteral("TcOrigen"));
+            });
+            Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
+            Paso(QStringLiteral("Tareas"), [&] { AgregaTareas(c); });
+            Paso(QStringLiteral("Insumos"), [&] { AgregaInsumos(c); });
+            if (retail && MismoTC(TC, QStringLiteral("RM")))
+                Paso(QStringLiteral("Insumos pendientes del pedido"), [&] { AgregaInsumosNP(c); });
             Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
             Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });
             Paso(QStringLiteral("Importe en letras"), [&] { ActualizaImporteEnLetras(c); });

@@ -30,6 +30,10 @@ struct ComprobanteEnStaging {
     QString Importe;  // as text, the regional form
     QString UNegocio;
     QString DocumentoTipo, DocumentoNumero;
+    // The voucher it was made from (Null when none) and that voucher's type; the voucher's VAT condition.
+    vb::Variant ComprobanteOrigen;
+    QString TcOrigen;
+    QString CondicionIva;
 
     // Set by a section right before its title band, and by the inputs section for its batch-summary row.
     QString TituloSeccion;

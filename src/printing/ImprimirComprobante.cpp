@@ -23,6 +23,7 @@
 #include "printing/ObtieneMediosDePago.h"
 #include "printing/SeleccionPorTipo.h"
 #include "printing/SentenciasImpresion.h"
+#include "printing/TicketsPorRubro.h"
 
 void FormulasReporte::Agrega(const QString& formula) {
     lista_[cuenta_] = formula;
@@ -236,16 +237,21 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     QString leyenda;
     const bool liquidacion = TCEnLista(TC, {QStringLiteral("T3"), QStringLiteral("LQ")});
     const auto imprime = [&](DatosCopia d) {
-        return paso([&] {
-            if (liquidacion) d.NombreEmpresa = Cfg(QStringLiteral("Nombre"));
-            if (TCEnLista(TC, {QStringLiteral("OPG"), QStringLiteral("PG")}))
-                d.PagosConSubreporte = Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
-            QString l = leyenda;
-            const LlamadaCopia c = DecideCopia(d, l);
-            impresor.Imprimir(c.Reporte, Orden, Seleccion, gGlobales().gCadenaDSN, c.f1, c.f2, c.f3, c.f4, c.f5,
-                              c.s1, c.s2, c.s3);
-            leyenda = l;
-        });
+        LlamadaCopia c;
+        if (!paso([&] {
+                if (liquidacion) d.NombreEmpresa = Cfg(QStringLiteral("Nombre"));
+                if (TCEnLista(TC, {QStringLiteral("OPG"), QStringLiteral("PG")}))
+                    d.PagosConSubreporte =
+                        Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
+                QString l = leyenda;
+                c = DecideCopia(d, l);
+                impresor.Imprimir(c.Reporte, Orden, Seleccion, gGlobales().gCadenaDSN, c.f1, c.f2, c.f3, c.f4, c.f5,
+                                  c.s1, c.s2, c.s3);
+                leyenda = l;
+            }))
+            return false;
+        if (!c.ConTickets) return true;
+        return ImprimeTicketsPorRubro({TC, IdComprobante, Orden, Seleccion, d.Archivo, leyenda}, paso);
     };
     const auto noEncontrado = [](const QString& ruta) {
         ui::MsgBox(QStringLiteral("No se encuentra el Formulario ") + ruta, ui::vbInformation | ui::vbOKOnly,

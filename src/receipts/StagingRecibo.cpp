@@ -110,71 +110,67 @@ bool StagingRecibo::Lee(const QString& sql, const QStringList& campos, QList<vb:
 }
 
 void StagingRecibo::Ejecuta() {
-    if (!Inicio()) return;
-    if (!Cuerpo()) return;
-    if (!Cierre()) return;
+    if (!Inicio() || !Cuerpo() || !Cierre()) return;
     EscribeFormulas();
 }
 
 bool StagingRecibo::Inicio() {
     DB_Dll& db = gDB();
     Estacion = ClaveEstacion();
-    return Pasos({
-               [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
-               [&] {
-                   EsCobranza = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT")});
-                   QString iva, iibb, ganancias;
-                   CuentaIVADF(iva, iibb, ganancias, ctaDescuento, EsCobranza);
-               },
-               [&] {
-                   UltimaSentencia = SentenciaBorraEstacion(Estacion);
-                   int32_t afectados = 0;
-                   db.EjecutaConsultaSQL(UltimaSentencia, afectados);
-               },
-               [&] {
-                   UltimaSentencia = QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE ");
-                   db.AbrirRecordset(UltimaSentencia, rsAux_, nullptr, 2, 3, -1, true);
-               },
-               [&] {
-                   ado::Recordset rs;
-                   UltimaSentencia = SentenciaAplicaciones(TC, Sucursal + Numero + Letra);
-                   db.AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
-                   Aplic.Carga(rs);
-                   db.CierraRecordset(rs);
-               },
-               [&] {
-                   ado::Recordset rs;
-                   UltimaSentencia = SentenciaAsientosRecibo(TC, Sucursal, Numero, Letra);
-                   db.AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
-                   Asientos.Carga(rs);
-                   db.CierraRecordset(rs);
-               },
-           }) &&
-           [&] {
-               countAplic = Aplic.Cuenta();
-               countAsientos = Asientos.Cuenta();
-               Totales = TotalesRecibo();
-               Aplic.Primera();
-               Asientos.Primera();
-               if (countAplic == 0 && countAsientos == 0) return false;
-               AplicacionesConducen = countAplic >= countAsientos;
-               return true;
-           }();
+    const bool sigue = Pasos({
+        [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
+        [&] {
+            EsCobranza = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT")});
+            QString iva, iibb, ganancias;
+            CuentaIVADF(iva, iibb, ganancias, ctaDescuento, EsCobranza);
+        },
+        [&] {
+            UltimaSentencia = SentenciaBorraEstacion(Estacion);
+            int32_t afectados = 0;
+            db.EjecutaConsultaSQL(UltimaSentencia, afectados);
+        },
+        [&] {
+            UltimaSentencia = QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE ");
+            db.AbrirRecordset(UltimaSentencia, rsAux_, nullptr, 2, 3, -1, true);
+        },
+        [&] {
+            ado::Recordset rs;
+            UltimaSentencia = SentenciaAplicaciones(TC, Sucursal + Numero + Letra);
+            db.AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
+            Aplic.Carga(rs);
+            db.CierraRecordset(rs);
+        },
+        [&] {
+            ado::Recordset rs;
+            UltimaSentencia = SentenciaAsientosRecibo(TC, Sucursal, Numero, Letra);
+            db.AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
+            Asientos.Carga(rs);
+            db.CierraRecordset(rs);
+        },
+    });
+    if (!sigue) return false;
+    countAplic = Aplic.Cuenta();
+    countAsientos = Asientos.Cuenta();
+    Totales = TotalesRecibo();
+    Aplic.Primera();
+    Asientos.Primera();
+    AplicacionesConducen = countAplic >= countAsientos;
+    return countAplic > 0 || countAsientos > 0;
 }
 
 bool StagingRecibo::Cuerpo() {
     ListaLeida& conductora = AplicacionesConducen ? Aplic : Asientos;
     ListaLeida& companera = AplicacionesConducen ? Asientos : Aplic;
     // One body row: the left half while documents wait, the right half while journal lines do.
-    const auto fila = [&](bool conMedio) {
+    const auto fila = [&] {
         if (!Pasos({[&] { NuevaFila(); }})) return false;
         if (Aplic.HayFila() && !CargaAplicado()) return false;
         if (!Pasos({[&] { SumaAplicado(); }})) return false;
-        if (conMedio && Asientos.HayFila() && !Pasos({[&] { CargaMedioDePago(); }})) return false;
+        if (Asientos.HayFila() && !Pasos({[&] { CargaMedioDePago(); }})) return false;
         return Pasos({[&] { GrabaFila(); }});
     };
     while (conductora.HayFila()) {
-        if (!fila(true)) return false;
+        if (!fila()) return false;
         conductora.Siguiente();
         if (conductora.HayFila() && companera.HayFila()) companera.Siguiente();
     }
@@ -183,7 +179,7 @@ bool StagingRecibo::Cuerpo() {
     if (!AplicacionesConducen && Aplic.HayFila()) {
         Aplic.Siguiente();
         while (Aplic.HayFila()) {
-            if (!fila(false)) return false;
+            if (!fila()) return false;
             Aplic.Siguiente();
         }
     }

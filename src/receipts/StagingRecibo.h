@@ -145,7 +145,8 @@ private:
     bool RetencionesCabecera();
     // The report formulas of the totals.
     bool EscribeFormulas();
-    // Steps 1 to 8: false when nothing is staged (both lists empty) or the operator left.
+    // The flags, the discount account, the workstation's rows deleted, both lists read: false when both are empty
+    // or the operator left.
     bool Inicio();
     // The body-row loop, then the documents still waiting when the journal lines ran out.
     bool Cuerpo();

@@ -4,17 +4,11 @@
 #include "FormTest.h"
 
 #include "cash/FrmSalidaCaja.h"
-#include "cash/GrabarMovimientoCaja.h"
 #include "data/Configuracion.h"
 #include "platform/vb/Conversions.h"
 
 class CajaEntradaTest : public FormTest {
 protected:
-    void SetUp() override {
-        FormTest::SetUp();
-        gAntesDeConfirmarMovimiento() = nullptr;
-    }
-
     FrmSalidaCaja& abre() {
         FrmSalidaCaja& f = gFrmSalidaCaja.Get();
         f.TC_DEFAULT = QStringLiteral("CJA");

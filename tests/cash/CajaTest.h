@@ -6,16 +6,6 @@
 #include "cash/GrabarMovimientoCaja.h"
 
 class CajaTest : public NumeracionTest {
-protected:
-    void SetUp() override {
-        NumeracionTest::SetUp();
-        gAntesDeConfirmarMovimiento() = nullptr;
-    }
-    void TearDown() override {
-        gAntesDeConfirmarMovimiento() = nullptr;
-        NumeracionTest::TearDown();
-    }
-
 public:
     static MovimientoCaja gasto() {
         MovimientoCaja m;

@@ -37,7 +37,6 @@ class FrmSalidaCajaTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        gAntesDeConfirmarMovimiento() = nullptr;
         InstalaOrigenReportes();
         estadoInicial();
     }

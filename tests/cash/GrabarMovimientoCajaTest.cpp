@@ -145,7 +145,6 @@ TEST_F(GrabarMovimientoCajaTest, AConnectionClosedBeforeTheCommitIsAFailureNotAS
     op.answer(ui::vbAbort, QStringLiteral("(3704)"));
     EXPECT_EQ(ActualizarDatos(gasto()), ResultadoGrabacion::Fallido);
     EXPECT_EQ(op.pending(), 0);
-    gAntesDeConfirmarMovimiento() = nullptr;
     gDB().gCnn.Open(gDB().gConnString);
     EXPECT_EQ(lineas(), 0);
     EXPECT_EQ(controles("CJA"), 0);

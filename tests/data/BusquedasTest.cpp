@@ -160,6 +160,8 @@ TEST_F(BusquedasTest, MaximumAndMinimum) {
 }
 
 TEST_F(BusquedasTest, ArticleCodesBeginningWithZeroAreLeftOut) {
+    // The demo's article master makes way for the test's own.
+    ejecuta("DROP TABLE V_MA_ARTICULOS");
     ejecuta("CREATE TABLE V_MA_ARTICULOS (IDARTICULO varchar(10) NOT NULL)");
     ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('0999')");
     ejecuta("INSERT INTO V_MA_ARTICULOS (IDARTICULO) VALUES ('   120')");

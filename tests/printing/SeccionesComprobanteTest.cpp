@@ -125,9 +125,9 @@ TEST_F(SeccionesTest, HeaderRowIsTheVouchersFirstRowWithItsFirstObservation) {
               QString::fromUtf8("Entregar en depósito de O'Higgins"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = ''"), 1);
 
-    // A task sheet gets no header row.
+    // A task sheet gets no header row (only the band of the task's diary).
     stage("FC", "000100000011A", "7");
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = ''"), 0);
 }
 
 TEST_F(SeccionesTest, TitleBandShapesByLineCount) {
@@ -194,11 +194,11 @@ TEST_F(SeccionesTest, OtherConceptsInIdOrderWithTheirAmountsByLetterAndSetting) 
     stage("FC", "000100000031B");
     EXPECT_EQ(columnas("000100000031B", "Columna6, Columna7").mid(4), QStringList({"121,00|100,00", "50,00|0,00"}));
 
-    // No other concept: no band. A task sheet: nothing at all.
+    // No other concept: no band. A task sheet: no other concept (only the band of the task's diary).
     stage("FC", "000100000032B");
     EXPECT_EQ(tipos("000100000032B"), QStringList({""}));
     stage("FC", "000100000031B", "7");
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+    EXPECT_EQ(tipos("000100000031B"), QStringList({"3", "M", "3"}));
 }
 
 TEST_F(SeccionesTest, FooterRowIsTheLastRowWithTheFirstFooterObservation) {
@@ -216,7 +216,7 @@ TEST_F(SeccionesTest, FooterRowIsTheLastRowWithTheFirstFooterObservation) {
     stage("FC", "000100000041A");
     EXPECT_EQ(columnas("000100000041A", "Tipo, PieDePagina"), QStringList({"|"}));
     stage("FC", "000100000040A", "7");
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+    EXPECT_EQ(tipos("000100000040A"), QStringList({"3", "M", "3"}));
 }
 
 TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
@@ -249,7 +249,9 @@ TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
     ejecuta("DELETE FROM AUX_MV_CPTE");
     fila(QStringLiteral("PC-01|ANA"), "FC", "000100000050A", "tarea");
     GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
-    EXPECT_EQ(columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago"),
-              QStringList({" un mil doscientos treinta y cuatro Pesos con 56/100||" +
-                           QStringLiteral("Contado").leftJustified(250)}));
+    // (the row staged before and the band of the task's diary)
+    const QStringList tarea = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
+    EXPECT_EQ(tarea.size(), 4);
+    for (const QString& f : tarea)
+        EXPECT_EQ(f, " un mil doscientos treinta y cuatro Pesos con 56/100||" + QStringLiteral("Contado").leftJustified(250));
 }

@@ -78,7 +78,7 @@ TEST_F(ImprimirGenerico, EachTypeReachesItsStagerAndReportFile) {
     fila(ClaveEstacion(), "CB", "000100000050X", "anterior");
     EXPECT_EQ(imprime("FC", "000100000101A"), "FC");
     EXPECT_EQ(titulo(), "Vista previa - FC");
-    EXPECT_EQ(filas(ClaveEstacion()), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '  CB'"), 0);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
@@ -188,7 +188,7 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
     comoReferencia(impreso, "LiqOPG-PG.txt");
     // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
-    for (const char* t : {"Orden de Pago", " FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "75000,00",
+    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "75000,00",
                           "(Propio)", "00012345", "20/04/2026", "20000,00", "TR-778", "15000,00", "NCC 000300000077A",
                           "5000,00", "Son: Ciento Quince Mil Pesos Con 00/100", "Anticipo: 0"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;

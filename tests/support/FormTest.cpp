@@ -2,6 +2,7 @@
 
 #include "Servicios.h"
 
+#include "cash/GrabarMovimientoCaja.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "data/ListaCampos.h"
@@ -28,6 +29,7 @@ void ResetProcessState(ui::Operator* op, const QString& programFolder) {
     ReiniciaObjetosDatos();
     ReiniciaGlobales();
     gCamposValores().clear();
+    gAntesDeConfirmarMovimiento() = nullptr;
     ReiniciaServicios();
     InstalaServicios(ServicioAvisoError | ServicioBusquedaCodigo);
 }

@@ -43,9 +43,11 @@ void MSComm::SetPortOpen(bool open) {
     open_ = true;
 }
 
-void MSComm::SetOutput(const QString& text) {
+void MSComm::SetOutput(const QString& text) { SetOutput(vb::cp1252::encode(text)); }
+
+void MSComm::SetOutput(const QByteArray& bytes) {
     if (!open_) vb::raise(err::CommPortNotOpen, QStringLiteral("La operación sólo es válida con el puerto abierto"));
-    if (!backend_->write(vb::cp1252::encode(text)))
+    if (!backend_->write(bytes))
         vb::raise(err::CommPortNotOpen, QStringLiteral("No se pudo escribir en el puerto COM%1").arg(port_));
 }
 

@@ -27,6 +27,9 @@ public:
     void SetCommPort(int port);
     void SetPortOpen(bool open);
     void SetOutput(const QString& text);
+    // Output given a byte array: the bytes go as they are.
+    void SetOutput(const QByteArray& bytes);
+    void SetOutput(const char* text) { SetOutput(QString::fromUtf8(text)); }
 
 signals:
     void OnComm();

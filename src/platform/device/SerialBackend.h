@@ -1,5 +1,5 @@
 #pragma once
-// How MSComm reaches a port: the serial line through Qt SerialPort, or, for tests, a backend that records what
+// How MSComm reaches a port: the serial line through termios, or, for tests, a backend that records what
 // would have gone to the port. Port n is the device named by the environment variable UNIDARIOS_COM<n> when set
 // (a USB adapter, a pseudo-terminal), else /dev/ttyS<n-1>, as COM1 is the first serial line.
 #include <QByteArray>

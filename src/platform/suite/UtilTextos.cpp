@@ -111,6 +111,14 @@ QString UtilTextos::QuitaCaracteres(const QString& texto, const QString& c1, con
     return t;
 }
 
+QString UtilTextos::QuitaNulos(const QString& campo) const {
+    QString t = campo;
+    t.remove(QChar(0));
+    qsizetype fin = t.size();
+    while (fin > 0 && t[fin - 1] == QLatin1Char(' ')) --fin;
+    return t.left(fin);
+}
+
 QString UtilTextos::Reemplaza(const QString& texto, const QString& buscar, const QString& reemplazo) const {
     if (buscar.isEmpty()) return texto;
     QString t = texto;

@@ -38,6 +38,9 @@ public:
     int CantidadPalabras(const QString& texto) const;
     QString QuitaCaracteres(const QString& texto, const QString& c1, const QString& c2 = QString(),
                             const QString& c3 = QString()) const;
+    // A fixed-width field's text: its NUL fill dropped, and the blanks that end it, so a field padded with blanks
+    // reads as one padded with NULs.
+    QString QuitaNulos(const QString& campo) const;
     QString Reemplaza(const QString& texto, const QString& buscar, const QString& reemplazo) const;
     // The statement with the table or view name replaced where it stands as a whole name (case ignored).
     QString ReemplazaTabla(const QString& sentencia, const QString& nombre, const QString& nuevo) const;

@@ -1,0 +1,164 @@
+#include "printing/SentenciasDetalle.h"
+
+#include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
+#include "platform/vb/Strings.h"
+#include "printing/ComunImpresion.h"
+
+namespace {
+
+QString lit(const QString& s) { return suite::LiteralTexto(s); }
+
+bool PresupuestoUOrden(const QString& TC) { return TCEnLista(TC, {QStringLiteral("PR"), QStringLiteral("OT")}); }
+
+}  // namespace
+
+QString SentenciaInsertAux(const QList<CampoValor>& pares) {
+    QString texto = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
+    QList<CampoValor> copia = pares;
+    ArmaValoresInsert(texto, copia, false);
+    return texto;
+}
+
+QList<CampoValor> ParesClave(const ClaveFila& k, const QString& Tipo) {
+    QList<CampoValor> p;
+    AgregaTexto(p, QStringLiteral("Usuario"), k.Usuario);
+    AgregaTexto(p, QStringLiteral("TC"), k.TC);
+    AgregaTexto(p, QStringLiteral("IdComprobante"), k.IdComprobante);
+    p.append({QStringLiteral("IdComplemento"), suite::NumeroLiteral(k.IdComplemento)});
+    AgregaTexto(p, QStringLiteral("Tipo"), Tipo);
+    return p;
+}
+
+void AgregaTexto(QList<CampoValor>& pares, const QString& campo, const QString& valor) {
+    pares.append({campo, lit(valor)});
+}
+
+QString SentenciaTareas(const QString& Where, const QString& IdTarea) {
+    if (IdTarea.isEmpty()) return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" ORDER BY ID ");
+    return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" and idtarea = ") + lit(IdTarea) +
+           QStringLiteral(" ORDER BY ID ");
+}
+
+QString SentenciaDiarios(const QString& Where, const QString& IdTarea) {
+    return QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + Where + QStringLiteral(" and idtarea = ") + lit(IdTarea) +
+           QStringLiteral(" ORDER BY ID ");
+}
+
+QString TituloTareas(const QString& TC) {
+    return PresupuestoUOrden(TC) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                 : QStringLiteral("Detalles de Tareas Realizadas");
+}
+
+QList<CampoValor> ParesTarea(const ClaveFila& k, const FilaTarea& f) {
+    QList<CampoValor> p = ParesClave(k, QStringLiteral("TA"));
+    AgregaTexto(p, QStringLiteral("Columna1"), f.IdTarea);
+    AgregaTexto(p, QStringLiteral("Columna2"), f.Texto);
+    AgregaTexto(p, QStringLiteral("Columna3"), QStringLiteral(" "));
+    AgregaTexto(p, QStringLiteral("Columna4"), f.Tiempo);
+    AgregaTexto(p, QStringLiteral("Columna5"), f.ValorHora);
+    AgregaTexto(p, QStringLiteral("Columna6"), f.Total);
+    AgregaTexto(p, QStringLiteral("Columna7"), f.ValorHoraSinIva);
+    return p;
+}
+
+QList<CampoValor> ParesTareaRTF(const ClaveFila& k, const QString& IdTarea, const QString& Rtf) {
+    QList<CampoValor> p = ParesTarea(
+        k, {IdTarea, Rtf, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    p[7].Valor = lit(QString());  // Columna3 empty
+    return p;
+}
+
+bool EsTextoRTF(const QString& texto) {
+    const QString t = vb::Trim(texto);
+    return t.contains(QLatin1String("{\\rtf1\\ansi"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("{\\rtf1\\fbidis"), Qt::CaseInsensitive);
+}
+
+QString SentenciaInsumos(const QString& Where) {
+    return QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS ") + Where + QStringLiteral(" ORDER BY ID");
+}
+
+QString TituloInsumos(const QString& TC) {
+    return PresupuestoUOrden(TC) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                                 : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+}
+
+QString SentenciaInsumosNP(const QString& ComprobanteOrigen) {
+    return QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = ") + lit(TC4(QStringLiteral("NP"))) +
+           QStringLiteral(" AND IDCOMPROBANTE =") + lit(ComprobanteOrigen) + QStringLiteral("  ORDER BY ID");
+}
+
+QString CondicionPendienteNP(const QString& IdComprobante, const QString& IdArticulo) {
+    return QStringLiteral(" TC = ") + lit(TC4(QStringLiteral("NP"))) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+           lit(IdComprobante) + QStringLiteral(" AND IDARTICULO = ") + lit(IdArticulo);
+}
+
+QList<CampoValor> ParesInsumo(const ClaveFila& k, const FilaInsumo& f) {
+    QList<CampoValor> p = ParesClave(k, QStringLiteral("IN"));
+    const QString* columnas[] = {&f.Articulo, &f.Descripcion, &f.Unidad,   &f.Columna4,      &f.Importe,
+                                 &f.Total,    &f.ImporteSinIva, &f.Lote,   &f.Serie,         &f.PorcDto,
+                                 &f.Impuestos, &f.ControladoPor, &f.CantidadUd, &f.UnidadBase, &f.EquivUdBase};
+    for (int i = 0; i < 15; ++i) AgregaTexto(p, QStringLiteral("Columna%1").arg(i + 1), *columnas[i]);
+    p.append({QStringLiteral("CANTIDAD_ORIGEN"), f.CantidadOrigen});
+    return p;
+}
+
+QString SentenciaDespacho(const QString& TextoLote) {
+    return QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") + lit(vb::Trim(TextoLote));
+}
+
+QString SentenciaRenglonDespacho(const ClaveFila& k, const QString& TextoLote) {
+    const QString usuario = lit(k.Usuario), tc = lit(k.TC), id = lit(k.IdComprobante),
+                  complemento = lit(k.IdComplemento), seccion = lit(TextoLote);
+    return QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte "
+                          "where Usuario = ") +
+           usuario + QStringLiteral(" and TC = ") + tc + QStringLiteral(" and IdComprobante = ") + id +
+           QStringLiteral(" and IdComplemento = ") + complemento + QStringLiteral(" and Tipo = 'XX' and SECCION = ") +
+           seccion + QStringLiteral(")  INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
+           usuario + QLatin1Char(',') + tc + QLatin1Char(',') + id + QLatin1Char(',') + complemento +
+           QStringLiteral(",'XX',") + seccion + QLatin1Char(')');
+}
+
+QString SentenciaConfigTickets() {
+    return QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE '") +
+           suite::PatronLiteral(QStringLiteral("NPS_IMPRESION_")) + QStringLiteral("%'");
+}
+
+QString FiltroTicket(const QString& ValorAux) {
+    const int barra = ValorAux.indexOf(QLatin1Char('|'));
+    if (vb::Trim(ValorAux).isEmpty() || barra < 0) return QString();
+    const auto condicion = [](const QString& lista, const QString& campo) {
+        QString c;
+        for (const QString& codigo : lista.split(QLatin1Char(','))) {
+            if (vb::Trim(codigo).isEmpty()) continue;
+            if (!c.isEmpty()) c += QStringLiteral(" or ");
+            c += QLatin1Char(' ') + campo + QLatin1Char('=') + lit(suite::gUtilTextos().FormatoCodigo(codigo, 4));
+        }
+        return c;
+    };
+    QString rubros = condicion(ValorAux.left(barra), QStringLiteral("idrubro"));
+    if (!rubros.isEmpty()) rubros = QStringLiteral(" (") + rubros + QStringLiteral(") ");
+    const QString unidades = condicion(ValorAux.mid(barra + 1), QStringLiteral("unegocio"));
+    if (unidades.isEmpty()) return rubros;
+    if (rubros.isEmpty()) return QStringLiteral(" (") + unidades + QStringLiteral(") ");
+    return rubros + QStringLiteral(" and (") + unidades + QStringLiteral(") ");
+}
+
+QString SentenciaArticulosTicket(const QString& TC, const QString& IdComprobante, const QString& filtro) {
+    return QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
+           QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = "
+                          "b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
+           QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC=") + lit(TC4(TC)) +
+           QStringLiteral(" and a.IDCOMPROBANTE=") + lit(IdComprobante) + QStringLiteral(" ") +
+           QStringLiteral(" and ") + filtro;
+}
+
+QString SeleccionTicket(const QString& Seleccion, const QStringList& articulos) {
+    QStringList terminos;
+    for (const QString& a : articulos)
+        terminos << QStringLiteral(" {AUX_MV_CPTE.IDARTICULO}='") + TextoFormula(a) + QStringLiteral("' ");
+    const QString articulo = QLatin1Char('(') + terminos.join(QStringLiteral("OR")) + QLatin1Char(')');
+    if (vb::Trim(Seleccion).isEmpty()) return articulo;
+    return QLatin1Char('(') + Seleccion + QStringLiteral(") AND ") + articulo;
+}
