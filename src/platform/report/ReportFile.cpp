@@ -559,7 +559,8 @@ QString resolveReportFile(const QString& nameOrPath, const QString& folder) {
     QStringList matches;
     for (QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); it.hasNext();) {
         const QFileInfo e = it.nextFileInfo();
-        if (e.fileName().compare(name, Qt::CaseInsensitive) == 0 && e.isFile() && e.isReadable()) matches << e.fileName();
+        if (e.fileName().compare(name, Qt::CaseInsensitive) == 0 && e.isFile() && e.isReadable())
+            matches << e.fileName();
     }
     if (matches.size() > 1)
         for (const QString& e : d.entryList(QDir::Files | QDir::Readable | QDir::Hidden))

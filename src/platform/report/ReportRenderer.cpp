@@ -301,7 +301,8 @@ struct ReportRenderer::Impl {
     double textHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e,
                       const QString& text) const {
         const Units u(device);
-        return fontFor(device, r, e).metrics.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e), text).height() / u.ky;
+        const QFontMetricsF& fm = fontFor(device, r, e).metrics;
+        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e), text).height() / u.ky;
     }
 
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {

@@ -105,6 +105,15 @@ protected:
 
     QString pdf() const { return impresor.ArchivoDestino(); }
 
+    // A report file of the test's own, written to its folder.
+    QString reportFile(const QString& name, const QByteArray& text) {
+        const QString path = tempFile(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+
     ado::Connection cn;
     ImpresorReportes impresor;
 };
@@ -219,14 +228,11 @@ TEST_F(ImpresorReportesTest, RollTicketIsOnePageAsLongAsItsContentWithImageAndRi
 // Rich texts print as their documents do, whether the line is drawn plainly or laid out as a document: the report's
 // pages and a PDF drawn here with one QTextDocument per value, at the same places, give the same pixels.
 TEST_F(ImpresorReportesTest, RichTextsPrintAsTheirDocumentsWhateverTheirKind) {
-    const QString archivo = tempFile("rico.rpt");
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("report rico\npage A4\nmargins 10 10 10 10\nfont \"DejaVu Sans\" 9\ntable RPT_MOVIMIENTOS\n"
-            "sort +{RPT_MOVIMIENTOS.ID}\nsection detail 5\n"
-            "richtext 20 0 60 5 {RPT_MOVIMIENTOS.NOTA} grow\n"
-            "richtext 110 0 60 2 {RPT_MOVIMIENTOS.NOTA}\n");  // lower than a line: cut
-    f.close();
+    const QString archivo = reportFile("rico.rpt",
+                                       "report rico\npage A4\nmargins 10 10 10 10\nfont \"DejaVu Sans\" 9\n"
+                                       "table RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 5\n"
+                                       "richtext 20 0 60 5 {RPT_MOVIMIENTOS.NOTA} grow\n"
+                                       "richtext 110 0 60 2 {RPT_MOVIMIENTOS.NOTA}\n");  // lower than a line: cut
     const QStringList notas{
         "Artículo de prueba número 7", "", "a&b <c> \"d\" ñandú 10,50", "dos  blancos  juntos", " blanco delante",
         "detrás ", "una línea\notra línea", "flecha → y 漢字",
@@ -294,15 +300,13 @@ TEST_F(ImpresorReportesTest, RichTextsPrintAsTheirDocumentsWhateverTheirKind) {
 }
 
 TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeetThem) {
-    const QString archivo = tempFile("condicion.rpt");
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("report condicion\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
-            "text 0 0 60 6 \"titulo {RPT_MOVIMIENTOS.DETALLE}\" bold if {RPT_MOVIMIENTOS.TC} = 'M'\n"
-            "text 0 0 60 6 \"linea {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = \"OC\"\n"
-            "image 70 0 20 8 {RPT_MOVIMIENTOS.IMAGEN} if {RPT_MOVIMIENTOS.CUENTA} = 'O''Brien'\n"
-            "text 100 0 60 6 \"siempre {RPT_MOVIMIENTOS.NUMERO}\"\n");
-    f.close();
+    const QString archivo = reportFile(
+        "condicion.rpt",
+        "report condicion\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
+        "text 0 0 60 6 \"titulo {RPT_MOVIMIENTOS.DETALLE}\" bold if {RPT_MOVIMIENTOS.TC} = 'M'\n"
+        "text 0 0 60 6 \"linea {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = \"OC\"\n"
+        "image 70 0 20 8 {RPT_MOVIMIENTOS.IMAGEN} if {RPT_MOVIMIENTOS.CUENTA} = 'O''Brien'\n"
+        "text 100 0 60 6 \"siempre {RPT_MOVIMIENTOS.NUMERO}\"\n");
     movement(1, "M", 1, "Otros Conceptos", "0");
     movement(2, "oc  ", 2, "Flete", "10", "'o''brien '");
     movement(3, "OC", 3, "Peaje", "10");
