@@ -42,7 +42,10 @@ inline void conectaPrograma() {
 inline void corre(sqlite3* db, const QString& sentencia, QString* primero = nullptr) {
     sqlite3_stmt* st = nullptr;
     const QByteArray texto = sentencia.toUtf8();
-    if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+    if (sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), texto.constData());
+        std::abort();
+    }
     bool uno = true;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(st); ++i) sqlite3_column_text(st, i);

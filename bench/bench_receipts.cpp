@@ -1,6 +1,8 @@
 // Staging a receipt of 50 applied documents paid in 50 cash lines through the receipt stager (the workstation's rows
 // deleted, both lists read, per document its type, header and balance, per line the four withholding probes and the
-// cash probe, 50 rows written), against the bare reference: the same reads and 50 inserts on SQLite.
+// cash probe, 50 rows written), against the bare reference: the same reads and 50 inserts on SQLite. The same receipt
+// paid in cheques and cards, in two copies, beside its own bare reference (its probes, bank lookups, inserts and the
+// copy statement).
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "receipts/GeneraAuxiliarRecibo.h"
@@ -10,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+
+#include <algorithm>
+#include <cstring>
 
 #include <algorithm>
 #include <cstring>
@@ -47,21 +52,28 @@ void preparaRecibo() {
     hecho = true;
 }
 
-void BM_StagingRecibo(benchmark::State& state) {
-    preparaRecibo();
+// Stages CB 0001-<numero> X through the receipt stager with `copias` copies.
+void staging(benchmark::State& state, const QString& numero, int32_t copias) {
     ui::ScriptedOperator operador;
     ui::ScopedOperator instalado(operador);
     for (auto _ : state) {
         QStringList formulas{QString()};
-        GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"), QStringLiteral("00000900"),
-                                          QStringLiteral("X"), QString(), formulas, 1, -1);
+        GeneraAuxiliarRecibo_PagoCobranza(QStringLiteral("CB"), QStringLiteral("0001"), numero, QStringLiteral("X"),
+                                          QString(), formulas, copias, -1);
         if (!operador.prompts().isEmpty()) state.SkipWithError("operator prompt");
     }
 }
+
+void BM_StagingRecibo(benchmark::State& state) {
+    preparaRecibo();
+    staging(state, QStringLiteral("00000900"), 1);
+}
 BENCHMARK(BM_StagingRecibo)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenciaSQLite(benchmark::State& state) {
-    preparaRecibo();
+// The bare reference of staging CB 0001-<numero> X: both lists; per document its type, header and balance; per
+// payment line the four withholding probes and the probes of its account until one takes it (cash 1; cheque 2 and
+// its bank; card 5), one insert; the other vouchers and the header; copies 2 to `copias`.
+void referencia(benchmark::State& state, const QString& numero, bool medios, int copias) {
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
@@ -72,39 +84,106 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
             return r != 0 ? r : na - nb;
         });
     });
+    // The staged rows go to a table of the same columns without the engine's triggers.
+    corre(db, QStringLiteral("CREATE TEMP TABLE REFERENCIA AS SELECT * FROM AUX_MV_CPTE WHERE 0 = 1"));
+    const QString id = QStringLiteral("0001") + numero + QLatin1Char('X');
     for (auto _ : state) {
-        corre(db, QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'REFERENCIA'"));
+        corre(db, QStringLiteral("DELETE FROM REFERENCIA"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
-                                 "WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '000100000900X' GROUP BY CUENTA, "
-                                 "TCO_ORIGEN, IDCOMPROBANTE_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN"));
+                                 "WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '%1' GROUP BY CUENTA, "
+                                 "TCO_ORIGEN, IDCOMPROBANTE_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN")
+                      .arg(id));
         corre(db, QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '  CB' AND SUCURSAL = '0001' AND NUMERO = "
-                                 "'00000900' AND LETRA = 'X' ORDER BY ID"));
+                                 "'%1' AND LETRA = 'X' ORDER BY ID")
+                      .arg(numero));
         for (int i = 1; i <= kDocumentos; ++i) {
-            const QString id = factura(i);
+            const QString doc = factura(i);
+            const bool cheque = medios && i % 2;
+            const QString cuenta = !medios ? QStringLiteral("111001") : cheque ? QStringLiteral("111074")
+                                                                               : QStringLiteral("111072");
             corre(db, QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = '  FC'"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
-                          .arg(id));
+                          .arg(doc));
             // The balance view's own query: the view itself uses the engine's functions, unknown to bare SQLite.
             corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
-                                     "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN WHERE "
-                                     "a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' AND a.NUMERO_ORIGEN = '%1' "
-                                     "AND a.LETRA_ORIGEN = 'A' GROUP BY a.CUENTA")
-                          .arg(id.mid(4, 8)));
+                                     "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND "
+                                     "v.IDCOMPLEMENTO = 0 WHERE a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' "
+                                     "AND a.NUMERO_ORIGEN = '%1' AND a.LETRA_ORIGEN = 'A' GROUP BY a.CUENTA")
+                          .arg(doc.mid(4, 8)));
             for (const char* medio : {"RO", "RI", "RB", "RG"})
-                corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '111001' AND MEDIODEPAGO = '%1'")
-                              .arg(QLatin1String(medio)));
-            corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '111001'"));
-            corre(db, QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, "
+                corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1' AND MEDIODEPAGO = '%2'")
+                              .arg(cuenta, QLatin1String(medio)));
+            for (int probe = 0; probe < (!medios ? 1 : cheque ? 2 : 5); ++probe)
+                corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(cuenta));
+            if (cheque) corre(db, QStringLiteral("SELECT DESCRIPCION FROM V_TA_BANCOS WHERE IDBANCO = '11'"));
+            corre(db, QStringLiteral("INSERT INTO REFERENCIA (Usuario, TC, IdComprobante, IdComplemento, Tipo, COPIA, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
-                                     "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '000100000900X', '0', '1', "
-                                     "'01/04/2026', '  FC-%1', '1000,00', 'Caja', '1000,00', '1000,00', '   1', "
+                                     "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '%1', '0', '1', 1, "
+                                     "'01/04/2026', '  FC-%2', '1000,00', 'Caja', '1000,00', '1000,00', '   1', "
                                      "'0,00', '1', '1000')")
-                          .arg(id));
+                          .arg(id, doc));
         }
+        corre(db, QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '%1' "
+                                 "AND TC = '  NC' ORDER BY ID")
+                      .arg(id));
+        corre(db, QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = '  CB' AND IDCOMPROBANTE = '%1'").arg(id));
+        for (int k = 2; k <= copias; ++k)
+            corre(db, QStringLiteral("INSERT INTO REFERENCIA (TC, Usuario, COPIA, Tipo, IdComprobante, IdComplemento, "
+                                     "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
+                                     "COLUMNA12, COLUMNA13) SELECT TC, Usuario, %1, Tipo, IdComprobante, IdComplemento, "
+                                     "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
+                                     "COLUMNA12, COLUMNA13 FROM REFERENCIA WHERE Usuario = 'REFERENCIA' AND COPIA = 1 "
+                                     "ORDER BY ID")
+                          .arg(k));
     }
     sqlite3_close(db);
 }
+
+void BM_ReferenciaSQLite(benchmark::State& state) {
+    preparaRecibo();
+    referencia(state, QStringLiteral("00000900"), false, 1);
+}
 BENCHMARK(BM_ReferenciaSQLite)->Unit(benchmark::kMillisecond);
+
+// Receipt CB 0001-00000901 X: the same 50 documents, paid by 25 cheques and 25 card payments.
+void preparaReciboMedios() {
+    static bool hecho = false;
+    if (hecho) return;
+    preparaRecibo();
+    DB_Dll& db = gDB();
+    for (int i = 1; i <= kDocumentos; ++i) {
+        const QString id = factura(i);
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO MV_APLICACION (tc, sucursal, numero, letra, importe, CUENTA, "
+                                             "TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "
+                                             "IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('  CB', "
+                                             "'0001', '00000901', 'X', 1000, '112001', '  FC', '0001', '%2', 'A', '%1', "
+                                             "'  CB', '000100000901X')")
+                                  .arg(id, id.mid(4, 8)));
+        const QString medio = i % 2 ? QStringLiteral("'111074', 'ch-%1', '11', '20260501', NULL, NULL, NULL")
+                                    : QStringLiteral("'111072', NULL, NULL, NULL, 'vx-%1', '4509', 3");
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], "
+                                             "SECUENCIA, [DEBE-HABER], IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, "
+                                             "TIPO_REG, DETALLE, MONEDA, COTIZACION, CUENTA, NROCOMPROBANTEBANCARIO, "
+                                             "IdBanco, vencimiento, TJ_NroCupon, TJ_NroSocio, TJ_cuotas) VALUES "
+                                             "('20260401', 4, 901, %1, 'D', 1000, 2026, '  CB', '0001', '00000901', "
+                                             "'X', 'CAJ', 'Cobranza', '   1', 1, %2)")
+                                  .arg(i)
+                                  .arg(medio.arg(i)));
+    }
+    hecho = true;
+}
+
+void BM_StagingReciboChequesTarjetasDosCopias(benchmark::State& state) {
+    preparaReciboMedios();
+    staging(state, QStringLiteral("00000901"), 2);
+}
+BENCHMARK(BM_StagingReciboChequesTarjetasDosCopias)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenciaSQLiteChequesTarjetasDosCopias(benchmark::State& state) {
+    preparaReciboMedios();
+    referencia(state, QStringLiteral("00000901"), true, 2);
+}
+BENCHMARK(BM_ReferenciaSQLiteChequesTarjetasDosCopias)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,6 +47,11 @@ function(unidarios_test name)
   if(UNIDARIOS_IPO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-fno-lto>)
   endif()
+  # Every test runs in a process of its own: a position-dependent executable starts without relocating its millions
+  # of addresses, which was about a third of each test process's start-up CPU time.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${name} PRIVATE -no-pie)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

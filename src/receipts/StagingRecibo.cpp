@@ -110,7 +110,8 @@ bool StagingRecibo::Lee(const QString& sql, const QStringList& campos, QList<vb:
 }
 
 void StagingRecibo::Ejecuta() {
-    if (Inicio()) Cuerpo();
+    if (!Inicio() || !Cuerpo() || !Cierre()) return;
+    EscribeFormulas();
 }
 
 bool StagingRecibo::Inicio() {
@@ -281,8 +282,7 @@ DecisionMedio StagingRecibo::CargaMedioDePago() {
     while (Asientos.HayFila()) {
         CabezaMedio();
         if (CasoRetencionOtra() || CasoRetencionesYDescuento()) return DecisionMedio::Total;
-        if (CasoEfectivo()) return DecisionMedio::Fila;
-        // The cheque and bank, card and DC cases take their lines here, before a line is passed over.
+        if (CasoEfectivo() || CasoChequeBanco() || CasoTarjeta() || CasoDC()) return DecisionMedio::Fila;
         // Neither a withholding nor a means of payment: the line is passed over for good.
         Asientos.Siguiente();
     }

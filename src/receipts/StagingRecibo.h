@@ -6,6 +6,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Variant.h"
+#include "receipts/FilasChequeTarjeta.h"
 
 #include <QHash>
 #include <QList>
@@ -128,6 +129,22 @@ private:
     bool CasoRetencionesYDescuento();
     // Case 6: a cash row.
     bool CasoEfectivo();
+    // Case 7: a cheque, bank-cheque or bank-debit row (a cheque makes its row even on a skipped line).
+    bool CasoChequeBanco();
+    // Case 8: a card row; case 9: a DC row, built as a cash row.
+    bool CasoTarjeta();
+    bool CasoDC();
+    // Writes a cheque or card half into the row and its amount into TotalMP.
+    void PonMitad(const MitadMedioDePago& m);
+    // After the body: the other vouchers printed with this one, filler rows, copies and the header withholdings,
+    // each statement a step; false when the operator left.
+    bool Cierre();
+    bool OtrosComprobantes();
+    bool FilasRelleno();
+    bool CopiasRecibo();
+    bool RetencionesCabecera();
+    // The report formulas of the totals.
+    bool EscribeFormulas();
     // The flags, the discount account, the workstation's rows deleted, both lists read: false when both are empty
     // or the operator left.
     bool Inicio();

@@ -146,13 +146,16 @@ TEST_F(BusquedaCodigoTest, SearchesCodesAndDescriptionsWithTheTypedTextTakenLite
         QStringList codigos;
     };
     const QList<Caso> casos = {
-        {"11", {"111001", "111002"}},  // codes from their start: 211001 is not one
+        // Codes from their start: 211001 is not one.
+        {"11", {"111001", "111002", "111071", "111072", "111073", "111074", "112071"}},
         {"neum", {"422002"}},  // description, case ignored
-        {"NACIÓN", {"111002"}},
+        {"NACIÓN", {"111002", "111071"}},
         {"%", {}},  // no wildcard of the operator's
         {"4_2", {}},
         {"O'Brien", {}},  // apostrophe: no failure
-        {"", {"1", "111001", "111002", "2", "211001", "4", "422001", "422002", "422003", "422004", "422005"}},
+        {"",
+         {"1", "111001", "111002", "111071", "111072", "111073", "111074", "112071", "2", "211001", "213001", "4",
+          "422001", "422002", "422003", "422004", "422005"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

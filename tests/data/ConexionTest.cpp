@@ -196,7 +196,7 @@ TEST_F(ConexionTest, RefusedConnectionAsksAndYesGoesBackToTheDialog) {
     EXPECT_TRUE(gDB().gOpenFlag);
     EXPECT_EQ(gDB().gConnString, kEmbebida);
     EXPECT_EQ(gDB().gServidor, "(embebido)");
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_CUENTAS"), 11);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM MA_CUENTAS"), 17);
 }
 
 TEST_F(ConexionTest, RefusedConnectionAnsweredNoLeavesItClosed) {

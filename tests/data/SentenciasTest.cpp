@@ -40,7 +40,7 @@ TEST_F(SentenciasTest, NonAdministratorReadsTheRestrictedView) {
     QString sql = "SELECT * FROM MA_CUENTAS WHERE TITULO = 0 OR TITULO = 1";
     gDB().AbrirRecordset(sql, rs);
     EXPECT_EQ(sql, "SELECT * FROM MA_CUENTAS WHERE TITULO = 0 OR TITULO = 1") << "administrator";
-    EXPECT_EQ(rs.RecordCount(), 11);
+    EXPECT_EQ(rs.RecordCount(), 17);
 
     gDB().gEsAdmin = false;
     gDB().AbrirRecordset(sql, rs);
@@ -80,7 +80,7 @@ TEST_F(SentenciasTest, ActionStatementsKeepTheirTablesUnlessAViewIsRemade) {
     }
     EXPECT_EQ(descripcion("111001"), "Caja chica");
     // The view last made reads the table itself.
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_CTAS"), 11);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM V_CTAS"), 17);
 }
 
 TEST_F(SentenciasTest, StatementErrorsStayInTheListAndTruncationIsCleared) {
@@ -178,7 +178,7 @@ TEST_F(SentenciasTest, LostConnectionIsRestoredAndTheStepRunAgain) {
     ado::Recordset rs;
     gDB().AbrirRecordset("SELECT * FROM MA_CUENTAS WHERE TITULO = 0", rs);
     ASSERT_EQ(rs.State(), ado::adStateOpen);
-    EXPECT_EQ(rs.RecordCount(), 8);
+    EXPECT_EQ(rs.RecordCount(), 14);
     EXPECT_EQ(preguntas(), 0);
 }
 

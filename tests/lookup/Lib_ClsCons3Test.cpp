@@ -48,7 +48,7 @@ TEST_F(Lib_ClsCons3Test, ATableWithADefinitionReturnsTheChosenCodeAndItsColumns)
         EXPECT_EQ(f.CampoDevuelto, "CODIGO");
         EXPECT_EQ(f.FiltroInicial, "se");
         // Title accounts are filtered out.
-        EXPECT_EQ(f.ListView1.ListItemsCount(), 8);
+        EXPECT_EQ(f.ListView1.ListItemsCount(), 14);
         EXPECT_EQ(f.ListView1.SelectedItem()->Text(), "Seguros de unidades");
         d.key(f.CmbSearch(0), 8);
         d.key(f.CmbSearch(0), 8);
@@ -158,7 +158,7 @@ TEST_F(Lib_ClsCons3Test, AGivenSelectTakesTheConditionBeforeItsOrderAndATypedApo
         EXPECT_EQ(
             f.SqlInicial().toStdString(),
             std::string("SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE  (TITULO = 0) ORDER BY DESCRIPCION") + " ");
-        ASSERT_EQ(f.ListView1.ListItemsCount(), 9);
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 15);
         d.type(f.CmbSearch(0), "*o'br");
         d.key(f.CmbSearch(0), 116);
         ASSERT_EQ(f.ListView1.ListItemsCount(), 1);

@@ -69,7 +69,7 @@ TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) 
     f.FiltroInicial = "ca";
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
         // Every row, one column and one search box per result column, the box standing over its column.
-        ASSERT_EQ(f.ListView1.ListItemsCount(), 8);
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 14);
         EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Banco Nación cuenta corriente");
         EXPECT_EQ(f.ListView1.ListItems(1).SubItems(1), "111002");
         EXPECT_EQ(f.ListView1.ColumnHeadersCount(), 2);
@@ -104,9 +104,9 @@ TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) 
         d.key(33);
         EXPECT_EQ(Seleccionada(f), "Banco Nación cuenta corriente");
         d.key(34);
-        EXPECT_EQ(Seleccionada(f), "Seguros de unidades");
+        EXPECT_EQ(Seleccionada(f), "Valores de terceros");
         d.key(38);
-        EXPECT_EQ(Seleccionada(f), "Reparaciones y repuestos");
+        EXPECT_EQ(Seleccionada(f), "Transferencias Banco Nación");
 
         // Typing in the list goes on in the box last used: a keypad digit adds the digit.
         d.key(100);
@@ -164,7 +164,7 @@ TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBac
     f.CampoDevuelto = "CODIGO";
     f.CfgUsaConsultaLIKE = true;
     muestra([](FormDriver& d, Lib_FrmCons3& f) {
-        ASSERT_EQ(f.ListView1.ListItemsCount(), 9);
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 15);
         d.type(f.CmbSearch(0), "o'br");
         d.key(f.CmbSearch(0), 116);
         EXPECT_EQ(f.sql.toStdString(), (kCuentas.left(kCuentas.indexOf("ORDER")) + " and DESCRIPCION like '%o''br%' " +
@@ -182,7 +182,7 @@ TEST_F(Lib_FrmCons3Test, F5ReadsAgainWithATypedApostropheAndNuevaBusquedaGoesBac
 
         d.click(f.CmdNueva);
         EXPECT_EQ(f.sql, kCuentas + "  ");
-        EXPECT_EQ(f.ListView1.ListItemsCount(), 9);
+        EXPECT_EQ(f.ListView1.ListItemsCount(), 15);
         EXPECT_EQ(d.focused(), &f.CmbSearch(0));
         d.key(27);
     });
@@ -239,7 +239,7 @@ TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
     f.ValoresDefault = "|111001|";
     muestra([this](FormDriver& d, Lib_FrmCons3& f) {
         op.input("", "Ingrese la Cantidad").input("0,5", "Ingrese la Cantidad");
-        ASSERT_EQ(f.ListView1.ListItemsCount(), 8);
+        ASSERT_EQ(f.ListView1.ListItemsCount(), 14);
         EXPECT_TRUE(f.CmdTodos.Visible());
         // Rows whose value occurs in ValoresDefault start ticked.
         EXPECT_TRUE(f.ListView1.ListItems(2).Checked());
@@ -275,7 +275,7 @@ TEST_F(Lib_FrmCons3Test, TicksQuantitiesAndMarcarInACheckBoxLookup) {
         d.click(f.CmdTodos);
         d.key(f.ListView1, 13);
     });
-    EXPECT_EQ(Textos(f.Valores), QStringList({"111002", "111001", "422001"}));
+    EXPECT_EQ(Textos(f.Valores), QStringList({"111002", "111001", "111073"}));
     EXPECT_TRUE(f.ValorDevuelto.isEmpty());
 }
 
@@ -377,7 +377,7 @@ TEST_F(Lib_FrmCons3Test, HeaderClicksSortBothWaysAndADateColumnReadsAgainInItsOr
         d.clickColumnHeader(f.ListView1, 2);
         EXPECT_EQ(f.ListView1.ListItems(1).SubItems(1), "111001");
         d.clickColumnHeader(f.ListView1, 1);
-        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Seguros de unidades");
+        EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Valores de terceros");
         const QString antes = f.sql;
         d.clickColumnHeader(f.ListView1, 3);
         EXPECT_EQ(f.ListView1.ListItems(1).Text(), "Peajes");

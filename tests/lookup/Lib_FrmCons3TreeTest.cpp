@@ -221,8 +221,9 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
     Consulta("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO", "CODIGO", false, [](FormDriver& d) {
         auto& f = d.form<Lib_FrmCons3Tree>();
         d.checkLayout("Lib_FrmCons3Tree");
-        EXPECT_EQ(Forma(f.TreeV), QStringList({"1>", "111001>1", "111002>1", "2>", "211001>2", "4>", "422001>4",
-                                               "422002>4", "422003>4", "422004>4", "422005>4"}));
+        EXPECT_EQ(Forma(f.TreeV), QStringList({"1>", "111001>1", "111002>1", "111071>1", "111072>1", "111073>1",
+                                               "111074>1", "112071>1", "2>", "211001>2", "213001>2", "4>",
+                                               "422001>4", "422002>4", "422003>4", "422004>4", "422005>4"}));
         vb::ComboBox& caja = f.CmbSearch(0);
         struct Paso {
             const char* texto;
@@ -255,7 +256,8 @@ TEST_F(Lib_FrmCons3TreeTest, TypingFindsANodeByCodeOrDescriptionAndF5FiltersTheR
         EXPECT_EQ(caja.Text(), "");
         EXPECT_EQ(caja.DataField(), "Descripcion");
         EXPECT_EQ(Forma(f.TreeV),
-                  QStringList({"111002>", "211001>", "4>", "422001>4", "422002>4", "422003>4", "422004>4", "422005>4"}));
+                  QStringList({"111002>", "111071>", "111072>", "111073>", "111074>", "112071>", "211001>", "213001>",
+                               "4>", "422001>4", "422002>4", "422003>4", "422004>4", "422005>4"}));
         d.type(caja, "o'b");
         d.key(116);
         EXPECT_EQ(f.TreeV.NodesCount(), 1);

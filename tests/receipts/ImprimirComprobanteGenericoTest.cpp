@@ -6,6 +6,8 @@
 
 #include "data/OrigenReportes.h"
 #include "platform/report/ImpresorReportes.h"
+#include "printing/ImprimirComprobante.h"
+#include "receipts/GeneraAuxiliarRecibo.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
 
 #include <QFile>
@@ -113,6 +115,35 @@ TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
+TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
+    imprime("CB", "000100000045X");
+    ASSERT_EQ(titulo(), "Vista previa - CB");
+    const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("cb45.pdf"));
+    comoReferencia(impreso, "CB-45.txt");
+    for (const char* t : {"FC-000100000321A", "Tarjeta Visa(Propio)", "VX-004512", "Socio: 4509", "Nº Cuotas 3",
+                          "150000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200000,00",
+                          "Son: Trescientos Cincuenta Mil Pesos Con 00/100", "TOTAL: 0,00", "Página 1 de 1"})
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    cierraVentanas();
+
+    // Two copies: the second repeats the first on a page of its own, with its titles and totals.
+    QStringList extra{QString()}, formulasImpresion{QString()};
+    GeneraAuxiliarRecibo_PagoCobranza("CB", "0001", "00000045", "X", QString(), extra, 2, -1);
+    QString tc = QStringLiteral("CB"), seleccion;
+    int16_t destino = 0;
+    bool contable = false;
+    ImprimirComprobante(tc, "000100000045X", "0", "CB", formulasImpresion, seleccion, extra, destino, false, QString(),
+                        QString(), contable, false);
+    ASSERT_EQ(titulo(), "Vista previa - CB");
+    const QString copias = textoDeVistaPrevia(ventanas().last(), tempFile("cb45-2.pdf"));
+    EXPECT_EQ(copias.count("Página 1 de 2"), 1) << copias.toStdString();
+    EXPECT_EQ(copias.count("Página 2 de 2"), 1);
+    EXPECT_EQ(copias.count("VX-004512"), 2);
+    EXPECT_EQ(copias.count("TOTAL: 0,00"), 2);
+    EXPECT_EQ(copias.count("Comprobantes aplicados"), 2);
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
 class VerComprobantePrincipal : public PrincipalTest {
 protected:
     void SetUp() override {
@@ -156,7 +187,10 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     EXPECT_EQ(ventanas()[1]->windowTitle(), "Vista previa - LiqOPG");
     const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
     comoReferencia(impreso, "LiqOPG-PG.txt");
-    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja"})
+    // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
+    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "75000,00",
+                          "(Propio)", "00012345", "20/04/2026", "20000,00", "TR-778", "15000,00", "NCC 000300000077A",
+                          "5000,00", "Son: Ciento Quince Mil Pesos Con 00/100", "Anticipo: 0"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();

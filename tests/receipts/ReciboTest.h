@@ -52,7 +52,6 @@ protected:
                  "('113002', 'Retención Ingresos Brutos sufrida', 'RIIB', 0, 'RB', 0)",
                  "('113003', 'Retención SUSS sufrida', 'RSUS', 0, 'RO', 0)",
                  "('113004', 'Otras retenciones sufridas', 'ROTR', 0, 'RO', 0)",
-                 "('213001', 'Retenciones de Ganancias a depositar', 'RGAN', 0, 'RG', 0)",
                  "('521001', 'Descuentos otorgados', 'DESC', 0, NULL, 0)",
              })
             ejecuta(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, TITULO, MEDIODEPAGO, "

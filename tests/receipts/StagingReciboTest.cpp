@@ -270,6 +270,25 @@ TEST_F(StagingRecibo_, AVoucherWithNothingToStageClearsTheWorkstationAndLeavesTh
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
+TEST_F(StagingRecibo_, AStatementTheDatabaseRejectsIsPassedOverWithoutABoxAndLogged) {
+    // A balance view of an older shape, without the balance column: the database rejects the balance read.
+    ejecuta("DROP VIEW VE_SALDOAPLICACION");
+    ejecuta("CREATE VIEW VE_SALDOAPLICACION AS SELECT TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA "
+            "FROM MV_APLICACION");
+    voucher("CB", {fc101(), fc102()}, {caja("1500")});
+    stage("CB");
+    EXPECT_TRUE(op.prompts().isEmpty());
+    // Each balance is left empty; everything else of both rows is staged and the totals add up.
+    EXPECT_EQ(filasDe(), QList<Fila>({fila("05/03/2026", "  FC-000100000101A", "1000,00", "1000,00", QString(), "Caja",
+                                           "1500,00", "   1", "1", "1500"),
+                                      fila("06/03/2026", "  FC-000100000102A", "500,00", "500,00", QString())}));
+    EXPECT_EQ(formulas.value(3), "Prm_ImporteSaldo = '0,00'");
+    EXPECT_EQ(formulas.value(12), "TOTAL =  '0,00'");
+    const QString log = logComun();
+    EXPECT_EQ(log.count(QStringLiteral("Sentencia: SELECT SALDO FROM VE_SALDOAPLICACION")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("GeneraAuxiliarRecibo_PagoCobranza"))) << log.toStdString();
+}
+
 TEST_F(StagingRecibo_, OtherErrorsAskTheOperatorWhoGoesOnOrLeavesKeepingTheSavedRows) {
     sqliteDirecto("DROP VIEW VE_SALDOAPLICACION");
     voucher("CB", {fc101(), fc102(), fc103()}, {caja("1750")});

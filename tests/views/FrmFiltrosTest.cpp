@@ -150,8 +150,10 @@ TEST_F(Designer, BuildSaveListLoadRunAndDelete) {
         QString(QStringLiteral("SELECT * FROM ") + vista +
                 QStringLiteral(" where   [CAJAYBANCO] = 0 AND  [DESCRIPCION] like '%a%'    order by  CODIGO  desc"))
             .toStdString());
+    // By code, as the statement orders ("213001" before "2"), not by the whole row's text.
     QStringList ordenadas = esperadas;
-    std::sort(ordenadas.begin(), ordenadas.end(), std::greater<>());
+    std::sort(ordenadas.begin(), ordenadas.end(),
+              [](const QString& a, const QString& b) { return a.section('|', 0, 0) > b.section('|', 0, 0); });
     EXPECT_EQ(filasDe(sql), ordenadas);
 
     // The host's query of a view that does not ask for filters, on a fresh form: the database view alone.

@@ -218,6 +218,21 @@ QString RTrim(const QString& s) {
 
 QString Trim(const QString& s) { return LTrim(RTrim(s)); }
 
+QString ProperCase(const QString& s) {
+    QString r = s;
+    bool inicio = true;
+    for (QChar& c : r) {
+        const ushort u = c.unicode();
+        if (u == 0 || u == 32 || (u >= 9 && u <= 13)) {
+            inicio = true;
+            continue;
+        }
+        c = inicio ? upper(c) : lower(c);
+        inicio = false;
+    }
+    return r;
+}
+
 QString UCase(const QString& s) {
     QString r = s;
     for (QChar& c : r) c = upper(c);

@@ -31,6 +31,9 @@ QString RTrim(const QString& s);
 // stay, having no other case in the code page.
 QString UCase(const QString& s);
 QString LCase(const QString& s);
+// StrConv(s, vbProperCase): each word's first letter in upper case, the rest of the word in lower case; words are
+// separated by blanks, tabs, line and form feeds, carriage returns and NUL, as the language separates them.
+QString ProperCase(const QString& s);
 int Len(const QString& s);
 QString Space(int count);
 QString String(int count, QChar c);

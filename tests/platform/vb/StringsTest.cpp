@@ -70,6 +70,9 @@ TEST_F(StringsTest, SearchAndReplace) {
 TEST_F(StringsTest, CaseTrimAndFill) {
     EXPECT_EQ(UCase("ñandú ÿ àéíóüç šœž ß µ ƒ abc"), "ÑANDÚ Ÿ ÀÉÍÓÜÇ ŠŒŽ ß µ ƒ ABC");
     EXPECT_EQ(LCase("ÑANDÚ Ÿ ÀÉÍÓÜÇ ABC"), "ñandú ÿ àéíóüç abc");
+    // Proper case starts a word only after a separator: "50/100" and "ÑANDÚ-SUR" keep one capital.
+    EXPECT_EQ(ProperCase("MIL QUINIENTOS  pesos con 50/100"), "Mil Quinientos  Pesos Con 50/100");
+    EXPECT_EQ(ProperCase("ÑANDÚ-SUR\tuno\ndos"), "Ñandú-sur\tUno\nDos");
     EXPECT_EQ(Trim("  a b  "), "a b");
     EXPECT_EQ(LTrim("  a "), "a ");
     EXPECT_EQ(RTrim("  a "), "  a");

@@ -1,0 +1,73 @@
+#include "receipts/SentenciasCierreRecibo.h"
+
+#include "platform/suite/LiteralesSQL.h"
+#include "platform/vb/Strings.h"
+#include "printing/ComunImpresion.h"
+
+#include <QStringList>
+
+namespace {
+
+QString Lit(const QString& s) { return suite::TextoLiteral(s); }
+
+// "(TC = '  NC' OR TC = '  CB' ...)" in the stored form of each type.
+QString ListaTipos(const QStringList& tipos) {
+    QStringList partes;
+    for (const QString& t : tipos) partes << QStringLiteral("TC = '") + Lit(TC4(t)) + QLatin1Char('\'');
+    return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// Columns a copy repeats, in the order of its select list.
+const QString kColumnasCopia = QStringLiteral(
+    "Seccion, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo, COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, "
+    "COLUMNA7, COLUMNA8, Encabezado, PieDePagina, COLUMNA9, COLUMNA10, COLUMNA11, COLUMNA12, COLUMNA13");
+
+}  // namespace
+
+bool EsTipoCobranza(const QString& TC) {
+    return TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")});
+}
+
+QString SentenciaOtrosComprobantes(const QString& TC, const QString& IdComprobante, const QString& CuentaFiltro) {
+    const QString tipos =
+        EsTipoCobranza(TC)
+            ? ListaTipos({QStringLiteral("NC"), QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")})
+            : ListaTipos({QStringLiteral("NCC"), QStringLiteral("NCCP"), QStringLiteral("ND"), QStringLiteral("FC"),
+                          QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("CJA"), QStringLiteral("CC"),
+                          QStringLiteral("RC")});
+    QString s = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Lit(TC4(TC)) +
+                QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Lit(IdComprobante) + QStringLiteral("' AND ") +
+                tipos + QLatin1Char(' ');
+    const QString filtro = vb::Trim(CuentaFiltro);
+    if (!filtro.isEmpty()) s += QStringLiteral(" AND CUENTA = '") + Lit(filtro) + QStringLiteral("' ");
+    // The voucher itself is left out by its stored type and number.
+    s += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Lit(TC4(TC) + IdComprobante) + QStringLiteral("')");
+    // Rows listed under one print come in the order they were applied, on every engine.
+    s += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT, ID");
+    return s;
+}
+
+QString SentenciaCuentaFilas(const QString& TC, const QString& IdComprobante, const QString& Clave) {
+    return QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '") + Lit(TC4(TC)) +
+           QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(IdComprobante) + QStringLiteral("' AND USUARIO = '") +
+           Lit(Clave) + QLatin1Char('\'');
+}
+
+QString SentenciaFilaRelleno(const QString& TC, const QString& IdComprobante, const QString& Clave) {
+    return QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
+           Lit(TC4(TC)) + QStringLiteral("','") + Lit(IdComprobante) + QStringLiteral("',0,'") + Lit(Clave) +
+           QStringLiteral("','  ','1')");
+}
+
+QString SentenciaCopia(const QString& TC, const QString& IdComprobante, const QString& Clave, int copia) {
+    return QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, COPIA, ") + kColumnasCopia +
+           QStringLiteral(") SELECT TC, USUARIO, ") + QString::number(copia) + QStringLiteral(", ") + kColumnasCopia +
+           QStringLiteral(" FROM AUX_MV_CPTE WHERE IDCOMPROBANTE = '") + Lit(IdComprobante) +
+           QStringLiteral("' AND TC = '") + Lit(TC4(TC)) + QStringLiteral("' AND USUARIO = '") + Lit(Clave) +
+           QStringLiteral("' AND COPIA = 1 ORDER BY ID");
+}
+
+QString SentenciaCabeceraRecibo(const QString& TC, const QString& IdComprobante) {
+    return QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Lit(TC4(TC)) +
+           QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(IdComprobante) + QLatin1Char('\'');
+}
