@@ -16,6 +16,7 @@
 #include "printing/SentenciasImpresion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -59,7 +60,8 @@ QString CarpetaProgramaReportes() {
     const QString carpeta = report::gImpresorReportes().CarpetaReportes();
     const QDir dir(carpeta);
     const QString propios = dir.filePath(QStringLiteral("reports"));
-    if (dir.entryList({QStringLiteral("*.rpt")}, QDir::Files).isEmpty() && QFileInfo(propios).isDir())
+    // One report file is enough to tell: no need to list them all on every print.
+    if (!QDirIterator(carpeta, {QStringLiteral("*.rpt")}, QDir::Files).hasNext() && QFileInfo(propios).isDir())
         return ConBarra(propios);
     return ConBarra(carpeta);
 }

@@ -326,13 +326,10 @@ public:
         }
         socket_ = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
+    // Stopped by the script too: an ordinary user's scheduler runs as root, through sudo.
     ~ColaCups() {
-        QFile f(carpeta_ + QStringLiteral("/cupsd.pid"));
-        if (f.open(QIODevice::ReadOnly))
-            if (const qint64 pid = f.readAll().trimmed().toLongLong(); pid > 0) {
-                QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
-                QThread::msleep(300);
-            }
+        QProcess::execute(QStringLiteral("bash"),
+                          {QStringLiteral(UNIDARIOS_SCRIPTS "/cola-cups-pdf.sh"), QStringLiteral("--parar"), carpeta_});
         QDir(carpeta_).removeRecursively();
     }
     QString socket() const { return socket_; }

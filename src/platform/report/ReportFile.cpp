@@ -3,6 +3,7 @@
 #include "platform/vb/Error.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -553,10 +554,18 @@ QString resolveReportFile(const QString& nameOrPath, const QString& folder) {
     if (info.suffix().isEmpty()) name += QStringLiteral(".rpt");
     const QDir d(dir);
     if (QFileInfo(d.filePath(name)).isFile()) return QFileInfo(d.filePath(name)).absoluteFilePath();
-    const QStringList entries = d.entryList(QDir::Files | QDir::Readable | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return QFileInfo(d.filePath(e)).absoluteFilePath();
-    return {};
+    // The names alone first: only the ones that match are looked at as files (each print asks for names that are
+    // not there). Two spellings of one name are left to the sorted listing, which decides between them.
+    QStringList matches;
+    for (QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); it.hasNext();) {
+        const QFileInfo e = it.nextFileInfo();
+        if (e.fileName().compare(name, Qt::CaseInsensitive) == 0 && e.isFile() && e.isReadable())
+            matches << e.fileName();
+    }
+    if (matches.size() > 1)
+        for (const QString& e : d.entryList(QDir::Files | QDir::Readable | QDir::Hidden))
+            if (e.compare(name, Qt::CaseInsensitive) == 0) return QFileInfo(d.filePath(e)).absoluteFilePath();
+    return matches.isEmpty() ? QString() : QFileInfo(d.filePath(matches.front())).absoluteFilePath();
 }
 
 }  // namespace report

@@ -14,6 +14,10 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
 namespace report {
 
 namespace {
@@ -172,8 +176,9 @@ std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QF
     doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(&device));
     doc->setDefaultFont(font);
     doc->setDocumentMargin(0);
-    doc->setHtml(richTextToHtml(text));
+    // The width first: the text is then laid out once, at that width.
     doc->setTextWidth(width);
+    doc->setHtml(richTextToHtml(text));
     return doc;
 }
 
@@ -181,6 +186,58 @@ std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QF
 
 struct ReportRenderer::Impl {
     std::shared_ptr<const PreparedReport> report;
+
+    // An element's font and its metrics on the device being laid out.
+    struct ElementFont {
+        QFont font;
+        QFontMetricsF metrics;
+        double richLine = -1;  // a one-line rich text's height, device units; made when first needed
+    };
+
+    // Per layout (the device may change between layouts): each element's font made once, and each rich text laid
+    // out once for both measuring and drawing.
+    mutable std::unordered_map<const Element*, ElementFont> fonts;
+    mutable std::map<std::tuple<const PreparedReport*, const Element*, int>, std::unique_ptr<QTextDocument>> docs;
+
+    ElementFont& fontFor(const QPaintDevice& device, const PreparedReport& r, const Element& e) const {
+        auto it = fonts.find(&e);
+        if (it == fonts.end()) {
+            QFont f = fontOf(r.def.font, e.font);
+            it = fonts.emplace(&e, ElementFont{f, QFontMetricsF(f, &device)}).first;
+        }
+        return it->second;
+    }
+
+    // A rich text that is plain words on one line within the width (the voucher's article descriptions, say) is
+    // drawn as one line of text: the same glyphs in the same place as its document, with no document made per row.
+    // Anything a document would lay out otherwise (markup, blanks it collapses, breaks, another script, a glyph
+    // from a fallback font, a line near the width) keeps the document.
+    static bool plainLine(const ElementFont& f, const QString& text, double width) {
+        if (text.isEmpty()) return true;
+        if (text.front() == u' ' || text.back() == u' ') return false;
+        QChar before;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u > 0x24f || (u == u' ' && before == u' ') ||
+                (u == u'{' && before == QChar()) || !f.metrics.inFont(c))
+                return false;
+            before = c;
+        }
+        return f.metrics.horizontalAdvance(text) < width - 1;
+    }
+
+    double richLineHeight(const QPaintDevice& device, ElementFont& f, double width) const {
+        if (f.richLine < 0) f.richLine = richDocument(device, f.font, width, QString())->size().height();
+        return f.richLine;
+    }
+
+    QTextDocument& richText(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
+        auto& doc = docs[{&r, &e, row}];
+        if (!doc)
+            doc = richDocument(device, fontFor(device, r, e).font, e.w * Units(device).kx,
+                               defaultText(r.data.value(row, e.field)));
+        return *doc;
+    }
 
     // ---- the sequence of sections, without page headers and footers
 
@@ -244,15 +301,16 @@ struct ReportRenderer::Impl {
     double textHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e,
                       const QString& text) const {
         const Units u(device);
-        const QFontMetricsF fm(fontOf(r.def.font, e.font), &device);
+        const QFontMetricsF& fm = fontFor(device, r, e).metrics;
         return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e), text).height() / u.ky;
     }
 
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
         const Units u(device);
-        auto doc =
-            richDocument(device, fontOf(r.def.font, e.font), e.w * u.kx, defaultText(r.data.value(row, e.field)));
-        return doc->size().height() / u.ky;
+        ElementFont& f = fontFor(device, r, e);
+        if (plainLine(f, defaultText(r.data.value(row, e.field)), e.w * u.kx))
+            return richLineHeight(device, f, e.w * u.kx) / u.ky;
+        return richText(device, r, e, row).size().height() / u.ky;
     }
 
     // The height of a section for its row; evaluates every text, so a value that cannot be shown fails here,
@@ -283,6 +341,8 @@ struct ReportRenderer::Impl {
     // ---- pages
 
     Layout layout(const QPaintDevice& device) const {
+        fonts.clear();  // measured on another device, perhaps
+        docs.clear();
         const PreparedReport& r = *report;
         const ReportDefinition& def = r.def;
         Layout out;
@@ -376,28 +436,36 @@ struct ReportRenderer::Impl {
         const QRectF box = u.rect(o.x() + e.x, o.y() + e.y, e.w, e.h);
         QPen pen(Qt::black);
         pen.setWidthF(e.lineWidth * u.kx);
-        p.save();
+        // Texts and lines set all they use (pen, font; the brush is left as the other kinds found it), so they
+        // need no saved state: each save and restore costs the PDF its graphics state again.
         switch (e.kind) {
             case Element::Text: {
                 const QString text = evaluate(r, e.text, c);
                 QRectF rect = box;
                 if (e.grow) rect.setHeight(std::max(e.h, textHeight(device, r, e, text)) * u.ky);
-                p.setFont(fontOf(r.def.font, e.font));
-                p.setPen(Qt::black);
-                p.setClipRect(rect);
-                p.drawText(rect, textFlags(e), text);
-                p.setClipping(false);
+                if (!text.isEmpty()) {
+                    p.setFont(fontFor(device, r, e).font);
+                    p.setPen(Qt::black);
+                    // QPainter clips to the box by itself when the text does not fit in it.
+                    p.drawText(rect, textFlags(e), text);
+                }
                 if (e.border) {
                     p.setPen(pen);
                     p.drawRect(rect);
                 }
-                break;
+                return;
             }
             case Element::Line:
                 p.setPen(pen);
                 p.drawLine(QPointF((o.x() + e.x) * u.kx, (o.y() + e.y) * u.ky),
                            QPointF((o.x() + e.w) * u.kx, (o.y() + e.h) * u.ky));
-                break;
+                return;
+            default: break;
+        }
+        p.save();
+        switch (e.kind) {
+            case Element::Text:
+            case Element::Line: break;
             case Element::Box:
                 p.setPen(pen);
                 p.setBrush(e.fill.isValid() ? QBrush(e.fill) : QBrush(Qt::NoBrush));
@@ -414,11 +482,34 @@ struct ReportRenderer::Impl {
                 break;
             }
             case Element::RichText: {
-                auto doc = richDocument(device, fontOf(r.def.font, e.font), box.width(),
-                                        defaultText(r.data.value(c.row, e.field)));
-                const double h = e.grow ? std::max(box.height(), doc->size().height()) : box.height();
+                ElementFont& f = fontFor(device, r, e);
+                const QString text = defaultText(r.data.value(c.row, e.field));
+                if (plainLine(f, text, box.width())) {
+                    if (text.isEmpty()) break;
+                    // A box lower than the line cuts it, as it cuts the document.
+                    if (!e.grow && richLineHeight(device, f, box.width()) > box.height()) p.setClipRect(box);
+                    p.setFont(f.font);
+                    p.setPen(Qt::black);
+                    // Moved there as the document is: a start point given to drawText is rounded to 1/64 unit.
+                    p.translate(box.topLeft());
+                    p.drawText(QPointF(0, f.metrics.ascent()), text);
+                    break;
+                }
+                // Drawn once: the layout made while measuring is not needed again.
+                std::unique_ptr<QTextDocument> doc;
+                if (auto n = docs.extract({&r, &e, c.row})) doc = std::move(n.mapped());
+                if (!doc) doc = richDocument(device, f.font, box.width(), text);
+                const QSizeF size = doc->size();
+                const double h = e.grow ? std::max(box.height(), size.height()) : box.height();
                 p.translate(box.topLeft());
-                doc->drawContents(&p, QRectF(0, 0, box.width(), h));
+                // A text that fits needs no clip (one less path in the PDF for every row).
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.palette.setColor(QPalette::Text, Qt::black);  // paper, whatever the desktop's colours
+                if (size.width() > box.width() || size.height() > h) {
+                    ctx.clip = QRectF(0, 0, box.width(), h);
+                    p.setClipRect(ctx.clip);
+                }
+                doc->documentLayout()->draw(&p, ctx);
                 break;
             }
             case Element::Subreport:

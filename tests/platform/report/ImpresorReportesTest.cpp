@@ -7,19 +7,24 @@
 #include "platform/ado/Connection.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ImpresorReportes.h"
+#include "platform/report/RichText.h"
 #include "platform/vb/Error.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QThread>
 
 using namespace report;
@@ -99,6 +104,15 @@ protected:
     }
 
     QString pdf() const { return impresor.ArchivoDestino(); }
+
+    // A report file of the test's own, written to its folder.
+    QString reportFile(const QString& name, const QByteArray& text) {
+        const QString path = tempFile(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
 
     ado::Connection cn;
     ImpresorReportes impresor;
@@ -211,16 +225,88 @@ TEST_F(ImpresorReportesTest, RollTicketIsOnePageAsLongAsItsContentWithImageAndRi
     EXPECT_FALSE(images[2].contains("jpeg")) << images[2].toStdString();
 }
 
+// Rich texts print as their documents do, whether the line is drawn plainly or laid out as a document: the report's
+// pages and a PDF drawn here with one QTextDocument per value, at the same places, give the same pixels.
+TEST_F(ImpresorReportesTest, RichTextsPrintAsTheirDocumentsWhateverTheirKind) {
+    const QString archivo = reportFile("rico.rpt",
+                                       "report rico\npage A4\nmargins 10 10 10 10\nfont \"DejaVu Sans\" 9\n"
+                                       "table RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 5\n"
+                                       "richtext 20 0 60 5 {RPT_MOVIMIENTOS.NOTA} grow\n"
+                                       "richtext 110 0 60 2 {RPT_MOVIMIENTOS.NOTA}\n");  // lower than a line: cut
+    const QStringList notas{
+        "Artículo de prueba número 7", "", "a&b <c> \"d\" ñandú 10,50", "dos  blancos  juntos", " blanco delante",
+        "detrás ", "una línea\notra línea", "flecha → y 漢字",
+        "un texto largo que no entra en una sola línea de sesenta milímetros y sigue en la próxima",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Filtro \\b nuevo\\b0\\par Revisi\\'f3n}",
+        "Palabrasinblancosmuylargaquenoentraenelanchodelacolumnaniporasomo"};
+    for (int i = 0; i < notas.size(); ++i) {
+        QString n = notas[i];
+        cn.Execute(QString("INSERT INTO RPT_MOVIMIENTOS (ID, NOTA) VALUES (%1, '%2')").arg(i + 1).arg(n.replace("'", "''")));
+    }
+    impresor.Imprimir(archivo, {}, "", "");
+
+    const QString esperado = tempFile("esperado.pdf");
+    {
+        QPdfWriter pdf(esperado);
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+        QPainter p(&pdf);
+        const double k = pdf.logicalDpiX() / 25.4;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(9);
+        double y = 0;
+        for (const QString& n : notas) {
+            const auto documento = [&](double ancho) {
+                auto d = std::make_unique<QTextDocument>();
+                d->documentLayout()->setPaintDevice(&pdf);
+                d->setDefaultFont(font);
+                d->setDocumentMargin(0);
+                d->setTextWidth(ancho * k);
+                d->setHtml(richTextToHtml(n));
+                return d;
+            };
+            const auto alto = documento(60);
+            const double h = std::max(5.0, alto->size().height() / k);
+            for (const auto& [x, caja] : {std::pair{20.0, h}, std::pair{110.0, 2.0}}) {
+                p.save();
+                p.translate(x * k, y * k);
+                documento(60)->drawContents(&p, QRectF(0, 0, 60 * k, caja * k));
+                p.restore();
+            }
+            y += h;
+        }
+    }
+    const auto paginas = [&](const QString& pdf, const QString& prefijo) {
+        run("pdftoppm", {"-r", "150", pdf, tempFile(prefijo)});
+        QStringList out;
+        for (const QFileInfo& i : QDir(QFileInfo(tempFile(prefijo)).path()).entryInfoList({prefijo + "*.ppm"}))
+            out << i.absoluteFilePath();
+        return out;
+    };
+    const QStringList hechas = paginas(pdf(), "informe"), dibujadas = paginas(esperado, "documentos");
+    ASSERT_EQ(hechas.size(), 1);
+    ASSERT_EQ(dibujadas.size(), 1);
+    const QImage a(hechas[0]), b(dibujadas[0]);
+    ASSERT_EQ(a.size(), b.size());
+    int distintos = 0;
+    for (int yy = 0; yy < a.height(); ++yy)
+        for (int xx = 0; xx < a.width(); ++xx) distintos += a.pixel(xx, yy) != b.pixel(xx, yy);
+    EXPECT_EQ(distintos, 0);
+    // The plain lines are there as words, not only as pixels.
+    const QString texto = pdfText(pdf());
+    for (const char* t : {"Artículo de prueba número 7", "a&b <c> \"d\" ñandú 10,50", "dos blancos juntos"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+}
+
 TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeetThem) {
-    const QString archivo = tempFile("condicion.rpt");
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("report condicion\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
-            "text 0 0 60 6 \"titulo {RPT_MOVIMIENTOS.DETALLE}\" bold if {RPT_MOVIMIENTOS.TC} = 'M'\n"
-            "text 0 0 60 6 \"linea {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = \"OC\"\n"
-            "image 70 0 20 8 {RPT_MOVIMIENTOS.IMAGEN} if {RPT_MOVIMIENTOS.CUENTA} = 'O''Brien'\n"
-            "text 100 0 60 6 \"siempre {RPT_MOVIMIENTOS.NUMERO}\"\n");
-    f.close();
+    const QString archivo = reportFile(
+        "condicion.rpt",
+        "report condicion\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
+        "text 0 0 60 6 \"titulo {RPT_MOVIMIENTOS.DETALLE}\" bold if {RPT_MOVIMIENTOS.TC} = 'M'\n"
+        "text 0 0 60 6 \"linea {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = \"OC\"\n"
+        "image 70 0 20 8 {RPT_MOVIMIENTOS.IMAGEN} if {RPT_MOVIMIENTOS.CUENTA} = 'O''Brien'\n"
+        "text 100 0 60 6 \"siempre {RPT_MOVIMIENTOS.NUMERO}\"\n");
     movement(1, "M", 1, "Otros Conceptos", "0");
     movement(2, "oc  ", 2, "Flete", "10", "'o''brien '");
     movement(3, "OC", 3, "Peaje", "10");
