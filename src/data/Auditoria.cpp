@@ -23,9 +23,17 @@ QString texto(const QString& valor) { return vb::CStr(gDB().SQLValue(valor)); }
 // embedded engine, SQL Server) takes it inside the INSERT, which spares the row a query of its own; any other reads
 // it first, with FechaServidor's fallbacks.
 QString fechaHoraServidor() {
-    const ado::ConnectionTarget::Kind tipo = ado::resolveConnectionString(gDB().gCnn.ConnectionString()).kind;
-    if (tipo == ado::ConnectionTarget::Embedded || tipo == ado::ConnectionTarget::SqlServer)
-        return QStringLiteral("CONVERT(datetime, CONVERT(varchar(19), GETDATE(), 126), 126)");
+    // Whether the server speaks T-SQL rests on the connection string alone: read once for each string, not at
+    // every row.
+    thread_local QString cadena;
+    thread_local bool tsql = false;
+    const QString actual = gDB().gCnn.ConnectionString();
+    if (cadena.isNull() || actual != cadena) {
+        const ado::ConnectionTarget::Kind tipo = ado::resolveConnectionString(actual).kind;
+        tsql = tipo == ado::ConnectionTarget::Embedded || tipo == ado::ConnectionTarget::SqlServer;
+        cadena = actual.isNull() ? QStringLiteral("") : actual;
+    }
+    if (tsql) return QStringLiteral("CONVERT(datetime, CONVERT(varchar(19), GETDATE(), 126), 126)");
     return suite::LiteralFecha(FechaServidor());
 }
 

@@ -192,10 +192,10 @@ SqliteEngine::~SqliteEngine() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-Outcome SqliteEngine::run(const tsql::Statement& statement) {
+Outcome SqliteEngine::run(tsql::Statement statement) {
     Outcome out;
     try {
-        out.add(session_->executeStatement(statement));
+        out.add(session_->executeStatement(std::move(statement)));
     } catch (const vb::Error& e) {
         out.errors.append({0, QStringLiteral("42000"), e.description});
     }
@@ -241,7 +241,7 @@ Outcome SqliteEngine::execute(const QString& text) {
     Outcome out;
     const bool wasInTransaction = inTransaction();
     for (int i = 0; i < statements.size(); ++i) {
-        Outcome one = run(statements[i]);
+        Outcome one = run(std::move(statements[i]));
         if (i == 0) out.firstFailed = one.firstFailed;
         // The command's time ran out waiting for the file: the rest of the batch is cancelled and Execute raises,
         // as with the server's command time-out; it would otherwise run outside the transaction it was written for.

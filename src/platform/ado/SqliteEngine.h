@@ -36,7 +36,7 @@ public:
 
 private:
     SqliteEngine() = default;
-    Outcome run(const tsql::Statement& statement);   // one statement of a batch (with its tokens when split)
+    Outcome run(tsql::Statement statement);   // one statement of a batch (with its tokens when split)
     // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);

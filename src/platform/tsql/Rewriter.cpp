@@ -1130,11 +1130,13 @@ Batch splitBatch(const QString& batch) {
         if (!toks[i].isWord("GO")) {
             // Each statement's tokens go with it to its shape, which need not lex it again.
             QList<Token> own = toks.mid(i, last - i);   // never empty: last > i
+            // A batch of one statement from its first character keeps the batch's tokens as they are (not copied).
             const int offset = own.front().pos;
-            for (Token& t : own) {
-                t.pos -= offset;
-                t.end -= offset;
-            }
+            if (offset != 0)
+                for (Token& t : own) {
+                    t.pos -= offset;
+                    t.end -= offset;
+                }
             out << Statement{slice(batch, toks, i, last), std::move(own)};
         }
         i = j;

@@ -84,6 +84,7 @@ struct Shape {
 bool shapeOf(const QString& statement, Shape& shape);
 // The same from the statement's tokens, as splitBatch read them (or from its text when it has none).
 bool shapeOf(const Statement& statement, Shape& shape);
+bool shapeOf(Statement&& statement, Shape& shape);   // the same, numbering its own tokens in place
 // The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
 // carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
 std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys = nullptr);

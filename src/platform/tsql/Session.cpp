@@ -657,7 +657,10 @@ struct Session::Impl {
         return plan;
     }
 
-    void runStatement(const Statement& split, BatchResult& r) {
+    // A statement handed over gives its tokens to its shape; a statement lent keeps them (they are copied).
+    void runStatement(const Statement& split, BatchResult& r) { runStatement(Statement(split), r); }
+
+    void runStatement(Statement&& split, BatchResult& r) {
         // Statements differing only in their values share a plan and a prepared statement. A text run again
         // (a lookup, a grid page) finds its shape without being read again.
         const QString& statement = split.text;
@@ -669,7 +672,7 @@ struct Session::Impl {
             shape = known.value();
         } else {
             auto made = std::make_shared<Shape>();
-            if (shapeOf(split, *made)) shape = made;
+            if (shapeOf(std::move(split), *made)) shape = made;
             // Kept from the second time a text runs (most texts of an insert run once), a statement without values
             // as such too.
             const size_t h = qHash(statement);
@@ -730,13 +733,19 @@ BatchResult Session::execute(const QString& batch) {
         d->fail(r, fromError(e));
         return r;
     }
-    for (const Statement& s : std::as_const(statements)) d->runStatement(s, r);
+    for (Statement& s : statements) d->runStatement(std::move(s), r);
     return r;
 }
 
 BatchResult Session::executeStatement(const Statement& statement) {
     BatchResult r;
     d->runStatement(statement, r);
+    return r;
+}
+
+BatchResult Session::executeStatement(Statement&& statement) {
+    BatchResult r;
+    d->runStatement(std::move(statement), r);
     return r;
 }
 

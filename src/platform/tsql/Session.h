@@ -84,6 +84,7 @@ public:
 
     BatchResult execute(const QString& batch);  // T-SQL batch: statements split, rewritten (cached), run in turn
     BatchResult executeStatement(const Statement& statement);   // one statement as splitBatch cut it
+    BatchResult executeStatement(Statement&& statement);        // the same, its tokens taken over
     BatchResult executeStatement(const QString& statement);
     // A statement already in SQLite form with ? parameters (recordset write-back by key).
     BatchResult executeNative(const QString& sql, const QList<vb::Variant>& params);

@@ -124,7 +124,7 @@ bool takeable(const Token& t) {
     return ok;
 }
 
-bool shapeFrom(const QString& statement, QList<Token> lexed, Shape& shape);
+bool shapeFrom(const QString& statement, QList<Token>&& lexed, Shape& shape);
 
 }  // namespace
 
@@ -140,22 +140,29 @@ bool shapeOf(const QString& statement, Shape& shape) {
 
 bool shapeOf(const Statement& statement, Shape& shape) {
     if (statement.tokens.isEmpty()) return shapeOf(statement.text, shape);
-    return shapeFrom(statement.text, statement.tokens, shape);
+    return shapeFrom(statement.text, QList<Token>(statement.tokens), shape);
+}
+
+bool shapeOf(Statement&& statement, Shape& shape) {
+    if (statement.tokens.isEmpty()) return shapeOf(statement.text, shape);
+    return shapeFrom(statement.text, std::move(statement.tokens), shape);
 }
 
 namespace {
 
-bool shapeFrom(const QString& statement, QList<Token> lexed, Shape& shape) {
+bool shapeFrom(const QString& statement, QList<Token>&& lexed, Shape& shape) {
     const QList<Token>& toks = lexed;   // read without the detach check of each access
     if (toks.isEmpty() || !toks[0].is(Tok::Ident)) return false;
-    const QString head = toks[0].text.toUpper();
-    const bool insert = head == QLatin1String("INSERT"), update = head == QLatin1String("UPDATE");
-    if (!insert && !update && head != QLatin1String("SELECT") && head != QLatin1String("DELETE")) return false;
+    const bool insert = toks[0].isWord("INSERT"), update = toks[0].isWord("UPDATE");
+    if (!insert && !update && !toks[0].isWord("SELECT") && !toks[0].isWord("DELETE")) return false;
     QStringList columns;
     QList<int> taken;
+    // Values are numbered once the scan is done: the tokens are written only then, in place when they are the
+    // caller's own (a batch's statement hands them over), so a statement's tokens are not copied to be numbered.
+    QVarLengthArray<int, 256> number(toks.size(), 0);
     auto take = [&](int i, const QString& column) {
-        if (i < 0 || i >= toks.size() || !takeable(toks[i])) return;
-        lexed[i].param = int(taken.size()) + 1;
+        if (i < 0 || i >= toks.size() || number[i] > 0 || !takeable(toks[i])) return;
+        number[i] = int(taken.size()) + 1;
         taken << i;
         columns << column;
     };
@@ -263,6 +270,9 @@ bool shapeFrom(const QString& statement, QList<Token> lexed, Shape& shape) {
         take(j, QString());
     }
     if (taken.isEmpty()) return false;
+    shape.tokens = std::move(lexed);
+    for (int i : std::as_const(taken)) shape.tokens[i].param = number[i];
+    const QList<Token>& numbered = shape.tokens;
     // The key: the text with each value replaced by a marker of its kind, in source order.
     QList<int> order = taken;
     std::sort(order.begin(), order.end());
@@ -270,7 +280,7 @@ bool shapeFrom(const QString& statement, QList<Token> lexed, Shape& shape) {
     key.reserve(statement.size());
     int at = 0;
     for (int i : order) {
-        const Token& t = toks[i];
+        const Token& t = numbered[i];
         key += QStringView(statement).mid(at, t.pos - at);
         key += QLatin1Char('\x01');
         key += t.is(Tok::Number) ? QLatin1Char('n') : t.national ? QLatin1Char('N') : QLatin1Char('s');
@@ -288,9 +298,9 @@ bool shapeFrom(const QString& statement, QList<Token> lexed, Shape& shape) {
     }
     key += QStringView(statement).mid(at);
     shape.key = key;
-    for (int i : std::as_const(taken)) shape.values << toks[i];
+    shape.values.reserve(taken.size());
+    for (int i : std::as_const(taken)) shape.values << numbered[i];
     shape.columns = columns;
-    shape.tokens = std::move(toks);
     return true;
 }
 

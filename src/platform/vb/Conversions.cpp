@@ -7,7 +7,9 @@
 #include "platform/vb/Strings.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -169,6 +171,14 @@ int64_t wholeNumber(const Variant& v, int64_t lo, int64_t hi) {
 QString doubleText(double d, int precision, QChar decimal) {
     if (d == 0) return QStringLiteral("0");
     char buf[64];
+    // A whole number of fewer digits than the precision is written by %G as its digits alone: amounts, numbers
+    // and codes are nearly all such, and this spares the formatter.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+                                         1e15, 1e16, 1e17};
+    if (precision > 0 && precision < int(std::size(kPowers)) && std::fabs(d) < kPowers[precision] && d == std::trunc(d)) {
+        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d)).ptr;
+        return QString::fromLatin1(buf, end - buf);
+    }
     std::snprintf(buf, sizeof buf, "%.*G", precision, d);
     QString s = QString::fromLatin1(buf);
     // %G drops trailing zeros and writes "1E+16" / "1E-05" where the language does.

@@ -318,14 +318,35 @@ TEST_F(TsqlTest, StatementsOfABatchKeepTheirOwnValues) {
         EXPECT_TRUE(tsql::detail::shapeOf(p, s)) << p.toStdString();
         entregadas << s;
     }
+    // Shaped from the split's tokens, lent (the statement keeps them as they were) and handed over (numbered in
+    // place): the same shape as from the text, values numbered alike.
+    const tsql::Batch lentas = tsql::splitBatch(lote);
+    const auto numeros = [](const tsql::detail::Shape& s) {
+        QList<int> n;
+        for (const auto& t : s.tokens) n << t.param;
+        return n;
+    };
     for (int i = 0; i < partes.size(); ++i) {
-        tsql::detail::Shape propia;
+        SCOPED_TRACE(i);
+        tsql::detail::Shape propia, prestada, cedida;
         tsql::detail::shapeOf(partes[i], propia);
-        EXPECT_EQ(entregadas[i].key, propia.key);
-        EXPECT_EQ(entregadas[i].table, propia.table);
-        EXPECT_EQ(entregadas[i].columns, propia.columns);
-        ASSERT_EQ(entregadas[i].values.size(), propia.values.size());
-        for (int k = 0; k < propia.values.size(); ++k) EXPECT_EQ(entregadas[i].values[k].text, propia.values[k].text);
+        const QList<tsql::detail::Token> antes = lentas[i].tokens;
+        ASSERT_FALSE(antes.isEmpty());
+        ASSERT_TRUE(tsql::detail::shapeOf(lentas[i], prestada));
+        tsql::Statement propio{lentas[i].text, QList<tsql::detail::Token>(antes.cbegin(), antes.cend())};
+        ASSERT_TRUE(tsql::detail::shapeOf(std::move(propio), cedida));
+        for (const auto& t : lentas[i].tokens) EXPECT_EQ(t.param, 0);
+        for (const tsql::detail::Shape* s : {&entregadas[i], &prestada, &cedida}) {
+            EXPECT_EQ(s->key, propia.key);
+            EXPECT_EQ(s->table, propia.table);
+            EXPECT_EQ(s->columns, propia.columns);
+            EXPECT_EQ(numeros(*s), numeros(propia));
+            ASSERT_EQ(s->values.size(), propia.values.size());
+            for (int k = 0; k < propia.values.size(); ++k) {
+                EXPECT_EQ(s->values[k].text, propia.values[k].text);
+                EXPECT_EQ(s->values[k].param, k + 1);
+            }
+        }
     }
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);

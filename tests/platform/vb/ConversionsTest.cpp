@@ -263,3 +263,28 @@ TEST_F(ConversionsTest, ByteArraysKeepEveryByteAndReadAsUtf16Text) {
     EXPECT_EQ(CStr(Variant::bytes(QByteArray("A\0\xf1\0", 4))), QString::fromUtf8("Añ"));
     EXPECT_THROW(CDbl(v), Error);
 }
+
+// Whole numbers take a short way to their text; at the edge of each precision it must still be the text the
+// general format writes (digits up to the precision, then the exponent form).
+TEST_F(ConversionsTest, WholeNumbersAreWrittenAsTheGeneralFormatWritesThem) {
+    const struct {
+        double value;
+        const char* doubleText;   // CStr of the Double
+        const char* singleText;   // CStr of the Single
+    } cases[] = {
+        {7, "7", "7"},
+        {-42, "-42", "-42"},
+        {9999999, "9999999", "9999999"},
+        {10000000, "10000000", "1E+07"},
+        {-12345678, "-12345678", "-1,234568E+07"},
+        {999999999999999, "999999999999999", "1E+15"},
+        {1e15, "1E+15", "1E+15"},
+        {-1e15, "-1E+15", "-1E+15"},
+        {4294967296, "4294967296", "4,294967E+09"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CStr(c.value), QString::fromLatin1(c.doubleText)) << c.value;
+        EXPECT_EQ(CStr(Variant::single(float(c.value))), QString::fromLatin1(c.singleText)) << c.value;
+    }
+    EXPECT_EQ(Str(150.0), " 150");
+}
