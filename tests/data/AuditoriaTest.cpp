@@ -73,7 +73,9 @@ TEST_F(AuditoriaTest, ActionKindLengthsAndVoucherFields) {
 
 // The server's date is taken inside the INSERT: stored to the second, as the literal of FechaServidor stores it.
 TEST_F(AuditoriaTest, TheDateIsTheServersToTheSecondAsItsLiteralStoresIt) {
-    FijaReloj(QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0, 100)));
+    // A stopped clock: both rows must fall in one second however slowly a loaded machine writes them.
+    const QDateTime ahora(QDate(2026, 12, 15), QTime(10, 0, 0, 100));
+    vb::SetClock([ahora] { return ahora; });
     RegistrarAccionComprobante(" FC", "1", "0", true, false, false, "", "", false);
     ejecuta(" INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA) VALUES ('  FC','2',0,"
             "'A'," + suite::LiteralFecha(FechaServidor()) + ")");
