@@ -8,11 +8,7 @@
 
 namespace {
 
-QString referencia(const QString& nombre) {
-    QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/printing/") + nombre);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
+QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("printing/") + nombre); }
 
 }  // namespace
 

@@ -16,6 +16,13 @@
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+// A committed reference text under the test fixtures ("printing/FCC-A.txt"); empty when there is none.
+inline QString ReferenciaFixture(const QString& ruta) {
+    QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/") + ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
 class ImpresionTest : public BaseDemoTest {
 protected:
     void SetUp() override {

@@ -14,11 +14,7 @@
 
 namespace {
 
-QString referencia(const QString& nombre) {
-    QFile f(QStringLiteral(UNIDARIOS_FIXTURES "/receipts/") + nombre);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
-}
+QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("receipts/") + nombre); }
 
 // Compares a printout with its committed reference (UNIDARIOS_ESCRIBE_REFERENCIA writes it anew).
 void comoReferencia(const QString& impreso, const QString& nombre) {
