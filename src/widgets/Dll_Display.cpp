@@ -30,13 +30,16 @@ void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant
     Lbf_CtrlDisplay& f = Formulario();
     const std::optional<vb::Variant>* lineas[] = {&L1, &L2, &L3};
     // The lines given are painted at once; the rest of the window is as it was (a long process shows thousands of
-    // lines, and painting the whole window each time cost as much as the work it reports).
+    // lines, and painting the whole window each time cost as much as the work it reports). A line that already
+    // shows its text, as the title line of each step does, is not painted again.
     bool alguna = false;
     for (int i = 0; i < 3; ++i)
         if (lineas[i]->has_value()) {
-            f.LblCtrol(i).SetCaption(TextoNoNulo(**lineas[i]));
-            f.LblCtrol(i).Refresh();
             alguna = true;
+            const QString texto = TextoNoNulo(**lineas[i]);
+            if (f.LblCtrol(i).Caption() == texto) continue;
+            f.LblCtrol(i).SetCaption(texto);
+            f.LblCtrol(i).Refresh();
         }
     if (!alguna) f.Refresh();
     Cancelado = f.CmdDisplayCancelar.Caption() == QLatin1String("Abortado");

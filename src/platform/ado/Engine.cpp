@@ -3,6 +3,22 @@
 namespace ado::detail {
 
 QString quoteIdentifier(const QString& name, QChar open, QChar close) {
+    // A plain name (no part, bracket, quote or edge blank) is only enclosed: every row written quotes each of its
+    // columns.
+    bool plain = !name.isEmpty() && !name.front().isSpace() && !name.back().isSpace();
+    for (const QChar c : name)
+        if (c == u'.' || c == u'[' || c == close) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        QString quoted;
+        quoted.reserve(name.size() + 2);
+        quoted += open;
+        quoted += name;
+        quoted += close;
+        return quoted;
+    }
     QStringList parts;
     for (QString p : name.split(u'.')) {
         p = p.trimmed();
@@ -35,13 +51,19 @@ QString writeStatement(const RowWrite& w, QChar open, QChar close, bool rowidLim
     const QString table = quoteIdentifier(w.table, open, close);
     if (w.kind == RowWrite::Insert) {
         if (w.columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-        QStringList cols, marks;
+        // Written in one text: a staging inserts thousands of rows this way.
+        QString sql;
+        sql.reserve(table.size() + 32 + 20 * w.columns.size());
+        sql += QLatin1String("INSERT INTO ") + table + QLatin1String(" (");
         for (int i = 0; i < w.columns.size(); ++i) {
-            cols << quoteIdentifier(w.columns[i], open, close);
-            marks << QStringLiteral("?");
+            if (i) sql += QLatin1String(", ");
+            sql += quoteIdentifier(w.columns[i], open, close);
             params << w.values[i];
         }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u", "), marks.join(u", "));
+        sql += QLatin1String(") VALUES (");
+        for (int i = 0; i < w.columns.size(); ++i) sql += i ? QLatin1String(", ?") : QLatin1String("?");
+        sql += QLatin1Char(')');
+        return sql;
     }
     QString sql;
     if (w.kind == RowWrite::Update) {

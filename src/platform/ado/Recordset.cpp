@@ -29,19 +29,30 @@ void RecordsetData::requireCurrent() const {
     if (deleted || bof() || eof()) ado::raise(err::NoCurrentRecord);
 }
 
-int RecordsetData::indexOf(const QString& name) const {
-    // Names of another length, or of another first letter, never match (case-blind comparison goes unit by unit):
-    // most are passed over unread.
-    auto plegada = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString& c = columns[i].name;
-        if (c.size() != name.size()) continue;
-        if (!c.isEmpty()) {
-            const char16_t x = c.front().unicode(), y = name.front().unicode();
-            if (x < 0x80 && y < 0x80 && plegada(x) != plegada(y)) continue;
-        }
-        if (c.compare(name, Qt::CaseInsensitive) == 0) return i;
+namespace {
+
+// Names equal without regard to case. Case-blind comparison goes unit by unit, so names of another length never
+// match, and ASCII letters are compared here; only a name beyond ASCII goes to the full comparison. Columns are
+// looked up by name for every value a row reads or writes.
+bool sameName(const QString& c, const QString& name) {
+    const qsizetype n = c.size();
+    if (n != name.size()) return false;
+    auto plegada = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; };
+    const QChar* x = c.constData();
+    const QChar* y = name.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = x[i].unicode(), b = y[i].unicode();
+        if ((a | b) >= 0x80) return c.compare(name, Qt::CaseInsensitive) == 0;
+        if (plegada(a) != plegada(b)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+int RecordsetData::indexOf(const QString& name) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (sameName(columns[i].name, name)) return i;
     return -1;
 }
 
@@ -345,9 +356,10 @@ void Recordset::Update() {
             // Defaults and identities as stored.
             const tsql::ResultSet& back = out.resultSets.front();
             for (int i = 0; i < d->columns.size(); ++i) {
-                if (d->columns[i].baseTable.compare(w.table, Qt::CaseInsensitive) != 0) continue;
+                if (!detail::sameName(d->columns[i].baseTable, w.table)) continue;
+                const QString column = baseColumn(d->columns[i]);
                 for (int j = 0; j < back.columns.size(); ++j)
-                    if (back.columns[j].name.compare(baseColumn(d->columns[i]), Qt::CaseInsensitive) == 0) {
+                    if (detail::sameName(back.columns[j].name, column)) {
                         row[i] = back.rows.front()[j];
                         break;
                     }

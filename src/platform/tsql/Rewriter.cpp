@@ -633,9 +633,26 @@ Seq datePartArg(const Seq& a) {
     syntaxNear(toSql(a));
 }
 
+// RTRIM(LTRIM(x)) and LTRIM(RTRIM(x)) become TRIM(x): one call a row where the statements compare trimmed codes
+// over thousands of rows. Same result: Null stays Null, '' and blanks give '', a number is read as its text.
+void foldTrims(Seq& seq) {
+    const Seq& cs = seq;
+    for (int i = 0; i + 1 < cs.size(); ++i) {
+        const Node& outer = cs[i];
+        const bool rtrim = outer.isWord("RTRIM");
+        if (!(rtrim || outer.isWord("LTRIM")) || !cs[i + 1].group || (i > 0 && cs[i - 1].is(Tok::Dot))) continue;
+        const Seq& arg = cs[i + 1].kids;
+        if (arg.size() != 2 || !arg[0].isWord(rtrim ? "LTRIM" : "RTRIM") || !arg[1].group) continue;
+        Seq inner = arg[1].kids;
+        seq[i].t.text = QStringLiteral("TRIM");
+        seq[i + 1].kids = std::move(inner);
+    }
+}
+
 }  // namespace
 
 void functions(Seq& seq) {
+    foldTrims(seq);
     for (Node& n : seq)
         if (n.group) functions(n.kids);
     for (int i = 0; i + 1 < seq.size(); ++i) {

@@ -171,6 +171,16 @@ TEST_F(EmbeddedDatabaseTest, RecordsetNavigatesAndDescribesItsFields) {
     EXPECT_EQ(fwd.Fields().Count(), 7);
 }
 
+TEST_F(EmbeddedDatabaseTest, FieldNamesBeyondAsciiAreFoundWithoutRegardToCaseButNotToAccents) {
+    Connection cn = open();
+    Recordset rs;
+    rs.Open("SELECT PATENTE AS [Descripción], MARCA AS [Nº] FROM MA_MOVILES ORDER BY ID", cn);
+    EXPECT_EQ(rs.Fields("DESCRIPCIÓN").Value().stringValue(), "AB123CD");
+    EXPECT_EQ(rs.Fields("nº").Name(), "Nº");
+    EXPECT_EQ(errorOf([&] { rs.Fields("DESCRIPCION"); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.Fields("Descripció"); }), err::ItemNotFound);
+}
+
 TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults) {
     Connection cn = open();
     Recordset rs;

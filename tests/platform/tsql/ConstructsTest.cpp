@@ -75,6 +75,11 @@ const Case cases[] = {
     {"trimmed text function compared with a text", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE LTRIM(RTRIM(PATENTE)) ='ccc333'", "1"},
     {"trims of an empty or blank text are empty, not Null",
      "SELECT ISNULL(LTRIM(''), 'nulo') + '|' + ISNULL(RTRIM('   '), 'nulo') + '|' + LTRIM(RTRIM('  a b  ')) + '|'", "||a b|"},
+    {"both trims of Null, blanks and a padded text",
+     "SELECT ISNULL(RTRIM(LTRIM(NULL)), 'nulo') + '|' + ISNULL(rtrim(ltrim('   ')), 'nulo') + '|' + "
+     "LTRIM(RTRIM('')) + '|' + RTRIM(LTRIM('  a b  ')) + '|'",
+     "nulo|||a b|"},
+    {"a trim of a joined trim trims only its own end", "SELECT LTRIM(RTRIM('  a  ') + '  ') + '|'", "a  |"},
     {"LIKE ignores case beyond ASCII", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE MODELO LIKE '%JOSÉ'", "1"},
     {"LIKE keeps accents", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE MODELO LIKE '%jose'", "0"},
     {"LIKE with [...] and _", "SELECT COUNT(*) FROM MA_UNIDARIOS WHERE PATENTE LIKE '[a-b]__[^0]%'", "2"},

@@ -3,6 +3,8 @@
 
 #include "platform/tsql/Rewriter.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace {
@@ -31,6 +33,19 @@ TEST(TsqlRewrite, IsCachedByStatementText) {
     EXPECT_EQ(tsql::rewrite(s), first);
     EXPECT_TRUE(first.endsWith(QLatin1String("LIMIT 1")));
     EXPECT_FALSE(first.contains(QLatin1String("nolock"), Qt::CaseInsensitive));
+}
+
+TEST(TsqlRewrite, BothTrimsOfOneValueAreOneCall) {
+    const struct {
+        const char* expression;
+        int calls;
+    } cases[] = {{"RTRIM(LTRIM(A))", 1}, {"ltrim ( Rtrim(A) )", 1}, {"RTRIM(LTRIM(A) + 'x')", 2},
+                 {"RTRIM(RTRIM(A))", 2}, {"RTRIM(LTRIM(RTRIM(LTRIM(A))))", 2}};
+    for (const auto& c : cases) {
+        const QString sql = tsql::rewrite(QStringLiteral("SELECT B FROM T WHERE %1 = 'x'").arg(QLatin1String(c.expression)));
+        EXPECT_EQ(sql.count(QRegularExpression(QStringLiteral("tsql_[lr]?trim\\("))), c.calls) << c.expression << "\n"
+                                                                                               << sql.toStdString();
+    }
 }
 
 TEST_F(TsqlTest, DatesAreStoredInOneFormAndReadFromEveryText) {
