@@ -84,14 +84,18 @@ sqlite3* conexionReferencia() {
     // with the staging table's columns, identity and workstation index but without the engine's triggers.
     QStringList columnas;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('AUX_MV_CPTE')", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('AUX_MV_CPTE')", -1, &st, nullptr) !=
+        SQLITE_OK)
         std::abort();
     while (sqlite3_step(st) == SQLITE_ROW) {
         const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        columnas << (nombre.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ID INTEGER PRIMARY KEY")
-                     : nombre.compare(QLatin1String("COPIA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("COPIA int DEFAULT 1")
-                                                                                          : nombre + QLatin1Char(' ') + tipo);
+        if (nombre.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            columnas << QStringLiteral("ID INTEGER PRIMARY KEY");
+        else if (nombre.compare(QLatin1String("COPIA"), Qt::CaseInsensitive) == 0)
+            columnas << QStringLiteral("COPIA int DEFAULT 1");
+        else
+            columnas << nombre + QLatin1Char(' ') + tipo;
     }
     sqlite3_finalize(st);
     corre(db, QStringLiteral("CREATE TABLE REFERENCIA (%1)").arg(columnas.join(QStringLiteral(", "))));
@@ -110,7 +114,8 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
     for (auto _ : state) {
         corre(db, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'IncluirCuitLibrador'"));
         corre(db, QStringLiteral("SELECT * FROM TA_CUENTASIVA"));
-        corre(db, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaDesCuentosOtorgados'"));
+        corre(db,
+              QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaDesCuentosOtorgados'"));
         corre(db, QStringLiteral("DELETE FROM REFERENCIA WHERE Usuario = 'REFERENCIA'"));
         corre(db, QStringLiteral("SELECT * FROM REFERENCIA LIMIT 1"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
@@ -128,7 +133,8 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
             corre(db, QStringLiteral("SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = 'FC' LIMIT 1"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
                           .arg(doc));
-            // The balance view's own query: the view itself uses the engine's functions, unknown to bare SQLite.
+            // The balance as the view computes it, filtered to the document: the view itself uses the engine's
+            // functions, unknown to bare SQLite.
             corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
                                      "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND "
                                      "v.IDCOMPLEMENTO = 0 WHERE a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' "
@@ -138,8 +144,10 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
                 corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1' AND MEDIODEPAGO = '%2'")
                               .arg(cuenta, QLatin1String(medio)));
             for (int probe = 0; probe < (!medios ? 1 : cheque ? 2 : 5); ++probe)
-                corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = '%1' LIMIT 1").arg(cuenta));
-            if (cheque) corre(db, QStringLiteral("SELECT * FROM V_TA_BANCOS WHERE LTRIM(RTRIM(IDBANCO)) = '11' LIMIT 1"));
+                corre(db,
+                      QStringLiteral("SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = '%1' LIMIT 1").arg(cuenta));
+            if (cheque)
+                corre(db, QStringLiteral("SELECT * FROM V_TA_BANCOS WHERE LTRIM(RTRIM(IDBANCO)) = '11' LIMIT 1"));
             corre(db, QStringLiteral("INSERT INTO REFERENCIA (Usuario, TC, IdComprobante, IdComplemento, Tipo, COPIA, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
                                      "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '%1', '0', '1', 1, "
