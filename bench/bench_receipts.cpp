@@ -16,9 +16,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 constexpr int kDocumentos = 50;
@@ -70,25 +67,57 @@ void BM_StagingRecibo(benchmark::State& state) {
 }
 BENCHMARK(BM_StagingRecibo)->Unit(benchmark::kMillisecond);
 
-// The bare reference of staging CB 0001-<numero> X: both lists; per document its type, header and balance; per
-// payment line the four withholding probes and the probes of its account until one takes it (cash 1; cheque 2 and
-// its bank; card 5), one insert; the other vouchers and the header; copies 2 to `copias`.
-void referencia(benchmark::State& state, const QString& numero, bool medios, int copias) {
+// The bare connection, opened once per process as the program's is. The program's collations are its own: it
+// compares bytes where the schema names one.
+sqlite3* conexionReferencia() {
+    static sqlite3* db = nullptr;
+    if (db) return db;
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
-    sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
-    // The program's collations are its own: the bare reference compares bytes where the schema names one.
     sqlite3_collation_needed(db, nullptr, [](void*, sqlite3* c, int, const char* nombre) {
         sqlite3_create_collation(c, nombre, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
             const int r = std::memcmp(a, b, size_t(std::min(na, nb)));
             return r != 0 ? r : na - nb;
         });
     });
-    // The staged rows go to a table of the same columns without the engine's triggers.
-    corre(db, QStringLiteral("CREATE TEMP TABLE REFERENCIA AS SELECT * FROM AUX_MV_CPTE WHERE 0 = 1"));
+    // The staged rows go to a table of the database file, as the program's do (each insert its own durable commit),
+    // with the staging table's columns, identity and workstation index but without the engine's triggers.
+    QStringList columnas;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('AUX_MV_CPTE')", -1, &st, nullptr) !=
+        SQLITE_OK)
+        std::abort();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        if (nombre.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            columnas << QStringLiteral("ID INTEGER PRIMARY KEY");
+        else if (nombre.compare(QLatin1String("COPIA"), Qt::CaseInsensitive) == 0)
+            columnas << QStringLiteral("COPIA int DEFAULT 1");
+        else
+            columnas << nombre + QLatin1Char(' ') + tipo;
+    }
+    sqlite3_finalize(st);
+    corre(db, QStringLiteral("CREATE TABLE REFERENCIA (%1)").arg(columnas.join(QStringLiteral(", "))));
+    corre(db, QStringLiteral("CREATE INDEX IX_REFERENCIA ON REFERENCIA (Usuario, TC, IdComprobante, ID)"));
+    return db;
+}
+
+// The bare reference of staging CB 0001-<numero> X, statement by statement as the staging reads and writes: its two
+// settings and the withholding accounts; the workstation's rows deleted; the staging table opened; both lists; per
+// document its type, header and balance; per payment line the four withholding probes and the probes of its account
+// until one takes it (cash 1; cheque 2 and its bank; card 5), one insert; the other vouchers and the header; copies 2
+// to `copias`. Codes are looked up trimmed, as the data-access object looks them up.
+void referencia(benchmark::State& state, const QString& numero, bool medios, int copias) {
+    sqlite3* db = conexionReferencia();
     const QString id = QStringLiteral("0001") + numero + QLatin1Char('X');
     for (auto _ : state) {
-        corre(db, QStringLiteral("DELETE FROM REFERENCIA"));
+        corre(db, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'IncluirCuitLibrador'"));
+        corre(db, QStringLiteral("SELECT * FROM TA_CUENTASIVA"));
+        corre(db,
+              QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaDesCuentosOtorgados'"));
+        corre(db, QStringLiteral("DELETE FROM REFERENCIA WHERE Usuario = 'REFERENCIA'"));
+        corre(db, QStringLiteral("SELECT * FROM REFERENCIA LIMIT 1"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
                                  "WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '%1' GROUP BY CUENTA, "
                                  "TCO_ORIGEN, IDCOMPROBANTE_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN")
@@ -101,10 +130,11 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
             const bool cheque = medios && i % 2;
             const QString cuenta = !medios ? QStringLiteral("111001") : cheque ? QStringLiteral("111074")
                                                                                : QStringLiteral("111072");
-            corre(db, QStringLiteral("SELECT SISTEMA FROM V_TA_CPTE WHERE CODIGO = '  FC'"));
+            corre(db, QStringLiteral("SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = 'FC' LIMIT 1"));
             corre(db, QStringLiteral("SELECT FECHA, IMPORTE FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '%1'")
                           .arg(doc));
-            // The balance view's own query: the view itself uses the engine's functions, unknown to bare SQLite.
+            // The balance as the view computes it, filtered to the document: the view itself uses the engine's
+            // functions, unknown to bare SQLite.
             corre(db, QStringLiteral("SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE) FROM MV_APLICACION a LEFT JOIN V_MV_CPTE v "
                                      "ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND "
                                      "v.IDCOMPLEMENTO = 0 WHERE a.TCO_ORIGEN = '  FC' AND a.SUCURSAL_ORIGEN = '0001' "
@@ -114,8 +144,10 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
                 corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1' AND MEDIODEPAGO = '%2'")
                               .arg(cuenta, QLatin1String(medio)));
             for (int probe = 0; probe < (!medios ? 1 : cheque ? 2 : 5); ++probe)
-                corre(db, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO = '%1'").arg(cuenta));
-            if (cheque) corre(db, QStringLiteral("SELECT DESCRIPCION FROM V_TA_BANCOS WHERE IDBANCO = '11'"));
+                corre(db,
+                      QStringLiteral("SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(CODIGO)) = '%1' LIMIT 1").arg(cuenta));
+            if (cheque)
+                corre(db, QStringLiteral("SELECT * FROM V_TA_BANCOS WHERE LTRIM(RTRIM(IDBANCO)) = '11' LIMIT 1"));
             corre(db, QStringLiteral("INSERT INTO REFERENCIA (Usuario, TC, IdComprobante, IdComplemento, Tipo, COPIA, "
                                      "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA8, COLUMNA9, COLUMNA10, COLUMNA11, "
                                      "COLUMNA12, COLUMNA13) VALUES ('REFERENCIA', '  CB', '%1', '0', '1', 1, "
@@ -136,7 +168,6 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
                                      "ORDER BY ID")
                           .arg(k));
     }
-    sqlite3_close(db);
 }
 
 void BM_ReferenciaSQLite(benchmark::State& state) {

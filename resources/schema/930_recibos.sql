@@ -14,13 +14,22 @@ GO
 CREATE INDEX IX_MV_APLICACION_PRINT ON dbo.MV_APLICACION (TC_PRINT, IDCOMPROBANTE_PRINT)
 GO
 -- The open balance of each applied document and account: the document's amount less everything applied to it. A
--- document without a header row has no balance (Null).
+-- document without a header row has no balance (Null). Each balance is summed by a subquery over its own document and
+-- account rather than by grouping the view: a read of one document's balance (the receipt staging reads one per
+-- document) then reads that document's applications only. Grouped, the embedded engine cannot apply such a filter
+-- before grouping on columns compared without regard to case, and every read grouped the whole table.
 CREATE VIEW dbo.VE_SALDOAPLICACION AS
-    SELECT a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, a.LETRA_ORIGEN, a.CUENTA,
-           MAX(v.IMPORTE) - SUM(a.IMPORTE) AS SALDO
-      FROM MV_APLICACION a
-      LEFT JOIN V_MV_CPTE v ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND v.IDCOMPLEMENTO = 0
-     GROUP BY a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, a.LETRA_ORIGEN, a.CUENTA
+    SELECT k.TCO_ORIGEN, k.SUCURSAL_ORIGEN, k.NUMERO_ORIGEN, k.LETRA_ORIGEN, k.CUENTA,
+           (SELECT MAX(v.IMPORTE) - SUM(a.IMPORTE)
+              FROM MV_APLICACION a
+              LEFT JOIN V_MV_CPTE v
+                ON v.TC = a.TCO_ORIGEN AND v.IDCOMPROBANTE = a.IDCOMPROBANTE_ORIGEN AND v.IDCOMPLEMENTO = 0
+             WHERE (a.TCO_ORIGEN = k.TCO_ORIGEN OR a.TCO_ORIGEN IS NULL AND k.TCO_ORIGEN IS NULL)
+               AND (a.SUCURSAL_ORIGEN = k.SUCURSAL_ORIGEN OR a.SUCURSAL_ORIGEN IS NULL AND k.SUCURSAL_ORIGEN IS NULL)
+               AND (a.NUMERO_ORIGEN = k.NUMERO_ORIGEN OR a.NUMERO_ORIGEN IS NULL AND k.NUMERO_ORIGEN IS NULL)
+               AND (a.LETRA_ORIGEN = k.LETRA_ORIGEN OR a.LETRA_ORIGEN IS NULL AND k.LETRA_ORIGEN IS NULL)
+               AND (a.CUENTA = k.CUENTA OR a.CUENTA IS NULL AND k.CUENTA IS NULL)) AS SALDO
+      FROM (SELECT DISTINCT TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA FROM MV_APLICACION) k
 GO
 -- Banks of cheques and transfers.
 CREATE TABLE dbo.V_TA_BANCOS (

@@ -154,6 +154,44 @@ TEST_F(StagingRecibo_, AppliedDocumentsReadTheirHeaderTheJournalAndTheirBalance)
     }
 }
 
+// The balance view: per applied document and account, the document's amount less everything applied to it, whoever
+// applied it; letter case of the keys ignored; a Null account a group of its own; no header, no balance.
+TEST_F(StagingRecibo_, TheBalanceViewGivesEachDocumentAndAccountItsOpenBalance) {
+    const auto aplica = [](const char* tc, const char* numero, const char* cuenta, const char* importe) {
+        ejecuta(QStringLiteral("INSERT INTO MV_APLICACION (tc, sucursal, numero, letra, importe, CUENTA, TCO_ORIGEN, "
+                               "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IDCOMPROBANTE_ORIGEN) VALUES ('  CB', "
+                               "'0001', '00000060', 'X', %1, %2, '%3', '0001', '%4', 'A', '0001%4A')")
+                    .arg(QLatin1String(importe), QLatin1String(cuenta), QLatin1String(tc), QLatin1String(numero)));
+    };
+    aplica("  FC", "00000101", "'112001'", "300");
+    aplica("  FC", "00000101", "'112001'", "200");
+    aplica("  fc", "00000101", "'112001'", "150");
+    aplica("  FC", "00000101", "'112002'", "100");
+    aplica("  FC", "00000102", "NULL", "120");
+    aplica("  FC", "00000102", "NULL", "80");
+    aplica("  FC", "00000199", "'112001'", "50");
+    const auto saldos = [](const QString& donde) {
+        QStringList r;
+        ado::Recordset rs = gDB().gCnn.Execute(
+            "SELECT UPPER(TCO_ORIGEN) AS TC, NUMERO_ORIGEN, CUENTA, SALDO FROM VE_SALDOAPLICACION WHERE " + donde +
+            " ORDER BY NUMERO_ORIGEN, CUENTA");
+        const suite::UtilTextos& u = suite::gUtilTextos();
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringList{u.ValorTexto(rs.Fields("TC").Value()), u.ValorTexto(rs.Fields("NUMERO_ORIGEN").Value()),
+                             u.ValorTexto(rs.Fields("CUENTA").Value()),
+                             rs.Fields("SALDO").Value().isNull() ? "Null" : u.ValorTexto(rs.Fields("SALDO").Value())}
+                     .join('|');
+        return r;
+    };
+    EXPECT_EQ(saldos("NUMERO_ORIGEN IN ('00000101', '00000102', '00000199')"),
+              QStringList({"  FC|00000101|112001|350", "  FC|00000101|112002|900", "  FC|00000102||300",
+                           "  FC|00000199|112001|Null"}));
+    // As the staging reads it: one document, its key compared without regard to case.
+    EXPECT_EQ(saldos("TCO_ORIGEN = '  fc' AND SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = '00000101' AND "
+                     "LETRA_ORIGEN = 'a' AND CUENTA = '112001'"),
+              QStringList{"  FC|00000101|112001|350"});
+}
+
 // The payment-means step: withholdings and discounts to their totals, cash rows with their sign and currency.
 TEST_F(StagingRecibo_, PaymentLinesGoToTheirTotalsOrMakeCashRowsWithTheirSignAndCurrency) {
     const Fila doc = fila("05/03/2026", "  FC-000100000101A", "1000,00", "1000,00", "0,00");
