@@ -2,7 +2,7 @@
 // same statements on bare SQLite, each committed on its own, and one libqrencode call.
 // Printing a staged voucher of 200 rows to a PDF file through the voucher printer (the type's rules, the report-file
 // choice, the report object's SELECT through the data layer, layout and PDF), against the bare reference: the same
-// rows read with SQLite and 200 lines drawn with QPainter into a QPdfWriter.
+// rows read with SQLite and drawn with QPainter into a QPdfWriter on the same pages, in the same places and faces.
 #include "data/OrigenReportes.h"
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/report/ImpresorReportes.h"
@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -66,37 +68,104 @@ void BM_ImprimeComprobantePdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ImprimeComprobantePdf)->Unit(benchmark::kMillisecond);
 
+// The same work by hand: the voucher's rows read with SQLite (the workstation's staged rows of the voucher joined to
+// its header, in ID order) and drawn with QPainter on the pages the voucher's layout makes (FC.rpt): A4 with its
+// margins, the page header on every page in its two faces, one row every 6 mm with the amounts right-aligned, and the
+// footer. No report file, formulas, rules or data layer; the company's lines are constants here.
 void BM_ReferenciaQPainter(benchmark::State& state) {
     preparaComprobante();
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+    const QByteArray usuario = ClaveEstacion().toUtf8();
     const QString pdf = carpetaBench().path() + QStringLiteral("/referencia.pdf");
     for (auto _ : state) {
-        QStringList lineas;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5 FROM AUX_MV_CPTE ORDER BY ID",
+        // The embedded database's own collation is not there on a bare connection: texts compare as stored.
+        sqlite3_prepare_v2(db,
+                           "SELECT A.COLUMNA1, A.COLUMNA2, A.COLUMNA3, A.COLUMNA4, A.COLUMNA5, V.TC, V.SUCURSAL, "
+                           "V.NUMERO, V.LETRA, V.FECHA, V.CODIGO, V.RAZON_SOCIAL, V.CUIT, V.TOTAL FROM AUX_MV_CPTE A "
+                           "JOIN V_MV_CPTE V ON V.TC COLLATE BINARY = A.TC AND V.IDCOMPROBANTE COLLATE BINARY = "
+                           "A.IdComprobante WHERE A.Usuario COLLATE BINARY = ? AND A.TC COLLATE BINARY = '  FC' AND "
+                           "A.IdComprobante COLLATE BINARY = '000100000010A' ORDER BY A.ID",
                            -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, usuario.constData(), int(usuario.size()), SQLITE_STATIC);
+        QList<QStringList> filas;
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList c;
-            for (int i = 0; i < 5; ++i) c << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            lineas << c.join(QStringLiteral("   "));
+            for (int i = 0; i < 14; ++i)
+                c << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            filas << c;
         }
         sqlite3_finalize(st);
+        if (filas.size() != 200) std::abort();
+        const QStringList& v = filas.front();
+        const QString comprobante = QStringLiteral("Comprobante %1 %2-%3 %4").arg(v[5], v[6], v[7], v[8]);
+        const QString fecha = QStringLiteral("Fecha: ") +
+                              QDate::fromString(v[9].left(10), QStringLiteral("yyyy-MM-dd")).toString("dd/MM/yyyy");
+        const QString cliente = QStringLiteral("%1 %2  CUIT %3").arg(v[10], v[11], v[12]);
+        const QString total = QString::number(v[13].toDouble(), 'f', 2).replace(u'.', u',');
+
         QPdfWriter writer(pdf);
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 12, 15, 12),
+                                         QPageLayout::Millimeter));
         QPainter p(&writer);
-        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-        const int alto = p.fontMetrics().height();
-        int y = alto;
-        for (const QString& l : lineas) {
-            if (y + alto > writer.height()) {
+        const double k = writer.logicalDpiX() / 25.4;
+        QFont normal(QStringLiteral("DejaVu Sans"));
+        normal.setPointSizeF(9);
+        QFont negrita = normal, empresa = normal, titulo = normal;
+        negrita.setBold(true);
+        empresa.setBold(true);
+        empresa.setPointSizeF(12);
+        titulo.setBold(true);
+        titulo.setPointSizeF(11);
+        // A line of text centred in its box height, from the left or ending at the box's right edge.
+        const auto texto = [&](const QFont& f, double x, double y, double w, double h, const QString& t,
+                               bool derecha = false) {
+            p.setFont(f);
+            const QFontMetricsF m(p.font());
+            const double izquierda = derecha ? (x + w) * k - m.horizontalAdvance(t) : x * k;
+            p.drawText(QPointF(izquierda, y * k + (h * k - m.height()) / 2 + m.ascent()), t);
+        };
+        const auto cabecera = [&] {
+            texto(empresa, 0, 0, 110, 7, QStringLiteral("Transportes del Litoral - Santa Fe"));
+            texto(negrita, 110, 0, 70, 7, QStringLiteral("ORIGINAL"), true);
+            texto(normal, 0, 7, 110, 5, QStringLiteral("Ruta 11 km 455, Santa Fe"));
+            texto(normal, 0, 12, 110, 5, QStringLiteral("CUIT:30-71111111-1"));
+            texto(titulo, 0, 18, 120, 7, comprobante);
+            texto(normal, 120, 18, 60, 7, fecha, true);
+            texto(normal, 0, 25, 180, 5, cliente);
+            p.drawLine(QPointF(0, 32 * k), QPointF(180 * k, 32 * k));
+        };
+        const double alto = 297 - 12 - 12 - 34;
+        cabecera();
+        double y = 7;  // under the report header
+        for (const QStringList& c : filas) {
+            if (y + 6 > alto) {
                 writer.newPage();
-                y = alto;
+                cabecera();
+                y = 0;
             }
-            p.drawText(0, y, l);
-            y += alto;
+            const double arriba = 34 + y;
+            texto(normal, 0, arriba, 16, 6, c[0]);
+            p.setFont(normal);
+            p.drawText(QPointF(16 * k, arriba * k + QFontMetricsF(p.font()).ascent()), c[1]);
+            texto(normal, 116, arriba, 10, 6, c[2]);
+            texto(normal, 126, arriba, 14, 6, c[3], true);
+            texto(normal, 140, arriba, 20, 6, c[4], true);
+            y += 6;
         }
+        if (y + 20 > alto) {
+            writer.newPage();
+            cabecera();
+            y = 0;
+        }
+        const double pie = 34 + y;
+        p.drawLine(QPointF(0, (pie + 1) * k), QPointF(180 * k, (pie + 1) * k));
+        texto(normal, 0, pie + 2, 180, 6, QStringLiteral("Son:"));
+        texto(negrita, 110, pie + 8, 40, 6, QStringLiteral("Total"));
+        texto(negrita, 150, pie + 8, 30, 6, total, true);
     }
     sqlite3_close(db);
 }

@@ -24,6 +24,7 @@ std::optional<FieldRef> parseFieldRef(const QString& inner) {
     if (dot < 0) return std::nullopt;
     FieldRef f{inner.left(dot).trimmed(), inner.mid(dot + 1).trimmed()};
     if (!isTableName(f.table) || !isColumnName(f.field)) return std::nullopt;
+    f.folded = f.key();
     return f;
 }
 

@@ -9,9 +9,11 @@ namespace report {
 struct FieldRef {
     QString table;
     QString field;
+    // The key made once when the reference is read from a report file (values are looked up by it row after row).
+    QString folded;
 
     // Lookup key: names compare without regard to case.
-    QString key() const { return (table + u'.' + field).toCaseFolded(); }
+    QString key() const { return folded.isEmpty() ? (table + u'.' + field).toCaseFolded() : folded; }
     QString text() const { return u'{' + table + u'.' + field + u'}'; }
 };
 

@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <map>
 #include <tuple>
@@ -187,11 +188,22 @@ std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QF
 struct ReportRenderer::Impl {
     std::shared_ptr<const PreparedReport> report;
 
+    // A text of one line shaped once, with the measures Qt's rectangle drawing takes from it.
+    struct Line {
+        std::unique_ptr<QTextLayout> layout;
+        double width = 0;    // natural width: what decides whether the text fits
+        double advance = 0;  // what the alignment moves
+        double height = 0;   // ascent and descent, unrounded
+    };
+
     // An element's font and its metrics on the device being laid out.
     struct ElementFont {
         QFont font;
         QFontMetricsF metrics;
         double richLine = -1;  // a one-line rich text's height, device units; made when first needed
+        // Its texts shaped once per layout: a value repeated row after row (a quantity, a price) is shaped once,
+        // and a rich text measured as a line is drawn from the same shaping.
+        std::unordered_map<QString, Line> lines;
     };
 
     // Per layout (the device may change between layouts): each element's font made once, and each rich text laid
@@ -212,18 +224,65 @@ struct ReportRenderer::Impl {
     // drawn as one line of text: the same glyphs in the same place as its document, with no document made per row.
     // Anything a document would lay out otherwise (markup, blanks it collapses, breaks, another script, a glyph
     // from a fallback font, a line near the width) keeps the document.
-    static bool plainLine(const ElementFont& f, const QString& text, double width) {
+    static bool plainLine(const QPaintDevice& device, ElementFont& f, const QString& text, double width) {
         if (text.isEmpty()) return true;
-        if (text.front() == u' ' || text.back() == u' ') return false;
-        QChar before;
+        if (text.front() == u' ' || text.back() == u' ' || text.front() == u'{' || text.contains(QLatin1String("  ")))
+            return false;
+        const Line* l = line(f, QFont(f.font, &device), text);
+        return l && l->width < width - 1;
+    }
+
+    // Latin letters and signs only, every one in the element's font: one font, one direction, no control
+    // characters, so the text is one run laid out the same wherever it is shaped.
+    static bool plainChars(const ElementFont& f, const QString& text) {
         for (QChar c : text) {
             const char16_t u = c.unicode();
-            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u > 0x24f || (u == u' ' && before == u' ') ||
-                (u == u'{' && before == QChar()) || !f.metrics.inFont(c))
-                return false;
-            before = c;
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u > 0x24f || !f.metrics.inFont(c)) return false;
         }
-        return f.metrics.horizontalAdvance(text) < width - 1;
+        return true;
+    }
+
+    // The text shaped in `font` as QPainter lays out a line of text in a rectangle; null for a text of other
+    // characters, which is left to Qt.
+    static const Line* line(ElementFont& f, const QFont& font, const QString& text) {
+        auto it = f.lines.find(text);
+        if (it == f.lines.end()) {
+            Line l;
+            if (plainChars(f, text)) {
+                l.layout = std::make_unique<QTextLayout>(text, font);
+                QTextOption option;
+                option.setTextDirection(Qt::LeftToRight);
+                option.setAlignment(Qt::AlignLeft);
+                l.layout->setTextOption(option);
+                l.layout->setCacheEnabled(true);
+                l.layout->beginLayout();
+                QTextLine line = l.layout->createLine();
+                line.setLineWidth(0x01000000);
+                line.setPosition(QPointF(0, 0));
+                l.layout->endLayout();
+                l.width = line.naturalTextWidth();
+                l.advance = line.horizontalAdvance();
+                l.height = line.ascent() + line.descent();  // QTextLine::height() would round it up
+            }
+            it = f.lines.emplace(text, std::move(l)).first;
+        }
+        return it->second.layout ? &it->second : nullptr;
+    }
+
+    // A text on one line drawn where QPainter::drawText(rect, flags, text) draws it, clipped when it does not fit
+    // as that clips it, without laying the text out again for every row.
+    static void drawLine(QPainter& p, const Line& l, const QRectF& r, Qt::Alignment align) {
+        const double y = r.y() + (r.height() - l.height) / 2;
+        const auto offset = [&](double w) {
+            return align & Qt::AlignRight ? r.width() - w : align & Qt::AlignHCenter ? (r.width() - w) / 2 : 0.0;
+        };
+        const bool clip = !r.contains(QRectF(r.x() + offset(l.width), y, l.width, l.height));
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        l.layout->lineAt(0).draw(&p, QPointF(r.x() + offset(l.advance), y));
+        if (clip) p.restore();
     }
 
     double richLineHeight(const QPaintDevice& device, ElementFont& f, double width) const {
@@ -308,7 +367,7 @@ struct ReportRenderer::Impl {
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
         const Units u(device);
         ElementFont& f = fontFor(device, r, e);
-        if (plainLine(f, defaultText(r.data.value(row, e.field)), e.w * u.kx))
+        if (plainLine(device, f, defaultText(r.data.value(row, e.field)), e.w * u.kx))
             return richLineHeight(device, f, e.w * u.kx) / u.ky;
         return richText(device, r, e, row).size().height() / u.ky;
     }
@@ -444,10 +503,18 @@ struct ReportRenderer::Impl {
                 QRectF rect = box;
                 if (e.grow) rect.setHeight(std::max(e.h, textHeight(device, r, e, text)) * u.ky);
                 if (!text.isEmpty()) {
-                    p.setFont(fontFor(device, r, e).font);
+                    ElementFont& f = fontFor(device, r, e);
+                    p.setFont(f.font);
                     p.setPen(Qt::black);
                     // QPainter clips to the box by itself when the text does not fit in it.
-                    p.drawText(rect, textFlags(e), text);
+                    const Line* l = e.wrap || rect.isEmpty() || f.font.underline() || f.font.strikeOut() ||
+                                            p.layoutDirection() == Qt::RightToLeft
+                                        ? nullptr
+                                        : line(f, p.font(), text);
+                    if (l)
+                        drawLine(p, *l, rect, e.align);
+                    else
+                        p.drawText(rect, textFlags(e), text);
                 }
                 if (e.border) {
                     p.setPen(pen);
@@ -484,15 +551,14 @@ struct ReportRenderer::Impl {
             case Element::RichText: {
                 ElementFont& f = fontFor(device, r, e);
                 const QString text = defaultText(r.data.value(c.row, e.field));
-                if (plainLine(f, text, box.width())) {
+                if (plainLine(device, f, text, box.width())) {
                     if (text.isEmpty()) break;
                     // A box lower than the line cuts it, as it cuts the document.
                     if (!e.grow && richLineHeight(device, f, box.width()) > box.height()) p.setClipRect(box);
-                    p.setFont(f.font);
                     p.setPen(Qt::black);
                     // Moved there as the document is: a start point given to drawText is rounded to 1/64 unit.
                     p.translate(box.topLeft());
-                    p.drawText(QPointF(0, f.metrics.ascent()), text);
+                    line(f, QFont(f.font, &device), text)->layout->lineAt(0).draw(&p, QPointF(0, 0));
                     break;
                 }
                 // Drawn once: the layout made while measuring is not needed again.

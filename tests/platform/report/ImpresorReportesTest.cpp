@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <functional>
+
 using namespace report;
 using namespace report::testing;
 
@@ -104,6 +106,46 @@ protected:
     }
 
     QString pdf() const { return impresor.ArchivoDestino(); }
+
+    // Pixels of the report's one page that differ from those of the one page of `drawn`, at `dpi` and, when `top`
+    // is given, in that many millimetres from the top; -1 when either is not one page of the same size.
+    int differingPixels(const QString& drawn, const QString& prefix, int dpi = 150, int top = 0) {
+        QStringList options{"-r", QString::number(dpi)};
+        if (top > 0)
+            options += QStringList{"-x", "0",
+                                   "-y", "0",
+                                   "-W", QString::number(int(210 * dpi / 25.4)),
+                                   "-H", QString::number(int(top * dpi / 25.4))};
+        const auto pages = [&](const QString& file, const QString& name) {
+            run("pdftoppm", options + QStringList{file, tempFile(name)});
+            QStringList out;
+            for (const QFileInfo& i : QDir(QFileInfo(tempFile(name)).path()).entryInfoList({name + "*.ppm"}))
+                out << i.absoluteFilePath();
+            return out;
+        };
+        const QStringList made = pages(pdf(), "informe"), expected = pages(drawn, prefix);
+        if (made.size() != 1 || expected.size() != 1) return -1;
+        const QImage a(made[0]), b(expected[0]);
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            if (memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.bytesPerLine())) != 0)
+                for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+
+    // A PDF of one A4 page with the margins of the test's reports, drawn by `draw` at 600 dpi with the device
+    // units per millimetre.
+    QString drawnPdf(const QString& name, const std::function<void(QPainter&, double)>& draw) {
+        const QString path = tempFile(name);
+        QPdfWriter pdf(path);
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+        QPainter p(&pdf);
+        draw(p, pdf.logicalDpiX() / 25.4);
+        return path;
+    }
 
     // A report file of the test's own, written to its folder.
     QString reportFile(const QString& name, const QByteArray& text) {
@@ -245,14 +287,8 @@ TEST_F(ImpresorReportesTest, RichTextsPrintAsTheirDocumentsWhateverTheirKind) {
     }
     impresor.Imprimir(archivo, {}, "", "");
 
-    const QString esperado = tempFile("esperado.pdf");
-    {
-        QPdfWriter pdf(esperado);
-        pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-        QPainter p(&pdf);
-        const double k = pdf.logicalDpiX() / 25.4;
+    const QString esperado = drawnPdf("esperado.pdf", [&](QPainter& p, double k) {
+        QPaintDevice& pdf = *p.device();
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(9);
         double y = 0;
@@ -276,27 +312,81 @@ TEST_F(ImpresorReportesTest, RichTextsPrintAsTheirDocumentsWhateverTheirKind) {
             }
             y += h;
         }
-    }
-    const auto paginas = [&](const QString& pdf, const QString& prefijo) {
-        run("pdftoppm", {"-r", "150", pdf, tempFile(prefijo)});
-        QStringList out;
-        for (const QFileInfo& i : QDir(QFileInfo(tempFile(prefijo)).path()).entryInfoList({prefijo + "*.ppm"}))
-            out << i.absoluteFilePath();
-        return out;
-    };
-    const QStringList hechas = paginas(pdf(), "informe"), dibujadas = paginas(esperado, "documentos");
-    ASSERT_EQ(hechas.size(), 1);
-    ASSERT_EQ(dibujadas.size(), 1);
-    const QImage a(hechas[0]), b(dibujadas[0]);
-    ASSERT_EQ(a.size(), b.size());
-    int distintos = 0;
-    for (int yy = 0; yy < a.height(); ++yy)
-        for (int xx = 0; xx < a.width(); ++xx) distintos += a.pixel(xx, yy) != b.pixel(xx, yy);
-    EXPECT_EQ(distintos, 0);
+    });
+    EXPECT_EQ(differingPixels(esperado, "documentos"), 0);
     // The plain lines are there as words, not only as pixels.
     const QString texto = pdfText(pdf());
     for (const char* t : {"Artículo de prueba número 7", "a&b <c> \"d\" ñandú 10,50", "dos blancos juntos"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << texto.toStdString();
+}
+
+// One-line texts print where QPainter::drawText(rect, flags) prints them, shaped once per value however often it
+// repeats: left, right and centred, in a box they overflow (cut as Qt cuts them), in other faces and sizes, and with
+// values Qt lays out in its own way (blanks, a tab, a line break, another script, an ampersand).
+TEST_F(ImpresorReportesTest, OneLineTextsPrintAsQtDrawsThemInTheirBoxes) {
+    struct Caja {
+        double x, w, h;
+        const char* opciones;
+        Qt::Alignment align;
+        bool bold = false, italic = false, underline = false;
+        double size = 9;
+    };
+    const QList<Caja> cajas{{0, 30, 6, "", Qt::AlignLeft},
+                            {31, 30, 6, " align=right", Qt::AlignRight},
+                            {62, 30, 6, " align=center bold", Qt::AlignHCenter, true},
+                            {93, 12, 3, " align=right size=11", Qt::AlignRight, false, false, false, 11},
+                            {106, 30, 6, " underline", Qt::AlignLeft, false, false, true},
+                            {137, 30, 6, " italic align=center", Qt::AlignHCenter, false, true}};
+    QByteArray texto =
+        "report lineas\npage A4\nmargins 10 10 10 10\nfont \"DejaVu Sans\" 9\n"
+        "table RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 6\n";
+    for (const Caja& c : cajas)
+        texto += QString("text %1 0 %2 %3 \"{RPT_MOVIMIENTOS.DETALLE}\"%4\n")
+                     .arg(c.x)
+                     .arg(c.w)
+                     .arg(c.h)
+                     .arg(c.opciones)
+                     .toUtf8();
+    const QString archivo = reportFile("lineas.rpt", texto);
+    // Values repeated on purpose: a repeated value is drawn from its first shaping.
+    const QStringList valores{"ART1",
+                              "125,50",
+                              "125,50",
+                              "Artículo de prueba número 7",
+                              "AVAWAY Te To Yo",
+                              "125,50",
+                              "  blancos delante y detrás  ",
+                              "tab\taquí",
+                              "línea\notra",
+                              "flecha → y 漢字",
+                              "a&b",
+                              "",
+                              "un texto largo que no entra en treinta milímetros",
+                              "ART1"};
+    for (int i = 0; i < valores.size(); ++i) {
+        QString v = valores[i];
+        movement(i + 1, "FC", i + 1, v.replace("'", "''"), "0");
+    }
+    impresor.Imprimir(archivo, {}, "", "");
+
+    const QString esperado = drawnPdf("lineas.pdf", [&](QPainter& p, double k) {
+        for (int i = 0; i < valores.size(); ++i)
+            for (const Caja& c : cajas) {
+                QFont font(QStringLiteral("DejaVu Sans"));
+                font.setPointSizeF(c.size);
+                font.setBold(c.bold);
+                font.setItalic(c.italic);
+                font.setUnderline(c.underline);
+                p.setFont(font);
+                p.drawText(QRectF(c.x * k, i * 6 * k, c.w * k, c.h * k),
+                           int(c.align | Qt::AlignVCenter | Qt::TextSingleLine), valores[i]);
+            }
+    });
+    // At the PDF's own resolution: a place off by a fraction of a device unit shows.
+    EXPECT_EQ(differingPixels(esperado, "dibujadas", 600, 10 + 6 * int(valores.size()) + 2), 0);
+    const QString hecho = pdfText(pdf());
+    for (const char* t : {"ART1", "125,50", "AVAWAY"})
+        EXPECT_TRUE(hecho.contains(QString::fromUtf8(t))) << t << hecho.toStdString();
 }
 
 TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeetThem) {
