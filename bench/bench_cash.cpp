@@ -35,6 +35,13 @@ namespace {
 
 const QString& copiaDirecta();
 
+// UNIDARIOS_BENCH_VUELTAS=n runs each benchmark exactly n times in one trial: two counts under callgrind give the
+// instructions of one save by difference, free of the first save's warm-up.
+void vueltas(benchmark::internal::Benchmark* b) {
+    const int n = qEnvironmentVariableIntValue("UNIDARIOS_BENCH_VUELTAS");
+    if (n > 0) b->Iterations(n);
+}
+
 MovimientoCaja gasto() {
     MovimientoCaja m;
     m.TC = QStringLiteral("CJA");
@@ -64,7 +71,7 @@ void BM_GuardaMovimientoPrograma(benchmark::State& state) {
         if (!GrabarMovimientoCaja(m, asignado)) state.SkipWithError("not saved");
     }
 }
-BENCHMARK(BM_GuardaMovimientoPrograma)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardaMovimientoPrograma)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 void BM_GuardaMovimientoFormulario(benchmark::State& state) {
     copiaDirecta();
@@ -111,7 +118,7 @@ void BM_GuardaMovimientoFormulario(benchmark::State& state) {
     state.counters["grabaciones/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     gFrmSalidaCaja.Unload();
 }
-BENCHMARK(BM_GuardaMovimientoFormulario)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardaMovimientoFormulario)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 // The save's batch alone through gDB and the engine, as the save builds it (BEGIN, the two journal lines, the
 // cost-centre line, the numbering statements), COMMIT and the audit row: no reads, no validation, no form. Its
@@ -149,7 +156,7 @@ void BM_LoteMotor(benchmark::State& state) {
                                    QString(), QString(), false);
     }
 }
-BENCHMARK(BM_LoteMotor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoteMotor)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 // One of the save's lookups (an account by its code) at each depth: through gDB as the save reads it, through the
 // connection's recordset alone, and bare SQLite with the statement prepared once: where a read's time goes.
@@ -164,7 +171,7 @@ void BM_LecturaPrograma(benchmark::State& state) {
         gDB().CierraRecordset(rs);
     }
 }
-BENCHMARK(BM_LecturaPrograma)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LecturaPrograma)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 void BM_LecturaRecordset(benchmark::State& state) {
     copiaDirecta();
@@ -175,7 +182,7 @@ void BM_LecturaRecordset(benchmark::State& state) {
         rs.Close();
     }
 }
-BENCHMARK(BM_LecturaRecordset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LecturaRecordset)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 // ---- Bare SQLite -------------------------------------------------------------------------------------------------
 // The same database the program writes: a copy of the demo file taken before the first save (same tables, columns,
@@ -400,10 +407,10 @@ void guardaDirecto(benchmark::State& state, bool mismasLecturas) {
 }
 
 void BM_GuardaMovimientoSQLite(benchmark::State& state) { guardaDirecto(state, false); }
-BENCHMARK(BM_GuardaMovimientoSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardaMovimientoSQLite)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 void BM_GuardaMovimientoSQLiteMismasLecturas(benchmark::State& state) { guardaDirecto(state, true); }
-BENCHMARK(BM_GuardaMovimientoSQLiteMismasLecturas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GuardaMovimientoSQLiteMismasLecturas)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 void BM_LecturaSQLite(benchmark::State& state) {
     sqlite3* db = abreDirecta();
@@ -414,7 +421,7 @@ void BM_LecturaSQLite(benchmark::State& state) {
     }
     sqlite3_close(db);
 }
-BENCHMARK(BM_LecturaSQLite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LecturaSQLite)->Unit(benchmark::kMicrosecond)->Apply(vueltas);
 
 }  // namespace
 
