@@ -41,11 +41,12 @@ option(UNIDARIOS_TEST_PER_PROCESS "Run each test in a process of its own" OFF)
 set(UNIDARIOS_TESTS_PER_SHARD 12 CACHE STRING "About how many tests run in one test process")
 
 # One test executable per tested folder, run by CTest on the offscreen platform.
-# unidarios_test(<target> DEPS <targets>... [ALONE <Suite.Test>...])
-# ALONE names tests that need a process of their own (for what a process reads once, such as the printers of its
-# CUPS server): each is a CTest test of its own, left out of the shards.
+# unidarios_test(<target> DEPS <targets>... [SHARDS <n>] [ALONE <Suite.Test>...])
+# SHARDS sets the number of shards of a binary whose tests are slow (whole program start-ups), so that no shard holds
+# the run up. ALONE names tests that need a process of their own (for what a process reads once, such as the printers
+# of its CUPS server): each is a CTest test of its own, left out of the shards.
 function(unidarios_test name)
-  cmake_parse_arguments(T "" "" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "DEPS;ALONE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -80,15 +81,18 @@ function(unidarios_test name)
   endif()
   # The shards are counted from the test definitions in the sources (a parameterised one counts once): an estimate
   # that only balances the shards, since gtest itself deals every test to exactly one shard.
-  set(count 0)
-  foreach(src ${srcs})
-    file(STRINGS ${src} defined REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
-    list(LENGTH defined n)
-    math(EXPR count "${count} + ${n}")
-  endforeach()
-  math(EXPR shards "(${count} + ${UNIDARIOS_TESTS_PER_SHARD} - 1) / ${UNIDARIOS_TESTS_PER_SHARD}")
-  if(shards LESS 1)
-    set(shards 1)
+  set(shards ${T_SHARDS})
+  if(NOT shards)
+    set(count 0)
+    foreach(src ${srcs})
+      file(STRINGS ${src} defined REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+      list(LENGTH defined n)
+      math(EXPR count "${count} + ${n}")
+    endforeach()
+    math(EXPR shards "(${count} + ${UNIDARIOS_TESTS_PER_SHARD} - 1) / ${UNIDARIOS_TESTS_PER_SHARD}")
+    if(shards LESS 1)
+      set(shards 1)
+    endif()
   endif()
   foreach(i RANGE 1 ${shards})
     math(EXPR index "${i} - 1")
