@@ -1,15 +1,13 @@
 // The save of a cash movement on the real embedded database: the worked expense stored whole, the duplicate-key
 // renumbering, the failures that must leave nothing behind, and two workstations saving at once.
 #include "CajaTest.h"
+#include "OtroPuesto.h"
 
 #include "data/ScriptsDatos.h"
 #include "platform/ui/Operator.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMutex>
-#include <sqlite3.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -152,30 +150,9 @@ TEST_F(GrabarMovimientoCajaTest, AConnectionClosedBeforeTheCommitIsAFailureNotAS
 }
 
 TEST_F(GrabarMovimientoCajaTest, AnotherWorkstationsWriteLockFailsTheSaveAtTheCommandTimeOut) {
-    int listo[2], suelta[2];
-    ASSERT_EQ(pipe(listo), 0);
-    ASSERT_EQ(pipe(suelta), 0);
     // The other workstation: a process holding the file's write lock until told to let go.
-    const pid_t otra = fork();
-    if (otra == 0) {
-        close(listo[0]);
-        close(suelta[1]);
-        sqlite3* db = nullptr;
-        char c = 0;
-        if (sqlite3_open_v2(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db, SQLITE_OPEN_READWRITE,
-                            nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-            c = 1;
-        if (write(listo[1], &c, 1) != 1) _exit(1);
-        while (read(suelta[0], &c, 1) > 0) {
-        }
-        _exit(0);
-    }
-    close(listo[1]);
-    close(suelta[0]);
-    char tomado = 0;
-    ASSERT_EQ(read(listo[0], &tomado, 1), 1);
-    ASSERT_EQ(tomado, 1);
+    OtroPuesto otra(programFolder() + "/EMPRESA.db");
+    ASSERT_TRUE(otra.bloquea());
     const int antes = lineas();
     // The batch and the audit row after it wait once between them: the save fails at the time-out.
     for (int segundos : {1, 2}) {
@@ -191,10 +168,7 @@ TEST_F(GrabarMovimientoCajaTest, AnotherWorkstationsWriteLockFailsTheSaveAtTheCo
         EXPECT_EQ(op.pending(), 0);
         EXPECT_FALSE(abierta());
     }
-    close(suelta[1]);
-    int estado = 0;
-    waitpid(otra, &estado, 0);
-    close(listo[0]);
+    EXPECT_TRUE(otra.suelta());
     EXPECT_EQ(lineas(), antes);
 }
 

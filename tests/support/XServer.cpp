@@ -55,6 +55,9 @@ XServerRun RunOnXServer() {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // The child runs this one test whichever shard of its binary the parent is.
+    for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QString::fromLatin1(shard));
     // The window system's own libraries (D-Bus) keep memory to the end: not ours to report.
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));

@@ -1,6 +1,7 @@
 // The embedded engine: databases made from schema scripts, recordsets read and written back, batches, two
 // workstations on one file, and the file failing under it (a full disk, a lock held, files left empty or half
 // made). The fixture's scripts are under tests/fixtures/ado/schema.
+#include "OtroPuesto.h"
 #include "Raised.h"
 #include "TestEnv.h"
 
@@ -552,31 +553,9 @@ TEST_F(EmbeddedDatabaseTest, AFullDiskInsideTheBatchLeavesNothingOfItAfterTheRol
 
 TEST_F(EmbeddedDatabaseTest, ABusyFileFailsTheWholeBatchAfterOneCommandTimeOut) {
     open().Close();
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
     // The other workstation: a process holding the write lock until told to let go.
-    const pid_t holder = fork();
-    if (holder == 0) {
-        close(ready[0]);
-        close(release[1]);
-        sqlite3* db = nullptr;
-        char c = 0;
-        if (sqlite3_open_v2(QFile::encodeName(flota()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-            c = 1;
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        while (read(release[0], &c, 1) > 0) {
-        }
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    ASSERT_EQ(held, 1);
+    OtroPuesto holder(flota());
+    ASSERT_TRUE(holder.bloquea());
 
     Connection cn = open();
     cn.setCommandTimeout(1);
@@ -603,10 +582,7 @@ TEST_F(EmbeddedDatabaseTest, ABusyFileFailsTheWholeBatchAfterOneCommandTimeOut) 
         EXPECT_LT(clock.elapsed(), 1600);
     }
 
-    close(release[1]);
-    int status = 0;
-    waitpid(holder, &status, 0);
-    close(ready[0]);
+    EXPECT_TRUE(holder.suelta());
     cn.Execute("BEGIN TRANSACTION" + updates + "\nCOMMIT TRANSACTION");
     EXPECT_EQ(cn.Errors().Count(), 0);
     EXPECT_EQ(scalar(cn, "SELECT ULTIMO FROM TA_TALONARIOS WHERE CODIGO = 'FA'"), 20);
