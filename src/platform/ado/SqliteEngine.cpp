@@ -234,7 +234,7 @@ Outcome SqliteEngine::execute(const QString& text) {
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.
     tsql::Batch statements;
     try {
-        statements = tsql::splitBatch(text);
+        statements = session_->split(text);
     } catch (const vb::Error& e) {
         return Outcome::failure(102, QStringLiteral("42000"), e.description);
     }

@@ -1122,19 +1122,10 @@ Batch::operator QStringList() const {
     return texts;
 }
 
-Batch splitBatch(const QString& batch) {
-    using namespace detail;
-    Cache& c = cache();
+namespace detail {
+
+Batch splitText(const QString& batch) {
     Batch out;
-    {
-        // A batch split before comes back as its texts: each statement is read again by its shape if needed.
-        QMutexLocker l(&c.lock);
-        auto it = c.batches.constFind(batch);
-        if (it != c.batches.constEnd()) {
-            for (const QString& text : it.value()) out << Statement{text, {}};
-            return out;
-        }
-    }
     const QList<Token> toks = lex(batch);
     Context cx;
     const Splitter sp(cx, toks);
@@ -1158,6 +1149,25 @@ Batch splitBatch(const QString& batch) {
         }
         i = j;
     }
+    return out;
+}
+
+}  // namespace detail
+
+Batch splitBatch(const QString& batch) {
+    using namespace detail;
+    Cache& c = cache();
+    {
+        // A batch split before comes back as its texts: each statement is read again by its shape if needed.
+        QMutexLocker l(&c.lock);
+        auto it = c.batches.constFind(batch);
+        if (it != c.batches.constEnd()) {
+            Batch out;
+            for (const QString& text : it.value()) out << Statement{text, {}};
+            return out;
+        }
+    }
+    Batch out = splitText(batch);
     // Kept from the second time a text comes (most texts of an insert come once).
     QMutexLocker l(&c.lock);
     const size_t h = qHash(batch);

@@ -14,6 +14,7 @@
 
 namespace tsql {
 struct Statement;
+struct Batch;
 }
 
 namespace tsql::detail {
@@ -64,6 +65,9 @@ using KeyLookup = std::function<bool(const QString& table, const QString& column
 
 // The plan of one statement (as splitBatch cut it); throws SqlError for what it cannot run.
 std::shared_ptr<const Plan> planFor(const QString& statement);
+// The statements of a batch, each with its tokens, read anew (splitBatch and a session keep them by text).
+// Throws SqlError as lex does.
+Batch splitText(const QString& batch);
 // The same with the expressions typed by the columns schema declares; not cached (it depends on the schema).
 // With keys, a page read by NOT IN over a unique key in a total order becomes LIMIT/OFFSET (pagesAsOffset).
 std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema, const KeyLookup* keys = nullptr);

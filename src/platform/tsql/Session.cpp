@@ -50,6 +50,21 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 }  // namespace
 
+namespace detail {
+
+// What a session learnt of one statement of a batch it keeps: its shape, which holds whatever the schema, and its
+// plans, which hold while the caches they were made from were not forgotten since (the generation they were made in).
+struct Known {
+    bool shaped = false;
+    std::shared_ptr<const Shape> shape;        // null: no values taken out
+    std::shared_ptr<const Plan> shapePlan;     // null: the shape runs as written
+    quint64 shapePlanAt = 0;                   // 0: not made yet
+    std::shared_ptr<const Plan> plan;
+    quint64 planAt = 0;
+};
+
+}  // namespace detail
+
 struct Session::Impl {
     // A prepared statement with its columns described once: the description (names, declared types, base
     // columns, nullability) costs more than running a short query, and stays the same until SQLite recompiles it.
@@ -89,6 +104,13 @@ struct Session::Impl {
         QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
         QSet<size_t> seenOnce;                      // hashes of statement texts run once
         QHash<QString, double> reals;               // decimal literals as SQLite reads them
+
+        // Batches split before, by the hash of their text (the text tells two apart), their statements with what
+        // is Known of them. Kept from the second time a text comes: most texts of a save come once.
+        QHash<size_t, std::pair<QString, Batch>> batches;
+        qsizetype batchChars = 0;
+        QSet<size_t> batchesSeen;
+        quint64 generation = 1;                     // counts the times all of the above was forgotten
     };
 
     sqlite3* db = nullptr;
@@ -111,6 +133,37 @@ struct Session::Impl {
         caches.shapeTypes.clear();
         caches.increments.clear();
         caches.uniqueKeys.clear();
+        caches.batches.clear();
+        caches.batchChars = 0;
+        ++caches.generation;   // plans a running batch holds are made again
+    }
+
+    Batch split(const QString& text) {
+        const size_t h = qHash(text);
+        auto& batches = caches.batches;
+        if (const auto it = batches.constFind(h); it != batches.constEnd() && it->first == text) return it->second;
+        Batch out = splitText(text);
+        auto& seen = caches.batchesSeen;
+        if (!seen.contains(h)) {
+            if (seen.size() >= 4096) seen.clear();
+            seen.insert(h);
+            return out;
+        }
+        constexpr qsizetype bound = 1 << 20;
+        if (text.size() > bound / 8) return out;
+        if (batches.size() >= 512 || caches.batchChars + text.size() > bound) {
+            batches.clear();
+            caches.batchChars = 0;
+        }
+        Batch kept;
+        kept.reserve(out.size());
+        for (Statement& st : out) {
+            st.known = std::make_shared<Known>();
+            kept << Statement{st.text, {}, st.known};
+        }
+        batches.insert(h, {text, std::move(kept)});
+        caches.batchChars += text.size();
+        return out;
     }
 
     int schemaVersion() {
@@ -343,14 +396,14 @@ struct Session::Impl {
     // statement does not prepare (nothing ran: the caller runs the statement as written, which reports the fault).
     bool runSql(const Plan& p, BatchResult& r, const Shape* shape = nullptr) {
         const bool guardedDdl = p.sql.size() > 1 || p.after != Plan::After::None || p.dropsRowTriggers;
-        if (guardedDdl && sqlite3_exec(db, "SAVEPOINT tsql_statement", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (guardedDdl && control(Savepoint) != SQLITE_OK) {
             fail(r, fromSqlite(db, sqlite3_errcode(db), QStringLiteral("SAVEPOINT")));
             return true;
         }
         auto undo = [&](const Diagnostic& d) {
             if (guardedDdl) {
-                sqlite3_exec(db, "ROLLBACK TO tsql_statement", nullptr, nullptr, nullptr);
-                sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
+                control(RollbackToSavepoint);
+                control(ReleaseSavepoint);
             }
             fail(r, d);
             return true;
@@ -411,7 +464,7 @@ struct Session::Impl {
         } catch (const vb::Error& e) {
             return undo(fromError(e));
         }
-        if (guardedDdl) sqlite3_exec(db, "RELEASE tsql_statement", nullptr, nullptr, nullptr);
+        if (guardedDdl) control(ReleaseSavepoint);
         if (p.after != Plan::After::None || p.dropsRowTriggers) forget();
         if (p.counts && !noCount) r.recordsAffected = (r.recordsAffected < 0 ? 0 : r.recordsAffected) + affected;
         state.lastError = 0;
@@ -503,11 +556,40 @@ struct Session::Impl {
         }
     }
 
-    void exec(const char* sql, BatchResult& r) {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-        sqlite3_free(err);
-        if (rc != SQLITE_OK) fail(r, fromSqlite(db, rc, QString::fromLatin1(sql)));
+    // The transaction statements the session runs itself, prepared once per session: run as texts, SQLite would
+    // parse them again at every save. Each is reset after it ran, so none stays pending.
+    enum Control { BeginImmediate, BeginDeferred, Commit, Rollback, Savepoint, RollbackToSavepoint, ReleaseSavepoint, ControlCount };
+    static constexpr const char* controlText[ControlCount] = {
+        "BEGIN IMMEDIATE", "BEGIN", "COMMIT", "ROLLBACK",
+        "SAVEPOINT tsql_statement", "ROLLBACK TO tsql_statement", "RELEASE tsql_statement"};
+    sqlite3_stmt* controls[ControlCount] = {};
+
+    // SQLITE_OK, or the failing code (the connection's error stays the statement's: reset hands it over).
+    int control(Control c) {
+        sqlite3_stmt*& st = controls[c];
+        if (!st) {
+            const int rc = sqlite3_prepare_v2(db, controlText[c], -1, &st, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(st);
+                st = nullptr;
+                return rc;
+            }
+        }
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+    }
+
+    void finalizeControls() {
+        for (sqlite3_stmt*& st : controls) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+    }
+
+    void exec(Control c, BatchResult& r) {
+        const int rc = control(c);
+        if (rc != SQLITE_OK) fail(r, fromSqlite(db, rc, QString::fromLatin1(controlText[c])));
     }
 
     void begin(BatchResult& r) {
@@ -515,12 +597,12 @@ struct Session::Impl {
             // Taking the write lock at BEGIN makes a second workstation wait here (busy time-out) rather than fail
             // half way. A busy file fails the BEGIN (1222): a deferred transaction would wait again at every write.
             // Any other refusal (a read-only file) still opens a transaction for reading.
-            const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            const int rc = control(BeginImmediate);
             if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
                 return fail(r, fromSqlite(db, rc, QStringLiteral("BEGIN TRANSACTION")));
             if (rc != SQLITE_OK) {
                 const int before = int(r.errors.size());
-                exec("BEGIN", r);
+                exec(BeginDeferred, r);
                 if (r.errors.size() > before) return;
             }
         }
@@ -535,7 +617,7 @@ struct Session::Impl {
         }
         if (state.tranCount == 1) {
             const int before = int(r.errors.size());
-            exec("COMMIT", r);
+            exec(Commit, r);
             if (r.errors.size() > before) return;   // still open: the caller may ROLLBACK
         }
         --state.tranCount;
@@ -548,7 +630,7 @@ struct Session::Impl {
                             QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION.")});
         }
         // Pending reads would keep SQLite from undoing; every statement here has been run to its end and reset.
-        if (!sqlite3_get_autocommit(db)) exec("ROLLBACK", r);
+        if (!sqlite3_get_autocommit(db)) exec(Rollback, r);
         state.tranCount = 0;
         doomed = false;
     }
@@ -661,38 +743,73 @@ struct Session::Impl {
     void runStatement(const Statement& split, BatchResult& r) { runStatement(Statement(split), r); }
 
     void runStatement(Statement&& split, BatchResult& r) {
+        Known* known = split.known.get();
+        if (known && known->shaped) return runShaped(split.text, known->shape.get(), r, known);
+        std::shared_ptr<const Shape> shape = shapeOf(std::move(split));
+        if (known) {
+            known->shape = shape;
+            known->shaped = true;
+        }
+        runShaped(split.text, shape.get(), r, known);
+    }
+
+    std::shared_ptr<const Shape> shapeOf(Statement&& split) {
         // Statements differing only in their values share a plan and a prepared statement. A text run again
         // (a lookup, a grid page) finds its shape without being read again.
         const QString& statement = split.text;
         auto& shapes = caches.shapes;
-        auto& seenOnce = caches.seenOnce;
-        std::shared_ptr<const Shape> shape;
         auto known = shapes.constFind(statement);
-        if (known != shapes.constEnd()) {
-            shape = known.value();
+        if (known != shapes.constEnd()) return known.value();
+        std::shared_ptr<const Shape> shape;
+        auto made = std::make_shared<Shape>();
+        if (detail::shapeOf(std::move(split), *made)) shape = made;
+        // Kept from the second time a text runs (most texts of an insert run once), a statement without values
+        // as such too.
+        auto& seenOnce = caches.seenOnce;
+        const size_t h = qHash(statement);
+        if (seenOnce.contains(h)) {
+            if (shapes.size() >= 512) shapes.clear();
+            shapes.insert(statement, shape);
         } else {
-            auto made = std::make_shared<Shape>();
-            if (shapeOf(std::move(split), *made)) shape = made;
-            // Kept from the second time a text runs (most texts of an insert run once), a statement without values
-            // as such too.
-            const size_t h = qHash(statement);
-            if (seenOnce.contains(h)) {
-                if (shapes.size() >= 512) shapes.clear();
-                shapes.insert(statement, shape);
-            } else {
-                if (seenOnce.size() >= 4096) seenOnce.clear();
-                seenOnce.insert(h);
-            }
+            if (seenOnce.size() >= 4096) seenOnce.clear();
+            seenOnce.insert(h);
         }
+        return shape;
+    }
+
+    // The plan of a shape, from what is known of its statement while it holds.
+    std::shared_ptr<const Plan> shapePlanOf(const Shape& shape, Known* known) {
+        if (known && known->shapePlanAt == caches.generation) return known->shapePlan;
+        const quint64 at = caches.generation;   // planning may find the schema changed: then it holds no longer
+        std::shared_ptr<const Plan> plan = shapePlanOf(shape);
+        if (known) {
+            known->shapePlan = plan;
+            known->shapePlanAt = at;
+        }
+        return plan;
+    }
+
+    std::shared_ptr<const Plan> planOf(const QString& statement, Known* known) {
+        if (known && known->planAt == caches.generation) return known->plan;
+        const quint64 at = caches.generation;
+        std::shared_ptr<const Plan> plan = planOf(statement);   // a statement refused is not kept: it tells again
+        if (known) {
+            known->plan = plan;
+            known->planAt = at;
+        }
+        return plan;
+    }
+
+    void runShaped(const QString& statement, const Shape* shape, BatchResult& r, Known* known) {
         if (shape && !doomed) {
-            std::shared_ptr<const Plan> plan = shapePlanOf(*shape);
-            if (plan && plan->keyed && !schemaCurrent()) plan = shapePlanOf(*shape);
-            if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape.get())) return;
+            std::shared_ptr<const Plan> plan = shapePlanOf(*shape, known);
+            if (plan && plan->keyed && !schemaCurrent()) plan = shapePlanOf(*shape, known);
+            if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape)) return;
         }
         std::shared_ptr<const Plan> plan;
         try {
-            plan = planOf(statement);
-            if (plan->keyed && !schemaCurrent()) plan = planOf(statement);
+            plan = planOf(statement, known);
+            if (plan->keyed && !schemaCurrent()) plan = planOf(statement, known);
         } catch (const vb::Error& e) {
             return fail(r, fromError(e));
         }
@@ -721,14 +838,17 @@ Session::Session(sqlite3* db) : d(std::make_unique<Impl>()) {
 
 Session::~Session() {
     d->forget();
+    d->finalizeControls();
     unregisterRuntime(d->db);
 }
+
+Batch Session::split(const QString& batch) { return d->split(batch); }
 
 BatchResult Session::execute(const QString& batch) {
     BatchResult r;
     Batch statements;
     try {
-        statements = splitBatch(batch);
+        statements = d->split(batch);
     } catch (const vb::Error& e) {
         d->fail(r, fromError(e));
         return r;

@@ -56,11 +56,17 @@ enum class QueryKind {
     Unreadable,  // the rewrite or the database refuses it (running it would report the fault)
 };
 
+namespace detail {
+struct Known;
+}
+
 // One statement of a batch as splitBatch cut it: its text, and its tokens when the split read them (none when the
-// split came from the cache: whoever needs them reads the text again).
+// split came from the cache: whoever needs them reads the text again). A session's own split adds what the
+// session learnt of the statement the last times it ran it (its shape and plans), shared with its cache.
 struct Statement {
     QString text;
     QList<detail::Token> tokens;
+    std::shared_ptr<detail::Known> known = {};
     operator const QString&() const { return text; }
 };
 
@@ -83,6 +89,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     BatchResult execute(const QString& batch);  // T-SQL batch: statements split, rewritten (cached), run in turn
+    // The statements of a batch, for executeStatement one by one. A text this session split before is not read
+    // again: its statements come with their shapes and plans, as long as the schema they rest on holds.
+    // Throws vb::Error (syntax) when the text does not split.
+    Batch split(const QString& batch);
     BatchResult executeStatement(const Statement& statement);   // one statement as splitBatch cut it
     BatchResult executeStatement(Statement&& statement);        // the same, its tokens taken over
     BatchResult executeStatement(const QString& statement);

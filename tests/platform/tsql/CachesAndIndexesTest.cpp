@@ -8,6 +8,7 @@
 #include "platform/vb/DateTime.h"
 
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -326,4 +327,94 @@ TEST(TsqlWords, KeywordsAreFoundAsTheirUpperCaseFindsThem) {
         const QString word = QString::fromUtf16(w);
         EXPECT_EQ(table.containsAnyCase(word), table.words().contains(word.toUpper())) << qPrintable(word);
     }
+}
+
+namespace {
+
+// Errors by number, then each result set as its columns (name:ADO type) and values, then the rows affected.
+QString summary(const tsql::BatchResult& r) {
+    QStringList out;
+    for (const tsql::Diagnostic& d : r.errors) out << QStringLiteral("#%1").arg(d.nativeError);
+    for (const tsql::ResultSet& rs : r.resultSets) {
+        QStringList columns;
+        for (const tsql::Column& c : rs.columns) columns << QStringLiteral("%1:%2").arg(c.name).arg(c.adoType);
+        QStringList rows;
+        for (const auto& row : rs.rows) {
+            QStringList cells;
+            for (const vb::Variant& v : row) cells << show(v);
+            rows << cells.join(u',');
+        }
+        out << columns.join(u',') + u'=' + rows.join(u';');
+    }
+    if (r.recordsAffected >= 0) out << QStringLiteral("n=%1").arg(r.recordsAffected);
+    return out.join(u' ');
+}
+
+}  // namespace
+
+// A batch run again comes from what the session kept of it (its statements, shapes and plans); whatever changed in
+// between (the schema, a temporary table, a SET option, a transaction, another workstation's lock) shows as it would
+// in a text never run before, and a statement that fails fails again each time.
+TEST_F(TsqlTest, ABatchRunAgainAnswersForWhatChangedInBetween) {
+    sqlite3* other = openSecond(0);
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* batch;                  // run three times (kept from the second), `between`, then once more
+        std::function<void()> between;
+        const char* expected;               // summary of the last run
+    };
+    auto runs = [&](const char* text) { return [this, text] { run(QString::fromUtf8(text)); }; };
+    auto otherRuns = [&](const char* text) {
+        return [other, text] { ASSERT_EQ(sqlite3_exec(other, text, nullptr, nullptr, nullptr), SQLITE_OK) << text; };
+    };
+    const Case cases[] = {
+        {"a table made again with another type", "CREATE TABLE AUX_C (N int NULL)\nINSERT INTO AUX_C (N) VALUES (2)",
+         "SELECT N * 2 AS D FROM AUX_C WHERE N > 1",
+         runs("DROP TABLE AUX_C\nCREATE TABLE AUX_C (N money NULL)\nINSERT INTO AUX_C (N) VALUES (2.5)"), "D:6=5"},
+        {"a temporary table made again", "CREATE TABLE #t (N int NULL)\nINSERT INTO #t (N) VALUES (3)",
+         "SELECT N * 2 AS D FROM #t WHERE N > 0",
+         runs("DROP TABLE #t\nCREATE TABLE #t (N decimal(9,2) NULL, M int NULL)\nINSERT INTO #t (N) VALUES (3.5)"),
+         "D:131=7"},
+        {"a temporary table the batch makes and drops", "",
+         "CREATE TABLE #u (N int NULL)\nINSERT INTO #u (N) VALUES (1)\nSELECT N * 2 AS D FROM #u\nDROP TABLE #u",
+         runs("CREATE TABLE #u (N int NULL)"), "#2714 D:3=2 n=1"},
+        {"SET NOCOUNT in between", "", "UPDATE TA_CCOSTO SET DESCRIPCION = 'X' WHERE CODIGO = 'V001'",
+         runs("SET NOCOUNT ON"), ""},
+        {"SET IDENTITY_INSERT in between",
+         "SET NOCOUNT OFF\nCREATE TABLE AUX_I (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, N varchar(5) NULL)",
+         "DELETE AUX_I\nINSERT INTO AUX_I (ID, N) VALUES (40, 'a')\nSELECT COUNT(*) AS C FROM AUX_I",
+         runs("SET IDENTITY_INSERT AUX_I ON"), "C:3=1 n=1"},
+        {"statements that fail", "CREATE TABLE AUX_E (N int NULL)",
+         "INSERT INTO AUX_E (N) VALUES (1)\nINSERT INTO AUX_E (N) VALUES ('x')\nSET ROWCOUNT 5\n"
+         "SELECT COUNT(*) AS C FROM AUX_E",
+         [] {}, "#245 #50000 C:3=4 n=1"},
+        {"nested transactions, rolled back", "DELETE AUX_E",
+         "BEGIN TRANSACTION\nBEGIN TRANSACTION\nINSERT INTO AUX_E (N) VALUES (7)\nSELECT @@TRANCOUNT AS T\n"
+         "COMMIT TRANSACTION\nSELECT @@TRANCOUNT AS T\nROLLBACK TRANSACTION\nSELECT @@TRANCOUNT AS T, COUNT(*) AS C FROM AUX_E",
+         [] {}, "T:3=2 T:3=1 T:3,C:3=0,0 n=1"},
+        {"a commit without its begin", "", "COMMIT TRANSACTION\nROLLBACK TRANSACTION\nSELECT @@TRANCOUNT AS T", [] {},
+         "#3902 #3903 T:3=0"},
+        {"another workstation holds the write lock", "",
+         "BEGIN TRANSACTION\nINSERT INTO AUX_E (N) VALUES (8)\nCOMMIT TRANSACTION\nSELECT @@TRANCOUNT AS T",
+         otherRuns("BEGIN IMMEDIATE"), "#1222 #1222 #3902 T:3=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setup) run(QString::fromUtf8(c.setup));
+        const QString batch = QString::fromUtf8(c.batch);
+        for (int i = 0; i < 3; ++i) session->execute(batch);
+        c.between();
+        EXPECT_EQ(summary(session->execute(batch)).toStdString(), c.expected);
+    }
+    // The lock let go: the same batch commits, and the other workstation reads its row.
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString commits = QStringLiteral("BEGIN TRANSACTION\nINSERT INTO AUX_E (N) VALUES (8)\nCOMMIT TRANSACTION\nSELECT @@TRANCOUNT AS T");
+    EXPECT_EQ(summary(session->execute(commits)).toStdString(), "T:3=0 n=1");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT COUNT(*) FROM AUX_E WHERE N = 8", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 4);   // three runs before the lock, and this one
+    sqlite3_finalize(st);
+    sqlite3_close(other);
 }
