@@ -145,13 +145,13 @@ struct Session::Impl {
         Batch out = splitText(text);
         auto& seen = caches.batchesSeen;
         if (!seen.contains(h)) {
-            if (seen.size() >= 4096) seen.clear();
+            if (seen.size() >= CacheEntries) seen.clear();
             seen.insert(h);
             return out;
         }
-        constexpr qsizetype bound = 1 << 20;
-        if (text.size() > bound / 8) return out;
-        if (batches.size() >= 512 || caches.batchChars + text.size() > bound) {
+        // Bound as the process-wide split cache: a staging runs thousands of texts between two runs of one.
+        if (text.size() > CacheChars / 8) return out;
+        if (batches.size() >= CacheEntries || caches.batchChars + text.size() > CacheChars) {
             batches.clear();
             caches.batchChars = 0;
         }
