@@ -124,6 +124,15 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
 }
 
 double plainToDouble(const QString& plain) {
+    // A whole number of up to 15 digits, as codes and counters read, is exact in a double: taken digit by digit.
+    const qsizetype n = plain.size();
+    const qsizetype first = n > 0 && (plain[0] == u'-' || plain[0] == u'+') ? 1 : 0;
+    if (n > first && n - first <= 15) {
+        int64_t whole = 0;
+        qsizetype k = first;
+        for (; k < n && isDigit(plain[k]); ++k) whole = whole * 10 + (plain[k].unicode() - u'0');
+        if (k == n) return plain[0] == u'-' ? -double(whole) : double(whole);
+    }
     bool ok = false;
     const double d = plain.toDouble(&ok);
     if (!std::isfinite(d)) overflow();
