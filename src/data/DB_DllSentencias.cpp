@@ -24,16 +24,30 @@ bool Contiene(const QString& sentencia, const QString& palabra) {
 
 bool EsLote(const QString& sentencia) { return Contiene(sentencia, QStringLiteral("TRANS")); }
 
-// Whether a connection string names Oracle past its first character, as InStr reads it. Every open asks it of the
-// same string: the answer is kept for the last one.
-bool EsOracle(const QString& cadena) {
-    thread_local QString ultima;
-    thread_local bool oracle = false;
-    if (ultima.isNull() || cadena != ultima) {
-        oracle = vb::InStr(cadena, QStringLiteral("ORACLE"), vb::vbTextCompare) > 1;
-        ultima = cadena.isNull() ? QStringLiteral("") : cadena;
+// What a connection string says about Oracle, as each caller reads it (anywhere, case-blind; or past the first
+// character, as InStr finds it). Every statement asks of the same string: the answers are kept for the last one.
+class OracleEnCadena {
+public:
+    const OracleEnCadena& de(const QString& cadena) {
+        if (ultima_.isNull() || cadena != ultima_) {
+            nombra_ = cadena.contains(QStringLiteral("ORACLE"), CI);
+            trasElInicio_ = vb::InStr(cadena, QStringLiteral("ORACLE"), vb::vbTextCompare) > 1;
+            ultima_ = cadena.isNull() ? QStringLiteral("") : cadena;
+        }
+        return *this;
     }
-    return oracle;
+    bool nombra() const { return nombra_; }
+    bool trasElInicio() const { return trasElInicio_; }
+
+private:
+    QString ultima_;
+    bool nombra_ = false;
+    bool trasElInicio_ = false;
+};
+
+OracleEnCadena& oracleDeLaConexion() {
+    thread_local OracleEnCadena o;
+    return o;
 }
 
 // An opened recordset lets the window's pending messages run. A save or a lookup opens dozens within a
@@ -118,7 +132,9 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, const a
             [&] { CierraRecordset(Lrcs); },
             [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
             [&] {
-                fuente = ConvOracle && EsOracle(gCnn.ConnectionString()) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+                fuente = ConvOracle && oracleDeLaConexion().de(gCnn.ConnectionString()).trasElInicio()
+                             ? ORACLE_Dicc(SentenciaSQL)
+                             : SentenciaSQL;
             },
             [&] { Lrcs.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
         },
@@ -155,7 +171,7 @@ void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, int32_t& RecordsAffected, a
                     SentenciaSQL = SS_TSinonimos(SentenciaSQL);
             },
             [&] {
-                if (gCnn.ConnectionString().contains(QStringLiteral("ORACLE"), CI)) {
+                if (oracleDeLaConexion().de(gCnn.ConnectionString()).nombra()) {
                     EjecutaLoteOracle(SentenciaSQL, RecordsAffected);
                 } else if (!Lrcs) {
                     gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
@@ -224,7 +240,8 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) {
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    if (!gConnString.contains(QStringLiteral("ORACLE"), CI)) return Valor;
+    thread_local OracleEnCadena cadena;
+    if (!cadena.de(gConnString).nombra()) return Valor;
     return DialectoOracle(Valor);
 }
 
