@@ -145,7 +145,11 @@ QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const 
            QStringLiteral(" AND [DEBE-HABER] = '") + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
 }
 
-QString SqlAuxiliarSubdiarios() { return QStringLiteral("SELECT * FROM AUX_SUBDIARIOS"); }
+QString SqlInsertaAuxiliarSubdiarios() {
+    return QStringLiteral("INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, TC, "
+                          "SUCURSAL, NUMERO, LETRA, CABIMPORTE, CONCEPTO, CUENTA_D, DESCRIPCION_D, IMPORTE_D, CUENTA_H, "
+                          "DESCRIPCION_H, IMPORTE_H) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
 
 QString SqlUltimoBien() { return QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"); }
 

@@ -49,7 +49,9 @@ QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, con
 // engine finds the entry's lines through the journal's key.
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
                          const QString& debeHaber);
-QString SqlAuxiliarSubdiarios();
+// One staged row: the markers take USUARIO, PERIODO, MES_OPERATIVO, NUMERO ASIENTO, FECHA, TC, SUCURSAL, NUMERO,
+// LETRA, CABIMPORTE, CONCEPTO, then CUENTA, DESCRIPCION and IMPORTE of the debit side and of the credit side.
+QString SqlInsertaAuxiliarSubdiarios();
 
 // ---- Fixed assets and accounts.
 QString SqlUltimoBien();
