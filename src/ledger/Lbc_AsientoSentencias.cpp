@@ -139,10 +139,21 @@ QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, con
 
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
                          const QString& debeHaber) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
-           QStringLiteral("' AND [NUMERO ASIENTO] = ") + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") +
-           num(mes) + QStringLiteral(" AND PERIODO = ") + num(periodo) +
-           QStringLiteral(" AND [DEBE-HABER] = '") + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
+    const SqlLineasSubdiario sql(subdiario);
+    return sql.Lineas(sql.Asiento(numero, mes, periodo), debeHaber);
+}
+
+SqlLineasSubdiario::SqlLineasSubdiario(const QString& subdiario)
+    : cabeza_(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
+              QStringLiteral("' AND [NUMERO ASIENTO] = ")) {}
+
+QString SqlLineasSubdiario::Asiento(const QString& numero, const QString& mes, const QString& periodo) const {
+    return cabeza_ + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") + num(mes) + QStringLiteral(" AND PERIODO = ") +
+           num(periodo) + QStringLiteral(" AND [DEBE-HABER] = '");
+}
+
+QString SqlLineasSubdiario::Lineas(const QString& asiento, const QString& debeHaber) const {
+    return asiento + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
 }
 
 QString SqlInsertaAuxiliarSubdiarios() {

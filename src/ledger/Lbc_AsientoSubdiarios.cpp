@@ -27,12 +27,26 @@ struct Linea {
     vb::Variant periodo, mes, asiento, fecha, cuenta, importe, detalle, tc, sucursal, numero, letra, cabImporte;
 };
 
-std::vector<Linea> leeLineas(ado::Recordset& rs) {
+// The copied columns of one side's rows. Each side's recordset is opened again for every entry of the run on the
+// same table, so its fields are looked up by name at the first entry and read by position after that (again only
+// if the rows came back with other columns).
+struct Campos {
+    int columnas = -1;
+    std::vector<ado::Field> campos;
+};
+
+std::vector<Linea> leeLineas(ado::Recordset& rs, Campos& c) {
+    static const char* const nombres[] = {"Periodo", "Mes_Operativo", "numero asiento", "FECHA", "Cuenta", "Importe",
+                                          "Detalle", "TC", "Sucursal", "Numero", "letra", "CabImporte"};
+    if (c.columnas != rs.Fields().Count()) {
+        c.campos.clear();
+        for (const char* n : nombres) c.campos.push_back(rs.Fields(QLatin1String(n)));
+        c.columnas = rs.Fields().Count();
+    }
     std::vector<Linea> lineas;
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](const char* campo) { return rs.Fields(QLatin1String(campo)).Value(); };
-        lineas.push_back({v("Periodo"), v("Mes_Operativo"), v("numero asiento"), v("FECHA"), v("Cuenta"), v("Importe"),
-                          v("Detalle"), v("TC"), v("Sucursal"), v("Numero"), v("letra"), v("CabImporte")});
+        auto v = [&](int i) { return c.campos[size_t(i)].Value(); };
+        lineas.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11)});
     }
     return lineas;
 }
@@ -56,6 +70,11 @@ QString descripcionCuenta(const vb::Variant& cuenta, Descripciones& leidas) {
 vb::Variant entero(const vb::Variant& v) {
     return v.isNull() || v.isEmpty() ? vb::Variant::null() : vb::Variant(vb::CLng(v));
 }
+// The number a column's text starts with, as a Long; a whole number held as one is that number already.
+vb::Variant enteroDelTexto(const vb::Variant& v) {
+    if (v.type() == vb::VarType::Long || v.type() == vb::VarType::Integer) return vb::Variant(vb::CLng(v));
+    return entero(vb::Variant(vb::Val(util().ValorTexto(v))));
+}
 vb::Variant decimal(const vb::Variant& v) {
     return v.isNull() || v.isEmpty() ? vb::Variant::null() : vb::Variant(vb::CDec(v));
 }
@@ -76,8 +95,7 @@ void agregaFila(ado::Command& inserta, const Linea& guia, bool guiaDebe, const L
     QList<vb::Variant> valores;
     valores.reserve(17);
     valores << vb::Variant(gGlobales().gUsuarioLogeado)
-            << entero(vb::Variant(vb::Val(util().ValorTexto(guia.periodo))))
-            << entero(vb::Variant(vb::Val(util().ValorTexto(guia.mes)))) << entero(guia.asiento)
+            << enteroDelTexto(guia.periodo) << enteroDelTexto(guia.mes) << entero(guia.asiento)
             << vb::Variant(guiaDebe ? util().ValorTexto(guia.fecha) : vb::Format(guia.fecha, QStringLiteral("dd/mm/yy")))
             << vb::Variant(util().ValorTexto(guia.tc)) << vb::Variant(util().ValorTexto(guia.sucursal))
             << vb::Variant(util().ValorTexto(guia.numero)) << vb::Variant(util().ValorTexto(guia.letra))
@@ -96,6 +114,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     const vb::Reporter reporte = aviso(QStringLiteral("GeneraAuxiliarSubdiarios"));
     std::optional<ado::Transaction> transaccion;
     ado::Recordset asientos, debe, haber;
+    Campos camposDebe, camposHaber;
+    const SqlLineasSubdiario lineasSql(TipoSub);
     ado::Command inserta;
     inserta.setActiveConnection(gDB().gCnn);
     inserta.setCommandText(SqlInsertaAuxiliarSubdiarios());
@@ -131,7 +151,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
 
     bool abortado = false;
     while (ventana && !abortado) {
-        QString periodo, mes, numero, linea2;
+        QString periodo, mes, numero, linea2, asiento;
         std::vector<Linea> debes, haberes;
         bool fin = false;
         std::vector<vb::Step> pasos = {
@@ -164,13 +184,14 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             },
             [&] {
                 if (fin || abortado) return;
-                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("D")), debe, kDynamic, kReadOnly);
-                debes = leeLineas(debe);
+                asiento = lineasSql.Asiento(numero, mes, periodo);
+                abre(lineasSql.Lineas(asiento, QStringLiteral("D")), debe, kDynamic, kReadOnly);
+                debes = leeLineas(debe, camposDebe);
             },
             [&] {
                 if (fin || abortado) return;
-                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("H")), haber, kDynamic, kReadOnly);
-                haberes = leeLineas(haber);
+                abre(lineasSql.Lineas(asiento, QStringLiteral("H")), haber, kDynamic, kReadOnly);
+                haberes = leeLineas(haber, camposHaber);
             }};
         if (vb::runSteps(pasos, reporte) != 0) {
             cierraVentana();
