@@ -156,8 +156,9 @@ QString SqlLineasSubdiario::Lineas(const QString& asiento, const QString& debeHa
     return asiento + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
 }
 
+// The identifier with a blank in double quotes, as every engine's row writes quote it (brackets are not everyone's).
 QString SqlInsertaAuxiliarSubdiarios() {
-    return QStringLiteral("INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], FECHA, TC, "
+    return QStringLiteral("INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", FECHA, TC, "
                           "SUCURSAL, NUMERO, LETRA, CABIMPORTE, CONCEPTO, CUENTA_D, DESCRIPCION_D, IMPORTE_D, CUENTA_H, "
                           "DESCRIPCION_H, IMPORTE_H) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }

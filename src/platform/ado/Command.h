@@ -2,8 +2,8 @@
 // ADO's Command, for a statement that runs many times with other values: each ? of the text takes, in order, a
 // value given to Execute, as data (never as part of the text). The text goes to the engine as written, without the
 // embedded engine's T-SQL translation, so it must read the same in SQLite and on a server: a plain INSERT, UPDATE
-// or DELETE of named columns, identifiers plain or in [brackets], values only through the markers. The embedded
-// engine prepares a text once per connection and reuses it for every later run.
+// or DELETE of named columns, identifiers plain or in double quotes (as the recordsets' row writes send them),
+// values only through the markers. The embedded engine prepares a text once and reuses it for every later run.
 #include "platform/ado/Connection.h"
 
 #include <QList>

@@ -238,7 +238,7 @@ TEST_F(EmbeddedDatabaseTest, ACommandRunsOneTextWithItsValuesBoundAsData) {
     Connection cn = open();
     Command c;
     c.setActiveConnection(cn);
-    c.setCommandText("INSERT INTO MA_MOVILES ([PATENTE], MARCA, IMPORTE) VALUES (?, ?, ?)");
+    c.setCommandText("INSERT INTO MA_MOVILES (\"PATENTE\", MARCA, IMPORTE) VALUES (?, ?, ?)");
     int32_t filas = -1;
     c.Execute(&filas, {vb::Variant(QStringLiteral("AE111AA")), vb::Variant(QStringLiteral("O'N'); DELETE FROM MA_MOVILES")),
                        vb::Variant(vb::CDec(vb::Variant(QStringLiteral("12,5"))))});
