@@ -8,6 +8,7 @@
 #include "ledger/InformesHTMLSentencias.h"
 #include "ledger/Lbc_Asiento.h"
 #include "ledger/clsConsCptesVtas.h"
+#include "platform/vb/Conversions.h"
 
 #include "BenchPrograma.h"
 
@@ -64,7 +65,9 @@ void BM_GeneraAuxiliarSubdiariosPrograma(benchmark::State& state) {
         QString desde = QStringLiteral("01/01/2026");
         asiento.GeneraAuxiliarSubdiarios(desde, QStringLiteral("31/12/2026"), QStringLiteral("BEN"));
     }
-    state.counters["filas"] = double(kAsientos * 2);
+    // The rows the last run staged, as stored (a run that failed shows here, not as a fast figure).
+    ado::Recordset filas = gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM AUX_SUBDIARIOS WHERE USUARIO = 'ADMIN'"));
+    state.counters["filas"] = vb::CDbl(filas.Fields(0).Value());
 }
 BENCHMARK(BM_GeneraAuxiliarSubdiariosPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
 

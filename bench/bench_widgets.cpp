@@ -1,11 +1,13 @@
 // What an operator waits for in the paged grid: reading page k of a large table through the grid's statements
 // and the data layer, against bare SQLite reading the same rows with LIMIT/OFFSET; and the row count of a
-// table of a million rows, against COUNT(*). Run by hand on a Release build:
+// table of a million rows, against COUNT(*); and the progress window shown after each of 2,000 steps, painted
+// every step (paint interval 0) and at most every 50 ms. Run by hand on a Release build:
 //   bench_widgets --benchmark_filter=Pagina
 #include "data/DB_Dll.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
+#include "widgets/Dll_Display.h"
 #include "widgets/ModeloPaginado.h"
 #include "widgets/QmDbGridA.h"
 
@@ -186,6 +188,33 @@ BENCHMARK(PaginaControl)->Arg(1)->Arg(10)->Arg(50)->ArgName("pagina")->Unit(benc
 BENCHMARK(PaginaTabla)->Arg(1)->Arg(10)->Arg(50)->ArgName("pagina")->Unit(benchmark::kMillisecond);
 BENCHMARK(CuentaGrilla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CuentaSqlite)->Unit(benchmark::kMillisecond);
+
+// A long job's 2,000 steps, each writing its own second line, as the subdiary staging does.
+void CartelPasos(benchmark::State& state) {
+    Dll_Display::SetIntervaloPintado(int(state.range(0)));
+    Dll_Display cartel;
+    cartel.CartelInicio(QStringLiteral("Procesando"), true);
+    double pintadas = 0;
+    struct Cuenta : QObject {
+        double* n;
+        explicit Cuenta(double* c) : n(c) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++*n;
+            return false;
+        }
+    } cuenta(&pintadas);
+    cartel.Formulario().LblCtrol(1).installEventFilter(&cuenta);
+    bool cancelado = false;
+    for (auto _ : state)
+        for (int i = 1; i <= 2000; ++i)
+            cartel.CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando el Reporte")),
+                                 vb::Variant(QStringLiteral("0003-%1").arg(i, 7, 10, QLatin1Char('0'))));
+    state.counters["pintadas"] = benchmark::Counter(pintadas, benchmark::Counter::kAvgIterations);
+    cartel.Formulario().LblCtrol(1).removeEventFilter(&cuenta);
+    cartel.CartelCerrar();
+    Dll_Display::SetIntervaloPintado(50);
+}
+BENCHMARK(CartelPasos)->Arg(0)->Arg(50)->ArgName("intervalo")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,7 +19,7 @@ namespace {
 
 const QString kAviso = QStringLiteral("Aviso al Usuario");
 
-void cadaPaso(std::initializer_list<vb::Step> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
+void cadaPaso(std::initializer_list<vb::StepRef> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
 
 }  // namespace
 

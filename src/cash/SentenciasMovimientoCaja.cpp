@@ -9,23 +9,7 @@ namespace {
 
 const QString kMoneda = QStringLiteral("   1");
 
-QString mes(const QString& fecha) { return QString::number(vb::CDate(fecha).date().month()); }
-
-vb::Currency importe(const MovimientoCaja& m) { return suite::gUtilTextos().TextoAMoneda(m.Importe); }
-
 vb::Currency absoluto(vb::Currency c) { return c < vb::Currency() ? -c : c; }
-
-// An amount in the workstation's number form (decimal comma), which the numeric literal turns into a point.
-QString numero(vb::Currency c) { return vb::CStr(vb::Variant(c)); }
-
-QString cuentaDeLinea(const MovimientoCaja& m, int secuencia) {
-    return (secuencia == 1 ? m.Cuenta : m.CuentaContra).trimmed();
-}
-
-QString letraDeLinea(const MovimientoCaja& m, int secuencia) {
-    const QString pago = LetraPago(m.TipoMovimiento);
-    return secuencia == 1 ? pago : LetraContraria(pago);
-}
 
 QString numeroFijo(const QString& texto, int digitos) {
     const QString t = texto.trimmed();
@@ -34,41 +18,102 @@ QString numeroFijo(const QString& texto, int digitos) {
     return ok && n >= 0 ? QString::number(n).rightJustified(digitos, QLatin1Char('0')) : t;
 }
 
+// What the three rows of a movement share, worked out once for the save rather than once per row.
+struct DatosMovimiento {
+    explicit DatosMovimiento(const MovimientoCaja& m)
+        : mes(QString::number(vb::CDate(m.Fecha).date().month())),
+          monto(suite::gUtilTextos().TextoAMoneda(m.Importe)),
+          letraPago(LetraPago(m.TipoMovimiento)),
+          unegocio(CodigoUNegocio(m.UNegocio)) {}
+    QString cuenta(const MovimientoCaja& m, int secuencia) const {
+        return (secuencia == 1 ? m.Cuenta : m.CuentaContra).trimmed();
+    }
+    QString letra(int secuencia) const { return secuencia == 1 ? letraPago : LetraContraria(letraPago); }
+
+    QString mes;
+    vb::Currency monto;
+    QString letraPago;
+    QString unegocio;
+};
+
 // The VAT-book columns of the payment line: amounts carry the sign of the voucher type, rates never do.
-void agregaLibroIVA(QList<CampoValor>& fila, const MovimientoCaja& m, const QString& cuenta) {
+void agregaLibroIVA(FilaInsert& fila, const MovimientoCaja& m, const QString& cuenta) {
     const QStringList& f = *m.DatosIVA;
     const auto campo = [&](int i) { return f.value(i).trimmed(); };
     const auto monto = [&](int i) { return suite::gUtilTextos().TextoAMoneda(campo(i)); };
     const vb::Currency signo = vb::Currency::fromInt(SignoLibroIVA(campo(18)));
-    const auto conSigno = [&](vb::Currency c) { return numero(c * signo); };
-    AgregaCampoValor(fila, QStringLiteral("CabCuenta"), cuenta, QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("CabNombre"), campo(0), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("CabCUIT"), campo(2), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("CabCondIVA"), campo(1), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_SUC"), numeroFijo(campo(19), 4), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_NRO"), numeroFijo(campo(20), 8), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_LET"), campo(21), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_TIPO"), QStringLiteral("Compras"), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_TC"), campo(18), QStringLiteral("'"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_TOTAL"), conSigno(monto(17)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPNETOGRAV"), conSigno(monto(12)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPNETONGRAV"), conSigno(monto(13) + monto(11)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA"), conSigno(monto(4)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA2"), conSigno(monto(8)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ImpIVA3"), conSigno(monto(10)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA"), numero(monto(3)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA2"), numero(monto(7)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVA3"), numero(monto(9)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_IMPIVAREC"), conSigno(monto(6)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_ALICIVAREC"), numero(monto(5)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_RET_IBTOS"), conSigno(monto(15)), QStringLiteral("@"));
-    AgregaCampoValor(fila, QStringLiteral("LIVA_RET_PERC"), conSigno(monto(14)), QStringLiteral("@"));
+    fila.Texto(QLatin1StringView("CabCuenta"), cuenta);
+    fila.Texto(QLatin1StringView("CabNombre"), campo(0));
+    fila.Texto(QLatin1StringView("CabCUIT"), campo(2));
+    fila.Texto(QLatin1StringView("CabCondIVA"), campo(1));
+    fila.Texto(QLatin1StringView("LIVA_SUC"), numeroFijo(campo(19), 4));
+    fila.Texto(QLatin1StringView("LIVA_NRO"), numeroFijo(campo(20), 8));
+    fila.Texto(QLatin1StringView("LIVA_LET"), campo(21));
+    fila.Texto(QLatin1StringView("LIVA_TIPO"), u"Compras");
+    fila.Texto(QLatin1StringView("LIVA_TC"), campo(18));
+    fila.Numero(QLatin1StringView("LIVA_TOTAL"), monto(17) * signo);
+    fila.Numero(QLatin1StringView("LIVA_IMPNETOGRAV"), monto(12) * signo);
+    fila.Numero(QLatin1StringView("LIVA_IMPNETONGRAV"), (monto(13) + monto(11)) * signo);
+    fila.Numero(QLatin1StringView("LIVA_ImpIVA"), monto(4) * signo);
+    fila.Numero(QLatin1StringView("LIVA_ImpIVA2"), monto(8) * signo);
+    fila.Numero(QLatin1StringView("LIVA_ImpIVA3"), monto(10) * signo);
+    fila.Numero(QLatin1StringView("LIVA_ALICIVA"), monto(3));
+    fila.Numero(QLatin1StringView("LIVA_ALICIVA2"), monto(7));
+    fila.Numero(QLatin1StringView("LIVA_ALICIVA3"), monto(9));
+    fila.Numero(QLatin1StringView("LIVA_IMPIVAREC"), monto(6) * signo);
+    fila.Numero(QLatin1StringView("LIVA_ALICIVAREC"), monto(5));
+    fila.Numero(QLatin1StringView("LIVA_RET_IBTOS"), monto(15) * signo);
+    fila.Numero(QLatin1StringView("LIVA_RET_PERC"), monto(14) * signo);
 }
 
-QString insercion(const QString& tabla, QList<CampoValor> fila) {
-    QStringList lote;
-    ArmaSentenciaSQL(fila, lote, tabla, false);
-    return lote.value(0);
+QString lineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, const DatosMovimiento& d, int Secuencia) {
+    const QString cuenta = d.cuenta(m, Secuencia);
+    FilaInsert fila;
+    fila.Texto(QLatin1StringView("Fecha"), m.Fecha);
+    fila.Texto(QLatin1StringView("MES_OPERATIVO"), d.mes);
+    fila.Numero(QLatin1StringView("[NUMERO ASIENTO]"), v.NumeroAsiento);
+    fila.Texto(QLatin1StringView("CUENTA"), cuenta);
+    fila.Numero(QLatin1StringView("Secuencia"), int32_t(Secuencia));
+    fila.Numero(QLatin1StringView("CabImporte"), d.monto);
+    fila.Texto(QLatin1StringView("FechaSubdiario"), m.Fecha);
+    fila.Texto(QLatin1StringView("[DEBE-HABER]"), d.letra(Secuencia));
+    fila.Numero(QLatin1StringView("Importe"), absoluto(d.monto));
+    fila.Texto(QLatin1StringView("Periodo"), QString::number(v.Periodo));
+    // Stored right-justified, as the numbering looks vouchers up in the journal.
+    fila.Texto(QLatin1StringView("TC"), TCAlmacenado(m.TC));
+    fila.Texto(QLatin1StringView("Sucursal"), m.Sucursal);
+    fila.Texto(QLatin1StringView("Numero"), m.Numero);
+    fila.Texto(QLatin1StringView("Letra"), m.Letra);
+    fila.Texto(QLatin1StringView("Tipo_Reg"), v.TipoReg);
+    fila.Texto(QLatin1StringView("Detalle"), QStringView(m.Observaciones).left(254));
+    fila.Texto(QLatin1StringView("Moneda"), kMoneda);
+    fila.Numero(QLatin1StringView("Cotizacion"), int32_t(1));
+    fila.Texto(QLatin1StringView("Cpte_Origen"), m.Recepcion);
+    fila.Texto(QLatin1StringView("IdCajas"), suite::gUtilTextos().FormatoCodigo(v.Caja, 4));
+    fila.Texto(QLatin1StringView("UNegocio"), d.unegocio);
+    fila.Texto(QLatin1StringView("USUARIO_LOGEADO"), v.Usuario);
+    fila.Texto(QLatin1StringView("Fechahora_Grabacion"), v.FechaHora);
+    if (m.DatosIVA && Secuencia == 1) agregaLibroIVA(fila, m, cuenta);
+    return fila.Insert(u"MV_ASIENTOS");
+}
+
+QString lineaCentroCosto(const MovimientoCaja& m, const ValoresAsiento& v, const DatosMovimiento& d) {
+    FilaInsert fila;
+    fila.Texto(QLatin1StringView("Fecha"), m.Fecha);
+    fila.Texto(QLatin1StringView("MES_OPERATIVO"), d.mes);
+    fila.Numero(QLatin1StringView("[NUMERO ASIENTO]"), v.NumeroAsiento);
+    fila.Texto(QLatin1StringView("CUENTA"), d.cuenta(m, 2));
+    fila.Numero(QLatin1StringView("Secuencia"), int32_t(2));
+    fila.Texto(QLatin1StringView("[DEBE-HABER]"), d.letra(2));
+    fila.Numero(QLatin1StringView("Importe"), absoluto(d.monto));
+    fila.Texto(QLatin1StringView("Periodo"), QString::number(v.Periodo));
+    fila.Texto(QLatin1StringView("Tipo_Reg"), v.TipoReg);
+    fila.Texto(QLatin1StringView("CCOSTO"), CentroCostoUnidario(m.Unidario));
+    fila.Texto(QLatin1StringView("Moneda"), kMoneda);
+    fila.Texto(QLatin1StringView("UNegocio"), d.unegocio);
+    fila.Texto(QLatin1StringView("Fechahora_Grabacion"), v.FechaHora);
+    // The trailing blank is kept: two blanks stand before the column list, as the stored texts have it.
+    return fila.Insert(u"MV_ASIENTOSCCOSTO ");
 }
 
 }  // namespace
@@ -100,73 +145,30 @@ int SignoLibroIVA(const QString& LiaTC) {
 }
 
 QString SentenciaLineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, int Secuencia) {
-    const QString cuenta = cuentaDeLinea(m, Secuencia);
-    const vb::Currency monto = importe(m);
-    const QString T = QStringLiteral("'"), N = QStringLiteral("@");
-    QList<CampoValor> fila;
-    AgregaCampoValor(fila, QStringLiteral("Fecha"), m.Fecha, T);
-    AgregaCampoValor(fila, QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T);
-    AgregaCampoValor(fila, QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N);
-    AgregaCampoValor(fila, QStringLiteral("CUENTA"), cuenta, T);
-    AgregaCampoValor(fila, QStringLiteral("Secuencia"), QString::number(Secuencia), N);
-    AgregaCampoValor(fila, QStringLiteral("CabImporte"), numero(monto), N);
-    AgregaCampoValor(fila, QStringLiteral("FechaSubdiario"), m.Fecha, T);
-    AgregaCampoValor(fila, QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, Secuencia), T);
-    AgregaCampoValor(fila, QStringLiteral("Importe"), numero(absoluto(monto)), N);
-    AgregaCampoValor(fila, QStringLiteral("Periodo"), QString::number(v.Periodo), T);
-    // Stored right-justified, as the numbering looks vouchers up in the journal.
-    AgregaCampoValor(fila, QStringLiteral("TC"), TCAlmacenado(m.TC), T);
-    AgregaCampoValor(fila, QStringLiteral("Sucursal"), m.Sucursal, T);
-    AgregaCampoValor(fila, QStringLiteral("Numero"), m.Numero, T);
-    AgregaCampoValor(fila, QStringLiteral("Letra"), m.Letra, T);
-    AgregaCampoValor(fila, QStringLiteral("Tipo_Reg"), v.TipoReg, T);
-    AgregaCampoValor(fila, QStringLiteral("Detalle"), m.Observaciones.left(254), T);
-    AgregaCampoValor(fila, QStringLiteral("Moneda"), kMoneda, T);
-    AgregaCampoValor(fila, QStringLiteral("Cotizacion"), QStringLiteral("1"), N);
-    AgregaCampoValor(fila, QStringLiteral("Cpte_Origen"), m.Recepcion, T);
-    AgregaCampoValor(fila, QStringLiteral("IdCajas"), suite::gUtilTextos().FormatoCodigo(v.Caja, 4), T);
-    AgregaCampoValor(fila, QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T);
-    AgregaCampoValor(fila, QStringLiteral("USUARIO_LOGEADO"), v.Usuario, T);
-    AgregaCampoValor(fila, QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T);
-    if (m.DatosIVA && Secuencia == 1) agregaLibroIVA(fila, m, cuenta);
-    return insercion(QStringLiteral("MV_ASIENTOS"), fila);
+    return lineaAsiento(m, v, DatosMovimiento(m), Secuencia);
 }
 
 QString SentenciaLineaCentroCosto(const MovimientoCaja& m, const ValoresAsiento& v) {
-    const QString T = QStringLiteral("'"), N = QStringLiteral("@");
-    QList<CampoValor> fila;
-    AgregaCampoValor(fila, QStringLiteral("Fecha"), m.Fecha, T);
-    AgregaCampoValor(fila, QStringLiteral("MES_OPERATIVO"), mes(m.Fecha), T);
-    AgregaCampoValor(fila, QStringLiteral("[NUMERO ASIENTO]"), QString::number(v.NumeroAsiento), N);
-    AgregaCampoValor(fila, QStringLiteral("CUENTA"), cuentaDeLinea(m, 2), T);
-    AgregaCampoValor(fila, QStringLiteral("Secuencia"), QStringLiteral("2"), N);
-    AgregaCampoValor(fila, QStringLiteral("[DEBE-HABER]"), letraDeLinea(m, 2), T);
-    AgregaCampoValor(fila, QStringLiteral("Importe"), numero(absoluto(importe(m))), N);
-    AgregaCampoValor(fila, QStringLiteral("Periodo"), QString::number(v.Periodo), T);
-    AgregaCampoValor(fila, QStringLiteral("Tipo_Reg"), v.TipoReg, T);
-    AgregaCampoValor(fila, QStringLiteral("CCOSTO"), CentroCostoUnidario(m.Unidario), T);
-    AgregaCampoValor(fila, QStringLiteral("Moneda"), kMoneda, T);
-    AgregaCampoValor(fila, QStringLiteral("UNegocio"), CodigoUNegocio(m.UNegocio), T);
-    AgregaCampoValor(fila, QStringLiteral("Fechahora_Grabacion"), v.FechaHora, T);
-    // The trailing blank is kept: two blanks stand before the column list, as the stored texts have it.
-    return insercion(QStringLiteral("MV_ASIENTOSCCOSTO "), fila);
+    return lineaCentroCosto(m, v, DatosMovimiento(m));
 }
 
 QStringList ListaMovimientoCaja(const MovimientoCaja& m, const ValoresAsiento& v, const QString& Numeracion) {
-    return {QString(),
-            SentenciaLineaAsiento(m, v, 1),
-            QString(),
-            SentenciaLineaAsiento(m, v, 2),
-            QString(),
-            SentenciaLineaCentroCosto(m, v),
-            QString(),
-            Numeracion,
+    const DatosMovimiento d(m);
+    return {QString(), lineaAsiento(m, v, d, 1),  QString(), lineaAsiento(m, v, d, 2),
+            QString(), lineaCentroCosto(m, v, d), QString(), Numeracion,
             QString()};
 }
 
 QString LoteMovimientoCaja(const QStringList& Lista) {
-    QString lote = QStringLiteral("BEGIN TRANSACTION\r\n");
-    for (const QString& s : Lista) lote += s + QStringLiteral("\r\n");
+    qsizetype largo = 19;
+    for (const QString& s : Lista) largo += s.size() + 2;
+    QString lote;
+    lote.reserve(largo);
+    lote += QLatin1StringView("BEGIN TRANSACTION\r\n");
+    for (const QString& s : Lista) {
+        lote += s;
+        lote += QLatin1StringView("\r\n");
+    }
     return lote;
 }
 

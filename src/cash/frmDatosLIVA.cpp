@@ -92,7 +92,7 @@ bool esTotal(const vb::TextBox& t) {
            t.DataField().compare(QStringLiteral("Total2"), CI) == 0;
 }
 
-void cadaPaso(std::initializer_list<vb::Step> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
+void cadaPaso(std::initializer_list<vb::StepRef> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
 
 }  // namespace
 

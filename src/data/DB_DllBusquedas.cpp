@@ -31,37 +31,38 @@ bool DB_Dll::Existe(DB_Dll& duenio, const QString& sentencia, bool oracle, ado::
     bool resultado = false;
     int16_t contador = 0;
     ado::Recordset propio;
-    std::vector<vb::Step> pasos;
-    if (Lrcs) {
-        pasos = {
-            [&] {
-                if (Lrcs->State() != ado::adStateClosed) Lrcs->Close();
-            },
-            [&] {
-                if (SoloLectura)
-                    Lrcs->Open(sentencia, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-                else
-                    Lrcs->Open(sentencia, duenio.gCnn, Lrcs->CursorType(), Lrcs->LockType());
-            },
-            [&] { resultado = !Lrcs->Bof(); },
-        };
-    } else {
-        pasos = {
-            [&] {
-                propio.Open(oracle ? ORACLE_Dicc(sentencia) : sentencia, duenio.gCnn, ado::adOpenForwardOnly,
-                            ado::adLockReadOnly, -1);
-            },
-            [&] { resultado = !propio.Bof(); },
-            [&] { propio.Close(); },
-        };
-    }
-    vb::runSteps(pasos, [&](const vb::Error& e) -> int {
+    const auto informa = [&](const vb::Error& e) -> int {
         const ado::Errors& errores = duenio.gCnn.Errors();
         if (errores.Count() > 0 && ado::isLostConnection(errores[0]) &&
             duenio.RecuperaConexionExistencia(contador) == Recuperacion::Reejecutar)
             return vb::step::Retry;
         return ErrorBusqueda(e);
-    });
+    };
+    if (Lrcs) {
+        vb::runSteps({
+                         [&] {
+                             if (Lrcs->State() != ado::adStateClosed) Lrcs->Close();
+                         },
+                         [&] {
+                             if (SoloLectura)
+                                 Lrcs->Open(sentencia, duenio.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+                             else
+                                 Lrcs->Open(sentencia, duenio.gCnn, Lrcs->CursorType(), Lrcs->LockType());
+                         },
+                         [&] { resultado = !Lrcs->Bof(); },
+                     },
+                     informa);
+    } else {
+        vb::runSteps({
+                         [&] {
+                             propio.Open(oracle ? ORACLE_Dicc(sentencia) : sentencia, duenio.gCnn,
+                                         ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+                         },
+                         [&] { resultado = !propio.Bof(); },
+                         [&] { propio.Close(); },
+                     },
+                     informa);
+    }
     return resultado;
 }
 
@@ -89,29 +90,30 @@ vb::Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado
     ado::Recordset rs;
     QString sentencia;
     bool abierta = true;
-    const std::vector<vb::Step> pasos = {
-        [&] { sentencia = SentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
-        [&] { AbrirRecordset(sentencia, rs, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
-        [&] {
-            abierta = gOpenFlag;
-            if (!abierta) return;
-            resultado = rs.Eof() ? vb::Variant(QString()) : vb::Variant(TextoCampo(rs, CampoDevuelto));
+    vb::runSteps(
+        {
+            [&] { sentencia = SentenciaDatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim); },
+            [&] { AbrirRecordset(sentencia, rs, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+            [&] {
+                abierta = gOpenFlag;
+                if (!abierta) return;
+                resultado = rs.Eof() ? vb::Variant(QString()) : vb::Variant(TextoCampo(rs, CampoDevuelto));
+            },
+            [&] {
+                if (abierta) CierraRecordset(rs);
+            },
         },
-        [&] {
-            if (abierta) CierraRecordset(rs);
-        },
-    };
-    vb::runSteps(pasos, [&](const vb::Error& e) -> int {
-        if (IgnoraError) {
-            resultado = vb::Variant(QString());
-            return ui::vbAbort;
-        }
-        const ado::Errors& errores = gCnn.Errors();
-        if (errores.Count() > 0 && ado::isLostConnection(errores[0]) &&
-            RecuperaConexion(contador, contador) == Recuperacion::Reejecutar)
-            return vb::step::Retry;
-        return ErrorBusqueda(e);
-    });
+        [&](const vb::Error& e) -> int {
+            if (IgnoraError) {
+                resultado = vb::Variant(QString());
+                return ui::vbAbort;
+            }
+            const ado::Errors& errores = gCnn.Errors();
+            if (errores.Count() > 0 && ado::isLostConnection(errores[0]) &&
+                RecuperaConexion(contador, contador) == Recuperacion::Reejecutar)
+                return vb::step::Retry;
+            return ErrorBusqueda(e);
+        });
     return abierta ? resultado : vb::Variant();
 }
 

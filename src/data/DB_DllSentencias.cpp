@@ -24,6 +24,32 @@ bool Contiene(const QString& sentencia, const QString& palabra) {
 
 bool EsLote(const QString& sentencia) { return Contiene(sentencia, QStringLiteral("TRANS")); }
 
+// What a connection string says about Oracle, as each caller reads it (anywhere, case-blind; or past the first
+// character, as InStr finds it). Every statement asks of the same string: the answers are kept for the last one.
+class OracleEnCadena {
+public:
+    const OracleEnCadena& de(const QString& cadena) {
+        if (ultima_.isNull() || cadena != ultima_) {
+            nombra_ = cadena.contains(QStringLiteral("ORACLE"), CI);
+            trasElInicio_ = vb::InStr(cadena, QStringLiteral("ORACLE"), vb::vbTextCompare) > 1;
+            ultima_ = cadena.isNull() ? QStringLiteral("") : cadena;
+        }
+        return *this;
+    }
+    bool nombra() const { return nombra_; }
+    bool trasElInicio() const { return trasElInicio_; }
+
+private:
+    QString ultima_;
+    bool nombra_ = false;
+    bool trasElInicio_ = false;
+};
+
+OracleEnCadena& oracleDeLaConexion() {
+    thread_local OracleEnCadena o;
+    return o;
+}
+
 // An opened recordset lets the window's pending messages run. A save or a lookup opens dozens within a
 // millisecond, and pumping the event loop after each one cost more than the reads themselves: the pump runs when
 // the last one is older than a screen refresh, which keeps the window as responsive.
@@ -101,22 +127,23 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, const a
     // A connection restored at once re-runs the open, so the caller gets its rows and not a closed recordset.
     int16_t restauradas = 0;
     QString fuente;
-    const std::vector<vb::Step> pasos = {
-        [&] { CierraRecordset(Lrcs); },
-        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
-        [&] {
-            fuente = ConvOracle && vb::InStr(gCnn.ConnectionString(), QStringLiteral("ORACLE"), vb::vbTextCompare) > 1
-                         ? ORACLE_Dicc(SentenciaSQL)
-                         : SentenciaSQL;
+    const int salida = vb::runSteps(
+        {
+            [&] { CierraRecordset(Lrcs); },
+            [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+            [&] {
+                fuente = ConvOracle && oracleDeLaConexion().de(gCnn.ConnectionString()).trasElInicio()
+                             ? ORACLE_Dicc(SentenciaSQL)
+                             : SentenciaSQL;
+            },
+            [&] { Lrcs.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
         },
-        [&] { Lrcs.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
-    };
-    const int salida = vb::runSteps(pasos, [&](const vb::Error& e) -> int {
-        if ((e.number == ado::err::E_FAIL_ || e.number == ado::err::ConnectionInvalid) && gCnn.Errors().Count() > 0 &&
-            RecuperaConexion(contador, restauradas) == Recuperacion::Reejecutar)
-            return vb::step::Retry;
-        return TratamientoErrores(e, 18, QStringLiteral("AbrirRecordset"));
-    });
+        [&](const vb::Error& e) -> int {
+            if ((e.number == ado::err::E_FAIL_ || e.number == ado::err::ConnectionInvalid) &&
+                gCnn.Errors().Count() > 0 && RecuperaConexion(contador, restauradas) == Recuperacion::Reejecutar)
+                return vb::step::Retry;
+            return TratamientoErrores(e, 18, QStringLiteral("AbrirRecordset"));
+        });
     if (salida == 0) CedeAlaVentana();
 }
 
@@ -130,55 +157,56 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& Lrcs, c
 
 void DB_Dll::EjecutaSentencia(QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs, bool informa) {
     int16_t contador = 0;
-    const std::vector<vb::Step> pasos = {
-        [&] {
-            // The views are redirected only in texts that drop and create an object (a view re-made from the
-            // tables); every other statement keeps its table names.
-            const bool crea = Contiene(SentenciaSQL, QStringLiteral("CREATE")) &&
-                              Contiene(SentenciaSQL, QStringLiteral("DROP"));
-            if (!crea || Contiene(SentenciaSQL, QStringLiteral("DELETE")) ||
-                Contiene(SentenciaSQL, QStringLiteral("@ADMIN_")))
-                SentenciaSQL = QuitaPrefijoAdmin(SentenciaSQL);
-            else
-                SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+    vb::runSteps(
+        {
+            [&] {
+                // The views are redirected only in texts that drop and create an object (a view re-made from the
+                // tables); every other statement keeps its table names.
+                const bool crea =
+                    Contiene(SentenciaSQL, QStringLiteral("CREATE")) && Contiene(SentenciaSQL, QStringLiteral("DROP"));
+                if (!crea || Contiene(SentenciaSQL, QStringLiteral("DELETE")) ||
+                    Contiene(SentenciaSQL, QStringLiteral("@ADMIN_")))
+                    SentenciaSQL = QuitaPrefijoAdmin(SentenciaSQL);
+                else
+                    SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+            },
+            [&] {
+                if (oracleDeLaConexion().de(gCnn.ConnectionString()).nombra()) {
+                    EjecutaLoteOracle(SentenciaSQL, RecordsAffected);
+                } else if (!Lrcs) {
+                    gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
+                } else {
+                    *Lrcs = gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
+                }
+            },
+            [&] {
+                const ado::Errors& errores = gCnn.Errors();
+                if (errores.Count() >= 1 && errores.Count() <= 2 && !EsLote(SentenciaSQL) &&
+                    errores[0].NativeError == kNativaTruncado)
+                    gCnn.Errors().Clear();
+            },
         },
-        [&] {
-            if (gCnn.ConnectionString().contains(QStringLiteral("ORACLE"), CI)) {
-                EjecutaLoteOracle(SentenciaSQL, RecordsAffected);
-            } else if (!Lrcs) {
-                gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
-            } else {
-                *Lrcs = gCnn.Execute(SentenciaSQL, &RecordsAffected, -1);
-            }
-        },
-        [&] {
+        [&](const vb::Error& e) -> int {
             const ado::Errors& errores = gCnn.Errors();
-            if (errores.Count() >= 1 && errores.Count() <= 2 && !EsLote(SentenciaSQL) &&
-                errores[0].NativeError == kNativaTruncado)
-                gCnn.Errors().Clear();
-        },
-    };
-    vb::runSteps(pasos, [&](const vb::Error& e) -> int {
-        const ado::Errors& errores = gCnn.Errors();
-        if (informa) {
-            if (errores.Count() > 0 && !EsLote(SentenciaSQL) && errores[0].NativeError == kNativaTruncado) {
-                gCnn.Errors().Clear();
+            if (informa) {
+                if (errores.Count() > 0 && !EsLote(SentenciaSQL) && errores[0].NativeError == kNativaTruncado) {
+                    gCnn.Errors().Clear();
+                    return kSalir;
+                }
+                const bool delProveedor = e.number == ado::err::E_FAIL_ || e.number == ado::err::DB_E_ERRORSINCOMMAND ||
+                                          e.number == ado::err::DB_E_NOTABLE ||
+                                          e.number == ado::err::DB_E_INTEGRITYVIOLATION;
+                if (!delProveedor && !EsLote(SentenciaSQL))
+                    ui::MsgBox(e.description, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Aviso al operador!!!"));
                 return kSalir;
             }
-            const bool delProveedor = e.number == ado::err::E_FAIL_ || e.number == ado::err::DB_E_ERRORSINCOMMAND ||
-                                      e.number == ado::err::DB_E_NOTABLE ||
-                                      e.number == ado::err::DB_E_INTEGRITYVIOLATION;
-            if (!delProveedor && !EsLote(SentenciaSQL))
-                ui::MsgBox(e.description, ui::vbCritical + ui::vbOKOnly, QStringLiteral("Aviso al operador!!!"));
+            // Transaction batches are never retried: their caller reads the error list and decides.
+            if (errores.Count() == 0 || EsLote(SentenciaSQL)) return kSalir;
+            if (ado::isLostConnection(errores[0]))
+                return RecuperaConexion(contador, contador) == Recuperacion::Reejecutar ? vb::step::Retry : kSalir;
+            if (errores[0].NativeError == kNativaTruncado) gCnn.Errors().Clear();
             return kSalir;
-        }
-        // Transaction batches are never retried: their caller reads the error list and decides.
-        if (errores.Count() == 0 || EsLote(SentenciaSQL)) return kSalir;
-        if (ado::isLostConnection(errores[0]))
-            return RecuperaConexion(contador, contador) == Recuperacion::Reejecutar ? vb::step::Retry : kSalir;
-        if (errores[0].NativeError == kNativaTruncado) gCnn.Errors().Clear();
-        return kSalir;
-    });
+        });
 }
 
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t& RecordsAffected, ado::Recordset* Lrcs) {
@@ -212,7 +240,8 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) {
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    if (!gConnString.contains(QStringLiteral("ORACLE"), CI)) return Valor;
+    thread_local OracleEnCadena cadena;
+    if (!cadena.de(gConnString).nombra()) return Valor;
     return DialectoOracle(Valor);
 }
 

@@ -19,11 +19,101 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Tipo,
     AgregaCampoValor(pares, Campo, Valor, Tipo);
 }
 
+namespace {
+
+enum class Literal { Texto, Numero, Otro };
+
+Literal tipoLiteral(const QString& Tipo) {
+    if (Tipo.size() == 1 && Tipo[0] == u'\'') return Literal::Texto;
+    if (Tipo.size() == 1 && Tipo[0] == u'@') return Literal::Numero;
+    return Literal::Otro;
+}
+
+bool esNulo(QStringView valor) {
+    return valor.size() == 4 && valor.compare(QLatin1StringView("NULL"), Qt::CaseInsensitive) == 0;
+}
+
+// The literal of a value without apostrophes, for the two kinds a row's columns use: SQLValue's text literal (no
+// quote left to double) and its number (the amount the text reads as; Currency's text never has a comma).
+void anexaLiteral(QString& out, QStringView valor, Literal tipo) {
+    if (esNulo(valor)) {
+        out += QLatin1StringView("Null");
+    } else if (tipo == Literal::Texto) {
+        out += u'\'';
+        out += valor;
+        out += u'\'';
+    } else {
+        out += suite::gUtilTextos().TextoAMoneda(valor.toString()).toString();
+    }
+}
+
+// Apostrophes are dropped from every value, so a value never closes its literal.
+void anexaSinComillas(QString& out, QStringView valor, Literal tipo) {
+    if (!valor.contains(u'\'')) return anexaLiteral(out, valor, tipo);
+    QString limpio = valor.toString();
+    limpio.remove(QLatin1Char('\''));
+    anexaLiteral(out, limpio, tipo);
+}
+
+}  // namespace
+
 void AgregaCampoValor(QList<CampoValor>& Pares, const QString& Campo, const QString& Valor, const QString& Tipo) {
-    QString valor = Valor;
-    valor.remove(QLatin1Char('\''));
-    const bool nulo = valor.size() == 4 && valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
-    Pares.append({Campo, nulo ? QStringLiteral("Null") : vb::CStr(gDB().SQLValue(valor, Tipo))});
+    const Literal tipo = tipoLiteral(Tipo);
+    QString literal;
+    if (tipo != Literal::Otro) {
+        anexaSinComillas(literal, Valor, tipo);
+    } else {
+        QString valor = Valor;
+        valor.remove(QLatin1Char('\''));
+        literal = esNulo(valor) ? QStringLiteral("Null") : vb::CStr(gDB().SQLValue(valor, Tipo));
+    }
+    Pares.append({Campo, std::move(literal)});
+}
+
+FilaInsert::FilaInsert() {
+    columnas_.reserve(512);
+    valores_.reserve(512);
+}
+
+void FilaInsert::campo(QLatin1StringView Campo) {
+    if (!columnas_.isEmpty()) {
+        columnas_ += u',';
+        valores_ += u',';
+    }
+    columnas_ += Campo;
+}
+
+void FilaInsert::Texto(QLatin1StringView Campo, QStringView Valor) {
+    campo(Campo);
+    anexaSinComillas(valores_, Valor, Literal::Texto);
+}
+
+void FilaInsert::Numero(QLatin1StringView Campo, const QString& Valor) {
+    campo(Campo);
+    anexaSinComillas(valores_, Valor, Literal::Numero);
+}
+
+void FilaInsert::Numero(QLatin1StringView Campo, vb::Currency Valor) {
+    campo(Campo);
+    valores_ += Valor.toString();
+}
+
+void FilaInsert::Numero(QLatin1StringView Campo, int32_t Valor) {
+    campo(Campo);
+    valores_ += QString::number(Valor);
+}
+
+QString FilaInsert::Insert(QStringView Tabla) const {
+    QString s;
+    s.reserve(Tabla.size() + columnas_.size() + valores_.size() + 32);
+    s += QLatin1StringView("INSERT INTO ");
+    s += Tabla;
+    s += QLatin1StringView(" (");
+    s += columnas_;
+    s += QLatin1StringView(") VALUES (");
+    s += valores_;
+    s += u')';
+    return s;
 }
 
 void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Tipo, bool Reiniciar) {

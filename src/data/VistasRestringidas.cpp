@@ -28,10 +28,10 @@ QString Redirige(QString texto, const QString& tabla, const QString& vista, bool
 QString QuitaPrefijoAdmin(const QString& sql) { return ReemplazaTodo(sql, kPrefijo, QString()); }
 
 QString SinonimosRestringidos(const QString& sql, bool esAdmin, bool confidencialidad) {
-    // Every statement passes here and most name none of the tables: the text is upper-cased once and a table is
-    // looked for only where it is named (the replacements add "SS_" and nothing else the later checks look for).
-    const QString mayusculas = vb::UCase(sql);
-    auto nombra = [&](QLatin1StringView nombre) { return mayusculas.contains(nombre); };
+    // Every statement passes here and most name none of the tables: a table is looked for only where it is named,
+    // by a case-blind search of the text as it stands (the replacements add "SS_" and nothing else the later checks
+    // look for).
+    auto nombra = [&](QLatin1StringView nombre) { return vb::InStr(sql, QString(nombre), vb::vbTextCompare) > 0; };
     auto sinPrefijo = [&](const QString& t) { return nombra("@ADMIN_"_L1) ? QuitaPrefijoAdmin(t) : t; };
     if (esAdmin) return sinPrefijo(sql);
     if (nombra("MV_ASIENTOS"_L1) && !confidencialidad) return sinPrefijo(sql);

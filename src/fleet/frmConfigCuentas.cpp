@@ -17,7 +17,7 @@ namespace {
 
 const QString kSeparadorLinea = QStringLiteral(" | ");
 
-void cadaPaso(std::initializer_list<vb::Step> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
+void cadaPaso(std::initializer_list<vb::StepRef> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
 
 QString descripcionCuenta(const QString& codigo) {
     return suite::gUtilTextos().ValorTexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo,

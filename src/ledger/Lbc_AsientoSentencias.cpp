@@ -139,13 +139,29 @@ QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, con
 
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
                          const QString& debeHaber) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
-           QStringLiteral("' AND [NUMERO ASIENTO] = ") + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") +
-           num(mes) + QStringLiteral(" AND PERIODO = ") + num(periodo) +
-           QStringLiteral(" AND [DEBE-HABER] = '") + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
+    const SqlLineasSubdiario sql(subdiario);
+    return sql.Lineas(sql.Asiento(numero, mes, periodo), debeHaber);
 }
 
-QString SqlAuxiliarSubdiarios() { return QStringLiteral("SELECT * FROM AUX_SUBDIARIOS"); }
+SqlLineasSubdiario::SqlLineasSubdiario(const QString& subdiario)
+    : cabeza_(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
+              QStringLiteral("' AND [NUMERO ASIENTO] = ")) {}
+
+QString SqlLineasSubdiario::Asiento(const QString& numero, const QString& mes, const QString& periodo) const {
+    return cabeza_ + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") + num(mes) + QStringLiteral(" AND PERIODO = ") +
+           num(periodo) + QStringLiteral(" AND [DEBE-HABER] = '");
+}
+
+QString SqlLineasSubdiario::Lineas(const QString& asiento, const QString& debeHaber) const {
+    return asiento + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
+}
+
+// The identifier with a blank in double quotes, as every engine's row writes quote it (brackets are not everyone's).
+QString SqlInsertaAuxiliarSubdiarios() {
+    return QStringLiteral("INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", FECHA, TC, "
+                          "SUCURSAL, NUMERO, LETRA, CABIMPORTE, CONCEPTO, CUENTA_D, DESCRIPCION_D, IMPORTE_D, CUENTA_H, "
+                          "DESCRIPCION_H, IMPORTE_H) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+}
 
 QString SqlUltimoBien() { return QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"); }
 

@@ -49,7 +49,20 @@ QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, con
 // engine finds the entry's lines through the journal's key.
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
                          const QString& debeHaber);
-QString SqlAuxiliarSubdiarios();
+// The same texts for entry after entry of one subdiary: the subdiary's part made once, each entry's once for both
+// of its sides.
+class SqlLineasSubdiario {
+public:
+    explicit SqlLineasSubdiario(const QString& subdiario);
+    QString Asiento(const QString& numero, const QString& mes, const QString& periodo) const;
+    QString Lineas(const QString& asiento, const QString& debeHaber) const;
+
+private:
+    QString cabeza_;
+};
+// One staged row: the markers take USUARIO, PERIODO, MES_OPERATIVO, NUMERO ASIENTO, FECHA, TC, SUCURSAL, NUMERO,
+// LETRA, CABIMPORTE, CONCEPTO, then CUENTA, DESCRIPCION and IMPORTE of the debit side and of the credit side.
+QString SqlInsertaAuxiliarSubdiarios();
 
 // ---- Fixed assets and accounts.
 QString SqlUltimoBien();

@@ -4,6 +4,7 @@
 #include "ledger/Lbc_Asiento.h"
 #include "ledger/Lbc_AsientoComun.h"
 #include "ledger/Lbc_AsientoSentencias.h"
+#include "platform/ado/Command.h"
 #include "platform/ado/Transaction.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
@@ -26,12 +27,26 @@ struct Linea {
     vb::Variant periodo, mes, asiento, fecha, cuenta, importe, detalle, tc, sucursal, numero, letra, cabImporte;
 };
 
-std::vector<Linea> leeLineas(ado::Recordset& rs) {
+// The copied columns of one side's rows. Each side's recordset is opened again for every entry of the run on the
+// same table, so its fields are looked up by name at the first entry and read by position after that (again only
+// if the rows came back with other columns).
+struct Campos {
+    int columnas = -1;
+    std::vector<ado::Field> campos;
+};
+
+std::vector<Linea> leeLineas(ado::Recordset& rs, Campos& c) {
+    static const char* const nombres[] = {"Periodo", "Mes_Operativo", "numero asiento", "FECHA", "Cuenta", "Importe",
+                                          "Detalle", "TC", "Sucursal", "Numero", "letra", "CabImporte"};
+    if (c.columnas != rs.Fields().Count()) {
+        c.campos.clear();
+        for (const char* n : nombres) c.campos.push_back(rs.Fields(QLatin1String(n)));
+        c.columnas = rs.Fields().Count();
+    }
     std::vector<Linea> lineas;
     for (; !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](const char* campo) { return rs.Fields(QLatin1String(campo)).Value(); };
-        lineas.push_back({v("Periodo"), v("Mes_Operativo"), v("numero asiento"), v("FECHA"), v("Cuenta"), v("Importe"),
-                          v("Detalle"), v("TC"), v("Sucursal"), v("Numero"), v("letra"), v("CabImporte")});
+        auto v = [&](int i) { return c.campos[size_t(i)].Value(); };
+        lineas.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11)});
     }
     return lineas;
 }
@@ -51,37 +66,43 @@ QString descripcionCuenta(const vb::Variant& cuenta, Descripciones& leidas) {
     return descripcion;
 }
 
-void ponLado(ado::Recordset& aux, const Linea& l, const QString& lado, Descripciones& leidas) {
-    aux.Fields(QStringLiteral("cuenta_") + lado).setValue(util().ValorTexto(l.cuenta));
-    aux.Fields(QStringLiteral("descripcion_") + lado).setValue(descripcionCuenta(l.cuenta, leidas));
-    aux.Fields(QStringLiteral("importe_") + lado).setValue(l.importe);
+// The values as the table's columns hold them (what a recordset's field would make of them).
+vb::Variant entero(const vb::Variant& v) {
+    return v.isNull() || v.isEmpty() ? vb::Variant::null() : vb::Variant(vb::CLng(v));
+}
+// The number a column's text starts with, as a Long; a whole number held as one is that number already.
+vb::Variant enteroDelTexto(const vb::Variant& v) {
+    if (v.type() == vb::VarType::Long || v.type() == vb::VarType::Integer) return vb::Variant(vb::CLng(v));
+    return entero(vb::Variant(vb::Val(util().ValorTexto(v))));
+}
+vb::Variant decimal(const vb::Variant& v) {
+    return v.isNull() || v.isEmpty() ? vb::Variant::null() : vb::Variant(vb::CDec(v));
+}
+
+void ponLado(QList<vb::Variant>& valores, const Linea* l, Descripciones& leidas) {
+    if (!l) {
+        valores << vb::Variant::null() << vb::Variant::null() << vb::Variant::null();
+        return;
+    }
+    valores << vb::Variant(util().ValorTexto(l->cuenta)) << vb::Variant(descripcionCuenta(l->cuenta, leidas))
+            << decimal(l->importe);
 }
 
 // One staging row: the driving line's entry and voucher, the debit side and the credit side when there is one.
-void agregaFila(ado::Recordset& aux, const Linea& guia, bool guiaDebe, const Linea* debe, const Linea* haber,
+// Every row goes through the one statement of the run, prepared once.
+void agregaFila(ado::Command& inserta, const Linea& guia, bool guiaDebe, const Linea* debe, const Linea* haber,
                 Descripciones& leidas) {
-    auto f = [&](const char* campo, const vb::Variant& v) { aux.Fields(QLatin1String(campo)).setValue(v); };
-    aux.AddNew();
-    f("Usuario", gGlobales().gUsuarioLogeado);
-    f("Periodo", vb::Val(util().ValorTexto(guia.periodo)));
-    f("Mes_Operativo", vb::Val(util().ValorTexto(guia.mes)));
-    f("numero asiento", guia.asiento);
-    f("fecha", guiaDebe ? util().ValorTexto(guia.fecha) : vb::Format(guia.fecha, QStringLiteral("dd/mm/yy")));
-    f("TC", util().ValorTexto(guia.tc));
-    f("Sucursal", util().ValorTexto(guia.sucursal));
-    f("Numero", util().ValorTexto(guia.numero));
-    f("letra", util().ValorTexto(guia.letra));
-    f("CabImporte", guia.cabImporte);
-    f("concepto", util().ValorTexto(guia.detalle));
-    if (debe) ponLado(aux, *debe, QStringLiteral("D"), leidas);
-    if (haber) ponLado(aux, *haber, QStringLiteral("H"), leidas);
-    try {
-        aux.Update();
-    } catch (const vb::Error&) {
-        // A row that cannot be saved is dropped, so the next AddNew does not try it again.
-        aux.CancelUpdate();
-        throw;
-    }
+    QList<vb::Variant> valores;
+    valores.reserve(17);
+    valores << vb::Variant(gGlobales().gUsuarioLogeado)
+            << enteroDelTexto(guia.periodo) << enteroDelTexto(guia.mes) << entero(guia.asiento)
+            << vb::Variant(guiaDebe ? util().ValorTexto(guia.fecha) : vb::Format(guia.fecha, QStringLiteral("dd/mm/yy")))
+            << vb::Variant(util().ValorTexto(guia.tc)) << vb::Variant(util().ValorTexto(guia.sucursal))
+            << vb::Variant(util().ValorTexto(guia.numero)) << vb::Variant(util().ValorTexto(guia.letra))
+            << decimal(guia.cabImporte) << vb::Variant(util().ValorTexto(guia.detalle));
+    ponLado(valores, debe, leidas);
+    ponLado(valores, haber, leidas);
+    inserta.Execute(nullptr, valores);
 }
 
 }  // namespace
@@ -92,7 +113,12 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                                                           : QStringLiteral("Generando Reporte de Subdiarios");
     const vb::Reporter reporte = aviso(QStringLiteral("GeneraAuxiliarSubdiarios"));
     std::optional<ado::Transaction> transaccion;
-    ado::Recordset asientos, aux, debe, haber;
+    ado::Recordset asientos, debe, haber;
+    Campos camposDebe, camposHaber;
+    const SqlLineasSubdiario lineasSql(TipoSub);
+    ado::Command inserta;
+    inserta.setActiveConnection(gDB().gCnn);
+    inserta.setCommandText(SqlInsertaAuxiliarSubdiarios());
     Descripciones descripciones;
     bool ventana = false;
     // A leaving answer rolls the run back (the transaction's end of scope) and takes the window away.
@@ -112,7 +138,6 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                           abre(SqlAsientosSubdiario(TipoSub, util().FechaSQL(Fecha_Desde), util().FechaSQL(Fecha_Hasta)),
                                asientos, kDynamic, kReadOnly);
                       },
-                      [&] { abre(SqlAuxiliarSubdiarios(), aux, kDynamic, kOptimistic); },
                       [&] {
                           if (asientos.Eof()) return;
                           gCartel().CartelInicio(titulo, true);
@@ -126,7 +151,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
 
     bool abortado = false;
     while (ventana && !abortado) {
-        QString periodo, mes, numero, linea2;
+        QString periodo, mes, numero, linea2, asiento;
         std::vector<Linea> debes, haberes;
         bool fin = false;
         std::vector<vb::Step> pasos = {
@@ -159,13 +184,14 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             },
             [&] {
                 if (fin || abortado) return;
-                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("D")), debe, kDynamic, kReadOnly);
-                debes = leeLineas(debe);
+                asiento = lineasSql.Asiento(numero, mes, periodo);
+                abre(lineasSql.Lineas(asiento, QStringLiteral("D")), debe, kDynamic, kReadOnly);
+                debes = leeLineas(debe, camposDebe);
             },
             [&] {
                 if (fin || abortado) return;
-                abre(SqlLineasAsiento(TipoSub, numero, mes, periodo, QStringLiteral("H")), haber, kDynamic, kReadOnly);
-                haberes = leeLineas(haber);
+                abre(lineasSql.Lineas(asiento, QStringLiteral("H")), haber, kDynamic, kReadOnly);
+                haberes = leeLineas(haber, camposHaber);
             }};
         if (vb::runSteps(pasos, reporte) != 0) {
             cierraVentana();
@@ -181,7 +207,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         for (size_t i = 0; i < guias.size(); ++i)
             filas.push_back([&, i] {
                 const Linea* otra = i < otras.size() ? &otras[i] : nullptr;
-                agregaFila(aux, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i],
+                agregaFila(inserta, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i],
                            descripciones);
             });
         filas.push_back([&] { asientos.MoveNext(); });

@@ -7,4 +7,5 @@
 #include <vector>
 
 // True when every step ran or was passed over; false when the operator left.
+bool EjecutaPasos(std::initializer_list<vb::StepRef> pasos, const QString& rutina);
 bool EjecutaPasos(const std::vector<vb::Step>& pasos, const QString& rutina);

@@ -86,7 +86,7 @@ void StagingRecibo::Registra(const QString& mensaje) {
     suite::AgregaLineaLog(suite::RutaLogComun(), suite::LineaLogError(vb::Now(), kRutina, mensaje, 5));
 }
 
-bool StagingRecibo::Pasos(std::initializer_list<vb::Step> pasos) {
+bool StagingRecibo::Pasos(std::initializer_list<vb::StepRef> pasos) {
     const auto reporta = [this](const vb::Error& e) -> int {
         if (e.number == 401 || e.number == ado::err::DB_E_ERRORSINCOMMAND) {
             // Passed over without a box, as the staging always did; the log keeps what was skipped.

@@ -114,7 +114,7 @@ public:
 
     // Runs steps under the staging's error treatment: 401 and the provider's rejected command pass over (logged
     // with the statement), any other error asks AvisoError. False when the operator chose to leave.
-    bool Pasos(std::initializer_list<vb::Step> pasos);
+    bool Pasos(std::initializer_list<vb::StepRef> pasos);
     // The statement a failure is logged with.
     QString UltimaSentencia;
     // A line of the error log under the staging's name.

@@ -40,7 +40,7 @@ void conManejaError(const QString& rutina, const vb::Step& cuerpo) {
 }
 
 // Each step on its own; a failing one is passed over.
-void cadaPaso(std::initializer_list<vb::Step> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
+void cadaPaso(std::initializer_list<vb::StepRef> pasos) { vb::runSteps(pasos, vb::ignoreErrors); }
 
 QString tablaConfig() {
     QString& t = gGlobales().gTablaConfiguracion;

@@ -28,21 +28,16 @@ void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar) {
 void Dll_Display::CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1,
                                 const std::optional<vb::Variant>& L2, const std::optional<vb::Variant>& L3) {
     Lbf_CtrlDisplay& f = Formulario();
-    const std::optional<vb::Variant>* lineas[] = {&L1, &L2, &L3};
-    // The lines given are painted at once; the rest of the window is as it was (a long process shows thousands of
-    // lines, and painting the whole window each time cost as much as the work it reports). A line that already
-    // shows its text, as the title line of each step does, is not painted again.
-    bool alguna = false;
+    const std::optional<vb::Variant>* dadas[] = {&L1, &L2, &L3};
+    // Only the lines given are painted (a long process shows thousands of lines, and painting the whole window
+    // each time cost as much as the work it reports), and not more often than the window's paint interval.
+    std::optional<QString> lineas[3];
     for (int i = 0; i < 3; ++i)
-        if (lineas[i]->has_value()) {
-            alguna = true;
-            const QString texto = TextoNoNulo(**lineas[i]);
-            if (f.LblCtrol(i).Caption() == texto) continue;
-            f.LblCtrol(i).SetCaption(texto);
-            f.LblCtrol(i).Refresh();
-        }
-    if (!alguna) f.Refresh();
+        if (dadas[i]->has_value()) lineas[i] = TextoNoNulo(**dadas[i]);
+    f.MuestraLineas(lineas);
     Cancelado = f.CmdDisplayCancelar.Caption() == QLatin1String("Abortado");
+    // The operator who pressed cancel sees the step it stopped at before the process asks anything.
+    if (Cancelado) f.PintaPendiente();
     // The cancel button and the animation run between the caller's steps.
     vb::DoEvents();
 }
@@ -56,6 +51,8 @@ void Dll_Display::CartelCerrar() {
 }
 
 void Dll_Display::SetSiempre_Visible(bool on) { Formulario().SetTopMost(on); }
+
+void Dll_Display::SetIntervaloPintado(int milisegundos) { Lbf_CtrlDisplay::SetIntervaloPintado(milisegundos); }
 
 Dll_Display& gCartel() {
     static Dll_Display cartel;

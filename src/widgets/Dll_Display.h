@@ -13,6 +13,7 @@ class Dll_Display {
 public:
     void CartelInicio(const QString& Titulo, bool PermiteCancelar);
     // Lines not given keep their text; a Null line is emptied. Cancelado: the operator pressed the cancel button.
+    // The text is set at once; its paint may wait up to the paint interval, except when cancel was pressed.
     void CartelMostrar(bool& Cancelado, const std::optional<vb::Variant>& L1 = std::nullopt,
                        const std::optional<vb::Variant>& L2 = std::nullopt,
                        const std::optional<vb::Variant>& L3 = std::nullopt);
@@ -23,6 +24,9 @@ public:
     // The window, made and loaded when there is none (any access before CartelInicio loads it unseen).
     Lbf_CtrlDisplay& Formulario();
     bool TieneFormulario() const { return form_.Exists(); }
+
+    // The least time between two paints of the window's lines, for every window (50 ms; 0 paints every call).
+    static void SetIntervaloPintado(int milisegundos);
 
 private:
     static QString TextoNoNulo(const vb::Variant& valor);

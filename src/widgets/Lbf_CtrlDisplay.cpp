@@ -4,11 +4,13 @@
 #include "platform/vb/StepRunner.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QtMath>
 
 namespace {
 
 constexpr int kFrames = 12;
+int gIntervaloPintado = 50;
 
 // The animation's frames: a ring of twelve dots, the bright one a step further round in each frame.
 QPixmap Frame(int n) {
@@ -62,6 +64,48 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay() : vb::Form(QStringLiteral("Lbf_CtrlDisplay"))
 
     On(CmdDisplayCancelar, &vb::Events::Click, &Lbf_CtrlDisplay::CmdDisplayCancelar_Click);
     On(Timer1, &vb::Timer::Tick, &Lbf_CtrlDisplay::Timer1_Timer);
+
+    pintaAlVencer_.setSingleShot(true);
+    QObject::connect(&pintaAlVencer_, &QTimer::timeout, this, [this] { PintaPendiente(); });
+}
+
+int Lbf_CtrlDisplay::IntervaloPintado() { return gIntervaloPintado; }
+void Lbf_CtrlDisplay::SetIntervaloPintado(int milisegundos) { gIntervaloPintado = std::max(0, milisegundos); }
+
+void Lbf_CtrlDisplay::MuestraLineas(const std::optional<QString> (&lineas)[3]) {
+    bool alguna = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!lineas[i]) continue;
+        alguna = true;
+        vb::Label& l = LblCtrol(i);
+        // A line that already shows its text, as the title line of each step does, is not painted again.
+        if (l.Caption() == *lineas[i]) continue;
+        // Held from painting until its turn: setting the text alone would have it painted at the next event.
+        l.setUpdatesEnabled(false);
+        l.SetCaption(*lineas[i]);
+        lineasPendientes_ |= 1 << i;
+    }
+    if (!alguna) ventanaPendiente_ = true;
+    if (!lineasPendientes_ && !ventanaPendiente_) return;
+    const qint64 desde = ultimoPintado_.isValid() ? ultimoPintado_.elapsed() : gIntervaloPintado;
+    if (desde >= gIntervaloPintado) PintaPendiente();
+    else if (!pintaAlVencer_.isActive()) pintaAlVencer_.start(int(gIntervaloPintado - desde));
+}
+
+void Lbf_CtrlDisplay::PintaPendiente() {
+    pintaAlVencer_.stop();
+    if (!lineasPendientes_ && !ventanaPendiente_) return;
+    for (int i = 0; i < 3; ++i)
+        if (lineasPendientes_ & (1 << i)) LblCtrol(i).setUpdatesEnabled(true);
+    if (ventanaPendiente_) {
+        Refresh();
+    } else {
+        for (int i = 0; i < 3; ++i)
+            if (lineasPendientes_ & (1 << i)) LblCtrol(i).Refresh();
+    }
+    lineasPendientes_ = 0;
+    ventanaPendiente_ = false;
+    ultimoPintado_.start();
 }
 
 void Lbf_CtrlDisplay::Form_Load() {
@@ -76,7 +120,15 @@ void Lbf_CtrlDisplay::Form_Load() {
                  vb::ignoreErrors);
 }
 
-void Lbf_CtrlDisplay::Form_Unload(bool&) { Timer1.SetEnabled(false); }
+void Lbf_CtrlDisplay::Form_Unload(bool&) {
+    Timer1.SetEnabled(false);
+    // Nothing waits to be painted on a window that is gone (touching a line would load it again).
+    pintaAlVencer_.stop();
+    for (int i = 0; i < 3; ++i)
+        if (lineasPendientes_ & (1 << i)) LblCtrol(i).setUpdatesEnabled(true);
+    lineasPendientes_ = 0;
+    ventanaPendiente_ = false;
+}
 
 void Lbf_CtrlDisplay::CmdDisplayCancelar_Click() {
     // The caption is the cancel state: the process reads it at its next CartelMostrar.

@@ -2,8 +2,11 @@
 // list condition.
 #include "BaseDemoTest.h"
 
+#include "data/DB_Dll.h"
 #include "data/ListaCampos.h"
 #include "data/ScriptsDatos.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Regional.h"
 
 namespace {
 
@@ -36,6 +39,38 @@ TEST_F(ListaCamposTest, EachValueBecomesTheLiteralOfItsKindWithoutApostrophes) {
         EXPECT_EQ(gCamposValores()[0].Campo, "[COL X]");
         EXPECT_EQ(gCamposValores()[0].Valor, QString::fromUtf8(c.literal));
         EXPECT_EQ(valor, QString::fromUtf8(c.queda));
+        // A row written straight into its INSERT gives the same literal.
+        FilaInsert fila;
+        if (c.tipo[0] == '@') fila.Numero(QLatin1StringView("[COL X]"), QString::fromUtf8(c.valor));
+        else fila.Texto(QLatin1StringView("[COL X]"), QString::fromUtf8(c.valor));
+        EXPECT_EQ(fila.Insert(u"T"), "INSERT INTO T ([COL X]) VALUES (" + QString::fromUtf8(c.literal) + ")");
+    }
+}
+
+TEST_F(ListaCamposTest, AParsedAmountIsWrittenAsTheTextTheWorkstationWritesForItWouldBe) {
+    vb::Regional punto;
+    punto.decimalSeparator = u'.';
+    punto.thousandsSeparator = u',';
+    const char* montos[] = {"0", "150.5", "-20", "0.0001", "-0.25", "1234567.8901", "922337203685477.5807", "-10.1"};
+    for (const vb::Regional& regional : {vb::Regional::argentina(), punto}) {
+        vb::Regional::Scope ajuste(regional);
+        for (const char* m : montos) {
+            SCOPED_TRACE(m);
+            const vb::Currency c = vb::Currency::parse(QString::fromLatin1(m));
+            // The number's literal as the data layer writes the workstation's text of it.
+            const QString literal = vb::CStr(gDB().SQLValue(vb::CStr(vb::Variant(c)), QStringLiteral("@")));
+            EXPECT_EQ(literal, QString::fromLatin1(m));
+            FilaInsert fila;
+            fila.Numero(QLatin1StringView("A"), c);
+            EXPECT_EQ(fila.Insert(u"T"), "INSERT INTO T (A) VALUES (" + literal + ")");
+        }
+        for (const int32_t n : {0, 7, -3, INT32_MAX, INT32_MIN}) {
+            const QString literal = vb::CStr(gDB().SQLValue(QString::number(n), QStringLiteral("@")));
+            FilaInsert fila;
+            fila.Numero(QLatin1StringView("A"), n);
+            fila.Texto(QLatin1StringView("B"), u"x");
+            EXPECT_EQ(fila.Insert(u"T "), "INSERT INTO T  (A,B) VALUES (" + literal + ",'x')");
+        }
     }
 }
 

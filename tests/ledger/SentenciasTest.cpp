@@ -68,7 +68,10 @@ TEST(LedgerStatementsTest, GoldenTexts) {
         {SqlLineasAsiento("CAJ", "125", "3", "2026", "H"),
          "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'CAJ' AND [NUMERO ASIENTO] = 125 AND MES_OPERATIVO = "
          "3 AND PERIODO = 2026 AND [DEBE-HABER] = 'H' ORDER BY CUENTA"},
-        {SqlAuxiliarSubdiarios(), "SELECT * FROM AUX_SUBDIARIOS"},
+        {SqlInsertaAuxiliarSubdiarios(),
+         "INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", FECHA, TC, SUCURSAL, NUMERO, "
+         "LETRA, CABIMPORTE, CONCEPTO, CUENTA_D, DESCRIPCION_D, IMPORTE_D, CUENTA_H, DESCRIPCION_H, IMPORTE_H) VALUES "
+         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
         {SqlUltimoBien(), "SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"},
         {SqlUltimaNovedadBien(12), "SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = 12"},
         {SqlCuentaAdicional(" 111001 "), "SELECT * FROM MA_CUENTASADIC WHERE Codigo = '111001'"},

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 
 namespace {
 
@@ -111,6 +112,73 @@ TEST_F(ProgresoTest, TheAnimationRunsFramesOneToTwelveOnItsTimerWhileTheProcessS
     cartel.CartelCerrar();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ventana.isNull()) << "the window and its timer are gone";
+}
+
+// Counts a label's paints and the text each one showed.
+class Pintadas : public QObject {
+public:
+    explicit Pintadas(QLabel& l) : label_(&l) { l.installEventFilter(this); }
+    QStringList textos;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) textos << label_->text();
+        return false;
+    }
+
+private:
+    QPointer<QLabel> label_;
+};
+
+// The paint interval of every window, put back after the test.
+struct IntervaloPintado {
+    explicit IntervaloPintado(int ms) { Dll_Display::SetIntervaloPintado(ms); }
+    ~IntervaloPintado() { Dll_Display::SetIntervaloPintado(50); }
+};
+
+TEST_F(ProgresoTest, LinesArePaintedAtMostOnceAnIntervalYetEveryTextIsSetAndCancelShowsAtOnce) {
+    IntervaloPintado intervalo(3600 * 1000);
+    Dll_Display cartel;
+    cartel.CartelInicio("Procesando", true);
+    Lbf_CtrlDisplay& f = cartel.Formulario();
+    bool cancelado = false;
+    cartel.CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando")), vb::Variant(QStringLiteral("paso 0")));
+    Pintadas pintadas(f.LblCtrol(1));
+
+    // Within the interval every step's text is set (the process and whoever watches read it) but none is painted,
+    // not even at the events each step lets through.
+    for (int i = 1; i <= 200; ++i) {
+        cartel.CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando")), vb::Variant(QStringLiteral("paso %1").arg(i)));
+        ASSERT_EQ(f.LblCtrol(1).Caption(), QStringLiteral("paso %1").arg(i));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pintadas.textos, QStringList{});
+
+    // The press of cancel is seen at the next step, and that step is painted at once.
+    FormDriver(f).click(f.CmdDisplayCancelar);
+    cartel.CartelMostrar(cancelado, std::nullopt, vb::Variant(QStringLiteral("paso 201")));
+    EXPECT_TRUE(cancelado);
+    EXPECT_EQ(pintadas.textos, QStringList{"paso 201"});
+    cartel.CartelCerrar();
+}
+
+TEST_F(ProgresoTest, TheLastLineWrittenIsPaintedWhenTheIntervalEndsWithoutAnotherStep) {
+    IntervaloPintado intervalo(1000);
+    Dll_Display cartel;
+    cartel.CartelInicio("Procesando", false);
+    Lbf_CtrlDisplay& f = cartel.Formulario();
+    Pintadas pintadas(f.LblCtrol(1));
+    bool cancelado = false;
+    cartel.CartelMostrar(cancelado, std::nullopt, vb::Variant(QStringLiteral("primero")));
+    cartel.CartelMostrar(cancelado, std::nullopt, vb::Variant(QStringLiteral("segundo")));
+    cartel.CartelMostrar(cancelado, std::nullopt, vb::Variant(QStringLiteral("último")));
+    // No further step: the events of a box or an idle wait are enough.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (pintadas.textos.value(pintadas.textos.size() - 1) != QStringLiteral("último") && reloj.elapsed() < 5000)
+        QTest::qWait(10);
+    EXPECT_EQ(pintadas.textos.value(pintadas.textos.size() - 1), QStringLiteral("último"));
+    EXPECT_EQ(pintadas.textos.first(), "primero") << "the first step is painted at once";
+    EXPECT_FALSE(pintadas.textos.contains("segundo")) << "a text overwritten within the interval is never painted";
+    cartel.CartelCerrar();
 }
 
 TEST_F(ProgresoTest, TopMostSwitchKeepsPositionAndSize) {

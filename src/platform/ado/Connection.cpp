@@ -72,6 +72,7 @@ public:
     QList<tsql::Column> columnsOf(const QString&, Outcome& out) override { out = lost(); return {}; }
     QStringList primaryKey(const QString&) override { return {}; }
     Outcome write(const detail::RowWrite&) override { return lost(); }
+    Outcome executeParameters(const QString&, const QList<vb::Variant>&) override { return lost(); }
 
 private:
     Outcome lost() const { return Outcome::failure(diagnostic_.nativeError, diagnostic_.sqlState, diagnostic_.message); }

@@ -78,6 +78,7 @@ public:
     bool operator==(const Connection& other) const { return d == other.d; }
 
 private:
+    friend class Command;
     friend class Recordset;
     friend class Transaction;
     std::shared_ptr<detail::ConnectionData> d;

@@ -75,6 +75,8 @@ public:
     virtual QStringList primaryKey(const QString& table) = 0;
     // Writes one row; affected rows in recordsAffected; for an insert, the stored row in resultSets when known.
     virtual Outcome write(const RowWrite& w) = 0;
+    // One statement in the text both engines read (no translation), its ? markers bound to `params` in order.
+    virtual Outcome executeParameters(const QString& text, const QList<vb::Variant>& params) = 0;
     // What the text would do, without running it. A server is judged by the text's statements and their plan;
     // the embedded engine also asks SQLite.
     virtual tsql::QueryKind inspect(const QString& text) { return tsql::inspectText(text); }

@@ -78,7 +78,10 @@ int Field::DefinedSize() const { return columnOf(*d_, index_).definedSize; }
 int Field::Precision() const { return columnOf(*d_, index_).precision; }
 int Field::NumericScale() const { return columnOf(*d_, index_).numericScale; }
 bool Field::Nullable() const { return columnOf(*d_, index_).nullable; }
-QString Field::BaseTable() const { return columnOf(*d_, index_).baseTable; }
+QString Field::BaseTable() const {
+    d_->guessTables();
+    return columnOf(*d_, index_).baseTable;
+}
 
 vb::Variant Field::Value() const {
     columnOf(*d_, index_);

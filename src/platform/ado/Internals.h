@@ -44,6 +44,9 @@ struct RecordsetData {
     QList<bool> changed;
     int posBeforeAdd = -1;
     QList<qsizetype> chunkOffset;
+    // The columns' tables are guessed from the source text only when a write or BaseTable needs them: most
+    // recordsets are read and closed, and the guess reads the whole statement.
+    bool tablesGuessed = true;
 
     void requireOpen() const;
     void requireCurrent() const;   // 3021 at BOF, at EOF or on a deleted row
@@ -51,6 +54,7 @@ struct RecordsetData {
     bool eof() const;
     int indexOf(const QString& name) const;   // -1 when there is no such field
     vb::Variant value(int column) const;
+    void guessTables();  // once per open: every column of a one-table SELECT gets that table, when none has one
 };
 
 }  // namespace ado::detail

@@ -556,9 +556,13 @@ QStringList OdbcEngine::primaryKey(const QString& table) {
 }
 
 Outcome OdbcEngine::write(const RowWrite& w) {
-    Outcome out;
     QList<vb::Variant> params;
     const QString text = writeStatement(w, quote_, quote_, false, params);
+    return executeParameters(text, params);
+}
+
+Outcome OdbcEngine::executeParameters(const QString& text, const QList<vb::Variant>& params) {
+    Outcome out;
     Statement st(hdbc(dbc_));
     QByteArray sql = text.toUtf8();
     if (!st.h || !SQL_SUCCEEDED(SQLPrepare(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())))) {

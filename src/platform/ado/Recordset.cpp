@@ -113,6 +113,16 @@ void guessBaseTable(QList<tsql::Column>& columns, const QString& source) {
     }
 }
 
+}  // namespace
+
+void detail::RecordsetData::guessTables() {
+    if (tablesGuessed) return;
+    tablesGuessed = true;
+    guessBaseTable(columns, source);
+}
+
+namespace {
+
 [[noreturn]] void rowNotFound(detail::ConnectionData& conn) {
     const QString text = QStringLiteral("No se encuentra la fila para actualizarla: sus valores cambiaron desde que "
                                         "se leyó o fue borrada.");
@@ -182,7 +192,7 @@ void Recordset::openResult(const std::shared_ptr<detail::ConnectionData>& connec
     if (d->cursorLocation == adUseClient) d->cursorType = adOpenStatic;   // client cursors are static, as in ADO
     d->columns = std::move(result.columns);
     d->rows = std::move(result.rows);
-    guessBaseTable(d->columns, source);
+    d->tablesGuessed = false;
     d->pos = 0;
     d->deleted = false;
     d->editMode = adEditNone;
@@ -311,6 +321,7 @@ void Recordset::Update() {
     if (d->editMode == adEditNone) return;
     requireUpdatable(*d);
     detail::ConnectionData& conn = liveConnection(*d);
+    d->guessTables();
 
     RowWrite w;
     for (int i = 0; i < d->columns.size(); ++i) {
@@ -389,6 +400,7 @@ void Recordset::Delete() {
     }
     d->requireCurrent();
     detail::ConnectionData& conn = liveConnection(*d);
+    d->guessTables();
     d->editMode = adEditNone;
     d->buffer.clear();
 

@@ -333,6 +333,14 @@ QStringList SqliteEngine::keyOf(const QString& table) {
     return key;
 }
 
+Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Variant>& params) {
+    startCall();
+    Outcome out;
+    out.add(session_->executeNative(text, params));
+    out.firstFailed = !out.errors.isEmpty();
+    return out;
+}
+
 Outcome SqliteEngine::write(const RowWrite& w) {
     startCall();
     schemaChecked();

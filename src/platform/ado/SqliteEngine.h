@@ -32,6 +32,7 @@ public:
     QList<tsql::Column> columnsOf(const QString& table, Outcome& out) override;
     QStringList primaryKey(const QString& table) override;
     Outcome write(const RowWrite& w) override;
+    Outcome executeParameters(const QString& text, const QList<vb::Variant>& params) override;
     tsql::QueryKind inspect(const QString& text) override;
 
 private:

@@ -80,7 +80,7 @@ bool UtilTextos::EsMoneda(const QString& texto, vb::Currency* resultado) const {
 
 double UtilTextos::TextoADoble(const QString& texto) const {
     const auto n = vb::parseRegionalNumber(texto);
-    return n ? n->toDouble() : 0.0;
+    return n ? vb::plainNumberToDouble(*n) : 0.0;
 }
 
 long long UtilTextos::TextoAEntero(const QString& texto) const {
@@ -148,7 +148,16 @@ bool UtilTextos::EstaEnLista(const QString& valor, const QStringList& lista) con
 }
 
 bool UtilTextos::EstaEnLista(const QString& valor, const QString& listaSeparadaPorComas) const {
-    return EstaEnLista(valor, listaSeparadaPorComas.split(QLatin1Char(',')));
+    // Read in place, empty entries included: the numbering asks it of fixed lists several times a save.
+    const QStringView buscado = QStringView(valor).trimmed();
+    const QStringView lista(listaSeparadaPorComas);
+    for (qsizetype desde = 0;;) {
+        const qsizetype coma = lista.indexOf(u',', desde);
+        if (lista.mid(desde, coma < 0 ? -1 : coma - desde).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            return true;
+        if (coma < 0) return false;
+        desde = coma + 1;
+    }
 }
 
 QString UtilTextos::FechaSQL(const QString& fecha) const {

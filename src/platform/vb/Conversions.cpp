@@ -6,6 +6,7 @@
 #include "platform/vb/PlainNumber.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -125,7 +126,7 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
 
 double plainToDouble(const QString& plain) {
     bool ok = false;
-    const double d = plain.toDouble(&ok);
+    const double d = plainNumberToDouble(plain, &ok);
     if (!std::isfinite(d)) overflow();
     if (!ok) mismatch();
     return d;
@@ -451,10 +452,16 @@ bool CBool(const Variant& v) {
 }
 
 double Val(const QString& text) {
+    // Blanks, tabs and line feeds are skipped anywhere; a text without them is read as it stands.
+    const auto salto = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; };
     QString t;
-    t.reserve(text.size());
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n') t += c;
+    if (std::any_of(text.begin(), text.end(), salto)) {
+        t.reserve(text.size());
+        for (const QChar c : text)
+            if (!salto(c)) t += c;
+    } else {
+        t = text;
+    }
     if (t.size() >= 2 && t[0] == u'&') {
         const QChar kind = t[1].toUpper();
         if (kind == u'H' || kind == u'O') {
@@ -469,15 +476,13 @@ double Val(const QString& text) {
     }
     int i = 0;
     const int n = int(t.size());
-    QString plain;
-    if (i < n && (t[i] == u'-' || t[i] == u'+')) plain += t[i++];
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
     int digits = 0;
-    for (; i < n && isDigit(t[i]); ++i, ++digits) plain += t[i];
-    if (i < n && t[i] == u'.') {
-        plain += u'.';
-        for (++i; i < n && isDigit(t[i]); ++i, ++digits) plain += t[i];
-    }
+    for (; i < n && isDigit(t[i]); ++i, ++digits) {}
+    if (i < n && t[i] == u'.')
+        for (++i; i < n && isDigit(t[i]); ++i, ++digits) {}
     if (digits == 0) return 0;
+    QString plain = t.left(i);   // sign, digits and point as they stand
     detail::readExponent(t, i, plain, true);  // "1e" is 1: an exponent without digits is not read
     return plainToDouble(plain);
 }
@@ -531,6 +536,21 @@ QString TypeName(const Variant& v) {
 
 std::optional<QString> parseRegionalNumber(const QString& text, const Regional& regional) {
     return parseNumber(text, regional);
+}
+
+double plainNumberToDouble(const QString& plain, bool* ok) {
+    const qsizetype n = plain.size();
+    const qsizetype first = n > 0 && (plain[0] == u'-' || plain[0] == u'+') ? 1 : 0;
+    if (n > first && n - first <= 15) {
+        int64_t whole = 0;
+        qsizetype k = first;
+        for (; k < n && isDigit(plain[k]); ++k) whole = whole * 10 + (plain[k].unicode() - u'0');
+        if (k == n) {
+            if (ok) *ok = true;
+            return plain[0] == u'-' ? -double(whole) : double(whole);
+        }
+    }
+    return plain.toDouble(ok);
 }
 
 namespace {

@@ -40,6 +40,9 @@ QString TypeName(const Variant& v);
 // A number written under the regional settings ("-1.234,5", "(12)", "$ 3", "1,5E3", "&HFF") as plain text with
 // a point ("-1234.5"); nullopt when the text is no number.
 std::optional<QString> parseRegionalNumber(const QString& text, const Regional& regional = Regional::current());
+// The double of a plain number text as those give it ("-12", "0.5", "1E+20"), as QString::toDouble reads it; a
+// whole number of up to 15 digits, the common case, is taken digit by digit. 0 with ok false when it is no number.
+double plainNumberToDouble(const QString& plain, bool* ok = nullptr);
 // A date, a time or both under the regional settings ("31/01/2026", "31-1-26 10:30", "10:30 p.m.", "2026-01-31");
 // nullopt when the text is no valid date. A day and month that only make sense swapped are not a date.
 std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& regional = Regional::current());

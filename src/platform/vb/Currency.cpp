@@ -71,17 +71,32 @@ Currency Currency::parse(const QString& text) {
 }
 
 QString Currency::toString() const {
+    // Written from the digits in one buffer: every amount of a save's statements passes through here.
     const bool negative = raw_ < 0;
     const unsigned __int128 mag = negative ? -__int128(raw_) : __int128(raw_);
-    const auto units = uint64_t(mag / Scale);
+    auto units = uint64_t(mag / Scale);
     auto frac = uint32_t(mag % Scale);
-    QString s = QString::number(units);
+    char16_t buffer[32];
+    char16_t* end = buffer + 32;
+    char16_t* p = end;
     if (frac != 0) {
-        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
-        while (f.endsWith(u'0')) f.chop(1);
-        s += u'.' + f;
+        int places = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --places;
+        }
+        for (int k = 0; k < places; ++k) {
+            *--p = char16_t(u'0' + frac % 10);
+            frac /= 10;
+        }
+        *--p = u'.';
     }
-    return negative ? u'-' + s : s;
+    do {
+        *--p = char16_t(u'0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (negative) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 Currency Currency::operator+(Currency o) const { return fromRaw(checked(__int128(raw_) + o.raw_)); }

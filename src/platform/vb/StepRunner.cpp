@@ -5,7 +5,7 @@ namespace vb {
 namespace {
 
 template <typename It>
-int run(It first, It last, const Reporter& report) {
+int run(It first, It last, ReporterRef report) {
     for (It it = first; it != last; ++it) {
         for (;;) {
             int answer;
@@ -25,11 +25,11 @@ int run(It first, It last, const Reporter& report) {
 
 }  // namespace
 
-int runSteps(std::initializer_list<Step> steps, const Reporter& report) {
+int runSteps(std::initializer_list<StepRef> steps, ReporterRef report) {
     return run(steps.begin(), steps.end(), report);
 }
 
-int runSteps(const std::vector<Step>& steps, const Reporter& report) { return run(steps.begin(), steps.end(), report); }
+int runSteps(const std::vector<Step>& steps, ReporterRef report) { return run(steps.begin(), steps.end(), report); }
 
 int ignoreErrors(const Error&) { return step::Next; }
 

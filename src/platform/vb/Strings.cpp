@@ -41,6 +41,27 @@ qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, Compare
     const qsizetype n = find.size();
     if (n == 0) return from <= s.size() ? from : -1;
     const QChar first = upper(find[0]);
+    const auto matchesAt = [&](qsizetype i) {
+        qsizetype k = 1;
+        while (k < n && upper(s[i + k]) == upper(find[k])) ++k;
+        return k == n;
+    };
+    // An ASCII letter in an all-ASCII text can only be itself in either case: both are found by the plain search,
+    // which reads the text many characters at a time. A save's batch is some thousands of characters.
+    if (first.unicode() >= u'A' && first.unicode() <= u'Z' && QtPrivate::isAscii(s)) {
+        const QChar lower(first.unicode() + 32);
+        qsizetype i = std::max<qsizetype>(from, 0);
+        qsizetype up = s.indexOf(first, i), low = s.indexOf(lower, i);
+        for (;;) {
+            i = up < 0 ? low : low < 0 ? up : std::min(up, low);
+            if (i < 0 || i + n > s.size()) return -1;
+            if (matchesAt(i)) return i;
+            if (i == up)
+                up = s.indexOf(first, i + 1);
+            else
+                low = s.indexOf(lower, i + 1);
+        }
+    }
     // Only that very character folds to an ASCII character that is not a letter ("@", blanks, brackets).
     const bool jumps = first.unicode() < 0x80 && !first.isLetter();
     for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= s.size(); ++i) {
@@ -50,9 +71,7 @@ qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, Compare
         } else if (upper(s[i]) != first) {
             continue;
         }
-        qsizetype k = 1;
-        while (k < n && upper(s[i + k]) == upper(find[k])) ++k;
-        if (k == n) return i;
+        if (matchesAt(i)) return i;
     }
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "Raised.h"
 #include "TestEnv.h"
 
+#include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqliteEngine.h"
 #include "platform/ado/Transaction.h"
@@ -229,6 +230,41 @@ TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults)
     Recordset ro;
     ro.Open("SELECT * FROM MA_MOVILES", cn);
     EXPECT_EQ(errorOf([&] { ro.AddNew(); }), err::NotUpdatable);
+}
+
+// One text run with other values each time: the values are data, the table's identity, defaults and checks apply as
+// to any write, and a refused row raises as Execute does and leaves the next run unharmed.
+TEST_F(EmbeddedDatabaseTest, ACommandRunsOneTextWithItsValuesBoundAsData) {
+    Connection cn = open();
+    Command c;
+    c.setActiveConnection(cn);
+    c.setCommandText("INSERT INTO MA_MOVILES (\"PATENTE\", MARCA, IMPORTE) VALUES (?, ?, ?)");
+    int32_t filas = -1;
+    c.Execute(&filas, {vb::Variant(QStringLiteral("AE111AA")), vb::Variant(QStringLiteral("O'N'); DELETE FROM MA_MOVILES")),
+                       vb::Variant(vb::CDec(vb::Variant(QStringLiteral("12,5"))))});
+    EXPECT_EQ(filas, 1);
+    EXPECT_EQ(errorOf([&] {
+                  c.Execute(nullptr, {vb::Variant(QStringLiteral("AB123CD")), vb::Variant::null(), vb::Variant::null()});
+              }),
+              err::DB_E_INTEGRITYVIOLATION);
+    EXPECT_EQ(cn.Errors()[0].SQLState, "23000");
+    c.Execute(nullptr, {vb::Variant(QStringLiteral("AE222BB")), vb::Variant::null(), vb::Variant::null()});
+
+    Recordset rs = cn.Execute("SELECT PATENTE, MARCA, IMPORTE, ESTADO FROM MA_MOVILES WHERE ID > 3 ORDER BY ID");
+    QStringList vistas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList fila;
+        for (int i = 0; i < 4; ++i) fila << (rs.Fields(i).Value().isNull() ? "Null" : vb::CStr(rs.Fields(i).Value()));
+        vistas << fila.join('|');
+    }
+    EXPECT_EQ(vistas, (QStringList{"AE111AA|O'N'); DELETE FROM MA_MOVILES|12,5|ACTIVO", "AE222BB|Null|Null|ACTIVO"}))
+        << "identities drawn, the default applied, the text stored as given";
+
+    Command cerrada;
+    cerrada.setActiveConnection(Connection());
+    cerrada.setCommandText("DELETE FROM MA_MOVILES");
+    EXPECT_EQ(errorOf([&] { cerrada.Execute(); }), err::ConnectionInvalid);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES"), 5);
 }
 
 TEST_F(EmbeddedDatabaseTest, RowsWrittenThroughAWritableViewAreReadBackByTheirKey) {

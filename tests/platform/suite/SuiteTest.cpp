@@ -80,6 +80,11 @@ TEST(UtilTextosTest, JustificationAndCodes) {
     EXPECT_EQ(t.CantidadPalabras("  uno dos\ttres "), 3);
     EXPECT_TRUE(t.EstaEnLista(" fc ", QStringList{"FA", "FC"}));
     EXPECT_FALSE(t.EstaEnLista("ND", "FA,FC"));
+    EXPECT_TRUE(t.EstaEnLista(" nd ", "FA, nD ,FC"));
+    EXPECT_TRUE(t.EstaEnLista("fc", "FA,FC"));
+    EXPECT_FALSE(t.EstaEnLista("F", "FA,FC"));
+    EXPECT_TRUE(t.EstaEnLista(" ", "A,,B"));   // an empty entry matches a blank value
+    EXPECT_FALSE(t.EstaEnLista("", "A,B"));
 }
 
 // A day/month/year text becomes the literal both engines read the same way; a text that is no date raises.

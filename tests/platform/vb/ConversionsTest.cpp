@@ -3,6 +3,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace vb;
@@ -118,12 +119,14 @@ TEST_F(ConversionsTest, ValReadsTheLeadingNumberWithAPoint) {
         {"12,5", 12},   {"12.5", 12.5},     {"  1 2\t3abc", 123}, {"-.5", -0.5}, {"- 5", -5},
         {"1.2.3", 1.2}, {"1e3", 1000},      {"2D2x", 200},        {"1e", 1},     {"&HFF", 255},
         {"&HFFFF", -1}, {"&H10000", 65536}, {"&O17", 15},         {"&H", 0},     {"abc", 0},
-        {"", 0},        {"$5", 0}};
+        {"", 0},        {"$5", 0},          {"00000345", 345},    {"+7", 7},     {"999999999999999", 999999999999999.0},
+        {"9999999999999999", 9999999999999999.0}, {"12345678901234567890", 12345678901234567890.0}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_DOUBLE_EQ(Val(text), expected);
     }
     EXPECT_EQ(errorOf([] { Val("1e999"); }), err::Overflow);
+    EXPECT_TRUE(std::signbit(Val("-0")));
 }
 
 TEST_F(ConversionsTest, IsNumericAndIsDateFollowTheRegionalSettings) {

@@ -59,6 +59,23 @@ TEST_F(StringsTest, SearchAndReplace) {
     EXPECT_EQ(InStr(7, "xxABxAB", "ab", vbTextCompare), 0);
     EXPECT_EQ(InStr("ı", "I", vbTextCompare), 1);
     EXPECT_EQ(InStr("a (B", " (b", vbTextCompare), 2);
+    // An ASCII text is searched for either case of the first letter; a text beyond ASCII, character by character.
+    const struct {
+        const char* text;
+        const char* find;
+        int start;
+        int at;
+    } letras[] = {
+        {"insert into t values (1)", "VALUES", 1, 15}, {"ccc Cre create", "CREATE", 1, 9},
+        {"xCREATe", "create", 1, 2},                   {"create", "CREATE", 2, 0},
+        {"crea", "CREATE", 1, 0},                      {"Cc", "cC", 1, 1},
+        {"Estación: DROP", "drop", 1, 11},             {"ıNSERT", "insert", 1, 1},
+        {"abc", "C", 3, 3},
+    };
+    for (const auto& c : letras) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(InStr(c.start, QString::fromUtf8(c.text), QString::fromUtf8(c.find), vbTextCompare), c.at);
+    }
     EXPECT_EQ(Replace("a @Admin_T, @ADMIN_u @", "@admin_", "", 1, -1, vbTextCompare), "a T, u @");
     EXPECT_EQ(Replace("a b", " x", "-", 1, -1, vbTextCompare), "a b");
     EXPECT_EQ(Split("a,b,,c", ","), QStringList({"a", "b", "", "c"}));
