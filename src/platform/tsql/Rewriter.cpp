@@ -1170,12 +1170,7 @@ Batch splitBatch(const QString& batch) {
     Batch out = splitText(batch);
     // Kept from the second time a text comes (most texts of an insert come once).
     QMutexLocker l(&c.lock);
-    const size_t h = qHash(batch);
-    if (!c.batchesSeen.contains(h)) {
-        if (c.batchesSeen.size() >= CacheEntries) c.batchesSeen.clear();
-        c.batchesSeen.insert(h);
-        return out;
-    }
+    if (!seenBefore(c.batchesSeen, qHash(batch))) return out;
     const QStringList texts = out;
     remember(c.batches, c.batchChars, batch, texts, charsOf(texts));
     return out;

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tsql::detail {
@@ -251,10 +252,26 @@ struct Cache {
 Cache& cache();
 qsizetype charsOf(const Plan& p);
 qsizetype charsOf(const QStringList& l);
-void remember(QHash<QString, std::shared_ptr<const Plan>>& map, qsizetype& chars, const QString& key,
-              const std::shared_ptr<const Plan>& value, qsizetype size);
-void remember(QHash<QString, QStringList>& map, qsizetype& chars, const QString& key, const QStringList& value,
-              qsizetype size);
+
+// Adds key -> value unless it alone would take a large share; empties the cache first when it is full. `size` is
+// what the value holds beside its key.
+template <typename V>
+void remember(QHash<QString, V>& map, qsizetype& chars, const QString& key, const std::type_identity_t<V>& value,
+              qsizetype size) {
+    size += key.size();
+    if (size > CacheChars / 8) return;
+    if (chars + size > CacheChars || map.size() >= CacheEntries) {
+        map.clear();
+        chars = 0;
+    }
+    if (map.contains(key)) return;
+    map.insert(key, value);
+    chars += size;
+}
+
+// Caches keep a text from the second time it comes (most texts of an insert come once): true when the text of this
+// hash came before, else it is noted (all notes forgotten past CacheEntries of them).
+bool seenBefore(QSet<size_t>& seen, size_t hash);
 
 // The invariants a plan keeps for the session that runs it (checked in debug builds).
 void checkPlan(const Plan& p);

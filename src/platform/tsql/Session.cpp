@@ -105,9 +105,8 @@ struct Session::Impl {
         QSet<size_t> seenOnce;                      // hashes of statement texts run once
         QHash<QString, double> reals;               // decimal literals as SQLite reads them
 
-        // Batches split before, by the hash of their text (the text tells two apart), their statements with what
-        // is Known of them. Kept from the second time a text comes: most texts of a save come once.
-        QHash<size_t, std::pair<QString, Batch>> batches;
+        // Batches split before, by their text, their statements with what is Known of them.
+        QHash<QString, Batch> batches;
         qsizetype batchChars = 0;
         QSet<size_t> batchesSeen;
         quint64 generation = 1;                     // counts the times all of the above was forgotten
@@ -139,30 +138,17 @@ struct Session::Impl {
     }
 
     Batch split(const QString& text) {
-        const size_t h = qHash(text);
-        auto& batches = caches.batches;
-        if (const auto it = batches.constFind(h); it != batches.constEnd() && it->first == text) return it->second;
+        if (const auto it = caches.batches.constFind(text); it != caches.batches.constEnd()) return it.value();
         Batch out = splitText(text);
-        auto& seen = caches.batchesSeen;
-        if (!seen.contains(h)) {
-            if (seen.size() >= CacheEntries) seen.clear();
-            seen.insert(h);
-            return out;
-        }
-        // Bound as the process-wide split cache: a staging runs thousands of texts between two runs of one.
-        if (text.size() > CacheChars / 8) return out;
-        if (batches.size() >= CacheEntries || caches.batchChars + text.size() > CacheChars) {
-            batches.clear();
-            caches.batchChars = 0;
-        }
+        if (!seenBefore(caches.batchesSeen, qHash(text))) return out;
         Batch kept;
         kept.reserve(out.size());
         for (Statement& st : out) {
             st.known = std::make_shared<Known>();
             kept << Statement{st.text, {}, st.known};
         }
-        batches.insert(h, {text, std::move(kept)});
-        caches.batchChars += text.size();
+        // Bound as the process-wide split cache: a staging runs thousands of texts between two runs of one.
+        remember(caches.batches, caches.batchChars, text, kept, 0);
         return out;
     }
 
@@ -765,14 +751,9 @@ struct Session::Impl {
         if (detail::shapeOf(std::move(split), *made)) shape = made;
         // Kept from the second time a text runs (most texts of an insert run once), a statement without values
         // as such too.
-        auto& seenOnce = caches.seenOnce;
-        const size_t h = qHash(statement);
-        if (seenOnce.contains(h)) {
+        if (seenBefore(caches.seenOnce, qHash(statement))) {
             if (shapes.size() >= 512) shapes.clear();
             shapes.insert(statement, shape);
-        } else {
-            if (seenOnce.size() >= 4096) seenOnce.clear();
-            seenOnce.insert(h);
         }
         return shape;
     }

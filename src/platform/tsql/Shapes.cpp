@@ -32,32 +32,11 @@ qsizetype charsOf(const QStringList& l) {
     return n;
 }
 
-namespace {
-
-// Adds key -> value unless it alone would take a large share; empties the cache first when it is full.
-template <typename V>
-void rememberIn(QHash<QString, V>& map, qsizetype& chars, const QString& key, const V& value, qsizetype size) {
-    size += key.size();
-    if (size > CacheChars / 8) return;
-    if (chars + size > CacheChars || map.size() >= CacheEntries) {
-        map.clear();
-        chars = 0;
-    }
-    if (map.contains(key)) return;
-    map.insert(key, value);
-    chars += size;
-}
-
-}  // namespace
-
-void remember(QHash<QString, std::shared_ptr<const Plan>>& map, qsizetype& chars, const QString& key,
-              const std::shared_ptr<const Plan>& value, qsizetype size) {
-    rememberIn(map, chars, key, value, size);
-}
-
-void remember(QHash<QString, QStringList>& map, qsizetype& chars, const QString& key, const QStringList& value,
-              qsizetype size) {
-    rememberIn(map, chars, key, value, size);
+bool seenBefore(QSet<size_t>& seen, size_t hash) {
+    if (seen.contains(hash)) return true;
+    if (seen.size() >= CacheEntries) seen.clear();
+    seen.insert(hash);
+    return false;
 }
 
 Cache& cache() {
