@@ -12,13 +12,13 @@ OtroPuesto::OtroPuesto(const QString& archivo) {
 OtroPuesto::~OtroPuesto() { suelta(); }
 
 bool OtroPuesto::suelta() {
-    if (proceso_.state() == QProcess::NotRunning) return proceso_.exitStatus() == QProcess::NormalExit &&
-                                                         proceso_.exitCode() == 0;
-    proceso_.closeWriteChannel();
-    if (!proceso_.waitForFinished(30000)) {
-        proceso_.kill();
-        proceso_.waitForFinished();
-        return false;
+    if (proceso_.state() != QProcess::NotRunning) {
+        proceso_.closeWriteChannel();
+        if (!proceso_.waitForFinished(30000)) {
+            proceso_.kill();
+            proceso_.waitForFinished();
+            return false;
+        }
     }
     return proceso_.exitStatus() == QProcess::NormalExit && proceso_.exitCode() == 0;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Another workstation holding the write lock of an SQLite file, from construction until release() (or the end of
+// Another workstation holding the write lock of an SQLite file, from construction until suelta() (or the end of
 // the object). It is a small program of its own, not a fork of the test process: a forked copy of a test process
 // that has run other tests shares its pages, and every page the test then writes is copied while it waits for the
 // lock, which can take longer than the command time-out being measured.
