@@ -115,20 +115,25 @@ const QSet<QString>& keywordSet() {
     return words;
 }
 
-QList<Token> lex(const QString& s) {
-    QList<Token> out;
-    const int n = int(s.size());
-    out.reserve(n / 5 + 4);   // about one token in five characters of the system's statements
+namespace {
+
+// One pass over a text as T-SQL reads it: blanks and comments skipped, and each token handed to the sink as its kind
+// and characters [b, e) (a string's quotes and N included; escaped: it holds a doubled quote; op: the operator's
+// entry in opTexts). Both lex and the literal scan read a text through it, so they never disagree on where a token
+// starts or ends. A text the language refuses goes to the sink's unclosed (a quote or bracket opened at b, never
+// closed), openComment or unexpected (a character no token starts with), whose answer is the walk's.
+const QString opTexts[] = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="), QStringLiteral(">="),
+                           QStringLiteral("!<"), QStringLiteral("!>"), QStringLiteral("||"), QStringLiteral("="),
+                           QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("+"),  QStringLiteral("-"),
+                           QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("%"),  QStringLiteral("&"),
+                           QStringLiteral("|"),  QStringLiteral("^"),  QStringLiteral("~")};
+constexpr int twoCharOps = 7;
+
+template <typename Sink>
+Q_ALWAYS_INLINE bool walk(const QString& text, Sink& sink) {
+    const QChar* s = text.constData();
+    const int n = int(text.size());
     int i = 0;
-    auto push = [&](Tok k, QString&& t, int b, int e, bool nat = false) -> Token& {
-        Token& tok = out.emplaceBack();
-        tok.kind = k;
-        tok.text = std::move(t);
-        tok.pos = b;
-        tok.end = e;
-        tok.national = nat;
-        return tok;
-    };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) { ++i; continue; }
@@ -148,60 +153,29 @@ QList<Token> lex(const QString& s) {
                 }
                 ++i;
             }
-            if (depth > 0) throwSql(113, QStringLiteral("42000"), QStringLiteral("Falta la marca de fin de comentario '*/'."));
+            if (depth > 0) return sink.openComment();
             continue;
         }
         const bool national = (c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'';
-        if (c == u'\'' || national) {
+        if (c == u'\'' || c == u'[' || c == u'"' || national) {
+            const QChar close = c == u'[' ? u']' : c == u'"' ? u'"' : u'\'';
             const int b = i;
             i += national ? 2 : 1;
-            QString v;
-            int from = i;   // start of the characters not yet copied into v
+            bool escaped = false;
             for (;;) {
-                if (i >= n) unclosedQuote(s, b);
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        v += QStringView(s).mid(from, i + 1 - from);
-                        i += 2;
-                        from = i;
-                        continue;
-                    }
-                    if (v.isNull())
-                        v = part(s, from, i);
-                    else
-                        v += QStringView(s).mid(from, i - from);
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            push(Tok::String, std::move(v), b, i, national);
-            continue;
-        }
-        if (c == u'[' || c == u'"') {
-            const QChar close = c == u'[' ? u']' : u'"';
-            const int b = i++;
-            QString v;
-            int from = i;
-            for (;;) {
-                if (i >= n) unclosedQuote(s, b);
+                if (i >= n) return sink.unclosed(b);
                 if (s[i] == close) {
                     if (i + 1 < n && s[i + 1] == close) {
-                        v += QStringView(s).mid(from, i + 1 - from);
+                        escaped = true;
                         i += 2;
-                        from = i;
                         continue;
                     }
-                    if (v.isNull())
-                        v = part(s, from, i);
-                    else
-                        v += QStringView(s).mid(from, i - from);
                     ++i;
                     break;
                 }
                 ++i;
             }
-            push(Tok::QIdent, std::move(v), b, i);
+            sink.token(close == u'\'' ? Tok::String : Tok::QIdent, b, i, national, escaped, 0);
             continue;
         }
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
@@ -209,9 +183,7 @@ QList<Token> lex(const QString& s) {
             if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
                 i += 2;
                 while (i < n && isHexDigit(s[i])) ++i;
-                QString digits = s.mid(b + 2, i - b - 2);
-                if (digits.size() % 2) digits.prepend(u'0');
-                push(Tok::Binary, std::move(digits), b, i);
+                sink.token(Tok::Binary, b, i, false, false, 0);
                 continue;
             }
             while (i < n && s[i].isDigit()) ++i;
@@ -227,58 +199,134 @@ QList<Token> lex(const QString& s) {
                     while (i < n && s[i].isDigit()) ++i;
                 }
             }
-            push(Tok::Number, part(s, b, i), b, i);
+            sink.token(Tok::Number, b, i, false, false, 0);
             continue;
         }
         if (c == u'@') {
             const int b = i++;
             if (i < n && s[i] == u'@') ++i;
             while (i < n && isIdentPart(s[i])) ++i;
-            push(Tok::Variable, part(s, b, i), b, i);
+            sink.token(Tok::Variable, b, i, false, false, 0);
             continue;
         }
         if (isIdentStart(c)) {
             const int b = i++;
             while (i < n && isIdentPart(s[i])) ++i;
-            Token& word = push(Tok::Ident, part(s, b, i), b, i);
-            word.keyword = keywordAnyCase(word.text);
+            sink.token(Tok::Ident, b, i, false, false, 0);
             continue;
         }
         const int b = i;
         switch (c.unicode()) {
-        case '(': push(Tok::LParen, QStringLiteral("("), b, ++i); continue;
-        case ')': push(Tok::RParen, QStringLiteral(")"), b, ++i); continue;
-        case ',': push(Tok::Comma, QStringLiteral(","), b, ++i); continue;
-        case '.': push(Tok::Dot, QStringLiteral("."), b, ++i); continue;
-        case ';': push(Tok::Semi, QStringLiteral(";"), b, ++i); continue;
-        case '?': push(Tok::Param, QStringLiteral("?"), b, ++i); continue;
+        case '(': sink.token(Tok::LParen, b, ++i, false, false, 0); continue;
+        case ')': sink.token(Tok::RParen, b, ++i, false, false, 0); continue;
+        case ',': sink.token(Tok::Comma, b, ++i, false, false, 0); continue;
+        case '.': sink.token(Tok::Dot, b, ++i, false, false, 0); continue;
+        case ';': sink.token(Tok::Semi, b, ++i, false, false, 0); continue;
+        case '?': sink.token(Tok::Param, b, ++i, false, false, 0); continue;
         default: break;
         }
-        static const char* const two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
-        static const QString twoText[] = {QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<="), QStringLiteral(">="),
-                                          QStringLiteral("!<"), QStringLiteral("!>"), QStringLiteral("||")};
-        bool done = false;
-        for (int k = 0; k < int(std::size(two)); ++k) {
-            const char* const t = two[k];
-            if (i + 1 < n && s[i] == QLatin1Char(t[0]) && s[i + 1] == QLatin1Char(t[1])) {
-                push(Tok::Op, QString(twoText[k]), b, i + 2);
-                i += 2;
-                done = true;
-                break;
-            }
-        }
-        if (done) continue;
-        static const QString ops = QStringLiteral("=<>+-*/%&|^~");
-        if (const qsizetype k = ops.indexOf(c); k >= 0) {
-            static const QString opText[] = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral("+"),
-                                             QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%"),
-                                             QStringLiteral("&"), QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
-            push(Tok::Op, QString(opText[k]), b, ++i);
+        int op = -1;
+        if (i + 1 < n)
+            for (int k = 0; k < twoCharOps; ++k)
+                if (s[i] == opTexts[k][0] && s[i + 1] == opTexts[k][1]) {
+                    op = k;
+                    break;
+                }
+        if (op >= 0) {
+            i += 2;
+            sink.token(Tok::Op, b, i, false, false, op);
             continue;
         }
-        throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(c));
+        for (int k = twoCharOps; k < int(std::size(opTexts)); ++k)
+            if (c == opTexts[k][0]) {
+                op = k;
+                break;
+            }
+        if (op >= 0) {
+            sink.token(Tok::Op, b, ++i, false, false, op);
+            continue;
+        }
+        return sink.unexpected(c);
     }
-    return out;
+    return true;
+}
+
+// The text of a quoted token [b, e) of s: what lies between its quotes, each doubled quote read as one.
+QString unquoted(const QString& s, int b, int e, bool national, bool escaped) {
+    const int from = b + (national ? 2 : 1);
+    if (!escaped) return part(s, from, e - 1);
+    const QChar close = national ? QChar(u'\'') : s[b] == u'[' ? QChar(u']') : s[b];
+    QString v;
+    v.reserve(e - 1 - from);
+    for (int i = from; i < e - 1; ++i) {
+        v += s[i];
+        if (s[i] == close) ++i;   // the second of the pair
+    }
+    return v;
+}
+
+}  // namespace
+
+QList<Token> lex(const QString& s) {
+    struct Lexed {
+        const QString& s;
+        QList<Token> out;
+        void token(Tok k, int b, int e, bool national, bool escaped, int op) {
+            Token& tok = out.emplaceBack();
+            tok.kind = k;
+            tok.pos = b;
+            tok.end = e;
+            tok.national = national;
+            switch (k) {
+            case Tok::String:
+            case Tok::QIdent: tok.text = unquoted(s, b, e, national, escaped); break;
+            case Tok::Binary: {
+                QString digits = s.mid(b + 2, e - b - 2);
+                if (digits.size() % 2) digits.prepend(u'0');
+                tok.text = std::move(digits);
+                break;
+            }
+            case Tok::Op: tok.text = opTexts[op]; break;
+            case Tok::LParen: tok.text = QStringLiteral("("); break;
+            case Tok::RParen: tok.text = QStringLiteral(")"); break;
+            case Tok::Comma: tok.text = QStringLiteral(","); break;
+            case Tok::Dot: tok.text = QStringLiteral("."); break;
+            case Tok::Semi: tok.text = QStringLiteral(";"); break;
+            case Tok::Param: tok.text = QStringLiteral("?"); break;
+            case Tok::Ident:
+                tok.text = part(s, b, e);
+                tok.keyword = keywordAnyCase(tok.text);
+                break;
+            default: tok.text = part(s, b, e); break;
+            }
+        }
+        bool unclosed(int at) { unclosedQuote(s, at); }
+        bool openComment() { throwSql(113, QStringLiteral("42000"), QStringLiteral("Falta la marca de fin de comentario '*/'.")); }
+        bool unexpected(QChar c) { throwSql(102, QStringLiteral("42000"), QStringLiteral("Sintaxis incorrecta cerca de '%1'.").arg(c)); }
+    } sink{s, {}};
+    sink.out.reserve(s.size() / 5 + 4);   // about one token in five characters of the system's statements
+    walk(s, sink);
+    return std::move(sink.out);
+}
+
+bool scanLiterals(const QString& s, QVarLengthArray<Literal, 64>& out) {
+    struct Scanned {
+        QVarLengthArray<Literal, 64>& out;
+        void token(Tok k, int b, int e, bool national, bool escaped, int) {
+            if (k == Tok::String) out.append(Literal{b, e, national ? Literal::National : Literal::Text, escaped});
+            else if (k == Tok::Number) out.append(Literal{b, e, Literal::Number, false});
+        }
+        bool unclosed(int) { return false; }
+        bool openComment() { return false; }
+        bool unexpected(QChar) { return false; }
+    } sink{out};
+    out.clear();
+    return walk(s, sink);
+}
+
+QString literalText(const QString& s, const Literal& l) {
+    if (l.kind == Literal::Number) return part(s, l.pos, l.end);
+    return unquoted(s, l.pos, l.end, l.kind == Literal::National, l.escaped);
 }
 
 }  // namespace tsql::detail

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <array>
 
@@ -85,6 +86,20 @@ bool containsUpper(const QSet<QString>& words, QStringView word);
 
 // Throws vb::Error (syntax, 102) on an unterminated quote, bracket or comment.
 QList<Token> lex(const QString& text);
+
+// A text or number literal of a text, as lex reads it: characters [pos, end), quotes and N included.
+struct Literal {
+    enum Kind : quint8 { Text, National, Number };
+    int pos = 0;
+    int end = 0;
+    Kind kind = Text;
+    bool escaped = false;   // a text holding a doubled quote
+};
+// The literals of a text, in order, read as lex reads it but without making its tokens. False where lex would
+// refuse the text (lex then tells why).
+bool scanLiterals(const QString& text, QVarLengthArray<Literal, 64>& out);
+// A literal's value as lex gives its token's text (a text unquoted, its doubled quotes made single).
+QString literalText(const QString& text, const Literal& literal);
 
 }  // namespace tsql::detail
 

@@ -1124,7 +1124,7 @@ Batch::operator QStringList() const {
 
 namespace detail {
 
-Batch splitText(const QString& batch) {
+Batch splitText(const QString& batch, QList<int>* starts) {
     Batch out;
     const QList<Token> toks = lex(batch);
     Context cx;
@@ -1140,6 +1140,7 @@ Batch splitText(const QString& batch) {
             QList<Token> own = toks.mid(i, last - i);   // never empty: last > i
             // A batch of one statement from its first character keeps the batch's tokens as they are (not copied).
             const int offset = own.front().pos;
+            if (starts) *starts << offset;
             if (offset != 0)
                 for (Token& t : own) {
                     t.pos -= offset;

@@ -67,7 +67,8 @@ using KeyLookup = std::function<bool(const QString& table, const QString& column
 std::shared_ptr<const Plan> planFor(const QString& statement);
 // The statements of a batch, each with its tokens, read anew (splitBatch and a session keep them by text).
 // Throws SqlError as lex does.
-Batch splitText(const QString& batch);
+// With starts, the first character of each statement in the batch.
+Batch splitText(const QString& batch, QList<int>* starts = nullptr);
 // The same with the expressions typed by the columns schema declares; not cached (it depends on the schema).
 // With keys, a page read by NOT IN over a unique key in a total order becomes LIMIT/OFFSET (pagesAsOffset).
 std::shared_ptr<const Plan> planFor(const QString& statement, const SchemaLookup& schema, const KeyLookup* keys = nullptr);
@@ -89,6 +90,10 @@ bool shapeOf(const QString& statement, Shape& shape);
 // The same from the statement's tokens, as splitBatch read them (or from its text when it has none).
 bool shapeOf(const Statement& statement, Shape& shape);
 bool shapeOf(Statement&& statement, Shape& shape);   // the same, numbering its own tokens in place
+// What a literal's value tells a shape (text: a text's characters, quoted or not, or a number as written): 0 when
+// no shape takes it out (a blank text, a whole number beyond 64 bits), else its kind and, for a number, the type the
+// shape's key records. Literals of one class in one place give one key.
+quint64 valueClass(Tok kind, bool national, QStringView text);
 // The plan of a shape typed by schema as planFor types a statement (not cached); null when the rewrite did not
 // carry every value as its parameter (the statement is then run as written). Throws SqlError as planFor does.
 std::shared_ptr<const Plan> planForShape(const Shape& shape, const SchemaLookup& schema, const KeyLookup* keys = nullptr);

@@ -13,6 +13,9 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace tsql {
 
 using namespace detail;
@@ -52,6 +55,34 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 namespace detail {
 
+// A prepared statement with its columns described once: the description (names, declared types, base
+// columns, nullability) costs more than running a short query, and stays the same until SQLite recompiles it.
+// Finalized when the last holder lets go: a statement running stays valid while the cache is emptied (a
+// statement prepared for its values may fill the cache).
+struct Prepared {
+    sqlite3_stmt* st = nullptr;
+    bool described = false;
+    int compiledAs = 0;          // SQLite's recompilation count when described
+    QList<Column> columns;
+    QList<TypeSpec> types;       // of each column, as declared
+
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { sqlite3_finalize(st); }
+};
+
+// The SQLite statement a plan's first statement was last prepared as, with its text as run: a statement run again
+// finds it without its text being hashed and compared in the cache. It holds while the caches it was made from
+// were not forgotten (generation at) and the statement was not finalized.
+struct Ready {
+    std::weak_ptr<Prepared> prepared;
+    const Plan* plan = nullptr;
+    quint64 at = 0;
+    QString sql;
+    bool drawn = false;   // the identity value drawn in the statement
+};
+
 // What a session learnt of one statement of a batch it keeps: its shape, which holds whatever the schema, and its
 // plans, which hold while the caches they were made from were not forgotten since (the generation they were made in).
 struct Known {
@@ -61,27 +92,44 @@ struct Known {
     quint64 shapePlanAt = 0;                   // 0: not made yet
     std::shared_ptr<const Plan> plan;
     quint64 planAt = 0;
+    // A statement split from a kept skeleton: its shape is the skeleton's with this statement's values (ownShape,
+    // without tokens), and only the shape plan is known (the text plan of the skeleton's text is not this text's).
+    bool own = false;
+    Shape ownShape;
+    std::shared_ptr<Ready> shapeReady;         // shared by the statements of a skeleton
+    Ready ready;                               // of the text plan
+};
+
+// A batch kept by its skeleton: its text with every text and number literal replaced by a mark of its kind. A batch
+// of the same skeleton whose literals taken out as values are of the same classes, and whose other literals are the
+// same, splits as the kept one did, each statement with the kept shape and plan and its own values: the cash save and
+// the ledger staging write such batches over and over, with new numbers, amounts and dates.
+struct Skeleton {
+    struct Part {                               // one statement of the batch
+        int pos = 0;                            // its characters in the batch
+        int end = 0;
+        int firstLiteral = 0;                   // the literals within it
+        int endLiteral = 0;
+        QString text;
+        std::shared_ptr<Known> known;           // what its run taught; used as it is by a statement taking no value
+        std::shared_ptr<const Shape> shape;     // null: the statement takes no value (its text never changes)
+        QList<int> values;                      // the literal each value of the shape is
+        std::shared_ptr<const Plan> plan;       // the shape's plan, made at generation planAt
+        quint64 planAt = 0;
+        std::shared_ptr<Ready> ready;
+    };
+    QString text;
+    QList<Literal> literals;
+    QList<quint64> classes;                     // of each literal taken as a value; 0 for one left in the text
+    QList<Part> parts;
+    bool complete = false;                      // learnt from the statements' first run
+    bool usable = false;
 };
 
 }  // namespace detail
 
 struct Session::Impl {
-    // A prepared statement with its columns described once: the description (names, declared types, base
-    // columns, nullability) costs more than running a short query, and stays the same until SQLite recompiles it.
-    // Finalized when the last holder lets go: a statement running stays valid while the cache is emptied (a
-    // statement prepared for its values may fill the cache).
-    struct Prepared {
-        sqlite3_stmt* st = nullptr;
-        bool described = false;
-        int compiledAs = 0;          // SQLite's recompilation count when described
-        QList<Column> columns;
-        QList<TypeSpec> types;       // of each column, as declared
-
-        Prepared() = default;
-        Prepared(const Prepared&) = delete;
-        Prepared& operator=(const Prepared&) = delete;
-        ~Prepared() { sqlite3_finalize(st); }
-    };
+    using Prepared = detail::Prepared;
 
     // What the session keeps from one statement to the next. Most of it rests on the schema as it stood when it
     // was read, and is forgotten at one point (forget) when the schema changes, here or on another connection; the
@@ -109,6 +157,10 @@ struct Session::Impl {
         QHash<QString, Batch> batches;
         qsizetype batchChars = 0;
         QSet<size_t> batchesSeen;
+        // Batches by the hash of their skeleton, kept from the second time a skeleton comes.
+        QHash<size_t, Skeleton> skeletons;
+        qsizetype skeletonChars = 0;
+        QSet<size_t> skeletonsSeen;
         quint64 generation = 1;                     // counts the times all of the above was forgotten
     };
 
@@ -134,29 +186,211 @@ struct Session::Impl {
         caches.uniqueKeys.clear();
         caches.batches.clear();
         caches.batchChars = 0;
+        caches.skeletons.clear();
+        caches.skeletonChars = 0;
         ++caches.generation;   // plans a running batch holds are made again
     }
 
+    long long skeletonRuns = 0;   // batches split from a kept skeleton
+
     Batch split(const QString& text) {
         if (const auto it = caches.batches.constFind(text); it != caches.batches.constEnd()) return it.value();
-        Batch out = splitText(text);
-        if (!seenBefore(caches.batchesSeen, qHash(text))) return out;
-        Batch kept;
-        kept.reserve(out.size());
-        for (Statement& st : out) {
-            st.known = std::make_shared<Known>();
-            kept << Statement{st.text, {}, st.known};
+        QVarLengthArray<Literal, 64> literals;
+        const bool scanned = scanLiterals(text, literals);   // a text lex refuses is split below, which tells why
+        size_t skeleton = 0;
+        if (scanned) {
+            skeleton = skeletonHash(text, literals);
+            if (const auto it = caches.skeletons.find(skeleton); it != caches.skeletons.end()) {
+                if (!it->complete && !complete(*it)) {
+                    caches.skeletonChars -= it->text.size();
+                    caches.skeletons.erase(it);
+                } else if (Batch out; fromSkeleton(*it, text, literals, out)) {
+                    ++skeletonRuns;
+                    return out;
+                }
+            }
         }
-        // Bound as the process-wide split cache: a staging runs thousands of texts between two runs of one.
-        remember(caches.batches, caches.batchChars, text, kept, 0);
+        QList<int> starts;
+        Batch out = splitText(text, scanned ? &starts : nullptr);
+        const bool keep = seenBefore(caches.batchesSeen, qHash(text));
+        const bool learn = scanned && !caches.skeletons.contains(skeleton) && seenBefore(caches.skeletonsSeen, skeleton);
+        if (!keep && !learn) return out;
+        for (Statement& st : out) st.known = std::make_shared<Known>();
+        if (keep) {
+            Batch kept;
+            kept.reserve(out.size());
+            for (const Statement& st : std::as_const(out)) kept << Statement{st.text, {}, st.known};
+            // Bound as the process-wide split cache: a staging runs thousands of texts between two runs of one.
+            remember(caches.batches, caches.batchChars, text, kept, 0);
+        }
+        if (learn) learnSkeleton(skeleton, text, literals, out, starts);
         return out;
     }
 
+    static size_t skeletonHash(const QString& text, const QVarLengthArray<Literal, 64>& literals) {
+        size_t h = size_t(literals.size());
+        int at = 0;
+        for (const Literal& l : literals) {
+            h = qHash(QStringView(text).mid(at, l.pos - at), h);
+            h = (h ^ size_t(l.kind + 1)) * size_t(0x100000001b3ULL);
+            at = l.end;
+        }
+        return qHash(QStringView(text).mid(at), h);
+    }
+
+    // The characters of a literal that tell its class: a text's between its quotes, a number's as written.
+    static QStringView classed(const QString& text, const Literal& l) {
+        const int from = l.pos + (l.kind == Literal::Number ? 0 : l.kind == Literal::National ? 2 : 1);
+        const int to = l.kind == Literal::Number ? l.end : l.end - 1;
+        return QStringView(text).mid(from, to - from);
+    }
+
+    static quint64 classOf(const QString& text, const Literal& l) {
+        return valueClass(l.kind == Literal::Number ? Tok::Number : Tok::String, l.kind == Literal::National, classed(text, l));
+    }
+
+    // Notes a batch's skeleton with the statements it split into; what they learn when they run (their shapes and
+    // plans) completes it at the next batch of the skeleton.
+    void learnSkeleton(size_t hash, const QString& text, const QVarLengthArray<Literal, 64>& literals, const Batch& out,
+                       const QList<int>& starts) {
+        if (text.size() > CacheChars / 8 || starts.size() != out.size()) return;
+        auto& skeletons = caches.skeletons;
+        if (skeletons.size() >= 256 || caches.skeletonChars + text.size() > CacheChars) {
+            skeletons.clear();
+            caches.skeletonChars = 0;
+        }
+        Skeleton k;
+        k.text = text;
+        k.literals = QList<Literal>(literals.cbegin(), literals.cend());
+        auto firstFrom = [&](int pos) {
+            return int(std::lower_bound(literals.cbegin(), literals.cend(), pos,
+                                        [](const Literal& l, int p) { return l.pos < p; }) -
+                       literals.cbegin());
+        };
+        k.parts.reserve(out.size());
+        for (int i = 0; i < out.size(); ++i) {
+            Skeleton::Part& p = k.parts.emplaceBack();
+            p.pos = starts[i];
+            p.end = starts[i] + int(out[i].text.size());
+            p.firstLiteral = firstFrom(p.pos);
+            p.endLiteral = firstFrom(p.end);
+            p.text = out[i].text;
+            p.known = out[i].known;
+        }
+        caches.skeletonChars += text.size();
+        skeletons.insert(hash, std::move(k));
+    }
+
+    // Completes a skeleton from its statements' first run: usable when each statement that took values out ran by
+    // its shape's one SQLite statement, each value being one of the batch's literals. False when some statement did
+    // not run (it is noted again at the next batch).
+    bool complete(Skeleton& k) {
+        for (const Skeleton::Part& p : std::as_const(k.parts))
+            if (!p.known->shaped) return false;
+        k.complete = true;
+        k.classes.fill(0, k.literals.size());
+        for (Skeleton::Part& p : k.parts) {
+            const Known& known = *p.known;
+            if (!known.shape) continue;
+            const Plan* plan = known.shapePlan.get();
+            if (!plan || known.shapePlanAt != caches.generation || plan->kind != Plan::Kind::Sql || plan->sql.size() != 1 ||
+                plan->keyed)
+                return true;
+            for (const Token& v : known.shape->values) {
+                const int at = p.pos + v.pos;
+                const auto l = std::lower_bound(k.literals.cbegin() + p.firstLiteral, k.literals.cbegin() + p.endLiteral, at,
+                                                [](const Literal& x, int pos) { return x.pos < pos; });
+                if (l == k.literals.cbegin() + p.endLiteral || l->pos != at || l->end != p.pos + v.end) return true;
+                const Literal::Kind kind = v.is(Tok::Number) ? Literal::Number : v.national ? Literal::National : Literal::Text;
+                const int index = int(l - k.literals.cbegin());
+                const quint64 c = classOf(k.text, *l);
+                if (l->kind != kind || c == 0 || k.classes[index] != 0) return true;
+                k.classes[index] = c;
+                p.values << index;
+            }
+            p.shape = known.shape;
+            p.plan = known.shapePlan;
+            p.planAt = known.shapePlanAt;
+            p.ready = known.shapeReady ? known.shapeReady : std::make_shared<Ready>();
+        }
+        k.usable = true;
+        return true;
+    }
+
+    // The statements of text from the kept skeleton k, when text is k's text but for the values k's statements take
+    // out, each of the class it had there. Compared in place: the hash only found k.
+    bool fromSkeleton(const Skeleton& k, const QString& text, const QVarLengthArray<Literal, 64>& literals, Batch& out) {
+        const qsizetype count = literals.size();
+        if (!k.usable || count != k.literals.size()) return false;
+        const QChar* a = text.constData();
+        const QChar* b = k.text.constData();
+        auto same = [](const QChar* x, const QChar* y, int n) { return std::memcmp(x, y, size_t(n) * sizeof(QChar)) == 0; };
+        QVarLengthArray<int, 65> shift(count + 1);   // what the literals before each one added to the text's length
+        shift[0] = 0;
+        int atA = 0, atB = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const Literal& x = literals[i];
+            const Literal& y = k.literals[i];
+            if (x.kind != y.kind || x.pos - atA != y.pos - atB || !same(a + atA, b + atB, x.pos - atA)) return false;
+            const int nx = x.end - x.pos, ny = y.end - y.pos;
+            if (k.classes[i] == 0) {
+                if (nx != ny || !same(a + x.pos, b + y.pos, nx)) return false;
+            } else if (classOf(text, x) != k.classes[i]) {
+                return false;
+            }
+            shift[i + 1] = shift[i] + nx - ny;
+            atA = x.end;
+            atB = y.end;
+        }
+        if (text.size() - atA != k.text.size() - atB || !same(a + atA, b + atB, int(text.size()) - atA)) return false;
+        for (const Skeleton::Part& p : k.parts)
+            if (p.shape && p.planAt != caches.generation) return false;
+        out.reserve(k.parts.size());
+        for (const Skeleton::Part& p : k.parts) {
+            if (!p.shape) {
+                out << Statement{p.text, {}, p.known};
+                continue;
+            }
+            const int from = p.pos + shift[p.firstLiteral];
+            const int to = p.end + shift[p.endLiteral];
+            auto known = std::make_shared<Known>();
+            known->shaped = true;
+            known->own = true;
+            known->shapePlan = p.plan;
+            known->shapePlanAt = p.planAt;
+            known->shapeReady = p.ready;
+            Shape& shape = known->ownShape;
+            shape.key = p.shape->key;
+            shape.columns = p.shape->columns;
+            shape.table = p.shape->table;
+            shape.values.reserve(p.values.size());
+            for (int j = 0; j < p.values.size(); ++j) {
+                const Literal& l = literals[p.values[j]];
+                const Token& model = p.shape->values[j];
+                Token& t = shape.values.emplaceBack();
+                t.kind = model.kind;
+                t.national = model.national;
+                t.param = model.param;
+                t.pos = l.pos - from;
+                t.end = l.end - from;
+                t.text = literalText(text, l);
+            }
+            out << Statement{from == 0 && to == text.size() ? text : text.mid(from, to - from), {}, std::move(known)};
+        }
+        return true;
+    }
+
+    // Asked before every write of typed columns: prepared once, not looked up by its text each time.
+    sqlite3_stmt* versionStatement = nullptr;
+
     int schemaVersion() {
-        int rc;
-        const std::shared_ptr<Prepared> p = prepare(QStringLiteral("PRAGMA schema_version"), rc);
-        const int version = p && sqlite3_step(p->st) == SQLITE_ROW ? sqlite3_column_int(p->st, 0) : -1;
-        if (p) sqlite3_reset(p->st);
+        if (!versionStatement && sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &versionStatement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(versionStatement);
+            versionStatement = nullptr;
+            return -1;
+        }
+        const int version = sqlite3_step(versionStatement) == SQLITE_ROW ? sqlite3_column_int(versionStatement, 0) : -1;
+        sqlite3_reset(versionStatement);
         return version;
     }
 
@@ -380,7 +614,7 @@ struct Session::Impl {
 
     // Runs a plan's statements. With a shape, the plan is the shape's and its values are bound; false when its
     // statement does not prepare (nothing ran: the caller runs the statement as written, which reports the fault).
-    bool runSql(const Plan& p, BatchResult& r, const Shape* shape = nullptr) {
+    bool runSql(const Plan& p, BatchResult& r, const Shape* shape = nullptr, Ready* ready = nullptr) {
         const bool guardedDdl = p.sql.size() > 1 || p.after != Plan::After::None || p.dropsRowTriggers;
         if (guardedDdl && control(Savepoint) != SQLITE_OK) {
             fail(r, fromSqlite(db, sqlite3_errcode(db), QStringLiteral("SAVEPOINT")));
@@ -398,34 +632,45 @@ struct Session::Impl {
         try {
             if (p.dropsRowTriggers) dropRowTriggers(db, p.table);
             for (int i = 0; i < p.sql.size(); ++i) {
-                QString sql = p.sql[i];
-                if (i == 0 && p.columnListAt >= 0) {
-                    const QStringList cols = insertColumns(db, p.table);
-                    if (cols.isEmpty()) throwSql(208, QStringLiteral("42S02"), QStringLiteral("El nombre de objeto '%1' no es válido.").arg(p.table));
-                    sql.insert(p.columnListAt, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") "));
-                }
+                QString sql;
                 QString drawn;
-                if (i == 0 && p.identityValueAt >= 0 && !p.table.isEmpty()) {
-                    // The identity value drawn here, in the statement itself (so within its transaction), when
-                    // the counter only grows: the trigger then finds the row numbered and leaves it as written.
-                    const QString id = identityOf(p.table);
-                    if (!id.isEmpty() && !p.insertColumns.contains(id, Qt::CaseInsensitive) && identityStep(p.table) > 0) {
-                        sql.insert(p.identityValueAt,
-                                   QStringLiteral(", (SELECT last + increment FROM __tsql_identity WHERE tbl = %1)").arg(quoteLiteral(p.table)));
-                        sql.insert(p.identityColumnAt, QStringLiteral(", ") + quoteName(id));
-                        drawn = p.table;
+                int rc = SQLITE_OK;
+                std::shared_ptr<Prepared> prepared;
+                if (i == 0 && ready && ready->plan == &p && ready->at == caches.generation) prepared = ready->prepared.lock();
+                if (prepared) {
+                    sql = ready->sql;
+                    if (ready->drawn) drawn = p.table;
+                } else {
+                    sql = p.sql[i];
+                    if (i == 0 && p.columnListAt >= 0) {
+                        const QStringList cols = insertColumns(db, p.table);
+                        if (cols.isEmpty()) throwSql(208, QStringLiteral("42S02"), QStringLiteral("El nombre de objeto '%1' no es válido.").arg(p.table));
+                        sql.insert(p.columnListAt, QLatin1Char('(') + cols.join(QStringLiteral(", ")) + QStringLiteral(") "));
                     }
+                    if (i == 0 && p.identityValueAt >= 0 && !p.table.isEmpty()) {
+                        // The identity value drawn here, in the statement itself (so within its transaction), when
+                        // the counter only grows: the trigger then finds the row numbered and leaves it as written.
+                        const QString id = identityOf(p.table);
+                        if (!id.isEmpty() && !p.insertColumns.contains(id, Qt::CaseInsensitive) && identityStep(p.table) > 0) {
+                            sql.insert(p.identityValueAt,
+                                       QStringLiteral(", (SELECT last + increment FROM __tsql_identity WHERE tbl = %1)").arg(quoteLiteral(p.table)));
+                            sql.insert(p.identityColumnAt, QStringLiteral(", ") + quoteName(id));
+                            drawn = p.table;
+                        }
+                    }
+                    if (i == 0 && p.keyColumnAt >= 0) {
+                        const QString key = singleColumnKey(p.table);
+                        if (!key.isEmpty() && !p.indexColumns.contains(key, Qt::CaseInsensitive))
+                            sql.insert(p.keyColumnAt, QStringLiteral(", ") + quoteName(key));
+                    }
+                    prepared = prepare(sql, rc);
+                    if (!prepared && rc == SQLITE_OK) continue;   // nothing left to run once comments went
+                    if (!prepared && shape) return false;
+                    if (!prepared) return undo(fromSqlite(db, rc, sql));
+                    // Kept unless the text is made anew at every run (the table's columns as they now are).
+                    if (i == 0 && ready && p.columnListAt < 0 && p.keyColumnAt < 0)
+                        *ready = Ready{prepared, &p, caches.generation, sql, !drawn.isEmpty()};
                 }
-                if (i == 0 && p.keyColumnAt >= 0) {
-                    const QString key = singleColumnKey(p.table);
-                    if (!key.isEmpty() && !p.indexColumns.contains(key, Qt::CaseInsensitive))
-                        sql.insert(p.keyColumnAt, QStringLiteral(", ") + quoteName(key));
-                }
-                int rc;
-                const std::shared_ptr<Prepared> prepared = prepare(sql, rc);
-                if (!prepared && rc == SQLITE_OK) continue;   // nothing left to run once comments went
-                if (!prepared && shape) return false;
-                if (!prepared) return undo(fromSqlite(db, rc, sql));
                 sqlite3_stmt* st = prepared->st;
                 if (shape) bindValues(st, *shape);
                 state.viewRows = 0;
@@ -571,6 +816,8 @@ struct Session::Impl {
             sqlite3_finalize(st);
             st = nullptr;
         }
+        sqlite3_finalize(versionStatement);
+        versionStatement = nullptr;
     }
 
     void exec(Control c, BatchResult& r) {
@@ -730,6 +977,11 @@ struct Session::Impl {
 
     void runStatement(Statement&& split, BatchResult& r) {
         Known* known = split.known.get();
+        if (known && known->own) {
+            // Planned for its skeleton: once that plan is made again, the statement is read as any other.
+            if (known->shapePlanAt != caches.generation) return runStatement(Statement{split.text, {}}, r);
+            return runShaped(split.text, &known->ownShape, r, known);
+        }
         if (known && known->shaped) return runShaped(split.text, known->shape.get(), r, known);
         std::shared_ptr<const Shape> shape = shapeOf(std::move(split));
         if (known) {
@@ -785,7 +1037,14 @@ struct Session::Impl {
         if (shape && !doomed) {
             std::shared_ptr<const Plan> plan = shapePlanOf(*shape, known);
             if (plan && plan->keyed && !schemaCurrent()) plan = shapePlanOf(*shape, known);
-            if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1 && runSql(*plan, r, shape)) return;
+            if (plan && plan->kind == Plan::Kind::Sql && plan->sql.size() == 1) {
+                Ready* ready = nullptr;
+                if (known) {
+                    if (!known->shapeReady) known->shapeReady = std::make_shared<Ready>();
+                    ready = known->shapeReady.get();
+                }
+                if (runSql(*plan, r, shape, ready)) return;
+            }
         }
         std::shared_ptr<const Plan> plan;
         try {
@@ -795,7 +1054,8 @@ struct Session::Impl {
             return fail(r, fromError(e));
         }
         if (doomed && plan->kind != Plan::Kind::Rollback && plan->kind != Plan::Kind::Nop) return refuseDoomed(r);
-        runPlan(*plan, r);
+        if (plan->kind == Plan::Kind::Sql) runSql(*plan, r, nullptr, known ? &known->ready : nullptr);
+        else runPlan(*plan, r);
     }
 };
 
@@ -824,6 +1084,8 @@ Session::~Session() {
 }
 
 Batch Session::split(const QString& batch) { return d->split(batch); }
+
+long long Session::skeletonRuns() const { return d->skeletonRuns; }
 
 BatchResult Session::execute(const QString& batch) {
     BatchResult r;

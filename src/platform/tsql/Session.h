@@ -93,6 +93,8 @@ public:
     // again: its statements come with their shapes and plans, as long as the schema they rest on holds.
     // Throws vb::Error (syntax) when the text does not split.
     Batch split(const QString& batch);
+    // Batches split from a kept skeleton: texts differing from one split before only in their values (for tests).
+    long long skeletonRuns() const;
     BatchResult executeStatement(const Statement& statement);   // one statement as splitBatch cut it
     BatchResult executeStatement(Statement&& statement);        // the same, its tokens taken over
     BatchResult executeStatement(const QString& statement);

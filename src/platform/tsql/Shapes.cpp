@@ -87,25 +87,32 @@ bool comparison(const Token& t) {
 
 // A literal the rewrite treats by its kind alone and SQLite reads as it would read a bound value of that kind: a text
 // that is not blank (blank texts are compared as the empty text), a whole number within 64 bits, a decimal number.
-bool takeable(const Token& t) {
-    if (t.param > 0) return false;
-    if (t.kind == Tok::String) {
-        for (QChar c : t.text)
+bool takeableValue(Tok kind, QStringView text) {
+    if (kind == Tok::String) {
+        for (QChar c : text)
             if (c != u' ') return true;
         return false;
     }
-    if (t.kind != Tok::Number) return false;
+    if (kind != Tok::Number) return false;
     bool digitsOnly = true;
-    for (QChar c : t.text) digitsOnly = digitsOnly && c.isDigit();
+    for (QChar c : text) digitsOnly = digitsOnly && c.isDigit();
     if (!digitsOnly) return true;
     bool ok = false;
-    t.text.toLongLong(&ok);
+    (void)text.toLongLong(&ok);
     return ok;
 }
+
+bool takeable(const Token& t) { return t.param <= 0 && takeableValue(t.kind, t.text); }
 
 bool shapeFrom(const QString& statement, QList<Token>&& lexed, Shape& shape);
 
 }  // namespace
+
+quint64 valueClass(Tok kind, bool national, QStringView text) {
+    if (!takeableValue(kind, text)) return 0;
+    if (kind == Tok::String) return national ? 2 : 1;
+    return 4 | (quint64(numberType(text).code()) << 8);
+}
 
 bool shapeOf(const QString& statement, Shape& shape) {
     QList<Token> lexed;

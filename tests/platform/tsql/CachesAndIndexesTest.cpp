@@ -6,6 +6,7 @@
 #include "platform/tsql/Lexer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
+#include "platform/vb/Error.h"
 
 #include <QFile>
 #include <functional>
@@ -417,4 +418,155 @@ TEST_F(TsqlTest, ABatchRunAgainAnswersForWhatChangedInBetween) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 4);   // three runs before the lock, and this one
     sqlite3_finalize(st);
     sqlite3_close(other);
+}
+
+// A batch that differs from one run before only in the values its statements take out as parameters is split from
+// what the session kept of the other (its skeleton) and gives what the batch read anew gives: rows, counts, errors,
+// stored values. A literal left in the text that differs, a value of another kind, other names, another comment or
+// a text that does not read is a batch of its own. The batch read anew runs on a copy of the database, in a session
+// that never saw its skeleton.
+TEST_F(TsqlTest, BatchesDifferingOnlyInTheirValuesGiveWhatTheyGiveReadAnew) {
+    const QString copy = tempFile(QStringLiteral("fria.db"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.toUtf8().constData(), &other), SQLITE_OK);
+    struct Case {
+        const char* name;
+        const char* before;   // run twice first: its skeleton is kept
+        const char* batch;
+        bool kept;            // split from the skeleton kept
+    };
+    const Case cases[] = {
+        {"a row of other values", "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, IMPORTE) VALUES ('FC', 'a', 5)",
+         "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, IMPORTE) VALUES ('NCRE', 'O''Brien', 123456)", true},
+        {"statements that move as the values before them grow",
+         "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, CANTIDAD) VALUES ('ND', 'x', 1.5)\n"
+         "UPDATE TA_CCOSTO SET DESCRIPCION = 'A' WHERE CODIGO = 'V001';\n"
+         "SELECT COLUMNA1, CANTIDAD, 'fijo' AS F FROM AUX_MV_CPTE WHERE TC = 'ND' ORDER BY ID",
+         "INSERT INTO AUX_MV_CPTE (TC, COLUMNA1, CANTIDAD) VALUES ('ND', 'un texto largo', 9.5)\n"
+         "UPDATE TA_CCOSTO SET DESCRIPCION = 'Otra descripción' WHERE CODIGO = 'V2';\n"
+         "SELECT COLUMNA1, CANTIDAD, 'fijo' AS F FROM AUX_MV_CPTE WHERE TC = 'ND' ORDER BY ID",
+         true},
+        {"a whole number of the same type", "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 5 ORDER BY 1",
+         "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 100 ORDER BY 1", true},
+        {"a number beyond int", "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 5 ORDER BY 1",
+         "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 5000000000 ORDER BY 1", false},
+        {"a number beyond 64 bits", "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 5 ORDER BY 1",
+         "SELECT PATENTE FROM MA_UNIDARIOS WHERE CAP_KILOS > 50000000000000000000 ORDER BY 1", false},
+        {"a decimal of the same scale", "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE Importe > 5.25",
+         "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE Importe > 1.15", true},
+        {"a decimal of another scale", "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE Importe > 5.25",
+         "SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO WHERE Importe > 5.250", false},
+        {"a blank text", "SELECT PATENTE FROM MA_UNIDARIOS WHERE MODELO = 'x' OR PATENTE = 'AAA111'",
+         "SELECT PATENTE FROM MA_UNIDARIOS WHERE MODELO = '  ' OR PATENTE = 'BBB222'", false},
+        {"a national text", "SELECT PATENTE FROM MA_UNIDARIOS WHERE MODELO = 'x' OR PATENTE = 'AAA111'",
+         "SELECT PATENTE FROM MA_UNIDARIOS WHERE MODELO = N'Camión José' OR PATENTE = 'AAA111'", false},
+        {"a literal of the select list", "SELECT 'a' AS L, CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V001'",
+         "SELECT 'b' AS L, CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V002'", false},
+        {"a literal within a call", "SELECT CODIGO FROM TA_CCOSTO WHERE LEFT(DESCRIPCION, 1) = 'A'",
+         "SELECT CODIGO FROM TA_CCOSTO WHERE LEFT(DESCRIPCION, 2) = 'BB'", false},
+        {"names with digits", "SELECT T1.CODIGO AS [c1] FROM TA_CCOSTO T1 WHERE T1.CODIGO = 'V001' AND [T1].DESCRIPCION <> 'x1'",
+         "SELECT T2.CODIGO AS [c2] FROM TA_CCOSTO T2 WHERE T2.CODIGO = 'V002' AND [T2].DESCRIPCION <> 'x1'", false},
+        {"names with digits kept", "SELECT T1.CODIGO AS \"x1\", @@TRANCOUNT AS n1 FROM TA_CCOSTO T1 WHERE T1.CODIGO = 'V001'",
+         "SELECT T1.CODIGO AS \"x1\", @@TRANCOUNT AS n1 FROM TA_CCOSTO T1 WHERE T1.CODIGO = 'V002'", true},
+        {"another comment", "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V001' -- it's one\n/* /* 'two' */ */",
+         "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V002' -- it's two\n/* /* 'two' */ */", false},
+        {"the same comment", "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V001' -- it's one\n/* /* 'two' */ */",
+         "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V002' -- it's one\n/* /* 'two' */ */", true},
+        {"a value that does not convert", "UPDATE MA_UNIDARIOS SET CAP_KILOS = 'abc' WHERE PATENTE = 'BBB222'",
+         "UPDATE MA_UNIDARIOS SET CAP_KILOS = 'mucho' WHERE PATENTE = 'AAA111'", true},
+        {"a key written twice",
+         "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, NUMERO) VALUES ('V001', 'D', 1, '01/02/2024', '00000001')",
+         "INSERT INTO MV_ASIENTOSCCOSTO (CCOSTO, [DEBE-HABER], Importe, FECHA, NUMERO) VALUES ('V002', 'H', 2, '02/02/2024', '00000002')",
+         true},
+        {"a national text with a quote", "UPDATE TA_CCOSTO SET DESCRIPCION = N'x' WHERE CODIGO = 'V002'\nSELECT DESCRIPCION FROM TA_CCOSTO",
+         "UPDATE TA_CCOSTO SET DESCRIPCION = N'D''Angelo' WHERE CODIGO = 'V002'\nSELECT DESCRIPCION FROM TA_CCOSTO", true},
+        {"a text not closed", "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V001'",
+         "SELECT CODIGO FROM TA_CCOSTO WHERE CODIGO = 'V001", false},
+    };
+    {
+        tsql::Session fresh(other);
+        QFile script(QStringLiteral(TSQL_FIXTURES "/fleet.sql"));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(fresh.execute(QString::fromUtf8(script.readAll())).errors.isEmpty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString before = QString::fromUtf8(c.before), batch = QString::fromUtf8(c.batch);
+            for (int i = 0; i < 2; ++i) {
+                // The copy runs the same statements under another skeleton (a comment after the last).
+                EXPECT_EQ(outcome(session->execute(before)), outcome(fresh.execute(before + QStringLiteral("\n-- copia"))));
+            }
+            const long long kept = session->skeletonRuns();
+            EXPECT_EQ(outcome(session->execute(batch)), outcome(fresh.execute(batch)));
+            EXPECT_EQ(session->skeletonRuns() - kept, c.kept ? 1 : 0);
+        }
+        EXPECT_EQ(fresh.skeletonRuns(), 0);
+        EXPECT_EQ(contents(*session), contents(fresh));
+    }
+    sqlite3_close(other);
+}
+
+// A skeleton kept rests on the schema as it was: once a table it reads is made again with other types, or a batch
+// changes the schema before its own statements run, its statements are planned again and read as they now are.
+TEST_F(TsqlTest, AKeptSkeletonFollowsTheSchema) {
+    run(QStringLiteral("CREATE TABLE AUX_S (N int NULL)\nINSERT INTO AUX_S (N) VALUES (20)"));
+    const QString read = QStringLiteral("SELECT N * 2 AS D FROM AUX_S WHERE N > %1");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(summary(session->execute(read.arg(i))).toStdString(), "D:3=40");
+    EXPECT_EQ(session->skeletonRuns(), 1);
+    run(QStringLiteral("DROP TABLE AUX_S\nCREATE TABLE AUX_S (N money NULL)\nINSERT INTO AUX_S (N) VALUES (25.5)"));
+    EXPECT_EQ(summary(session->execute(read.arg(1))).toStdString(), "D:6=51");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(summary(session->execute(read.arg(i))).toStdString(), "D:6=51");
+    EXPECT_EQ(session->skeletonRuns(), 3);
+
+    // The batch drops and makes the table it then writes and reads: every run plans its statements again.
+    const QString remade = QStringLiteral(
+        "DROP TABLE AUX_S\nCREATE TABLE AUX_S (N %1 NULL)\nINSERT INTO AUX_S (N) VALUES (%2)\nSELECT N * 2 AS D FROM AUX_S WHERE N > 0");
+    const char* const types[] = {"int", "int", "int", "money", "decimal(9,2)", "int"};
+    const char* const expected[] = {"D:3=2", "D:3=4", "D:3=6", "D:6=8", "D:131=10", "D:3=12"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(summary(session->execute(remade.arg(QLatin1String(types[i])).arg(i + 1))).toStdString(),
+                  std::string(expected[i]) + " n=1") << i;
+}
+
+// The scan that finds a batch's literals reads a text as lex does: the same literals at the same places with the
+// same values, numbers told from names and operators, and a text it refuses where lex refuses it.
+TEST(TsqlLiterals, TheScanFindsTheLiteralsLexFinds) {
+    const char16_t* const texts[] = {
+        u"SELECT 'a', N'b', n'c', 'O''Brien', N'D''Angelo', '', N'' FROM T",
+        u"SELECT [col1], \"x1\", [a]]b], @p1, @@IDENTITY, T1.c2, _x3, #t4 FROM T1 WHERE a1 = 5",
+        u"SELECT 5, 5000000000, 5.25, .5, 1e3, 1E+3, 2e, 0x1F, 0X, 12abc, 3.e2 FROM T",
+        u"SELECT a-1, b--1 'not a literal'\n, c/*1 /* '2' */ 3*/, 4 FROM T",
+        u"INSERT INTO T (A) VALUES (-5);\nGO\nUPDATE T SET A = 'x' WHERE B<>'y'",
+        u"SELECT 'caf\u00e9', N'\u00f1' WHERE x = \u0663",
+        u"SELECT 'abc",
+        u"SELECT [abc",
+        u"SELECT 1 /* open",
+        u"SELECT 1 ! 2",
+        u"SELECT {1}",
+    };
+    for (const char16_t* t : texts) {
+        const QString text = QString::fromUtf16(t);
+        SCOPED_TRACE(text.toStdString());
+        QList<tsql::detail::Token> tokens;
+        bool lexed = true;
+        try {
+            tokens = tsql::detail::lex(text);
+        } catch (const vb::Error&) {
+            lexed = false;
+        }
+        QVarLengthArray<tsql::detail::Literal, 64> literals;
+        ASSERT_EQ(tsql::detail::scanLiterals(text, literals), lexed);
+        if (!lexed) continue;
+        QStringList fromLex, fromScan;
+        for (const tsql::detail::Token& k : tokens)
+            if (k.is(tsql::detail::Tok::String) || k.is(tsql::detail::Tok::Number))
+                fromLex << QStringLiteral("%1-%2 %3 %4").arg(k.pos).arg(k.end).arg(k.is(tsql::detail::Tok::Number) ? 2 : k.national ? 1 : 0).arg(k.text);
+        for (const tsql::detail::Literal& l : literals)
+            fromScan << QStringLiteral("%1-%2 %3 %4").arg(l.pos).arg(l.end).arg(int(l.kind)).arg(tsql::detail::literalText(text, l));
+        EXPECT_EQ(fromScan.join(u'|').toStdString(), fromLex.join(u'|').toStdString());
+    }
+    // Values as lex gives them, beside the scan's.
+    const QList<tsql::detail::Token> quoted = tsql::detail::lex(QStringLiteral("N'D''Angelo' [a]]b] 'x''' ''''"));
+    QStringList values;
+    for (const tsql::detail::Token& k : quoted) values << k.text;
+    EXPECT_EQ(values.join(u'|').toStdString(), "D'Angelo|a]b|x'|'");
 }
