@@ -10,8 +10,29 @@ namespace tsql::detail {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == u'@'; }
+// What each ASCII character is to the lexer, looked up in one step; other characters ask Unicode.
+enum : quint8 { Blank = 1, NameStart = 2, NamePart = 4, Digit = 8 };
+constexpr std::array<quint8, 128> asciiClasses = [] {
+    std::array<quint8, 128> t{};
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (c == ' ' || (c >= 0x09 && c <= 0x0d)) t[c] |= Blank;
+        if (letter || c == '_' || c == '#') t[c] |= NameStart;
+        if (letter || digit || c == '_' || c == '#' || c == '$' || c == '@') t[c] |= NamePart;
+        if (digit) t[c] |= Digit;
+    }
+    return t;
+}();
+
+Q_ALWAYS_INLINE bool isBlank(QChar c) { return c.unicode() < 128 ? asciiClasses[c.unicode()] & Blank : c.isSpace(); }
+Q_ALWAYS_INLINE bool isDigit(QChar c) { return c.unicode() < 128 ? asciiClasses[c.unicode()] & Digit : c.isDigit(); }
+Q_ALWAYS_INLINE bool isIdentStart(QChar c) {
+    return c.unicode() < 128 ? asciiClasses[c.unicode()] & NameStart : c.isLetter();
+}
+Q_ALWAYS_INLINE bool isIdentPart(QChar c) {
+    return c.unicode() < 128 ? asciiClasses[c.unicode()] & NamePart : c.isLetterOrNumber();
+}
 bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // Characters [b, e) of s in s's own buffer, without the copy QString::mid makes: token texts are read far more often
@@ -136,7 +157,7 @@ Q_ALWAYS_INLINE bool walk(const QString& text, Sink& sink) {
     int i = 0;
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (isBlank(c)) { ++i; continue; }
         if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
             while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
             continue;
@@ -178,7 +199,7 @@ Q_ALWAYS_INLINE bool walk(const QString& text, Sink& sink) {
             sink.token(close == u'\'' ? Tok::String : Tok::QIdent, b, i, national, escaped, 0);
             continue;
         }
-        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+        if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(s[i + 1]))) {
             const int b = i;
             if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
                 i += 2;
@@ -186,17 +207,17 @@ Q_ALWAYS_INLINE bool walk(const QString& text, Sink& sink) {
                 sink.token(Tok::Binary, b, i, false, false, 0);
                 continue;
             }
-            while (i < n && s[i].isDigit()) ++i;
+            while (i < n && isDigit(s[i])) ++i;
             if (i < n && s[i] == u'.') {
                 ++i;
-                while (i < n && s[i].isDigit()) ++i;
+                while (i < n && isDigit(s[i])) ++i;
             }
             if (i < n && (s[i] == u'e' || s[i] == u'E')) {
                 int j = i + 1;
                 if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-                if (j < n && s[j].isDigit()) {
+                if (j < n && isDigit(s[j])) {
                     i = j;
-                    while (i < n && s[i].isDigit()) ++i;
+                    while (i < n && isDigit(s[i])) ++i;
                 }
             }
             sink.token(Tok::Number, b, i, false, false, 0);
