@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "platform/ado/Recordset.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -14,7 +15,7 @@ const QString kTablaQM = QStringLiteral("TA_CONFIGURACION");
 
 bool esGrupoGeneral(const QString& grupo) { return grupo.compare(QLatin1String("DATOS"), Qt::CaseInsensitive) == 0; }
 
-QString literal(const QString& texto) { return vb::CStr(gDB().SQLValue(texto)); }
+QString literal(const QString& texto) { return suite::LiteralTexto(texto); }
 
 QString tablaConfiguracion() {
     QString& tabla = gGlobales().gTablaConfiguracion;
@@ -44,7 +45,7 @@ Lectura leeConfiguracion(DB_Dll& db, const QString& sentencia, const QString& ru
     Lectura r;
     ado::Recordset rs;
     QString sql = sentencia;
-    const vb::Reporter informa = [&](const vb::Error& e) {
+    const auto informa = [&](const vb::Error& e) {
         const int respuesta = AvisoError(e, 18, rutina);
         if (respuesta == vb::step::Next) return respuesta;
         try {

@@ -105,5 +105,7 @@ QString ArchivoTemporal() { return vb::App::createTempFile(QString(), QStringLit
 
 QString NombrePrograma() {
     if (!QCoreApplication::instance()) return QString();
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The executable does not change while the program runs; the audit row names it at every save.
+    static const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return nombre;
 }
