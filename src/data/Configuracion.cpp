@@ -134,9 +134,17 @@ void grabaConfiguracion(DB_Dll& db, const QString& tabla, const QString& Clave, 
 
 QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     if (!gDB().gOpenFlag) return QString();
-    const QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + tablaConfiguracion() +
-                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(vb::Trim(Clave)) +
-                        (esGrupoGeneral(Grupo) ? QString() : QStringLiteral(" AND GRUPO =") + literal(Grupo));
+    // Written in one piece: the numbering reads its settings at every save.
+    QString sql;
+    sql.reserve(96 + Clave.size() + Grupo.size());
+    sql += QLatin1StringView("SELECT VALOR, valoraux FROM ");
+    sql += tablaConfiguracion();
+    sql += QLatin1StringView(" with(nolock)  WHERE CLAVE = ");
+    sql += literal(vb::Trim(Clave));
+    if (!esGrupoGeneral(Grupo)) {
+        sql += QLatin1StringView(" AND GRUPO =");
+        sql += literal(Grupo);
+    }
     return lecturaDeValor(gDB(), Clave, sql, QStringLiteral("Cfg"), ValorAux);
 }
 

@@ -309,8 +309,12 @@ bool ExisteCuenta(QString& Codigo, ado::Recordset* Recordset, bool SoloLectura, 
     const int cursor = SoloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
     const int bloqueo = SoloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
     const auto busca = [&](const char* columna) {
-        QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + QLatin1String(columna) +
-                      QStringLiteral(" =  ") + suite::LiteralTexto(Codigo);
+        QString sql;
+        sql.reserve(80 + Codigo.size());
+        sql += QLatin1StringView("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ");
+        sql += QLatin1StringView(columna);
+        sql += QLatin1StringView(" =  ");
+        sql += suite::LiteralTexto(Codigo);
         db.AbrirRecordset(sql, rs, nullptr, cursor, bloqueo, -1, true);
         return !rs.Eof();
     };

@@ -8,6 +8,7 @@
 namespace suite {
 
 QString TextoLiteral(const QString& texto) {
+    if (!texto.contains(QLatin1Char('\''))) return texto;
     QString t = texto;
     return t.replace(QLatin1Char('\''), QStringLiteral("''"));
 }

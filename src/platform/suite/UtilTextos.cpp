@@ -153,8 +153,9 @@ bool UtilTextos::EstaEnLista(const QString& valor, const QString& listaSeparadaP
     const QStringView lista(listaSeparadaPorComas);
     for (qsizetype desde = 0;;) {
         const qsizetype coma = lista.indexOf(u',', desde);
-        if (lista.mid(desde, coma < 0 ? -1 : coma - desde).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
-            return true;
+        // Case folding keeps every character one character, so only an entry of the same length can match.
+        const QStringView entrada = lista.mid(desde, coma < 0 ? -1 : coma - desde).trimmed();
+        if (entrada.size() == buscado.size() && entrada.compare(buscado, Qt::CaseInsensitive) == 0) return true;
         if (coma < 0) return false;
         desde = coma + 1;
     }

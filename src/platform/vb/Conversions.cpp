@@ -48,6 +48,22 @@ std::optional<int64_t> radixValue(const QString& digits, int radix) {
 
 std::optional<QString> parseNumber(const QString& text, const Regional& r) {
     const QString t = text.trimmed();
+    // Digits alone, or digits with the decimal separator between them (amounts as forms and rows give them): the
+    // plain number is the text itself, with a point.
+    {
+        qsizetype entera = 0;
+        while (entera < t.size() && isDigit(t[entera])) ++entera;
+        if (entera > 0 && entera == t.size()) return t;
+        if (entera > 0 && t[entera] == r.decimalSeparator && entera + 1 < t.size()) {
+            qsizetype fin = entera + 1;
+            while (fin < t.size() && isDigit(t[fin])) ++fin;
+            if (fin == t.size()) {
+                QString plain = t;
+                plain[entera] = u'.';
+                return plain;
+            }
+        }
+    }
     if (t.size() >= 2 && t[0] == u'&') {
         const QChar kind = t[1].toUpper();
         if (kind == u'H' || kind == u'O') {
@@ -73,7 +89,7 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
         } else if (!paren && !sign && t[i] == u'(') {
             paren = negative = true;
             ++i;
-        } else if (!symbol && !r.currencySymbol.isEmpty() && t.mid(i).startsWith(r.currencySymbol)) {
+        } else if (!symbol && !r.currencySymbol.isEmpty() && QStringView(t).mid(i).startsWith(r.currencySymbol)) {
             symbol = true;
             i += int(r.currencySymbol.size());
         } else {
@@ -113,7 +129,7 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
             negative = t[i] == u'-';
             sign = true;
             ++i;
-        } else if (!symbol && !r.currencySymbol.isEmpty() && t.mid(i).startsWith(r.currencySymbol)) {
+        } else if (!symbol && !r.currencySymbol.isEmpty() && QStringView(t).mid(i).startsWith(r.currencySymbol)) {
             symbol = true;
             i += int(r.currencySymbol.size());
         } else {

@@ -315,7 +315,7 @@ TEST_F(ConversionsTest, CommonDateShapesReadAsTheTokenReadingDoes) {
         textos << dd + u'/' + mm + u'/' + yyyy << QString::number(d.day()) + u'-' + QString::number(d.month()) +
                       u'-' + yy << mm + u'.' + dd + u'.' + yyyy << dd + u'/' + mm + u'/' + yyyy + u' ' + hora
                << dd + u'/' + mm + u'/' + yyyy + u' ' + hora + u':' + QString::number(t.second())
-               << u"  " + dd + u'/' + mm + u'/' + yy + u' ' + hora + u'.' + QString::number(t.second()) + u' ';
+               << QStringLiteral("  ") + dd + u'/' + mm + u'/' + yy + u' ' + hora + u'.' + QString::number(t.second()) + u' ';
     };
     int paso = 0;
     for (QDate d(1899, 11, 1); d < QDate(2101, 3, 1); d = d.addDays(13), ++paso)
