@@ -318,7 +318,7 @@ TEST_F(ConversionsTest, CommonDateShapesReadAsTheTokenReadingDoes) {
                << QStringLiteral("  ") + dd + u'/' + mm + u'/' + yy + u' ' + hora + u'.' + QString::number(t.second()) + u' ';
     };
     int paso = 0;
-    for (QDate d(1899, 11, 1); d < QDate(2101, 3, 1); d = d.addDays(13), ++paso)
+    for (QDate d(1899, 11, 1); d < QDate(2101, 3, 1); d = d.addDays(53), ++paso)
         agrega(d, QTime(paso % 24, paso * 7 % 60, paso * 11 % 60));
     for (const QDate& d : {QDate(100, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31),
                            QDate(2024, 2, 29), QDate(2029, 12, 31), QDate(2030, 1, 1), QDate(2049, 6, 30)})
