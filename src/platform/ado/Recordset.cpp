@@ -51,9 +51,26 @@ bool sameName(const QString& c, const QString& name) {
 }  // namespace
 
 int RecordsetData::indexOf(const QString& name) const {
-    for (int i = 0; i < columns.size(); ++i)
-        if (sameName(columns[i].name, name)) return i;
+    // Most columns differ from the name in length or first letter: those are passed over here, without the call.
+    const qsizetype n = name.size();
+    const char16_t first = n > 0 ? name.front().unicode() : 0;
+    const auto fold = [](char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; };
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& c = columns[i].name;
+        if (c.size() != n) continue;
+        if (n > 0) {
+            const char16_t f = c.front().unicode();
+            if ((f | first) < 0x80 && fold(f) != fold(first)) continue;
+        }
+        if (sameName(c, name)) return i;
+    }
     return -1;
+}
+
+int RecordsetData::fieldIndex(const QString& name) const {
+    const int i = state == adStateOpen ? indexOf(name) : -1;
+    if (i < 0) ado::raise(err::ItemNotFound);
+    return i;
 }
 
 vb::Variant RecordsetData::value(int column) const {
@@ -197,7 +214,7 @@ void Recordset::openResult(const std::shared_ptr<detail::ConnectionData>& connec
     d->deleted = false;
     d->editMode = adEditNone;
     d->buffer.clear();
-    d->chunkOffset = QList<qsizetype>(d->columns.size(), 0);
+    d->chunkOffset.clear();   // made by the first GetChunk: most recordsets never read in pieces
     d->state = adStateOpen;
 }
 
@@ -304,7 +321,7 @@ int Recordset::RecordCount() const {
 
 ado::Fields Recordset::Fields() const { return ado::Fields(d); }
 Field Recordset::Fields(int index) const { return Fields().Item(index); }
-Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
+Field Recordset::Fields(const QString& name) const { return Field(d, d->fieldIndex(name)); }
 
 void Recordset::AddNew() {
     requireUpdatable(*d);

@@ -240,8 +240,11 @@ Outcome SqliteEngine::execute(const QString& text) {
     }
     Outcome out;
     const bool wasInTransaction = inTransaction();
+    // A batch the session split before comes shared with its cache, its statements without tokens: each is lent
+    // rather than the list copied to move one out of it.
+    const bool own = statements.isDetached();
     for (int i = 0; i < statements.size(); ++i) {
-        Outcome one = run(std::move(statements[i]));
+        Outcome one = run(own ? std::move(statements[i]) : tsql::Statement(statements.at(i)));
         if (i == 0) out.firstFailed = one.firstFailed;
         // The command's time ran out waiting for the file: the rest of the batch is cancelled and Execute raises,
         // as with the server's command time-out; it would otherwise run outside the transaction it was written for.

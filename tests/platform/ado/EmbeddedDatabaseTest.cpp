@@ -181,6 +181,15 @@ TEST_F(EmbeddedDatabaseTest, FieldNamesBeyondAsciiAreFoundWithoutRegardToCaseBut
     EXPECT_EQ(rs.Fields("nº").Name(), "Nº");
     EXPECT_EQ(errorOf([&] { rs.Fields("DESCRIPCION"); }), err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { rs.Fields("Descripció"); }), err::ItemNotFound);
+    rs.Close();
+
+    // A first letter beyond ASCII folds too; of two fields of one name (a join's), the first is found.
+    rs.Open("SELECT PATENTE AS [Ñandú], MARCA AS [ñANDÚ], ID AS [Él] FROM MA_MOVILES ORDER BY ID", cn);
+    EXPECT_EQ(rs.Fields("ñandú").Value().stringValue(), "AB123CD");
+    EXPECT_EQ(rs.Fields("ÑANDÚ").Value().stringValue(), "AB123CD");
+    EXPECT_EQ(rs.Fields().Item("éL").Name(), "Él");
+    EXPECT_EQ(errorOf([&] { rs.Fields("Ñandu"); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.Fields(""); }), err::ItemNotFound);
 }
 
 TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults) {
