@@ -157,8 +157,10 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     std::unique_ptr<SqliteEngine> e(new SqliteEngine);
     e->name_ = name.trimmed();
     e->file_ = file;
+    // A connection is used by one thread at a time (its session's caches are not shared between threads either):
+    // without a lock of its own, SQLite does not take one around every call, every value read among them.
     const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &e->db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         out = Outcome::failure(kCannotOpenDatabase, QStringLiteral("08004"),
                                QStringLiteral("No se puede abrir la base de datos %1: %2")
