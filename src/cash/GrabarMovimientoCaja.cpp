@@ -58,8 +58,9 @@ ResultadoGrabacion ActualizarDatos(const MovimientoCaja& m, const QString& Mensa
         {[&] {
              v.Periodo = PeriodoEjercicio(m.Fecha);
              v.TipoReg = ObtieneTipoRegCont(m.TC);
-             const std::optional<int32_t> asiento =
-                 ProximoNumeroAsiento(vb::CDate(m.Fecha).date().month(), v.Periodo, v.TipoReg);
+             // The month is read from the date once; the rows take it from here.
+             v.Mes = vb::CDate(m.Fecha).date().month();
+             const std::optional<int32_t> asiento = ProximoNumeroAsiento(v.Mes, v.Periodo, v.TipoReg);
              if (!asiento) seguir = false;
              else v.NumeroAsiento = *asiento;
              v.FechaHora = vb::CStr(vb::Now());

@@ -26,6 +26,7 @@ struct MovimientoCaja {
 // The values a save reads once, before any row is built (from the database, the clock and the session).
 struct ValoresAsiento {
     int Periodo = 1;
+    int Mes = 0;              // month of the movement's date; 0 when not read yet (the rows read it then)
     QString TipoReg;          // subdiary of the voucher type
     int NumeroAsiento = 0;
     QString FechaHora;        // current date and time as text

@@ -20,11 +20,14 @@ QString numeroFijo(const QString& texto, int digitos) {
 
 // What the three rows of a movement share, worked out once for the save rather than once per row.
 struct DatosMovimiento {
-    explicit DatosMovimiento(const MovimientoCaja& m)
-        : mes(QString::number(vb::CDate(m.Fecha).date().month())),
+    DatosMovimiento(const MovimientoCaja& m, const ValoresAsiento& v)
+        : mes(QString::number(v.Mes > 0 ? v.Mes : vb::CDate(m.Fecha).date().month())),
           monto(suite::gUtilTextos().TextoAMoneda(m.Importe)),
           letraPago(LetraPago(m.TipoMovimiento)),
-          unegocio(CodigoUNegocio(m.UNegocio)) {}
+          unegocio(CodigoUNegocio(m.UNegocio)),
+          periodo(QString::number(v.Periodo)),
+          tc(TCAlmacenado(m.TC)),
+          caja(suite::gUtilTextos().FormatoCodigo(v.Caja, 4)) {}
     QString cuenta(const MovimientoCaja& m, int secuencia) const {
         return (secuencia == 1 ? m.Cuenta : m.CuentaContra).trimmed();
     }
@@ -34,6 +37,9 @@ struct DatosMovimiento {
     vb::Currency monto;
     QString letraPago;
     QString unegocio;
+    QString periodo;
+    QString tc;
+    QString caja;
 };
 
 // The VAT-book columns of the payment line: amounts carry the sign of the voucher type, rates never do.
@@ -78,9 +84,9 @@ QString lineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, const Dat
     fila.Texto(QLatin1StringView("FechaSubdiario"), m.Fecha);
     fila.Texto(QLatin1StringView("[DEBE-HABER]"), d.letra(Secuencia));
     fila.Numero(QLatin1StringView("Importe"), absoluto(d.monto));
-    fila.Texto(QLatin1StringView("Periodo"), QString::number(v.Periodo));
+    fila.Texto(QLatin1StringView("Periodo"), d.periodo);
     // Stored right-justified, as the numbering looks vouchers up in the journal.
-    fila.Texto(QLatin1StringView("TC"), TCAlmacenado(m.TC));
+    fila.Texto(QLatin1StringView("TC"), d.tc);
     fila.Texto(QLatin1StringView("Sucursal"), m.Sucursal);
     fila.Texto(QLatin1StringView("Numero"), m.Numero);
     fila.Texto(QLatin1StringView("Letra"), m.Letra);
@@ -89,7 +95,7 @@ QString lineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, const Dat
     fila.Texto(QLatin1StringView("Moneda"), kMoneda);
     fila.Numero(QLatin1StringView("Cotizacion"), int32_t(1));
     fila.Texto(QLatin1StringView("Cpte_Origen"), m.Recepcion);
-    fila.Texto(QLatin1StringView("IdCajas"), suite::gUtilTextos().FormatoCodigo(v.Caja, 4));
+    fila.Texto(QLatin1StringView("IdCajas"), d.caja);
     fila.Texto(QLatin1StringView("UNegocio"), d.unegocio);
     fila.Texto(QLatin1StringView("USUARIO_LOGEADO"), v.Usuario);
     fila.Texto(QLatin1StringView("Fechahora_Grabacion"), v.FechaHora);
@@ -106,7 +112,7 @@ QString lineaCentroCosto(const MovimientoCaja& m, const ValoresAsiento& v, const
     fila.Numero(QLatin1StringView("Secuencia"), int32_t(2));
     fila.Texto(QLatin1StringView("[DEBE-HABER]"), d.letra(2));
     fila.Numero(QLatin1StringView("Importe"), absoluto(d.monto));
-    fila.Texto(QLatin1StringView("Periodo"), QString::number(v.Periodo));
+    fila.Texto(QLatin1StringView("Periodo"), d.periodo);
     fila.Texto(QLatin1StringView("Tipo_Reg"), v.TipoReg);
     fila.Texto(QLatin1StringView("CCOSTO"), CentroCostoUnidario(m.Unidario));
     fila.Texto(QLatin1StringView("Moneda"), kMoneda);
@@ -145,15 +151,15 @@ int SignoLibroIVA(const QString& LiaTC) {
 }
 
 QString SentenciaLineaAsiento(const MovimientoCaja& m, const ValoresAsiento& v, int Secuencia) {
-    return lineaAsiento(m, v, DatosMovimiento(m), Secuencia);
+    return lineaAsiento(m, v, DatosMovimiento(m, v), Secuencia);
 }
 
 QString SentenciaLineaCentroCosto(const MovimientoCaja& m, const ValoresAsiento& v) {
-    return lineaCentroCosto(m, v, DatosMovimiento(m));
+    return lineaCentroCosto(m, v, DatosMovimiento(m, v));
 }
 
 QStringList ListaMovimientoCaja(const MovimientoCaja& m, const ValoresAsiento& v, const QString& Numeracion) {
-    const DatosMovimiento d(m);
+    const DatosMovimiento d(m, v);
     return {QString(), lineaAsiento(m, v, d, 1),  QString(), lineaAsiento(m, v, d, 2),
             QString(), lineaCentroCosto(m, v, d), QString(), Numeracion,
             QString()};

@@ -28,3 +28,14 @@ QString NumeroDeId(const QString& IdComprobante) { return vb::Mid(IdComprobante,
 QString LetraDeId(const QString& IdComprobante) { return vb::Mid(IdComprobante, 13, 1); }
 
 QString ConDigitos(double numero, int digitos) { return vb::Format(vb::Variant(numero), QString(digitos, QLatin1Char('0'))); }
+
+double ValorNumerico(const vb::Variant& valor) {
+    switch (valor.type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null: return 0;
+        // A whole number's text reads back as the same number: no text is made for it.
+        case vb::VarType::Long: return valor.longValue();
+        case vb::VarType::Integer: return valor.integerValue();
+        default: return suite::gUtilTextos().TextoADoble(suite::gUtilTextos().ValorTexto(valor));
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The vocabulary of voucher numbering: the stored form of a voucher type, the voucher letters, the shared
 // numbering of a type and the talonario chosen last.
+#include "platform/vb/Variant.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -29,3 +31,7 @@ QString LetraDeId(const QString& IdComprobante);
 
 // A whole number written with at least `digitos` digits, zero-padded ("00000124"); a longer one is kept whole.
 QString ConDigitos(double numero, int digitos);
+
+// A column's value as a number, as its text reads under the regional settings; Null, Empty and texts without a
+// number count as 0.
+double ValorNumerico(const vb::Variant& valor);

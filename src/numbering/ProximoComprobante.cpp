@@ -13,11 +13,12 @@ namespace {
 
 const suite::UtilTextos& util() { return suite::gUtilTextos(); }
 
-bool esTipo(const QString& TC, const char* lista) { return util().EstaEnLista(vb::Trim(TC), QString::fromLatin1(lista)); }
+// The lists are literals: asking costs no text built. EstaEnLista trims the type.
+bool esTipo(const QString& TC, const QString& lista) { return util().EstaEnLista(TC, lista); }
 
 // The types whose number is checked elsewhere or not at all: their control rows are left alone.
-const char* const kTiposSinLiberar =
-    "OPG,PG,FC,NC,ND,NP,GF,PR,RM,TK,TKFC,FP,VJ,EEFC,EEND,EENC,IR,VS,SI,AJP,AJN,TRP";
+const QString kTiposSinLiberar =
+    QStringLiteral("OPG,PG,FC,NC,ND,NP,GF,PR,RM,TK,TKFC,FP,VJ,EEFC,EEND,EENC,IR,VS,SI,AJP,AJN,TRP");
 
 double monto(const QString& texto) { return util().TextoAMoneda(texto).toDouble(); }
 
@@ -31,7 +32,7 @@ vb::Variant ultimo(const ado::Recordset& rs) {
 
 bool ComprobanteEnAsiento(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                           QString& Asiento, const QString& Cuenta, bool ConNolock) {
-    if (esTipo(TC, "OC")) return false;
+    if (esTipo(TC, QStringLiteral("OC"))) return false;
     ado::Recordset rs;
     gDB().AbrirRecordset(SentenciaComprobanteEnAsiento(TCAlmacenado(TC), Sucursal, Numero, Letra, Cuenta, ConNolock),
                          rs);
@@ -50,50 +51,64 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
     ado::Recordset rs;
     const QString TC4 = TCAlmacenado(TC);
 
+    const QString rutina = QStringLiteral("Obtener_Nro_Comprobante");
+
     // A taken number moves past the highest identity of the branch and letter in the trips or stock table.
     const auto porIdentidad = [&](const QString& tabla) {
-        return std::vector<vb::Step>{
-            [&, tabla] { db.AbrirRecordset(SentenciaExisteIdentidad(tabla, TC4, Sucursal, Numero, Letra), rs); },
-            [&, tabla] {
-                if (rs.Eof()) return;
-                db.AbrirRecordset(SentenciaMaximaIdentidad(tabla, TC4, Sucursal, Letra), rs);
-                const vb::Variant u = ultimo(rs);
-                if (u.isNull()) return;
-                const double ultimoTomado = monto(vb::Mid(util().ValorTexto(u), 5, 8));
-                if (ultimoTomado >= monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
-            },
-        };
+        return EjecutaPasos(
+            {[&] { db.AbrirRecordset(SentenciaExisteIdentidad(tabla, TC4, Sucursal, Numero, Letra), rs); },
+             [&] {
+                 if (rs.Eof()) return;
+                 db.AbrirRecordset(SentenciaMaximaIdentidad(tabla, TC4, Sucursal, Letra), rs);
+                 const vb::Variant u = ultimo(rs);
+                 if (u.isNull()) return;
+                 const double ultimoTomado = monto(vb::Mid(util().ValorTexto(u), 5, 8));
+                 if (ultimoTomado >= monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
+             }},
+            rutina);
     };
-    const std::vector<vb::Step> enAsientos = {
-        [&] { db.AbrirRecordset(SentenciaMaximoEnAsientos(TC4, Sucursal, Letra), rs); },
-        [&] {
-            const vb::Variant u = ultimo(rs);
-            if (u.isNull()) {
-                Numero = QStringLiteral("00000001");
-                return;
-            }
-            Numero = ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
-            if (!esTipo(TC, "CBFP")) return;
-            db.AbrirRecordset(SentenciaMaximaIdentidad(QStringLiteral("V_MV_CPTE"), TC4, Sucursal, Letra), rs);
-            const vb::Variant v = ultimo(rs);
-            if (v.isNull()) return;
-            const double ultimoTomado = monto(vb::Mid(util().ValorTexto(v), 5, 8));
-            if (ultimoTomado > monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
-        },
+    const auto enAsientos = [&] {
+        return EjecutaPasos(
+            {[&] { db.AbrirRecordset(SentenciaMaximoEnAsientos(TC4, Sucursal, Letra), rs); },
+             [&] {
+                 const vb::Variant u = ultimo(rs);
+                 if (u.isNull()) {
+                     Numero = QStringLiteral("00000001");
+                     return;
+                 }
+                 Numero = ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
+                 if (!esTipo(TC, QStringLiteral("CBFP"))) return;
+                 db.AbrirRecordset(SentenciaMaximaIdentidad(QStringLiteral("V_MV_CPTE"), TC4, Sucursal, Letra), rs);
+                 const vb::Variant v = ultimo(rs);
+                 if (v.isNull()) return;
+                 const double ultimoTomado = monto(vb::Mid(util().ValorTexto(v), 5, 8));
+                 if (ultimoTomado > monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
+             }},
+            rutina);
     };
-    const std::vector<vb::Step> ordenCompra = {
-        [&] { db.AbrirRecordset(SentenciaExisteOrdenCompra(TC4, Sucursal, Numero, Letra), rs); },
-        [&] {
-            if (rs.Eof()) return;
-            db.AbrirRecordset(SentenciaMaximaOrdenCompra(TC4, Sucursal, Letra), rs);
-            const vb::Variant u = ultimo(rs);
-            Numero = u.isNull() ? QStringLiteral("00000001") : ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
-        },
+    const auto ordenCompra = [&] {
+        return EjecutaPasos(
+            {[&] { db.AbrirRecordset(SentenciaExisteOrdenCompra(TC4, Sucursal, Numero, Letra), rs); },
+             [&] {
+                 if (rs.Eof()) return;
+                 db.AbrirRecordset(SentenciaMaximaOrdenCompra(TC4, Sucursal, Letra), rs);
+                 const vb::Variant u = ultimo(rs);
+                 Numero = u.isNull() ? QStringLiteral("00000001") : ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
+             }},
+            rutina);
+    };
+    const auto liberaControl = [&] {
+        return EjecutaPasos({[&] {
+                                int32_t afectados = 0;
+                                db.EjecutaConsultaSQL(SentenciaLiberaControl(TC4, Sucursal, Numero, Letra), afectados);
+                            }},
+                            rutina);
     };
 
-    std::vector<vb::Step> verificacion;
-    bool seguir = true;
-    seguir = EjecutaPasos(
+    // The check is chosen once the number is known, and run as its own steps.
+    enum class Verificacion { Ninguna, Viajes, Stock, Asientos, OrdenCompra, LiberaControl };
+    Verificacion verificacion = Verificacion::Ninguna;
+    bool seguir = EjecutaPasos(
         {[&] {
             const QString tipo = ConservaTC ? TC : TCNumeracion(TC);
             QString hasta = QStringLiteral("99999999");
@@ -102,18 +117,24 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
          [&] {
              if (!Verifica) return;
              QString asiento;
-             if (esTipo(TC, "VJ")) verificacion = porIdentidad(QStringLiteral("MV_VIAJES"));
-             else if (esTipo(TC, "AJP,AJN,VS,IR")) verificacion = porIdentidad(QStringLiteral("V_MV_STOCK"));
-             else if (ComprobanteEnAsiento(TC, Sucursal, Numero, Letra, asiento, QString(), true)) verificacion = enAsientos;
+             if (esTipo(TC, QStringLiteral("VJ"))) verificacion = Verificacion::Viajes;
+             else if (esTipo(TC, QStringLiteral("AJP,AJN,VS,IR"))) verificacion = Verificacion::Stock;
+             else if (ComprobanteEnAsiento(TC, Sucursal, Numero, Letra, asiento, QString(), true))
+                 verificacion = Verificacion::Asientos;
              else if (esTipo(TC, kTiposSinLiberar)) return;
-             else if (esTipo(TC, "OC")) verificacion = ordenCompra;
-             else
-                 verificacion = {[&] {
-                     int32_t afectados = 0;
-                     db.EjecutaConsultaSQL(SentenciaLiberaControl(TC4, Sucursal, Numero, Letra), afectados);
-                 }};
+             else if (esTipo(TC, QStringLiteral("OC"))) verificacion = Verificacion::OrdenCompra;
+             else verificacion = Verificacion::LiberaControl;
          }},
-        QStringLiteral("Obtener_Nro_Comprobante"));
-    if (seguir && !verificacion.empty()) seguir = EjecutaPasos(verificacion, QStringLiteral("Obtener_Nro_Comprobante"));
-    if (seguir) EjecutaPasos({[&] { db.CierraRecordset(rs); }}, QStringLiteral("Obtener_Nro_Comprobante"));
+        rutina);
+    if (seguir) {
+        switch (verificacion) {
+            case Verificacion::Ninguna: break;
+            case Verificacion::Viajes: seguir = porIdentidad(QStringLiteral("MV_VIAJES")); break;
+            case Verificacion::Stock: seguir = porIdentidad(QStringLiteral("V_MV_STOCK")); break;
+            case Verificacion::Asientos: seguir = enAsientos(); break;
+            case Verificacion::OrdenCompra: seguir = ordenCompra(); break;
+            case Verificacion::LiberaControl: seguir = liberaControl(); break;
+        }
+    }
+    if (seguir) EjecutaPasos({[&] { db.CierraRecordset(rs); }}, rutina);
 }

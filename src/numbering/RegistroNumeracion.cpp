@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace {
 
@@ -22,12 +23,20 @@ const QString kCR = QStringLiteral("\r");
 // A boolean text of a talonario: Null, empty and the no-words are false, any other text true.
 bool marca(const vb::Variant& v) { return !v.isNull() && TextoABooleano(util().ValorTexto(v), true); }
 
+// The range of the letter in the current row, each bound read once.
+struct Rango {
+    Rango(const ado::Recordset& rs, const QString& desdeNombre, const QString& hastaNombre)
+        : desde(rs.Fields(desdeNombre).Value()), hasta(rs.Fields(hastaNombre).Value()) {}
+    bool contiene(double numero) const {
+        return !desde.isNull() && !hasta.isNull() && numero >= vb::CDbl(desde) && numero <= vb::CDbl(hasta);
+    }
+    vb::Variant desde, hasta;
+};
+
 // Both range bounds of the letter at 0 with the numbering open to changes: any number passes.
-bool rangoLibre(const ado::Recordset& rs, const QString& L) {
-    const vb::Variant desde = rs.Fields(L + QStringLiteral("_NRO_DESDE")).Value();
-    const vb::Variant hasta = rs.Fields(L + QStringLiteral("_NRO_HASTA")).Value();
-    return marca(rs.Fields(QStringLiteral("Modificanumeracion")).Value()) && !desde.isNull() && !hasta.isNull() &&
-           vb::CDbl(desde) == 0 && vb::CDbl(hasta) == 0;
+bool rangoLibre(const ado::Recordset& rs, const Rango& r) {
+    return marca(rs.Fields(QStringLiteral("Modificanumeracion")).Value()) && !r.desde.isNull() && !r.hasta.isNull() &&
+           vb::CDbl(r.desde) == 0 && vb::CDbl(r.hasta) == 0;
 }
 
 QString texto(const ado::Recordset& rs, const QString& campo) { return util().ValorTexto(rs.Fields(campo).Value()); }
@@ -55,23 +64,26 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
         resultado = !(util().EstaEnLista(vb::Trim(TC), QStringLiteral("FCC,NDC,NCC")) &&
                       util().EstaEnLista(L, QStringLiteral("R,X")));
     } else {
+        const QString desdeNombre = L + QStringLiteral("_NRO_DESDE");
+        const QString hastaNombre = L + QStringLiteral("_NRO_HASTA");
         ado::Recordset rs;
         db.AbrirRecordset(SentenciaTalonariosDeSucursal(TC4, L, Sucursal), rs);
         // The last talonario of the branch whose range holds the number wins.
         while (!rs.Eof()) {
             externo = marca(rs.Fields(QStringLiteral("Externo")).Value());
-            if (externo || rangoLibre(rs, L)) break;
-            const vb::Variant desde = rs.Fields(L + QStringLiteral("_NRO_DESDE")).Value();
-            const vb::Variant hasta = rs.Fields(L + QStringLiteral("_NRO_HASTA")).Value();
-            if (!desde.isNull() && !hasta.isNull() && numero >= vb::CDbl(desde) && numero <= vb::CDbl(hasta))
-                gTalonarioActual() = int16_t(vb::Val(texto(rs, QStringLiteral("Talonario"))));
+            if (externo) break;
+            const Rango rango(rs, desdeNombre, hastaNombre);
+            if (rangoLibre(rs, rango)) break;
+            if (rango.contiene(numero)) gTalonarioActual() = int16_t(vb::Val(texto(rs, QStringLiteral("Talonario"))));
             rs.MoveNext();
         }
         db.AbrirRecordset(SentenciaTalonarioValidado(TC4, gTalonarioActual()), rs);
+        std::optional<Rango> rango;
+        if (!rs.Eof() && !externo) rango.emplace(rs, desdeNombre, hastaNombre);
         if (rs.Eof()) {
             Mensaje = QStringLiteral("Debe configurar la numeracióN de Comprobantes");
             resultado = false;
-        } else if (externo || rangoLibre(rs, L)) {
+        } else if (externo || rangoLibre(rs, *rango)) {
             resultado = true;
         } else {
             bool v = valido;
@@ -91,8 +103,8 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
                            QString::number(gTalonarioActual());
                 v = false;
             };
-            const vb::Variant desde = rs.Fields(L + QStringLiteral("_NRO_DESDE")).Value();
-            const vb::Variant hasta = rs.Fields(L + QStringLiteral("_NRO_HASTA")).Value();
+            const vb::Variant& desde = rango->desde;
+            const vb::Variant& hasta = rango->hasta;
             if (v && !desde.isNull() && numero < vb::CDbl(desde)) fueraDeRango("NRO DESDE", util().ValorTexto(desde));
             if (v && !hasta.isNull() && numero > vb::CDbl(hasta)) fueraDeRango("NRO HASTA", util().ValorTexto(hasta));
             Mensaje += kCR + kCR + QStringLiteral("Verifique los datos desde la TABLA DE COMPROBANTES y vuelta a Intentarlo");
@@ -127,7 +139,7 @@ bool ConsultaComprobante(QString& TC, const QString& Sistema, const QString& Suc
         L = vb::Trim(Letra);
     };
     const auto mismaSucursal = [&] {
-        return util().TextoADoble(texto(rs, L + QStringLiteral("_SUC_DEFAULT"))) == util().TextoADoble(Sucursal);
+        return ValorNumerico(rs.Fields(L + QStringLiteral("_SUC_DEFAULT")).Value()) == util().TextoADoble(Sucursal);
     };
     const auto controlDe = [&] {
         if (texto(rs, QStringLiteral("Sistema")).compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0 ||

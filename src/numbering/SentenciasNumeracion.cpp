@@ -5,60 +5,83 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
+#include <QStringBuilder>
+#include <algorithm>
+
 namespace {
 
 using suite::NumeroLiteral;
 
-// The body of a text literal; the statements write the apostrophes themselves.
-QString t(const QString& texto) { return suite::TextoLiteral(texto); }
+// The body of a text literal; the statements write the apostrophes themselves. A text without one is shared as is.
+QString t(const QString& texto) { return texto.contains(u'\'') ? suite::TextoLiteral(texto) : texto; }
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// A text of plain digits, as voucher numbers and branches are typed ("00000124"), short enough to be read exactly.
+bool digitos(const QString& texto) {
+    return !texto.isEmpty() && texto.size() <= 15 &&
+           std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// NumeroLiteral: plain digits give themselves without their leading zeros, with no trip through a number.
+QString numeroLiteral(const QString& texto) {
+    if (!digitos(texto)) return NumeroLiteral(texto);
+    qsizetype cero = 0;
+    while (cero + 1 < texto.size() && texto[cero] == u'0') ++cero;
+    return texto.mid(cero);
+}
+
+// Format(valor, "0...0") of a whole number: zero-padded to the width, the sign in front.
+QString conCeros(qint64 valor, int ancho) {
+    const QString cifras = QString::number(valor < 0 ? -valor : valor).rightJustified(ancho, u'0');
+    return valor < 0 ? u'-' + cifras : cifras;
+}
 
 }  // namespace
 
 QString FiltroTalonarioLetra(const QString& Letra) {
-    return QStringLiteral(" AND (LETRAs LIKE('%") + t(Letra) + QStringLiteral("%')) ");
+    return QStringLiteral(" AND (LETRAs LIKE('%") % t(Letra) % QStringLiteral("%')) ");
 }
 
 QString FiltroTalonarioSucursal(const QString& Sucursal) {
-    return QStringLiteral(" AND A_SUC_DEFAULT = '") + t(Sucursal) + QStringLiteral("'");
+    return QStringLiteral(" AND A_SUC_DEFAULT = '") % t(Sucursal) % QStringLiteral("'");
 }
 
 QString SentenciaTalonariosConFiltro(const QString& TC4, const QString& Filtro) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + t(TC4) + QStringLiteral("' ") + Filtro;
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % t(TC4) % QStringLiteral("' ") % Filtro;
 }
 
 QString SentenciaTalonarios(const QString& TC4, const QString& Filtro, const QString& UNegocio) {
     if (vb::Trim(UNegocio).isEmpty())
-        return QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") + t(TC4) + QStringLiteral("'") + Filtro +
+        return QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") % t(TC4) % QStringLiteral("'") % Filtro %
                QStringLiteral(" ORDER BY TALONARIO");
-    return QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND (UNEGOCIO = '") + t(suite::gUtilTextos().FormatoCodigo(UNegocio, 4)) +
-           QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") + Filtro +
+    return QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") % t(TC4) %
+           QStringLiteral("' AND (UNEGOCIO = '") % t(suite::gUtilTextos().FormatoCodigo(UNegocio, 4)) %
+           QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") % Filtro %
            QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
 }
 
 QString SentenciaTalonariosTodos(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") + t(TC4) +
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % t(TC4) %
            QStringLiteral("' ORDER BY TALONARIO");
 }
 
 QString SentenciaExisteIdentidad(const QString& Tabla, const QString& TC4, const QString& Sucursal,
                                  const QString& Numero, const QString& Letra) {
-    return QStringLiteral("SELECT * From ") + Tabla + QStringLiteral("  with(nolock)  WHERE TC = '") + t(TC4) +
-           QStringLiteral("' AND IDCOMPROBANTE = '") + t(Sucursal + Numero + Letra) + QStringLiteral("'");
+    return QStringLiteral("SELECT * From ") % Tabla % QStringLiteral("  with(nolock)  WHERE TC = '") % t(TC4) %
+           QStringLiteral("' AND IDCOMPROBANTE = '") % t(Sucursal % Numero % Letra) % QStringLiteral("'");
 }
 
 QString SentenciaMaximaIdentidad(const QString& Tabla, const QString& TC4, const QString& Sucursal,
                                  const QString& Letra) {
-    return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") + Tabla + QStringLiteral(" WHERE TC = '") +
-           t(TC4) + QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") + t(Sucursal) +
-           QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") + t(Letra) + QStringLiteral("'");
+    return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") % Tabla % QStringLiteral(" WHERE TC = '") %
+           t(TC4) % QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") % t(Sucursal) %
+           QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") % t(Letra) % QStringLiteral("'");
 }
 
 QString SentenciaMaximoEnAsientos(const QString& TC4, const QString& Sucursal, const QString& Letra) {
-    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") + t(TC4) +
-           QStringLiteral("' AND SUCURSAL= '") + t(Sucursal) + QStringLiteral("' AND LETRA = '") + t(Letra) +
+    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") % t(TC4) %
+           QStringLiteral("' AND SUCURSAL= '") % t(Sucursal) % QStringLiteral("' AND LETRA = '") % t(Letra) %
            QStringLiteral("'");
 }
 
@@ -68,114 +91,118 @@ QString SentenciaExisteOrdenCompra(const QString& TC4, const QString& Sucursal, 
 }
 
 QString SentenciaMaximaOrdenCompra(const QString& TC4, const QString& Sucursal, const QString& Letra) {
-    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") + t(TC4) +
-           QStringLiteral("' AND SUCURSAL = '") + t(Sucursal) + QStringLiteral("' AND NUMERO < '99999999' AND LETRA = '") +
-           t(Letra) + QStringLiteral("' ");
+    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") % t(TC4) %
+           QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) % QStringLiteral("' AND NUMERO < '99999999' AND LETRA = '") %
+           t(Letra) % QStringLiteral("' ");
 }
 
 QString SentenciaLiberaControl(const QString& TC4, const QString& Sucursal, const QString& Numero,
                                const QString& Letra) {
-    const QString voucher = QStringLiteral("TC = '") + t(TC4) + QStringLiteral("' AND SUCURSAL = '") + t(Sucursal) +
-                            QStringLiteral("' AND NUMERO = '") + t(Numero) + QStringLiteral("' AND LETRA = '") +
-                            t(Letra) + QStringLiteral("'");
+    const QString voucher = QStringLiteral("TC = '") % t(TC4) % QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) %
+                            QStringLiteral("' AND NUMERO = '") % t(Numero) % QStringLiteral("' AND LETRA = '") %
+                            t(Letra) % QStringLiteral("'");
     // The entry test is repeated inside the statement: a number that another workstation committed meanwhile
     // keeps its control row.
-    return QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE ") + voucher +
-           QStringLiteral(" AND NOT EXISTS (SELECT * FROM MV_ASIENTOS WHERE ") + voucher + QStringLiteral(")");
+    return QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE ") % voucher %
+           QStringLiteral(" AND NOT EXISTS (SELECT * FROM MV_ASIENTOS WHERE ") % voucher % QStringLiteral(")");
 }
 
 QString SentenciaComprobanteEnAsiento(const QString& TC4, const QString& Sucursal, const QString& Numero,
                                       const QString& Letra, const QString& Cuenta, bool ConNolock) {
     const QString cuenta =
-        Cuenta.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") + t(Cuenta) + QStringLiteral("'");
+        Cuenta.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") % t(Cuenta) % QStringLiteral("'");
     return (ConNolock ? QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = '")
-                      : QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '")) +
-           t(TC4) + QStringLiteral("' AND SUCURSAL = '") + t(Sucursal) + QStringLiteral("' AND NUMERO = '") + t(Numero) +
-           QStringLiteral("' AND LETRA = '") + t(Letra) + QStringLiteral("'") + cuenta;
+                      : QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '")) %
+           t(TC4) % QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) % QStringLiteral("' AND NUMERO = '") % t(Numero) %
+           QStringLiteral("' AND LETRA = '") % t(Letra) % QStringLiteral("'") % cuenta;
 }
 
 QString SentenciaTalonariosDeSucursal(const QString& TC4, const QString& L, const QString& Sucursal) {
-    return QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") + t(TC4) +
-           QStringLiteral("' and ") + L + QStringLiteral("_SUC_DEFAULT = ") + NumeroLiteral(Sucursal);
+    return QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") % t(TC4) %
+           QStringLiteral("' and ") % L % QStringLiteral("_SUC_DEFAULT = ") % numeroLiteral(Sucursal);
 }
 
 QString SentenciaTalonarioValidado(const QString& TC4, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + t(TC4) +
-           QStringLiteral("' and Talonario = ") + QString::number(Talonario);
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) %
+           QStringLiteral("' and Talonario = ") % QString::number(Talonario);
 }
 
 QString SentenciaTalonarioARegistrar(const QString& TC4, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND TALONARIO =") + QString::number(Talonario);
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) %
+           QStringLiteral("' AND TALONARIO =") % QString::number(Talonario);
 }
 
 QString SentenciaTalonarioOtroSistema(const QString& TC4, const QString& Sistema, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND SISTEMA = '") + t(vb::Trim(Sistema)) + QStringLiteral("' AND TALONARIO = ") +
+    return QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = '") % t(TC4) %
+           QStringLiteral("' AND SISTEMA = '") % t(vb::Trim(Sistema)) % QStringLiteral("' AND TALONARIO = ") %
            QString::number(Talonario);
 }
 
 QString SentenciaTipoComprobante(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") + t(TC4) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) % QStringLiteral("'");
 }
 
 QString SentenciaPosicionTalonario(const QString& TC4, const QString& L, const QString& ProximoNumero,
                                    int16_t Talonario) {
-    return QStringLiteral(" UPDATE V_TA_CPTE SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
-           NumeroLiteral(ProximoNumero) + QStringLiteral(" WHERE CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND TALONARIO=") + QString::number(Talonario);
+    return QStringLiteral(" UPDATE V_TA_CPTE SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
+           numeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
+           QStringLiteral("' AND TALONARIO=") % QString::number(Talonario);
 }
 
 QString SentenciaPosicionOtroSistema(const QString& TC4, const QString& Sistema, const QString& L,
                                      const QString& ProximoNumero, int16_t Talonario) {
-    return QStringLiteral(" UPDATE TA_Comprobantes SET ") + L + QStringLiteral("_ULTIMO_NRO = ") +
-           NumeroLiteral(ProximoNumero) + QStringLiteral(" WHERE CODIGO = '") + t(TC4) +
-           QStringLiteral("' AND SISTEMA = '") + t(vb::Trim(Sistema)) + QStringLiteral("' AND TALONARIO =") +
+    return QStringLiteral(" UPDATE TA_Comprobantes SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
+           numeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
+           QStringLiteral("' AND SISTEMA = '") % t(vb::Trim(Sistema)) % QStringLiteral("' AND TALONARIO =") %
            QString::number(Talonario);
 }
 
 QString SentenciaControlComprobante(const QString& TC4, const QString& Sucursal, const QString& ProximoNumero,
                                     const QString& L) {
-    const double sucursal = vb::Val(NumeroLiteral(Sucursal));
-    const double usado = vb::Val(NumeroLiteral(ProximoNumero)) - 1;
-    return kCRLF + QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('") + t(TC4) +
-           QStringLiteral("','") + vb::Format(vb::Variant(sucursal), QStringLiteral("0000")) + QStringLiteral("','") +
-           vb::Format(vb::Variant(usado), QStringLiteral("00000000")) + QStringLiteral("','") + t(L) +
-           QStringLiteral("')") + kCRLF;
+    const QString sucursal = digitos(Sucursal)
+                                 ? conCeros(Sucursal.toLongLong(), 4)
+                                 : vb::Format(vb::Variant(vb::Val(NumeroLiteral(Sucursal))), QStringLiteral("0000"));
+    const QString usado =
+        digitos(ProximoNumero)
+            ? conCeros(ProximoNumero.toLongLong() - 1, 8)
+            : vb::Format(vb::Variant(vb::Val(NumeroLiteral(ProximoNumero)) - 1), QStringLiteral("00000000"));
+    return kCRLF % QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('") % t(TC4) %
+           QStringLiteral("','") % sucursal % QStringLiteral("','") % usado % QStringLiteral("','") % t(L) %
+           QStringLiteral("')") % kCRLF;
 }
 
 QString SentenciaSubdiarioComprobante(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '") + t(TC4) +
+    return QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '") % t(TC4) %
            QStringLiteral("'");
 }
 
 QString SentenciaSubdiario(const QString& Subdiario) {
-    return QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") + t(Subdiario) +
+    return QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") % t(Subdiario) %
            QStringLiteral("'");
 }
 
 QString FiltroNumeroAsiento(const QString& MesOperativo, const QString& Periodo, const QString& TipoReg) {
-    const QString mes = NumeroLiteral(MesOperativo);
-    const QString periodo = NumeroLiteral(Periodo);
+    const QString mes = numeroLiteral(MesOperativo);
+    const QString periodo = numeroLiteral(Periodo);
     const QString tipo = vb::Trim(TipoReg);
     if (!tipo.isEmpty())
-        return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") + mes + QStringLiteral(" AND TIPO_REG = '") +
-               t(tipo) + QStringLiteral("' AND PERIODO = ") + periodo;
-    return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") + mes + QStringLiteral(" AND (TIPO_REG = '") +
-           QChar(0xFF) + QStringLiteral("RS' OR TIPO_REG = '') AND PERIODO = ") + periodo;
+        return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") % mes % QStringLiteral(" AND TIPO_REG = '") %
+               t(tipo) % QStringLiteral("' AND PERIODO = ") % periodo;
+    return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") % mes % QStringLiteral(" AND (TIPO_REG = '") %
+           QChar(0xFF) % QStringLiteral("RS' OR TIPO_REG = '') AND PERIODO = ") % periodo;
 }
 
 QString SentenciaMaximoAsiento(const QString& Filtro) {
-    return QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS") + Filtro;
+    return QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS") % Filtro;
 }
 
 QString SentenciaAsientoCCostoTomado(const QString& Filtro, int32_t Numero) {
-    return QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO") + Filtro +
-           QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(Numero);
+    return QStringLiteral("SELECT [NUMERO ASIENTO] AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO") % Filtro %
+           QStringLiteral(" AND [NUMERO ASIENTO] = ") % QString::number(Numero);
 }
 
 QString SentenciaMaximoAsientoCCosto(const QString& Filtro) {
-    return QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO") + Filtro;
+    return QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO") % Filtro;
 }
 
 QString SentenciaCuentasIVA() { return QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nolock)  "); }

@@ -20,19 +20,15 @@ bool igual(const QString& a, const QString& b) { return vb::Trim(a).compare(vb::
 
 QString texto(const ado::Recordset& rs, const QString& campo) { return util().ValorTexto(rs.Fields(campo).Value()); }
 
-// A column's value as a number; Null and texts without a number count as 0.
-double numero(const ado::Recordset& rs, const QString& campo) {
-    const vb::Variant v = rs.Fields(campo).Value();
-    if (v.isNull() || v.isEmpty()) return 0;
-    return util().TextoADoble(util().ValorTexto(v));
-}
-
 QString posicion(double valor) { return valor == 0 ? QStringLiteral("00000001") : ConDigitos(valor, 8); }
 
 // A talonario expired for the date: both given and the date after the expiry. Dates are compared as dates when
 // both read as one, else as texts.
-bool vencido(const QString& Fecha, const QString& vence) {
-    if (vb::Trim(Fecha).isEmpty() || vb::Trim(vence).isEmpty()) return false;
+// The expiry column is read only for a date to check.
+bool vencido(const QString& Fecha, const ado::Recordset& rs, const QString& L) {
+    if (vb::Trim(Fecha).isEmpty()) return false;
+    const QString vence = texto(rs, QStringLiteral("Vence") + L);
+    if (vb::Trim(vence).isEmpty()) return false;
     if (vb::IsDate(Fecha) && vb::IsDate(vence)) return vb::CDate(Fecha).date() > vb::CDate(vence).date();
     return vb::StrComp(Fecha, vb::Trim(vence), vb::vbTextCompare) > 0;
 }
@@ -54,7 +50,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     ado::Recordset rs;
     ado::Recordset usuario;
 
-    std::vector<vb::Step> pasos = {
+    EjecutaPasos({
         [&] {
             if (!util().EstaEnLista(tipo, QStringLiteral("OT,FC,NC,ND")) || !vb::Trim(Sucursal).isEmpty()) return;
             if (!AbrirRegistro(QStringLiteral("TA_Usuarios"), gGlobales().gUsuarioLogeado, QStringLiteral("Nombre"),
@@ -96,7 +92,9 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             Letra = QStringLiteral("X");
         },
         [&] {
-            // The walk: the first talonario with numbers left, not expired and of the requested branch.
+            // The walk: the first talonario with numbers left, not expired and of the requested branch. Each
+            // column is read once a row; the letter's column names are built when the letter changes.
+            QString L, ultimoNombre, hastaNombre;
             while (!sinTalonarios && !elegido && !rs.Eof()) {
                 const vb::Variant letras = rs.Fields(QStringLiteral("Letras")).Value();
                 const QString letrasTexto = util().ValorTexto(letras);
@@ -104,28 +102,29 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                     vb::InStr(letrasTexto, vb::Trim(Letra), vb::vbTextCompare) == 0)
                     Letra = vb::Left(letrasTexto, 1);
                 if (vb::Trim(Letra).isEmpty()) Letra = QStringLiteral("X");
-                const QString L = vb::Trim(Letra);
+                if (const QString l = vb::Trim(Letra); l != L) {
+                    L = l;
+                    ultimoNombre = L + QStringLiteral("_ULTIMO_NRO");
+                    hastaNombre = L + QStringLiteral("_NRO_HASTA");
+                }
                 // A letter outside the voucher letters names no column of the talonario.
                 if (LetraValida(L)) {
-                    const vb::Variant ultimo = rs.Fields(L + QStringLiteral("_ULTIMO_NRO")).Value();
-                    const vb::Variant hasta = rs.Fields(L + QStringLiteral("_NRO_HASTA")).Value();
-                    const bool quedan = !ultimo.isNull() && !hasta.isNull() &&
-                                        numero(rs, L + QStringLiteral("_ULTIMO_NRO")) <
-                                            numero(rs, L + QStringLiteral("_NRO_HASTA"));
+                    const vb::Variant ultimo = rs.Fields(ultimoNombre).Value();
+                    const vb::Variant hasta = rs.Fields(hastaNombre).Value();
+                    const bool quedan = !ultimo.isNull() && !hasta.isNull() && ValorNumerico(ultimo) < ValorNumerico(hasta);
                     if (!quedan) {
                         agotado = true;
-                    } else if (!vencido(Fecha, texto(rs, QStringLiteral("Vence") + L))) {
-                        const double sucursal = numero(rs, L + QStringLiteral("_SUC_DEFAULT"));
-                        const double posicionActual = numero(rs, L + QStringLiteral("_ULTIMO_NRO"));
+                    } else if (!vencido(Fecha, rs, L)) {
+                        const double sucursal = ValorNumerico(rs.Fields(L + QStringLiteral("_SUC_DEFAULT")).Value());
                         sucursalRespaldo = ConDigitos(sucursal, 4);
-                        numeroRespaldo = posicion(posicionActual);
+                        numeroRespaldo = posicion(ValorNumerico(ultimo));
                         const bool otraSucursal =
                             util().EstaEnLista(tipo, QStringLiteral("FP,FC,NC,ND,OT,PR")) &&
                             !vb::Trim(Sucursal).isEmpty() && sucursal != util().TextoADoble(vb::Trim(Sucursal));
                         if (!otraSucursal) {
                             Sucursal = sucursalRespaldo;
                             Numero = numeroRespaldo;
-                            NroHasta = ConDigitos(numero(rs, L + QStringLiteral("_NRO_HASTA")), 8);
+                            NroHasta = ConDigitos(ValorNumerico(hasta), 8);
                             gTalonarioActual() = vb::CInt(rs.Fields(QStringLiteral("TALONARIO")).Value());
                             Habilitado = TextoABooleano(texto(rs, QStringLiteral("Modificanumeracion")), true);
                             agotado = false;
@@ -150,7 +149,6 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                                TC,
                            ui::vbOKOnly);
         },
-        [&] { db.CierraRecordset(rs); },
-    };
-    EjecutaPasos(pasos, QStringLiteral("Obtener_Nro_Comprobante_Contable"));
+        [&] { db.CierraRecordset(rs); }},
+        QStringLiteral("Obtener_Nro_Comprobante_Contable"));
 }

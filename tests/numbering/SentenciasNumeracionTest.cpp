@@ -83,3 +83,39 @@ TEST(SentenciasNumeracion, ValuesCannotBecomeSql) {
     EXPECT_EQ(FiltroNumeroAsiento("3 OR 1=1", "x", "A'B"),
               " WITH(NOLOCK) WHERE MES_OPERATIVO = 3 AND TIPO_REG = 'A''B' AND PERIODO = 0");
 }
+
+// Numbers and branches typed as plain digits are written without being read as numbers; every other text is read
+// as one. Both ways give the same literals and the same control row.
+TEST(SentenciasNumeracion, NumberLiteralsOfDigitsAndOtherTexts) {
+    const struct {
+        const char* texto;
+        const char* literal;    // the number it reads as
+        const char* sucursal;   // as a control row's branch: 4 digits
+        const char* usado;      // the control row's number: one less, 8 digits
+    } casos[] = {
+        {"00000124", "124", "0124", "00000123"},
+        {"124", "124", "0124", "00000123"},
+        {"0", "0", "0000", "-00000001"},
+        {"000", "0", "0000", "-00000001"},
+        {"1", "1", "0001", "00000000"},
+        {" 12", "12", "0012", "00000011"},
+        {"12 OR 1=1", "12", "0012", "00000011"},
+        {"-3", "-3", "-0003", "-00000004"},
+        {"", "0", "0000", "-00000001"},
+        {"999999999999999", "999999999999999", "999999999999999", "999999999999998"},
+        {"0000000000000001", "1", "0001", "00000000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromLatin1(c.texto);
+        EXPECT_EQ(SentenciaPosicionTalonario(" CJA", "X", texto, 2),
+                  " UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + QString::fromLatin1(c.literal) +
+                      " WHERE CODIGO = ' CJA' AND TALONARIO=2");
+        EXPECT_EQ(SentenciaTalonariosDeSucursal(" CJA", "X", texto),
+                  "Select * from v_ta_cpte  with(nolock)  where codigo = ' CJA' and X_SUC_DEFAULT = " +
+                      QString::fromLatin1(c.literal));
+        EXPECT_EQ(SentenciaControlComprobante(" CJA", texto, texto, "X"),
+                  "\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (' CJA','" +
+                      QString::fromLatin1(c.sucursal) + "','" + QString::fromLatin1(c.usado) + "','X')\r\n");
+    }
+}
