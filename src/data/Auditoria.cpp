@@ -17,7 +17,20 @@
 
 namespace {
 
-QString texto(const QString& valor) { return vb::CStr(gDB().SQLValue(valor)); }
+QString texto(const QString& valor) { return suite::LiteralTexto(valor); }
+
+// texto(JustificaIzquierda(valor, ancho)): the column's whole width, trailing blanks included, written in one piece.
+QString textoAncho(const QString& valor, int ancho) {
+    const QStringView cuerpo = QStringView(valor).left(ancho);
+    if (ancho <= 0 || cuerpo.contains(u'\'')) return texto(suite::gUtilTextos().JustificaIzquierda(valor, ancho));
+    QString s;
+    s.reserve(ancho + 2);
+    s += u'\'';
+    s += cuerpo;
+    s.resize(1 + ancho, u' ');
+    s += u'\'';
+    return s;
+}
 
 // FECHAHORA: the server's date and time to the second, as FechaServidor reads it. A server that speaks T-SQL (the
 // embedded engine, SQL Server) takes it inside the INSERT, which spares the row a query of its own; any other reads
@@ -59,15 +72,14 @@ void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante,
          [&] { pares[4] = {QStringLiteral("FECHAHORA"), fechaHoraServidor()}; },
          [&] { pares[5] = {QStringLiteral("Usuario"), texto(gGlobales().gUsuarioLogeado)}; },
          [&] { pares[6] = {QStringLiteral("PC"), texto(suite::gInfoSistema().NombreMaquina())}; },
-         [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(util.JustificaIzquierda(Texto, 255)))}; },
+         // Cut to the column's width; the blanks a padding would add are trimmed again at once.
+         [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(Texto.left(255)))}; },
          [&] {
              const QString proceso = vb::Trim(NombrePrograma()) + QLatin1Char(' ') + gGlobales().gParametroAdicional;
-             pares[8] = {QStringLiteral("Proceso"), texto(util.JustificaIzquierda(proceso, 255))};
+             pares[8] = {QStringLiteral("Proceso"), textoAncho(proceso, 255)};
          },
          [&] { pares[9] = {QStringLiteral("ProcesoLote"), QStringLiteral("''")}; },
-         [&] {
-             pares[10] = {QStringLiteral("Cuenta"), texto(vb::Trim(util.JustificaIzquierda(vb::Trim(Cuenta), 15)))};
-         },
+         [&] { pares[10] = {QStringLiteral("Cuenta"), texto(vb::Trim(vb::Trim(Cuenta).left(15)))}; },
          [&] { ArmaValoresInsert(sentencia, pares, true); },
          [&] { gDB().EjecutaConsultaSQL(sentencia); }},
         vb::ignoreErrors);

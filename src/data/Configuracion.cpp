@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
 #include "platform/ado/Recordset.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -14,7 +15,7 @@ const QString kTablaQM = QStringLiteral("TA_CONFIGURACION");
 
 bool esGrupoGeneral(const QString& grupo) { return grupo.compare(QLatin1String("DATOS"), Qt::CaseInsensitive) == 0; }
 
-QString literal(const QString& texto) { return vb::CStr(gDB().SQLValue(texto)); }
+QString literal(const QString& texto) { return suite::LiteralTexto(texto); }
 
 QString tablaConfiguracion() {
     QString& tabla = gGlobales().gTablaConfiguracion;
@@ -44,7 +45,7 @@ Lectura leeConfiguracion(DB_Dll& db, const QString& sentencia, const QString& ru
     Lectura r;
     ado::Recordset rs;
     QString sql = sentencia;
-    const vb::Reporter informa = [&](const vb::Error& e) {
+    const auto informa = [&](const vb::Error& e) {
         const int respuesta = AvisoError(e, 18, rutina);
         if (respuesta == vb::step::Next) return respuesta;
         try {
@@ -133,9 +134,17 @@ void grabaConfiguracion(DB_Dll& db, const QString& tabla, const QString& Clave, 
 
 QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     if (!gDB().gOpenFlag) return QString();
-    const QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + tablaConfiguracion() +
-                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(vb::Trim(Clave)) +
-                        (esGrupoGeneral(Grupo) ? QString() : QStringLiteral(" AND GRUPO =") + literal(Grupo));
+    // Written in one piece: the numbering reads its settings at every save.
+    QString sql;
+    sql.reserve(96 + Clave.size() + Grupo.size());
+    sql += QLatin1StringView("SELECT VALOR, valoraux FROM ");
+    sql += tablaConfiguracion();
+    sql += QLatin1StringView(" with(nolock)  WHERE CLAVE = ");
+    sql += literal(vb::Trim(Clave));
+    if (!esGrupoGeneral(Grupo)) {
+        sql += QLatin1StringView(" AND GRUPO =");
+        sql += literal(Grupo);
+    }
     return lecturaDeValor(gDB(), Clave, sql, QStringLiteral("Cfg"), ValorAux);
 }
 

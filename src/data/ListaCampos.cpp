@@ -121,17 +121,6 @@ void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString&
     AgregaCampoValor(Campo, copia, Tipo, Reiniciar);
 }
 
-namespace {
-
-QString unidos(const QList<CampoValor>& pares, QString CampoValor::*miembro) {
-    QStringList partes;
-    partes.reserve(pares.size());
-    for (const CampoValor& p : pares) partes << p.*miembro;
-    return partes.join(QLatin1Char(','));
-}
-
-}  // namespace
-
 void ArmaSentenciaSQL(QList<CampoValor>& Pares, QStringList& Lote, const QString& Tabla, bool EsUpdate,
                       QString& Condicion, bool Conservar) {
     QString sentencia;
@@ -158,8 +147,21 @@ void ArmaSentenciaSQL(QList<CampoValor>& Pares, QStringList& Lote, const QString
 }
 
 void ArmaValoresInsert(QString& Texto, QList<CampoValor>& Pares, bool Vaciar) {
-    Texto += QLatin1Char('(') + unidos(Pares, &CampoValor::Campo) + QStringLiteral(") VALUES (") +
-             unidos(Pares, &CampoValor::Valor) + QLatin1Char(')');
+    // Written into the text in one piece: the audit row of every save passes here.
+    qsizetype largo = Texto.size() + 12 + 2 * Pares.size();
+    for (const CampoValor& p : Pares) largo += p.Campo.size() + p.Valor.size();
+    Texto.reserve(largo);
+    const auto anexa = [&](QString CampoValor::*miembro) {
+        for (qsizetype i = 0; i < Pares.size(); ++i) {
+            if (i > 0) Texto += QLatin1Char(',');
+            Texto += std::as_const(Pares)[i].*miembro;
+        }
+    };
+    Texto += QLatin1Char('(');
+    anexa(&CampoValor::Campo);
+    Texto += QLatin1StringView(") VALUES (");
+    anexa(&CampoValor::Valor);
+    Texto += QLatin1Char(')');
     if (Vaciar) Pares.clear();
 }
 

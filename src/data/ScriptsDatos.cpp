@@ -24,9 +24,11 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
 
-vb::Reporter avisoError(const QString& rutina) {
-    return [rutina](const vb::Error& e) { return int(AvisoError(e, 18, rutina)); };
-}
+// The reporter of a routine's steps: AvisoError's box, named after the routine.
+struct AvisoDeRutina {
+    QString rutina;
+    int operator()(const vb::Error& e) const { return int(AvisoError(e, 18, rutina)); }
+};
 
 // ADO's own error of that number, with its standard text.
 vb::Error errorDeAdo(int numero) {
@@ -138,7 +140,7 @@ void GActualizarDatoScript(const QStringList& Lote, bool& HayError, int32_t& Err
          [&] {
              if (!terminado) ErrorNativo = numero;
          }},
-        avisoError(QStringLiteral("GActualizarDatoScript")));
+        AvisoDeRutina{QStringLiteral("GActualizarDatoScript")});
 }
 
 void AsignarValorCampo(ado::Recordset& Recordset, QString& Campo, const QString& Texto) {
@@ -307,8 +309,12 @@ bool ExisteCuenta(QString& Codigo, ado::Recordset* Recordset, bool SoloLectura, 
     const int cursor = SoloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
     const int bloqueo = SoloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
     const auto busca = [&](const char* columna) {
-        QString sql = QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") + QLatin1String(columna) +
-                      QStringLiteral(" =  ") + vb::CStr(db.SQLValue(Codigo));
+        QString sql;
+        sql.reserve(80 + Codigo.size());
+        sql += QLatin1StringView("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ");
+        sql += QLatin1StringView(columna);
+        sql += QLatin1StringView(" =  ");
+        sql += suite::LiteralTexto(Codigo);
         db.AbrirRecordset(sql, rs, nullptr, cursor, bloqueo, -1, true);
         return !rs.Eof();
     };
@@ -333,7 +339,7 @@ bool ExisteCuenta(QString& Codigo, ado::Recordset* Recordset, bool SoloLectura, 
                           Codigo = codigoDeLaFila();
                       }
                   }},
-                 avisoError(QStringLiteral("ExisteCuenta")));
+                 AvisoDeRutina{QStringLiteral("ExisteCuenta")});
     if (!Recordset) db.CierraRecordset(propio);
     return existe;
 }

@@ -6,6 +6,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 
 using suite::NumeroLiteral;
@@ -24,6 +25,11 @@ QString Comparacion(const QString& Campo, const QString& ValorBuscado, int tipo)
         case 4: return Campo + QStringLiteral(" = ") + NumeroLiteral(ValorBuscado);
         default: return Campo + QStringLiteral(" = ") + ValorBuscado;
     }
+}
+
+// Nothing but blanks (what Trim leaves empty), read in place.
+bool EnBlanco(const QString& texto) {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u' '; });
 }
 
 QString Enlace(const QString& Condicion) {
@@ -50,11 +56,21 @@ QString SentenciaExisteEnTabla(const QString& Tabla, const QString& ValorBuscado
     if (!Condicion.isEmpty())
         return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + kNolock + Enlace(Condicion) + Condicion;
     const int tipo = CodigoTipoDato(Tipodato);
-    if (tipo == 8)
-        return QStringLiteral("SELECT TOP 1  * FROM ") + Tabla + kNolock + QStringLiteral(" WHERE LTRIM(RTRIM(") +
-               Campo + QStringLiteral(")) ='") + TextoLiteral(vb::Trim(ValorBuscado)) + QStringLiteral("'");
-    return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + kNolock + QStringLiteral(" WHERE ") +
-           Comparacion(Campo, ValorBuscado, tipo);
+    if (tipo != 8)
+        return QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + kNolock + QStringLiteral(" WHERE ") +
+               Comparacion(Campo, ValorBuscado, tipo);
+    // Written in one piece: the save asks whether its account exists this way.
+    QString s;
+    s.reserve(64 + Tabla.size() + Campo.size() + 2 * ValorBuscado.size());
+    s += QLatin1StringView("SELECT TOP 1  * FROM ");
+    s += Tabla;
+    s += kNolock;
+    s += QLatin1StringView(" WHERE LTRIM(RTRIM(");
+    s += Campo;
+    s += QLatin1StringView(")) ='");
+    s += TextoLiteral(vb::Trim(ValorBuscado));
+    s += u'\'';
+    return s;
 }
 
 QString SentenciaExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -69,20 +85,51 @@ QString SentenciaExisteEnTablaST(const QString& Tabla, const QString& ValorBusca
 
 QString SentenciaDatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                             const vb::Variant& Tipodato, const QString& Condicion, bool UsaTrim) {
-    const QString cola = vb::Trim(Condicion).isEmpty() ? QString() : QStringLiteral(" AND ") + Condicion;
-    const QString inicio = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + kNolock + QStringLiteral(" WHERE ");
+    // Written in one piece: the numbering and the save look values up this way several times a save.
+    QString s;
+    s.reserve(64 + Tabla.size() + Campo.size() + 2 * ValorBuscado.size() + Condicion.size());
+    s += QLatin1StringView("SELECT TOP 1 * FROM ");
+    s += Tabla;
+    s += kNolock;
+    s += QLatin1StringView(" WHERE ");
     switch (CodigoTipoDato(Tipodato)) {
         case 8:
-            if (UsaTrim)
-                return inicio + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") +
-                       TextoLiteral(vb::Trim(ValorBuscado)) + QStringLiteral("' ") + cola;
-            return inicio + Campo + QStringLiteral(" ='") + TextoLiteral(ValorBuscado) + QStringLiteral("' ") + cola;
-        case 7: return inicio + Campo + QStringLiteral(" = #") + vb::Trim(ValorBuscado) + QStringLiteral("# ") + cola;
+            if (UsaTrim) {
+                s += QLatin1StringView("LTRIM(RTRIM(");
+                s += Campo;
+                s += QLatin1StringView(")) ='");
+                s += TextoLiteral(vb::Trim(ValorBuscado));
+            } else {
+                s += Campo;
+                s += QLatin1StringView(" ='");
+                s += TextoLiteral(ValorBuscado);
+            }
+            s += QLatin1StringView("' ");
+            break;
+        case 7:
+            s += Campo;
+            s += QLatin1StringView(" = #");
+            s += vb::Trim(ValorBuscado);
+            s += QLatin1StringView("# ");
+            break;
         case 3:
         case 5:
-        case 4: return inicio + Campo + QStringLiteral(" = ") + NumeroLiteral(ValorBuscado) + cola;
-        default: return inicio + Campo + QStringLiteral(" = ") + ValorBuscado + cola;
+        case 4:
+            s += Campo;
+            s += QLatin1StringView(" = ");
+            s += NumeroLiteral(ValorBuscado);
+            break;
+        default:
+            s += Campo;
+            s += QLatin1StringView(" = ");
+            s += ValorBuscado;
+            break;
     }
+    if (!EnBlanco(Condicion)) {
+        s += QLatin1StringView(" AND ");
+        s += Condicion;
+    }
+    return s;
 }
 
 QString SentenciaBuscaMaximo(const QString& QueTabla, const QString& QueCampo, const vb::Variant* Condicion) {

@@ -21,8 +21,12 @@
 
 int16_t PeriodoEjercicio(const QString& Fecha) {
     const QString fecha = suite::LiteralFecha(vb::DateValue(vb::CDate(Fecha)));
-    QString sql = QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= ") + fecha +
-                  QStringLiteral(" and [FECHA HASTA] >= ") + fecha;
+    QString sql;
+    sql.reserve(112);
+    sql += QLatin1StringView("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= ");
+    sql += fecha;
+    sql += QLatin1StringView(" and [FECHA HASTA] >= ");
+    sql += fecha;
     ado::Recordset rs;
     gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
     const int16_t periodo = rs.Eof() ? int16_t(1) : vb::CInt(rs.Fields(QStringLiteral("Periodo")).Value());
@@ -105,5 +109,7 @@ QString ArchivoTemporal() { return vb::App::createTempFile(QString(), QStringLit
 
 QString NombrePrograma() {
     if (!QCoreApplication::instance()) return QString();
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The executable does not change while the program runs; the audit row names it at every save.
+    static const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return nombre;
 }

@@ -2,8 +2,6 @@
 
 #include "platform/vb/Strings.h"
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 const QString kPrefijo = QStringLiteral("@Admin_");
@@ -31,28 +29,27 @@ QString SinonimosRestringidos(const QString& sql, bool esAdmin, bool confidencia
     // Every statement passes here and most name none of the tables: a table is looked for only where it is named,
     // by a case-blind search of the text as it stands (the replacements add "SS_" and nothing else the later checks
     // look for).
-    auto nombra = [&](QLatin1StringView nombre) { return vb::InStr(sql, QString(nombre), vb::vbTextCompare) > 0; };
-    auto sinPrefijo = [&](const QString& t) { return nombra("@ADMIN_"_L1) ? QuitaPrefijoAdmin(t) : t; };
+    auto nombra = [&](QStringView nombre) { return vb::ContainsText(sql, nombre); };
+    auto sinPrefijo = [&](const QString& t) { return nombra(u"@ADMIN_") ? QuitaPrefijoAdmin(t) : t; };
     if (esAdmin) return sinPrefijo(sql);
-    if (nombra("MV_ASIENTOS"_L1) && !confidencialidad) return sinPrefijo(sql);
+    if (nombra(u"MV_ASIENTOS") && !confidencialidad) return sinPrefijo(sql);
 
     QString t = sql;
-    if (nombra("MA_CUENTAS"_L1)) {
+    if (nombra(u"MA_CUENTAS")) {
         t = Redirige(t, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"), true);
-        if (nombra("@ADMIN_"_L1)) {
+        if (nombra(u"@ADMIN_")) {
             // One exemption anywhere keeps the chart of accounts itself throughout the statement.
             t = ReemplazaTodo(t, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
             t = ReemplazaTodo(t, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
         }
     }
-    static const char* const kRedirigidas[][2] = {{"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
-                                                  {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
-                                                  {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
-                                                  {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
-                                                  {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
-                                                  {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
+    static const char16_t* const kRedirigidas[][2] = {{u"V_TA_DEPOSITO", u"SS_V_TA_DEPOSITO"},
+                                                      {u"MV_ASIENTOS", u"SS_MV_ASIENTOS"},
+                                                      {u"V_TA_FAMILIAS", u"SS_V_TA_FAMILIAS"},
+                                                      {u"V_TA_CAJAS", u"SS_V_TA_CAJAS"},
+                                                      {u"AC_CUENTASDIARIO", u"SS_AC_CUENTASDIARIO"},
+                                                      {u"AC_CUENTASDIARIO_CCOSTO", u"SS_AC_CUENTAS_DIARIO_CCOSTO"}};
     for (const auto& r : kRedirigidas)
-        if (nombra(QLatin1StringView(r[0])))
-            t = Redirige(t, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), false);
+        if (nombra(r[0])) t = Redirige(t, QString::fromUtf16(r[0]), QString::fromUtf16(r[1]), false);
     return sinPrefijo(t);
 }

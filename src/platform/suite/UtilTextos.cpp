@@ -151,13 +151,16 @@ bool UtilTextos::EstaEnLista(const QString& valor, const QString& listaSeparadaP
     // Read in place, empty entries included: the numbering asks it of fixed lists several times a save.
     const QStringView buscado = QStringView(valor).trimmed();
     const QStringView lista(listaSeparadaPorComas);
-    for (qsizetype desde = 0;;) {
-        const qsizetype coma = lista.indexOf(u',', desde);
-        if (lista.mid(desde, coma < 0 ? -1 : coma - desde).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
-            return true;
-        if (coma < 0) return false;
-        desde = coma + 1;
+    for (qsizetype desde = 0, i = 0; i <= lista.size(); ++i) {
+        if (i < lista.size() && lista[i] != u',') continue;
+        // Case folding keeps every character one character, so only an entry of the same length can match.
+        if (i - desde >= buscado.size()) {
+            const QStringView entrada = lista.mid(desde, i - desde).trimmed();
+            if (entrada.size() == buscado.size() && entrada.compare(buscado, Qt::CaseInsensitive) == 0) return true;
+        }
+        desde = i + 1;
     }
+    return false;
 }
 
 QString UtilTextos::FechaSQL(const QString& fecha) const {

@@ -48,6 +48,22 @@ std::optional<int64_t> radixValue(const QString& digits, int radix) {
 
 std::optional<QString> parseNumber(const QString& text, const Regional& r) {
     const QString t = text.trimmed();
+    // Digits alone, or digits with the decimal separator between them (amounts as forms and rows give them): the
+    // plain number is the text itself, with a point.
+    {
+        qsizetype entera = 0;
+        while (entera < t.size() && isDigit(t[entera])) ++entera;
+        if (entera > 0 && entera == t.size()) return t;
+        if (entera > 0 && t[entera] == r.decimalSeparator && entera + 1 < t.size()) {
+            qsizetype fin = entera + 1;
+            while (fin < t.size() && isDigit(t[fin])) ++fin;
+            if (fin == t.size()) {
+                QString plain = t;
+                plain[entera] = u'.';
+                return plain;
+            }
+        }
+    }
     if (t.size() >= 2 && t[0] == u'&') {
         const QChar kind = t[1].toUpper();
         if (kind == u'H' || kind == u'O') {
@@ -73,7 +89,7 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
         } else if (!paren && !sign && t[i] == u'(') {
             paren = negative = true;
             ++i;
-        } else if (!symbol && !r.currencySymbol.isEmpty() && t.mid(i).startsWith(r.currencySymbol)) {
+        } else if (!symbol && !r.currencySymbol.isEmpty() && QStringView(t).mid(i).startsWith(r.currencySymbol)) {
             symbol = true;
             i += int(r.currencySymbol.size());
         } else {
@@ -113,7 +129,7 @@ std::optional<QString> parseNumber(const QString& text, const Regional& r) {
             negative = t[i] == u'-';
             sign = true;
             ++i;
-        } else if (!symbol && !r.currencySymbol.isEmpty() && t.mid(i).startsWith(r.currencySymbol)) {
+        } else if (!symbol && !r.currencySymbol.isEmpty() && QStringView(t).mid(i).startsWith(r.currencySymbol)) {
             symbol = true;
             i += int(r.currencySymbol.size());
         } else {
@@ -610,9 +626,72 @@ int fullYear(const QString& digits, int value, const Regional& r) {
     return value <= r.twoDigitYearMax % 100 ? century + value : century - 100 + value;
 }
 
+// The run of ASCII digits at i, at most `most` of them, read into value; its length (0 when none, or more).
+int digitsAt(QStringView t, qsizetype i, int most, int& value) {
+    int k = 0;
+    value = 0;
+    for (; i + k < t.size() && isDigit(t[i + k]); ++k) {
+        if (k == most) return most + 1;
+        value = value * 10 + (t[i + k].unicode() - u'0');
+    }
+    return k;
+}
+
+// The common shapes read straight off the text: "d/m/yyyy" (day and month in the regional order, one or two
+// digits, a year of one to four) and the same followed by one blank and "h:n" or "h:n:s". Each reads exactly as
+// the general reading does; nullopt leaves any other text to it.
+std::optional<std::optional<QDateTime>> plainDate(QStringView t, const Regional& r) {
+    if (r.dateOrder == Regional::DateOrder::YearMonthDay) return std::nullopt;
+    int a = 0, b = 0, y = 0;
+    qsizetype i = 0;
+    const int la = digitsAt(t, i, 2, a);
+    if (la == 0 || la > 2 || i + la >= t.size()) return std::nullopt;
+    i += la;
+    const QChar sep = t[i];
+    // A character the reading takes for a time separator cannot part a date here.
+    if (sep == r.timeSeparator || sep == u':' || sep.isLetter() ||
+        !(sep == r.dateSeparator || sep == u'/' || sep == u'-' || sep == u'.'))
+        return std::nullopt;
+    const int lb = digitsAt(t, ++i, 2, b);
+    if (lb == 0 || lb > 2 || i + lb >= t.size() || t[i + lb] != sep) return std::nullopt;
+    i += lb + 1;
+    const int ly = digitsAt(t, i, 4, y);
+    if (ly == 0 || ly > 4) return std::nullopt;
+    i += ly;
+    QTime time(0, 0);
+    if (i < t.size()) {
+        if (t[i] != u' ') return std::nullopt;
+        int part[3] = {0, 0, 0};
+        int count = 0;
+        for (++i; count < 3; ++count) {
+            const int l = digitsAt(t, i, 2, part[count]);
+            if (l == 0 || l > 2) return std::nullopt;
+            i += l;
+            if (i == t.size()) break;
+            if (count == 2 || t[i].isLetter() || !(t[i] == r.timeSeparator || t[i] == u':')) return std::nullopt;
+            ++i;
+        }
+        if (count == 0 || i != t.size()) return std::nullopt;
+        if (part[0] > 23 || part[1] > 59 || part[2] > 59) return std::optional<QDateTime>();
+        time = QTime(part[0], part[1], part[2]);
+    }
+    const int day = r.dateOrder == Regional::DateOrder::MonthDayYear ? b : a;
+    const int month = r.dateOrder == Regional::DateOrder::MonthDayYear ? a : b;
+    const int century = r.twoDigitYearMax / 100 * 100;
+    const int year = ly > 2 ? y : (y <= r.twoDigitYearMax % 100 ? century + y : century - 100 + y);
+    const QDate date(year, month, day);
+    if (month < 1 || month > 12 || !date.isValid() || !inDateRange(date)) return std::optional<QDateTime>();
+    return std::optional<QDateTime>(QDateTime(date, time));
+}
+
 }  // namespace
 
 std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& r) {
+    if (auto plain = plainDate(QStringView(text).trimmed(), r)) return *std::move(plain);
+    return detail::readDateTokens(text, r);
+}
+
+std::optional<QDateTime> detail::readDateTokens(const QString& text, const Regional& r) {
     const auto tokensOrNone = tokenizeDate(text.trimmed(), r);
     if (!tokensOrNone || tokensOrNone->empty()) return std::nullopt;
     const std::vector<DateToken>& tk = *tokensOrNone;

@@ -46,6 +46,10 @@ double plainNumberToDouble(const QString& plain, bool* ok = nullptr);
 // A date, a time or both under the regional settings ("31/01/2026", "31-1-26 10:30", "10:30 p.m.", "2026-01-31");
 // nullopt when the text is no valid date. A day and month that only make sense swapped are not a date.
 std::optional<QDateTime> parseRegionalDate(const QString& text, const Regional& regional = Regional::current());
+namespace detail {
+// parseRegionalDate's reading of every shape, token by token, without its shortcut for the common ones.
+std::optional<QDateTime> readDateTokens(const QString& text, const Regional& regional);
+}  // namespace detail
 
 // Arithmetic with the language's result types: Null in, Null out; Empty counts as 0 (or "" next to a text);
 // a text is read as a number except in text + text, which joins them. Integer results that leave their type

@@ -367,7 +367,44 @@ bool startsWithCI(const QString& s, qsizetype i, QLatin1StringView what) {
     return QStringView(s).mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0;
 }
 
+void putTwo(char16_t*& out, int v) {
+    *out++ = char16_t(u'0' + v / 10);
+    *out++ = char16_t(u'0' + v % 10);
+}
+
+// The day and the time as the regional settings write them by default, written straight into place: every date a
+// form shows or a statement carries goes through one of them. nullopt for any other pattern.
+std::optional<QString> fixedDate(const QDateTime& dt, const QString& pattern, const Regional& r) {
+    if (pattern == u"dd/mm/yyyy") {
+        const QDate d = dt.date();
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999) return std::nullopt;
+        QString s(10, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        putTwo(out, d.day());
+        *out++ = r.dateSeparator.unicode();
+        putTwo(out, d.month());
+        *out++ = r.dateSeparator.unicode();
+        putTwo(out, d.year() / 100);
+        putTwo(out, d.year() % 100);
+        return s;
+    }
+    if (pattern == u"hh:nn:ss") {
+        const QTime t = dt.time();
+        if (!t.isValid()) return std::nullopt;
+        QString s(8, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        putTwo(out, t.hour());
+        *out++ = r.timeSeparator.unicode();
+        putTwo(out, t.minute());
+        *out++ = r.timeSeparator.unicode();
+        putTwo(out, t.second());
+        return s;
+    }
+    return std::nullopt;
+}
+
 QString formatDate(const QDateTime& dt, const QString& pattern, const Regional& r) {
+    if (auto fixed = fixedDate(dt, pattern, r)) return *std::move(fixed);
     const QDate d = dt.date();
     const QTime t = dt.time();
     // Twelve-hour clock when the pattern holds an AM/PM marker.

@@ -3,7 +3,10 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace vb {
@@ -34,6 +37,34 @@ QChar lower(QChar c) {
 // The text as a text comparison sees it: case folded, one character for one, so positions stay valid.
 QString folded(const QString& s, CompareMethod compare) { return compare == vbTextCompare ? UCase(s) : s; }
 
+// From this length on, a text is searched by skipping rather than character by character.
+constexpr qsizetype kSkippingFrom = 64;
+
+// A long text searched by skipping (Horspool): the folded character under the needle's last place tells how far
+// the needle may move, so most characters of the text are never read. A save's batch runs to thousands of
+// characters and is searched for several words that are not in it.
+qsizetype indexOfFoldedSkipping(QStringView s, QStringView find, qsizetype from) {
+    const qsizetype n = find.size();
+    QVarLengthArray<QChar, 32> f(n);
+    for (qsizetype k = 0; k < n; ++k) f[k] = upper(find[k]);
+    // One slot for each ASCII character; every other character shares the last, with the smallest shift of any
+    // such character in the needle.
+    qsizetype shift[129];
+    std::fill(std::begin(shift), std::end(shift), n);
+    for (qsizetype k = 0; k + 1 < n; ++k) shift[std::min<char16_t>(f[k].unicode(), 128)] = n - 1 - k;
+    const QChar last = f[n - 1];
+    for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= s.size();) {
+        const QChar c = upper(s[i + n - 1]);
+        if (c == last) {
+            qsizetype k = 0;
+            while (k + 1 < n && upper(s[i + k]) == f[k]) ++k;
+            if (k + 1 == n) return i;
+        }
+        i += shift[std::min<char16_t>(c.unicode(), 128)];
+    }
+    return -1;
+}
+
 // The first position from `from` where `find` stands in `s`, compared as folded, without folding copies: InStr and
 // Replace run on every statement text the data layer sends.
 qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, CompareMethod compare) {
@@ -41,6 +72,10 @@ qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, Compare
     const qsizetype n = find.size();
     if (n == 0) return from <= s.size() ? from : -1;
     const QChar first = upper(find[0]);
+    // Only that very character folds to an ASCII character that is not a letter ("@", blanks, brackets).
+    const bool jumps = first.unicode() < 0x80 && !first.isLetter();
+    if (!jumps && n >= 3 && s.size() - std::max<qsizetype>(from, 0) >= kSkippingFrom)
+        return indexOfFoldedSkipping(s, find, from);
     const auto matchesAt = [&](qsizetype i) {
         qsizetype k = 1;
         while (k < n && upper(s[i + k]) == upper(find[k])) ++k;
@@ -62,8 +97,6 @@ qsizetype indexOfFolded(QStringView s, QStringView find, qsizetype from, Compare
                 low = s.indexOf(lower, i + 1);
         }
     }
-    // Only that very character folds to an ASCII character that is not a letter ("@", blanks, brackets).
-    const bool jumps = first.unicode() < 0x80 && !first.isLetter();
     for (qsizetype i = std::max<qsizetype>(from, 0); i + n <= s.size(); ++i) {
         if (jumps) {
             i = s.indexOf(first, i);
@@ -191,6 +224,10 @@ int InStr(int start, const QString& s, const QString& find, CompareMethod compar
     if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
     return int(indexOfFolded(s, find, start - 1, compare)) + 1;
+}
+
+bool ContainsText(QStringView s, QStringView find) {
+    return find.isEmpty() ? !s.isEmpty() : indexOfFolded(s, find, 0, vbTextCompare) >= 0;
 }
 
 int InStrRev(const QString& s, const QString& find, int start, CompareMethod compare) {

@@ -17,6 +17,8 @@ void MidAssign(QString& target, int start, const QString& replacement, int lengt
 // Position of find in s from start, 0 when absent; an empty find is found at start.
 int InStr(const QString& s, const QString& find, CompareMethod compare = vbBinaryCompare);
 int InStr(int start, const QString& s, const QString& find, CompareMethod compare = vbBinaryCompare);
+// InStr(s, find, vbTextCompare) > 0, on texts as they stand: no copy of either is made.
+bool ContainsText(QStringView s, QStringView find);
 // Last position of find wholly within the first start characters (-1: all of s).
 int InStrRev(const QString& s, const QString& find, int start = -1, CompareMethod compare = vbBinaryCompare);
 // As the language does, the result begins at start: Replace("abcabc", "b", "x", 3) is "caxc".

@@ -4,8 +4,11 @@
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/DialogoArchivo.h"
 #include "platform/suite/ErrorLog.h"
+#include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Cp1252.h"
+#include "platform/vb/Strings.h"
 #include "platform/vb/Regional.h"
 
 #include <QCalendarWidget>
@@ -104,6 +107,7 @@ TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
         {"12,5", 125000}, {"1.500", 15000000}, {"1.234,56", 12345600}, {"1.234.567", 12345670000},
         {"-0,0001", -1}, {"(1.500,25)", -15002500}, {" $ 10 ", 100000}, {"12.5", 1250000},
         {"", 0}, {"abc", 0}, {"1,234.56", 0}, {"1,2,3", 0}, {"922337203685477", 9223372036854770000},
+        {"0012,50", 125000}, {" 7 ", 70000}, {"1,5,", 0}, {"1,5x", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(t.TextoAMoneda(c.text).raw(), c.raw) << c.text;
@@ -134,6 +138,33 @@ TEST(UtilTextosTest, AmountsAreReadUnderTheRegionalSettings) {
     EXPECT_DOUBLE_EQ(d, 1500);
     EXPECT_EQ(t.ValorTexto(vb::Variant::null()), "");
     EXPECT_EQ(t.ValorTexto(vb::Variant(QString("PATENTE"))), "PATENTE");
+}
+
+// Dates and digit-only numbers are written straight into their literals; the results are those of the general
+// writing (Qt's date text, and the number read and written back) for every date and text.
+TEST(LiteralesSQLTest, DatesAndPlainNumbersWriteAsTheGeneralWritingDoes) {
+    std::vector<QDateTime> fechas;
+    int paso = 0;
+    for (QDate d(1899, 12, 1); d < QDate(2101, 1, 1); d = d.addDays(19), ++paso)
+        fechas.emplace_back(d, QTime(paso % 24, paso * 7 % 60, paso * 13 % 60));
+    for (const QDate& d : {QDate(100, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31)})
+        fechas.emplace_back(d, QTime(23, 59, 59));
+    fechas.emplace_back();  // no date at all
+    for (const QDateTime& f : fechas) {
+        SCOPED_TRACE(f.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(LiteralFecha(f), "'" + f.toString("yyyyMMdd HH:mm:ss") + "'");
+        EXPECT_EQ(LiteralFecha(f, false), "'" + f.toString("yyyyMMdd") + "'");
+    }
+    EXPECT_EQ(LiteralFecha(QDateTime(QDate(2026, 1, 31), QTime(9, 5, 7))), "'20260131 09:05:07'");
+
+    for (const char* texto : {"0", "00", "7", "0007", "120", "000000000000001", "999999999999999", "1000000000000000",
+                              "0000000000000000", "12a", " 12", "12 ", "-12", "-0", "+5", "1.5", "1,5", "", "abc",
+                              "١٢"}) {
+        SCOPED_TRACE(texto);
+        const QString t = QString::fromUtf8(texto);
+        EXPECT_EQ(NumeroLiteral(t), vb::Trim(vb::Str(vb::Variant(vb::Val(t)))));
+    }
+    EXPECT_EQ(NumeroLiteral("00012"), "12");
 }
 
 TEST(UtilTextosTest, EncryptionRoundTripsAndHidesTheText) {

@@ -291,3 +291,53 @@ TEST_F(ConversionsTest, WholeNumbersAreWrittenAsTheGeneralFormatWritesThem) {
     }
     EXPECT_EQ(Str(150.0), " 150");
 }
+
+// The common shapes ("d/m/yyyy", with or without "h:n[:s]") are read straight off the text; every other reading
+// goes token by token. Both must agree on every text, under either day order and other separators.
+TEST_F(ConversionsTest, CommonDateShapesReadAsTheTokenReadingDoes) {
+    Regional dia = Regional::argentina();
+    Regional mes = dia;
+    mes.dateOrder = Regional::DateOrder::MonthDayYear;
+    Regional puntos = dia;  // a time separator that could pass for a date separator
+    puntos.dateSeparator = u'-';
+    puntos.timeSeparator = u'.';
+    puntos.twoDigitYearMax = 2049;
+    Regional anioPrimero = dia;
+    anioPrimero.dateOrder = Regional::DateOrder::YearMonthDay;
+
+    QStringList textos;
+    const auto agrega = [&](const QDate& d, const QTime& t) {
+        const QString dd = QString::number(d.day()).rightJustified(2, u'0');
+        const QString mm = QString::number(d.month()).rightJustified(2, u'0');
+        const QString yyyy = QString::number(d.year());
+        const QString yy = QString::number(d.year() % 100).rightJustified(2, u'0');
+        const QString hora = QString::number(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0');
+        textos << dd + u'/' + mm + u'/' + yyyy << QString::number(d.day()) + u'-' + QString::number(d.month()) +
+                      u'-' + yy << mm + u'.' + dd + u'.' + yyyy << dd + u'/' + mm + u'/' + yyyy + u' ' + hora
+               << dd + u'/' + mm + u'/' + yyyy + u' ' + hora + u':' + QString::number(t.second())
+               << QStringLiteral("  ") + dd + u'/' + mm + u'/' + yy + u' ' + hora + u'.' + QString::number(t.second()) + u' ';
+    };
+    int paso = 0;
+    for (QDate d(1899, 11, 1); d < QDate(2101, 3, 1); d = d.addDays(53), ++paso)
+        agrega(d, QTime(paso % 24, paso * 7 % 60, paso * 11 % 60));
+    for (const QDate& d : {QDate(100, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31),
+                           QDate(2024, 2, 29), QDate(2029, 12, 31), QDate(2030, 1, 1), QDate(2049, 6, 30)})
+        agrega(d, QTime(23, 59, 59));
+    // Texts that are no date, or only one with the day and month swapped, or read only by the tokens.
+    textos << "31/02/2026" << "13/13/2026" << "00/01/2026" << "31/01/0000" << "31/01/10000" << "31/01/2026 24:00"
+           << "31/01/2026 10:60" << "31/01/2026 10:30:60" << "31/01/2026 10" << "31/01/2026 10:30 p.m."
+           << "31/01-2026" << "31/01/2026  10:30" << "1/2/3 4:5" << "1/2/3 4.5.6" << "7/8/0099" << "31.01.2026 10.30"
+           << "2026/01/31" << "31/1/26 9:5:7" << "123/1/2026" << "31/01/2026 1:2:3:4" << "31/01/" << "31//2026"
+           << "31/enero/2026" << "31/01/2026 10:30x";
+
+    for (const Regional* r : {&dia, &mes, &puntos, &anioPrimero}) {
+        for (const QString& t : textos) {
+            SCOPED_TRACE(t.toStdString() + (r == &mes ? " m/d/y" : r == &puntos ? " -." : r == &dia ? " d/m/y" : " y/m/d"));
+            EXPECT_EQ(parseRegionalDate(t, *r), detail::readDateTokens(t, *r));
+        }
+    }
+    // The shortcut did read them: a sample of what it gives.
+    EXPECT_EQ(parseRegionalDate("31/01/2026 10:30", dia), QDateTime(QDate(2026, 1, 31), QTime(10, 30)));
+    EXPECT_EQ(parseRegionalDate("01/13/26", mes), QDateTime(QDate(2026, 1, 13), QTime(0, 0)));
+    EXPECT_EQ(parseRegionalDate("13/01/2026", mes), std::nullopt);
+}

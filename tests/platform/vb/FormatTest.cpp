@@ -118,3 +118,30 @@ TEST_F(FormatTest, TextAndNamedPatterns) {
         {Variant(), "0", ""},
     });
 }
+
+// The day and the time patterns the regional settings name are written directly; the same pattern in capitals
+// (letters are read case-blind) goes the general way. Both agree over many dates, times and separators.
+TEST_F(FormatTest, RegionalDayAndTimeWriteAsTheGeneralPatternDoes) {
+    Regional otra = Regional::argentina();
+    otra.dateSeparator = u'-';
+    otra.timeSeparator = u'.';
+    for (const Regional& r : {Regional::argentina(), otra}) {
+        Regional::Scope scope(r);
+        int paso = 0;
+        std::vector<QDateTime> fechas;
+        for (QDate d(1899, 12, 1); d < QDate(2101, 1, 1); d = d.addDays(17), ++paso)
+            fechas.emplace_back(d, QTime(paso % 24, paso * 7 % 60, paso * 13 % 60));
+        for (const QDate& d : {QDate(100, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31)})
+            fechas.emplace_back(d, QTime(23, 59, 59));
+        fechas.emplace_back(QDate(1899, 12, 30), QTime(22, 30));
+        fechas.emplace_back(QDate(2026, 1, 31), QTime(0, 0));
+        for (const QDateTime& f : fechas) {
+            SCOPED_TRACE(f.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(Format(f, "dd/mm/yyyy"), Format(f, "DD/MM/YYYY"));
+            EXPECT_EQ(Format(f, "hh:nn:ss"), Format(f, "HH:NN:SS"));
+            EXPECT_EQ(Format(f, QString()), f.time() == QTime(0, 0)   ? Format(f, "DD/MM/YYYY")
+                                            : f.date() == QDate(1899, 12, 30) ? Format(f, "HH:NN:SS")
+                                                                              : Format(f, "DD/MM/YYYY HH:NN:SS"));
+        }
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "platform/vb/Strings.h"
 
+#include <iterator>
+
 using namespace vb;
 
 using StringsTest = VbTest;
@@ -75,6 +77,23 @@ TEST_F(StringsTest, SearchAndReplace) {
     for (const auto& c : letras) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(InStr(c.start, QString::fromUtf8(c.text), QString::fromUtf8(c.find), vbTextCompare), c.at);
+    }
+    // A long text is searched by skipping: the first place found is the one UCase and a plain search find, with
+    // letters beyond ASCII that fold onto ASCII ones ("ı", "ſ") and others that do not ("ñ", "µ").
+    const QString piezas[] = {"insert into T values (1,'x')", "ıNSERT", "crEATe", "ſelect", "Año", "µ", " DROP ",
+                              "creat", "c", "drOp"};
+    for (int semilla = 0; semilla < 40; ++semilla) {
+        QString texto;
+        for (int i = 0; i < 12 + semilla; ++i) texto += piezas[(i * 7 + semilla * 3 + i * i) % std::size(piezas)];
+        for (const QString buscado : {"CREATE", "insert", "DROP", "SELECT", "ÑO", "T VALUES", "µc", "values (1,'x')x"}) {
+            for (int desde : {1, 5, 64, int(texto.size()) - 70}) {
+                if (desde < 1) continue;
+                SCOPED_TRACE(QString(texto + " / " + buscado).toStdString());
+                EXPECT_EQ(InStr(desde, texto, buscado, vbTextCompare),
+                          desde > texto.size() ? 0 : int(UCase(texto).indexOf(UCase(buscado), desde - 1)) + 1);
+            }
+            EXPECT_EQ(ContainsText(texto, buscado), UCase(texto).contains(UCase(buscado)));
+        }
     }
     EXPECT_EQ(Replace("a @Admin_T, @ADMIN_u @", "@admin_", "", 1, -1, vbTextCompare), "a T, u @");
     EXPECT_EQ(Replace("a b", " x", "-", 1, -1, vbTextCompare), "a b");
