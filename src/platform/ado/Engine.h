@@ -27,10 +27,18 @@ struct Outcome {
     }
 
 private:
+    // The lists are taken whole when this one has none yet (one statement's outcome, most of the time), rather
+    // than moved element by element into a new array.
+    template <typename T>
+    static void takeAll(QList<T>& to, QList<T>& from) {
+        if (from.isEmpty()) return;
+        if (to.isEmpty()) to.swap(from);
+        else to.append(std::move(from));
+    }
     void append(QList<tsql::ResultSet>& sets, long long affected, QList<tsql::Diagnostic>& errs) {
-        resultSets.append(std::move(sets));
+        takeAll(resultSets, sets);
         if (affected >= 0) recordsAffected = std::max(recordsAffected, 0LL) + affected;
-        errors.append(std::move(errs));
+        takeAll(errors, errs);
     }
 };
 

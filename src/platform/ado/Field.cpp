@@ -59,11 +59,7 @@ Field Fields::Item(int index) const {
     return Field(d_, index);
 }
 
-Field Fields::Item(const QString& name) const {
-    const int i = d_->state == adStateOpen ? d_->indexOf(name) : -1;
-    if (i < 0) ado::raise(err::ItemNotFound);
-    return Field(d_, i);
-}
+Field Fields::Item(const QString& name) const { return Field(d_, d_->fieldIndex(name)); }
 
 namespace {
 const tsql::Column& columnOf(const detail::RecordsetData& d, int index) {
@@ -133,6 +129,7 @@ void Field::AppendChunk(const vb::Variant& piece) {
 vb::Variant Field::GetChunk(int length) {
     const vb::Variant v = Value();
     if (v.isNull() || v.isEmpty()) return vb::Variant::null();
+    if (d_->chunkOffset.size() != d_->columns.size()) d_->chunkOffset = QList<qsizetype>(d_->columns.size(), 0);
     qsizetype& offset = d_->chunkOffset[index_];
     if (v.isBytes()) {   // a binary field gives its bytes, `length` at a time
         const QByteArray& all = v.bytesValue();

@@ -35,6 +35,7 @@ public:
 
 private:
     friend class Fields;
+    friend class Recordset;
     Field(std::shared_ptr<detail::RecordsetData> d, int index) : d_(std::move(d)), index_(index) {}
     std::shared_ptr<detail::RecordsetData> d_;
     int index_;

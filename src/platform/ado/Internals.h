@@ -53,6 +53,7 @@ struct RecordsetData {
     bool bof() const;
     bool eof() const;
     int indexOf(const QString& name) const;   // -1 when there is no such field
+    int fieldIndex(const QString& name) const;   // 3265 when there is no such field (or the recordset is closed)
     vb::Variant value(int column) const;
     void guessTables();  // once per open: every column of a one-table SELECT gets that table, when none has one
 };

@@ -5,6 +5,8 @@
 #include "platform/vb/Error.h"
 
 #include <QRegularExpression>
+#include <array>
+#include <vector>
 
 namespace ado {
 
@@ -50,10 +52,78 @@ bool sameName(const QString& c, const QString& name) {
 
 }  // namespace
 
+namespace {
+
+char16_t foldAscii(char16_t u) { return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u; }
+
+// What names equal without regard to case share: their length and their ASCII letters folded (other units are left
+// to the comparison).
+uint32_t nameKey(const QString& s) {
+    uint32_t h = uint32_t(s.size());
+    for (const QChar c : s)
+        if (c.unicode() < 0x80) h = h * 31 + foldAscii(c.unicode());
+    return h;
+}
+
+// The columns of one description, looked up by name through a table made once. A result shares its description
+// with the prepared statement it was read from (until one of its columns is typed on its own): every result read
+// from that statement finds the table here. The description is held, so its address stays its own.
+struct NameIndex {
+    QList<tsql::Column> columns;
+    struct Slot {
+        uint32_t key = 0;
+        int column = -1;
+    };
+    std::vector<Slot> table;   // open addressing, filled in column order: of equal names the first is met first
+
+    explicit NameIndex(const QList<tsql::Column>& described) : columns(described) {
+        size_t size = 16;
+        while (size < size_t(columns.size()) * 2) size *= 2;
+        table.resize(size);
+        for (int i = 0; i < columns.size(); ++i) {
+            const uint32_t key = nameKey(std::as_const(columns)[i].name);   // read only: the list stays shared
+            size_t at = key & (size - 1);
+            while (table[at].column >= 0) at = (at + 1) & (size - 1);
+            table[at] = {key, i};
+        }
+    }
+
+    int find(const QString& name) const {
+        const uint32_t key = nameKey(name);
+        const size_t mask = table.size() - 1;
+        for (size_t at = key & mask; table[at].column >= 0; at = (at + 1) & mask)
+            if (table[at].key == key && sameName(columns[table[at].column].name, name)) return table[at].column;
+        return -1;
+    }
+};
+
+const NameIndex& nameIndexOf(const QList<tsql::Column>& columns) {
+    // Per thread: a connection, and the recordsets read through it, stay on one thread at a time.
+    thread_local std::array<std::unique_ptr<NameIndex>, 16> kept;
+    thread_local size_t next = 0;
+    for (const auto& k : kept)
+        if (k && k->columns.constData() == columns.constData() && k->columns.size() == columns.size()) return *k;
+    auto& slot = kept[next++ % kept.size()];
+    slot = std::make_unique<NameIndex>(columns);
+    return *slot;
+}
+
+}  // namespace
+
 int RecordsetData::indexOf(const QString& name) const {
+    // A description shared with its statement is looked up through its table; one of this result's own, or a
+    // short one, column by column.
+    if (columns.size() > 8 && !columns.isDetached()) return nameIndexOf(columns).find(name);
+    const qsizetype n = name.size();
     for (int i = 0; i < columns.size(); ++i)
-        if (sameName(columns[i].name, name)) return i;
+        if (columns[i].name.size() == n && sameName(columns[i].name, name)) return i;
     return -1;
+}
+
+int RecordsetData::fieldIndex(const QString& name) const {
+    const int i = state == adStateOpen ? indexOf(name) : -1;
+    if (i < 0) ado::raise(err::ItemNotFound);
+    return i;
 }
 
 vb::Variant RecordsetData::value(int column) const {
@@ -197,7 +267,7 @@ void Recordset::openResult(const std::shared_ptr<detail::ConnectionData>& connec
     d->deleted = false;
     d->editMode = adEditNone;
     d->buffer.clear();
-    d->chunkOffset = QList<qsizetype>(d->columns.size(), 0);
+    d->chunkOffset.clear();   // made by the first GetChunk: most recordsets never read in pieces
     d->state = adStateOpen;
 }
 
@@ -304,7 +374,7 @@ int Recordset::RecordCount() const {
 
 ado::Fields Recordset::Fields() const { return ado::Fields(d); }
 Field Recordset::Fields(int index) const { return Fields().Item(index); }
-Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
+Field Recordset::Fields(const QString& name) const { return Field(d, d->fieldIndex(name)); }
 
 void Recordset::AddNew() {
     requireUpdatable(*d);

@@ -157,8 +157,10 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     std::unique_ptr<SqliteEngine> e(new SqliteEngine);
     e->name_ = name.trimmed();
     e->file_ = file;
+    // A connection is used by one thread at a time (its session's caches are not shared between threads either):
+    // without a lock of its own, SQLite does not take one around every call, every value read among them.
     const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &e->db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         out = Outcome::failure(kCannotOpenDatabase, QStringLiteral("08004"),
                                QStringLiteral("No se puede abrir la base de datos %1: %2")
@@ -240,8 +242,11 @@ Outcome SqliteEngine::execute(const QString& text) {
     }
     Outcome out;
     const bool wasInTransaction = inTransaction();
+    // A batch the session split before comes shared with its cache, its statements without tokens: each is lent
+    // rather than the list copied to move one out of it.
+    const bool own = statements.isDetached();
     for (int i = 0; i < statements.size(); ++i) {
-        Outcome one = run(std::move(statements[i]));
+        Outcome one = run(own ? std::move(statements[i]) : tsql::Statement(statements.at(i)));
         if (i == 0) out.firstFailed = one.firstFailed;
         // The command's time ran out waiting for the file: the rest of the batch is cancelled and Execute raises,
         // as with the server's command time-out; it would otherwise run outside the transaction it was written for.

@@ -65,6 +65,13 @@ struct Prepared {
     int compiledAs = 0;          // SQLite's recompilation count when described
     QList<Column> columns;
     QList<TypeSpec> types;       // of each column, as declared
+    std::vector<RecentValue> recent;   // the last values read from each column, kept from one run to the next
+    // The columns as typed by the plan that ran the statement last (its list of types, held, tells it).
+    bool typed = false;
+    QStringList typedBy;
+    bool typedOver = false;
+    QList<Column> typedColumns;
+    QList<TypeSpec> typedTypes;
 
     Prepared() = default;
     Prepared(const Prepared&) = delete;
@@ -506,6 +513,8 @@ struct Session::Impl {
         if (!p.described || p.compiledAs != compiled) {
             p.columns.clear();
             p.types.clear();
+            p.recent.clear();
+            p.typed = false;
             const int n = sqlite3_column_count(p.st);
             for (int i = 0; i < n; ++i) {
                 TypeSpec t;
@@ -547,15 +556,32 @@ struct Session::Impl {
         }
         // Described after the first step: a schema changed by another connection recompiles the statement there.
         rs->columns = columnsOf(p);
-        QList<TypeSpec> types = p.types;
-        if (planTypes && planTypes->size() == types.size()) {
-            typeColumns(*rs, *planTypes, overDeclared);
-            for (int i = 0; i < types.size(); ++i)
-                if ((types[i].kind == Kind::Unknown || overDeclared) && !planTypes->at(i).isEmpty())
-                    types[i] = parseType(planTypes->at(i));
+        const QList<TypeSpec>* typesOf = &p.types;
+        if (planTypes && planTypes->size() == p.types.size()) {
+            // Typed once for the plan that runs the statement, not at every run. The list is held, so the same
+            // list is the same plan's.
+            if (!p.typed || p.typedBy.constData() != planTypes->constData() || p.typedOver != overDeclared) {
+                ResultSet typed;
+                typed.columns = p.columns;
+                typeColumns(typed, *planTypes, overDeclared);
+                QList<TypeSpec> types = p.types;
+                for (int i = 0; i < types.size(); ++i)
+                    if ((types[i].kind == Kind::Unknown || overDeclared) && !planTypes->at(i).isEmpty())
+                        types[i] = parseType(planTypes->at(i));
+                p.typedColumns = std::move(typed.columns);
+                p.typedTypes = std::move(types);
+                p.typedBy = *planTypes;
+                p.typedOver = overDeclared;
+                p.typed = true;
+            }
+            rs->columns = p.typedColumns;
+            typesOf = &p.typedTypes;
         }
+        const QList<TypeSpec>& types = *typesOf;
         const int n = int(types.size());
-        std::vector<RecentValue> recent(static_cast<size_t>(n));
+        // The statement keeps the last values it read: run again, it mostly reads the same row.
+        std::vector<RecentValue>& recent = p.recent;
+        if (recent.size() != size_t(n)) recent.assign(size_t(n), RecentValue{});
         // The connection's lock taken once for the rows, not by every call that reads a value.
         sqlite3_mutex* lock = sqlite3_db_mutex(db);
         sqlite3_mutex_enter(lock);
@@ -683,7 +709,7 @@ struct Session::Impl {
                 if (rc != SQLITE_DONE) return undo(fromSqlite(db, rc, sql));
                 if (hasColumns && p.rows) {
                     typeExpressionColumns(rs);
-                    r.resultSets << rs;
+                    r.resultSets << std::move(rs);
                 }
                 // Rows written through a view's INSTEAD OF triggers are the view's rows, as the server counts them.
                 if (p.counts && i == 0) affected += sqlite3_changes64(db) + state.viewRows;
@@ -1221,7 +1247,7 @@ BatchResult Session::executeNative(const QString& sql, const QList<vb::Variant>&
     }
     if (hasColumns) {
         Impl::typeExpressionColumns(rs);
-        r.resultSets << rs;
+        r.resultSets << std::move(rs);
     } else if (!sqlite3_stmt_readonly(st)) {
         r.recordsAffected = sqlite3_changes64(d->db) + d->state.viewRows;
     }

@@ -590,6 +590,24 @@ QString sharedText(const char* p, int n) {
     return QString::fromUtf8(p, n);
 }
 
+// A text read from a column, the one read last from it when the bytes are the same. Only short ASCII texts are
+// compared (the bulk of codes and names), and kept.
+vb::Variant recentText(const char* p, int n, RecentValue* recent) {
+    constexpr int kKept = 128;
+    if (!recent || n > kKept) return sharedText(p, n);
+    if (recent->text.isString()) {
+        const QString& last = recent->text.stringValue();
+        if (last.size() == n) {
+            const QChar* u = last.constData();
+            int k = 0;
+            while (k < n && uchar(p[k]) < 0x80 && u[k].unicode() == uchar(p[k])) ++k;
+            if (k == n) return recent->text;
+        }
+    }
+    recent->text = sharedText(p, n);
+    return recent->text;
+}
+
 }  // namespace
 
 vb::Variant columnVariant(sqlite3_stmt* st, int i, const TypeSpec& t, RecentValue* recent) {
@@ -600,19 +618,21 @@ vb::Variant columnVariant(sqlite3_stmt* st, int i, const TypeSpec& t, RecentValu
     case SQLITE_TEXT: {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
-        if (t.isText()) return sharedText(p, n);
-        if (recent && n == recent->dateSize && std::memcmp(p, recent->date, size_t(n)) == 0) return recent->when;
+        if (t.isText()) return recentText(p, n, recent);
+        if (recent && n == recent->dateSize && t.kind == recent->dateKind && std::memcmp(p, recent->date, size_t(n)) == 0)
+            return recent->when;
         DateTime d;
         if ((t.isDate() && parseDate(p, n, d)) || (t.kind == Kind::Unknown && parseCanonical(p, n, d))) {
             vb::Variant when = d.toVariant();
             if (recent && n < int(sizeof recent->date)) {
                 std::memcpy(recent->date, p, size_t(n));
                 recent->dateSize = n;
+                recent->dateKind = t.kind;
                 recent->when = when;
             }
             return when;
         }
-        if (t.kind == Kind::Unknown) return sharedText(p, n);
+        if (t.kind == Kind::Unknown) return recentText(p, n, recent);
         break;
     }
     case SQLITE_INTEGER:

@@ -92,11 +92,14 @@ Value numberOf(const Value& v, const char* target = "int");
 // The value read back for the client: Variant by column type (Unknown: by the value itself); binary columns and
 // blobs give byte arrays.
 vb::Variant toVariant(const Value& v, const TypeSpec& t);
-// The last date read from one column: a list repeats its days, and a repeated date is shared instead of made again.
+// The last date and the last short text read from one column: a list repeats its days and codes, and a read run
+// again finds the same row; a repeated value is shared instead of made again.
 struct RecentValue {
     char date[24] = {};
     int dateSize = -1;
+    Kind dateKind = Kind::Unknown;   // the column's type the date was read as
     vb::Variant when;
+    vb::Variant text;                // a String, or Empty
 };
 
 // The same for column i of a row of st, read in place: texts, whole numbers and dates, the bulk of what a list

@@ -181,6 +181,28 @@ TEST_F(EmbeddedDatabaseTest, FieldNamesBeyondAsciiAreFoundWithoutRegardToCaseBut
     EXPECT_EQ(rs.Fields("nº").Name(), "Nº");
     EXPECT_EQ(errorOf([&] { rs.Fields("DESCRIPCION"); }), err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { rs.Fields("Descripció"); }), err::ItemNotFound);
+    rs.Close();
+
+    // A first letter beyond ASCII folds too; of two fields of one name (a join's), the first is found.
+    rs.Open("SELECT PATENTE AS [Ñandú], MARCA AS [ñANDÚ], ID AS [Él] FROM MA_MOVILES ORDER BY ID", cn);
+    EXPECT_EQ(rs.Fields("ñandú").Value().stringValue(), "AB123CD");
+    EXPECT_EQ(rs.Fields("ÑANDÚ").Value().stringValue(), "AB123CD");
+    EXPECT_EQ(rs.Fields().Item("éL").Name(), "Él");
+    EXPECT_EQ(errorOf([&] { rs.Fields("Ñandu"); }), err::ItemNotFound);
+    EXPECT_EQ(errorOf([&] { rs.Fields(""); }), err::ItemNotFound);
+    rs.Close();
+
+    // The same in a wide result, read twice: the fields of both sides of a join, the first side's found.
+    for (int i = 0; i < 2; ++i) {
+        rs.Open("SELECT * FROM MA_MOVILES a JOIN MA_MOVILES b ON b.ID = a.ID + 1 ORDER BY a.ID", cn);
+        ASSERT_EQ(rs.Fields().Count(), 14);
+        EXPECT_EQ(rs.Fields("patente").Value().stringValue(), "AB123CD");
+        EXPECT_EQ(rs.Fields("Id").Value().longValue(), 1);
+        EXPECT_EQ(rs.Fields("MARCA").Name(), rs.Fields(2).Name());
+        EXPECT_EQ(errorOf([&] { rs.Fields("PATENTES"); }), err::ItemNotFound);
+        EXPECT_EQ(errorOf([&] { rs.Fields("PATENTÉ"); }), err::ItemNotFound);
+        rs.Close();
+    }
 }
 
 TEST_F(EmbeddedDatabaseTest, UpdatableRecordsetWritesBackAndShowsStoredDefaults) {

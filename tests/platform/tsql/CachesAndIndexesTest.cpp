@@ -570,3 +570,34 @@ TEST(TsqlLiterals, TheScanFindsTheLiteralsLexFinds) {
     for (const tsql::detail::Token& k : quoted) values << k.text;
     EXPECT_EQ(values.join(u'|').toStdString(), "D'Angelo|a]b|x'|'");
 }
+
+// A statement run again shares the texts and dates it read last time when the stored bytes are the same: whatever
+// changed in between (one letter, the case, a letter beyond ASCII, Null, a day) reads as stored now.
+TEST_F(TsqlTest, AStatementReadAgainGivesTheValuesStoredNow) {
+    run(QStringLiteral("CREATE TABLE AUX_R (ID int NOT NULL PRIMARY KEY, T varchar(10) NULL, F datetime NULL)\n"
+                       "INSERT INTO AUX_R (ID, T, F) VALUES (1, 'x', '20260101')"));
+    const QString read = QStringLiteral("SELECT T, F, T AS U FROM AUX_R WHERE ID = 1");
+    const struct {
+        const char* text;   // nullptr: Null
+        const char* day;
+    } stored[] = {{"AB12", "20261215"}, {"AB12", "20261215"}, {"AB13", "20261216"}, {"ab13", "20261216"},
+                  {"ñb1", "20261216"}, {"ñb1", "20261215"},  {nullptr, "20261215"}, {"AB13", "20261215"}};
+    for (const auto& s : stored) {
+        const QString text = s.text ? QString::fromUtf8(s.text) : QString();
+        SCOPED_TRACE(text.toStdString() + " " + s.day);
+        run(QStringLiteral("UPDATE AUX_R SET T = %1, F = '%2' WHERE ID = 1")
+                .arg(s.text ? QLatin1Char('\'') + text + QLatin1Char('\'') : QStringLiteral("NULL"), QLatin1String(s.day)));
+        const tsql::BatchResult r = run(read);
+        ASSERT_EQ(r.resultSets.size(), 1);
+        ASSERT_EQ(r.resultSets.front().rows.size(), 1);
+        const QList<vb::Variant>& row = r.resultSets.front().rows.front();
+        for (int column : {0, 2}) {
+            if (s.text) {
+                EXPECT_EQ(row[column].stringValue(), text);
+            } else {
+                EXPECT_TRUE(row[column].isNull());
+            }
+        }
+        EXPECT_EQ(row[1].dateValue().date(), QDate::fromString(QLatin1String(s.day), QStringLiteral("yyyyMMdd")));
+    }
+}
