@@ -6,30 +6,15 @@
 #include "platform/vb/Strings.h"
 
 #include <QStringBuilder>
-#include <algorithm>
 
 namespace {
 
 using suite::NumeroLiteral;
 
-// The body of a text literal; the statements write the apostrophes themselves. A text without one is shared as is.
-QString t(const QString& texto) { return texto.contains(u'\'') ? suite::TextoLiteral(texto) : texto; }
+// The body of a text literal; the statements write the apostrophes themselves.
+QString t(const QString& texto) { return suite::TextoLiteral(texto); }
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-// A text of plain digits, as voucher numbers and branches are typed ("00000124"), short enough to be read exactly.
-bool digitos(const QString& texto) {
-    return !texto.isEmpty() && texto.size() <= 15 &&
-           std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// NumeroLiteral: plain digits give themselves without their leading zeros, with no trip through a number.
-QString numeroLiteral(const QString& texto) {
-    if (!digitos(texto)) return NumeroLiteral(texto);
-    qsizetype cero = 0;
-    while (cero + 1 < texto.size() && texto[cero] == u'0') ++cero;
-    return texto.mid(cero);
-}
 
 // Format(valor, "0...0") of a whole number: zero-padded to the width, the sign in front.
 QString conCeros(qint64 valor, int ancho) {
@@ -119,7 +104,7 @@ QString SentenciaComprobanteEnAsiento(const QString& TC4, const QString& Sucursa
 
 QString SentenciaTalonariosDeSucursal(const QString& TC4, const QString& L, const QString& Sucursal) {
     return QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") % t(TC4) %
-           QStringLiteral("' and ") % L % QStringLiteral("_SUC_DEFAULT = ") % numeroLiteral(Sucursal);
+           QStringLiteral("' and ") % L % QStringLiteral("_SUC_DEFAULT = ") % NumeroLiteral(Sucursal);
 }
 
 QString SentenciaTalonarioValidado(const QString& TC4, int16_t Talonario) {
@@ -145,25 +130,25 @@ QString SentenciaTipoComprobante(const QString& TC4) {
 QString SentenciaPosicionTalonario(const QString& TC4, const QString& L, const QString& ProximoNumero,
                                    int16_t Talonario) {
     return QStringLiteral(" UPDATE V_TA_CPTE SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
-           numeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
+           NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
            QStringLiteral("' AND TALONARIO=") % QString::number(Talonario);
 }
 
 QString SentenciaPosicionOtroSistema(const QString& TC4, const QString& Sistema, const QString& L,
                                      const QString& ProximoNumero, int16_t Talonario) {
     return QStringLiteral(" UPDATE TA_Comprobantes SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
-           numeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
+           NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
            QStringLiteral("' AND SISTEMA = '") % t(vb::Trim(Sistema)) % QStringLiteral("' AND TALONARIO =") %
            QString::number(Talonario);
 }
 
 QString SentenciaControlComprobante(const QString& TC4, const QString& Sucursal, const QString& ProximoNumero,
                                     const QString& L) {
-    const QString sucursal = digitos(Sucursal)
+    const QString sucursal = suite::SoloDigitos(Sucursal)
                                  ? conCeros(Sucursal.toLongLong(), 4)
                                  : vb::Format(vb::Variant(vb::Val(NumeroLiteral(Sucursal))), QStringLiteral("0000"));
     const QString usado =
-        digitos(ProximoNumero)
+        suite::SoloDigitos(ProximoNumero)
             ? conCeros(ProximoNumero.toLongLong() - 1, 8)
             : vb::Format(vb::Variant(vb::Val(NumeroLiteral(ProximoNumero)) - 1), QStringLiteral("00000000"));
     return kCRLF % QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('") % t(TC4) %
@@ -182,8 +167,8 @@ QString SentenciaSubdiario(const QString& Subdiario) {
 }
 
 QString FiltroNumeroAsiento(const QString& MesOperativo, const QString& Periodo, const QString& TipoReg) {
-    const QString mes = numeroLiteral(MesOperativo);
-    const QString periodo = numeroLiteral(Periodo);
+    const QString mes = NumeroLiteral(MesOperativo);
+    const QString periodo = NumeroLiteral(Periodo);
     const QString tipo = vb::Trim(TipoReg);
     if (!tipo.isEmpty())
         return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") % mes % QStringLiteral(" AND TIPO_REG = '") %

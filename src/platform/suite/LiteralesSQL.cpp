@@ -39,13 +39,17 @@ QString LiteralTexto(const QString& texto) {
     return out;
 }
 
+bool SoloDigitos(const QString& texto) {
+    return !texto.isEmpty() && texto.size() <= 15 &&
+           std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString NumeroLiteral(const QString& texto) {
-    // Digits alone (voucher numbers, branches, codes: nearly every call) are the number itself without its leading
-    // zeros, as the whole reading below writes it for up to fifteen digits.
-    const qsizetype n = texto.size();
-    if (n > 0 && n <= 15 && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    // Digits alone (nearly every call) are the number itself without its leading zeros, as the whole reading below
+    // writes it for up to fifteen digits.
+    if (SoloDigitos(texto)) {
         qsizetype cero = 0;
-        while (cero + 1 < n && texto[cero] == u'0') ++cero;
+        while (cero + 1 < texto.size() && texto[cero] == u'0') ++cero;
         return cero == 0 ? texto : texto.mid(cero);
     }
     // Written with a point whatever the regional settings, so the literal stays one number.

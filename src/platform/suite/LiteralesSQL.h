@@ -15,6 +15,8 @@ QString PatronLiteral(const QString& texto);
 QString LiteralTexto(const QString& texto);
 // The leading number of a text written back as a plain numeric literal with a point ("12abc" is 12, "x" is 0).
 QString NumeroLiteral(const QString& texto);
+// Digits alone, at most fifteen (voucher numbers, branches, codes as typed): read exactly as a whole number.
+bool SoloDigitos(const QString& texto);
 // A date as a literal: 'yyyymmdd hh:mm:ss', or 'yyyymmdd' without the time.
 QString LiteralFecha(const QDateTime& fecha, bool conHora = true);
 // A name as a delimited identifier: [name], its closing brackets doubled, so it stays one name.
