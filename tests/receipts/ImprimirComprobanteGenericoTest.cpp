@@ -3,6 +3,7 @@
 #include "ReciboTest.h"
 
 #include "../fleet/PrincipalTest.h"
+#include "../printing/ControlInformes.h"
 
 #include "data/OrigenReportes.h"
 #include "platform/report/ImpresorReportes.h"
@@ -65,7 +66,7 @@ TEST_F(ImprimirGenerico, EachTypeReachesItsStagerAndReportFile) {
                   c.filasRecibo);
         const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("recibo.pdf"));
         EXPECT_TRUE(impreso.contains("FC-000100000101A")) << impreso.toStdString();
-        EXPECT_TRUE(impreso.contains("1000,00")) << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains("1.000,00")) << impreso.toStdString();
         cierraVentanas();
         ejecuta("DELETE FROM MV_APLICACION WHERE NUMERO = '00000050'");
         ejecuta("DELETE FROM MV_ASIENTOS WHERE NUMERO = '00000050'");
@@ -101,13 +102,30 @@ TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
     voucher("OPG", {fc103()}, {caja("200", "H"), {"213001", "H", "50"}});
     imprime("OPG", "000100000050X");
     ASSERT_EQ(titulo(), "Vista previa - OPG");
-    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf")), "OPG-X.txt");
+    const QString opg = textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf"));
+    comoReferencia(opg, "OPG-X.txt");
+    EXPECT_EQ(ValorTras(opg, "Proveedor:"), "Cliente de prueba");
+    EXPECT_EQ(ValorTras(opg, "N°"), "0001-00000050 X");
+    EXPECT_EQ(ValorTras(opg, "Fecha:"), "01/04/2026");
+    EXPECT_EQ(ValoresTras(opg, "Total comprobantes"), QStringList({"250,00", "0,00", "250,00", "Total valores", "200,00"}));
+    EXPECT_EQ(ValorTras(opg, QString::fromUtf8("Retención Ganancias:")), "50,00");
+    // Paid with the withholding 250 against 250 applied: no advance, written as an amount.
+    EXPECT_EQ(ValorTras(opg, "Anticipo:"), "0,00");
     cierraVentanas();
 
+    comprobante("CB", "000100000050X");
     voucher("CB", {fc101(), fc102()}, {caja("1500"), {"113001", "D", "0"}});
     imprime("CB", "000100000050X");
     ASSERT_EQ(titulo(), "Vista previa - CB");
-    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf")), "CB-X.txt");
+    const QString cb = textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf"));
+    comoReferencia(cb, "CB-X.txt");
+    // Who, the number and date, each total in the regional format; more paid than applied is the advance.
+    EXPECT_EQ(ValorTras(cb, "Cliente:"), "Cliente de prueba");
+    EXPECT_EQ(ValorTras(cb, "N°"), "0001-00000050 X");
+    EXPECT_EQ(ValorTras(cb, "Fecha:"), "01/04/2026");
+    EXPECT_EQ(ValoresTras(cb, "Total comprobantes"),
+              QStringList({"1.500,00", "0,00", "1.500,00", "Total valores", "1.500,00"}));
+    EXPECT_EQ(ValorTras(cb, "Anticipo:"), "0,00");
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
@@ -116,10 +134,20 @@ TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
     ASSERT_EQ(titulo(), "Vista previa - CB");
     const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("cb45.pdf"));
     comoReferencia(impreso, "CB-45.txt");
+    PngDeArtefacto(tempFile("cb45.pdf"), "recibo-CB-0001-00000045-X");
     for (const char* t : {"FC-000100000321A", "Tarjeta Visa(Propio)", "VX-004512", "Socio: 4509", "Nº Cuotas 3",
-                          "150000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200000,00",
-                          "Son: Trescientos Cincuenta Mil Pesos Con 00/100", "TOTAL: 0,00", "Página 1 de 1"})
+                          "150.000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200.000,00", "Página 1 de 1"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(ValorTras(impreso, "Cliente:"), "Transportes del Litoral SRL");
+    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "30-71234567-8");
+    EXPECT_EQ(ValorTras(impreso, "N°"), "0001-00000045 X");
+    EXPECT_EQ(ValorTras(impreso, "Fecha:"), "10/04/2026");
+    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
+    EXPECT_EQ(ValoresTras(impreso, "Total comprobantes"),
+              QStringList({"350.000,00", "0,00", "350.000,00", "Total valores", "350.000,00"}));
+    EXPECT_EQ(ValorTras(impreso, "Retención Ganancias:"), "0,00");
+    EXPECT_EQ(ValorTras(impreso, "Son:"), "Trescientos Cincuenta Mil Pesos Con 00/100");
+    EXPECT_EQ(ValorTras(impreso, "Anticipo:"), "0,00");
     cierraVentanas();
 
     // Two copies: the second repeats the first on a page of its own, with its titles and totals.
@@ -135,7 +163,7 @@ TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
     EXPECT_EQ(copias.count("Página 1 de 2"), 1) << copias.toStdString();
     EXPECT_EQ(copias.count("Página 2 de 2"), 1);
     EXPECT_EQ(copias.count("VX-004512"), 2);
-    EXPECT_EQ(copias.count("TOTAL: 0,00"), 2);
+    EXPECT_EQ(copias.count("Anticipo:"), 2);
     EXPECT_EQ(copias.count("Comprobantes aplicados"), 2);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
@@ -183,11 +211,23 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     EXPECT_EQ(ventanas()[1]->windowTitle(), "Vista previa - LiqOPG");
     const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
     comoReferencia(impreso, "LiqOPG-PG.txt");
+    PngDeArtefacto(tempFile("pg.pdf"), "orden-de-pago-PG-0001-00000001-X");
     // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
-    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "75000,00",
-                          "(Propio)", "00012345", "20/04/2026", "20000,00", "TR-778", "15000,00", "NCC 000300000077A",
-                          "5000,00", "Son: Ciento Quince Mil Pesos Con 00/100", "Anticipo: 0"})
+    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121.000,00", "Caja", "75.000,00",
+                          "(Propio)", "00012345", "20/04/2026", "20.000,00", "TR-778", "15.000,00", "NCC 000300000077A",
+                          "5.000,00", "Recibí conforme: firma y aclaración de quien recibe"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(ValorTras(impreso, "Proveedor:"), QString::fromUtf8("Taller Diesel Santo Tomé"));
+    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "20-22334455-6");
+    EXPECT_EQ(ValorTras(impreso, "N°"), "0001-00000001 X");
+    EXPECT_EQ(ValorTras(impreso, "Fecha:"), "20/03/2026");
+    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
+    // The words are those of the means of payment, the supplier's credit note of 5.000 included.
+    EXPECT_EQ(ValoresTras(impreso, "Total comprobantes"),
+              QStringList({"121.000,00", "0,00", "121.000,00", "Total valores", "115.000,00"}));
+    EXPECT_EQ(ValorTras(impreso, QString::fromUtf8("Retención Ganancias:")), "6.000,00");
+    EXPECT_EQ(ValorTras(impreso, "Son:"), "Ciento Quince Mil Pesos Con 00/100");
+    EXPECT_EQ(ValorTras(impreso, "Anticipo:"), "0,00");
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
