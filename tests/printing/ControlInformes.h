@@ -14,7 +14,9 @@ class RecortesDeInformes {
 public:
     RecortesDeInformes() {
         report::setClipObserver([this](const report::ClippedText& c) {
-            lista << QStringLiteral("%1, línea %2, %3: «%4»").arg(c.report).arg(c.line).arg(c.field, c.text);
+            // A page drawn again (a preview and its PDF) tells its cuts again: each is kept once.
+            const QString recorte = QStringLiteral("%1, línea %2, %3: «%4»").arg(c.report).arg(c.line).arg(c.field, c.text);
+            if (!lista.contains(recorte)) lista << recorte;
         });
     }
     ~RecortesDeInformes() { report::setClipObserver({}); }

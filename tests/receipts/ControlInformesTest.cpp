@@ -33,7 +33,7 @@ protected:
                             opcion, contable, false);
     }
     // A report file printed by itself to a PDF file.
-    static void informe(const QString& nombre, const QString& seleccion, const QString& subinforme = QString()) {
+    void informe(const QString& nombre, const QString& seleccion, const QString& subinforme = QString()) {
         report::ImpresorReportes& r = report::gImpresorReportes();
         r.setDestino(r.DestinoArchivo());
         r.setArchivoDestino(tempFile(QStringLiteral("control.pdf")));

@@ -169,34 +169,6 @@ QByteArray bytesOf(const vb::Variant& v) {
     return {};
 }
 
-// ---- clipped texts
-
-std::function<void(const ClippedText&)>& clipObserver() {
-    static std::function<void(const ClippedText&)> observer;
-    return observer;
-}
-
-// An element's text as its report file writes it, to name it in a report of clipped texts.
-QString sourceOf(const Element& e) {
-    if (e.kind != Element::Text) return u'{' + e.field.text() + u'}';
-    QString s;
-    for (const Placeholder& p : e.text) {
-        const QString pattern = p.format.isEmpty() ? QString() : u'|' + p.format;
-        switch (p.kind) {
-            case Placeholder::Literal: s += p.text; break;
-            case Placeholder::Field: s += u'{' + p.field.text() + pattern + u'}'; break;
-            case Placeholder::Formula: s += QStringLiteral("{@") + p.text + pattern + u'}'; break;
-            case Placeholder::Aggregate: s += u'{' + p.text + u'(' + p.field.text() + u')' + pattern + u'}'; break;
-            case Placeholder::Special: s += u'{' + p.text + pattern + u'}'; break;
-        }
-    }
-    return s;
-}
-
-void clipped(const PreparedReport& r, const Element& e, const QString& text) {
-    if (clipObserver()) clipObserver()(ClippedText{r.def.name, e.line, sourceOf(e), text});
-}
-
 // ---- geometry
 
 struct Units {
@@ -216,6 +188,43 @@ QFont fontOf(const FontSpec& base, const FontSpec& e) {
 
 int textFlags(const Element& e) {
     return int(e.align) | (e.wrap ? int(Qt::AlignTop | Qt::TextWordWrap) : int(Qt::AlignVCenter | Qt::TextSingleLine));
+}
+
+// ---- clipped texts
+
+std::function<void(const ClippedText&)>& clipObserver() {
+    static std::function<void(const ClippedText&)> observer;
+    return observer;
+}
+
+// An element's text as its report file writes it, to name it in a report of clipped texts.
+QString sourceOf(const Element& e) {
+    if (e.kind != Element::Text) return e.field.text();
+    QString s;
+    for (const Placeholder& p : e.text) {
+        const QString pattern = p.format.isEmpty() ? QString() : u'|' + p.format;
+        const QString field = p.field.table + u'.' + p.field.field;
+        switch (p.kind) {
+            case Placeholder::Literal: s += p.text; break;
+            case Placeholder::Field: s += u'{' + field + pattern + u'}'; break;
+            case Placeholder::Formula: s += QStringLiteral("{@") + p.text + pattern + u'}'; break;
+            case Placeholder::Aggregate: s += u'{' + p.text + u'(' + field + u')' + pattern + u'}'; break;
+            case Placeholder::Special: s += u'{' + p.text + pattern + u'}'; break;
+        }
+    }
+    return s;
+}
+
+// Whether the box cuts the text; blanks at its end are nothing to lose (a staged column padded to its width).
+bool cut(const QFontMetricsF& fm, const Element& e, const QRectF& rect, QString text) {
+    while (text.endsWith(u' ')) text.chop(1);
+    if (text.isEmpty()) return false;
+    const QRectF need = fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e), text);
+    return need.width() > rect.width() + 0.01 || need.height() > rect.height() + 0.01;
+}
+
+void clipped(const PreparedReport& r, const Element& e, const QString& text) {
+    if (clipObserver()) clipObserver()(ClippedText{r.def.name, e.line, sourceOf(e), text});
 }
 
 std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QFont& font, double width,
@@ -560,14 +569,11 @@ struct ReportRenderer::Impl {
                                             p.layoutDirection() == Qt::RightToLeft
                                         ? nullptr
                                         : line(f, p.font(), text);
-                    if (l) {
-                        if (l->width > rect.width() || l->height > rect.height()) clipped(r, e, text);
+                    if (cut(f.metrics, e, rect, text)) clipped(r, e, text);
+                    if (l)
                         drawLine(p, *l, rect, e.align);
-                    } else {
-                        const QRectF need = f.metrics.boundingRect(rect, textFlags(e), text);
-                        if (need.width() > rect.width() || need.height() > rect.height()) clipped(r, e, text);
+                    else
                         p.drawText(rect, textFlags(e), text);
-                    }
                 }
                 if (e.border) {
                     p.setPen(pen);
