@@ -36,9 +36,13 @@ inline void PngDeArtefacto(const QString& pdf, const QString& artefacto) {
 }
 
 // The values a page prints after a label on the line that holds it (pdftotext's layout): the rest of the line, cut
-// where the page leaves a gap. "Total comprobantes   121.000,00   0,00" gives {"121.000,00", "0,00"}.
+// where the page leaves a gap. "Total comprobantes   121.000,00   0,00" gives {"121.000,00", "0,00"}. The "fi" and
+// "fl" that the PDF's text reads as one ligature are two letters again.
 inline QStringList ValoresTras(const QString& pagina, const QString& etiqueta) {
-    for (const QString& linea : pagina.split(QLatin1Char('\n'))) {
+    const QString letras = QString(pagina)
+                               .replace(QChar(0xFB01), QLatin1String("fi"))
+                               .replace(QChar(0xFB02), QLatin1String("fl"));
+    for (const QString& linea : letras.split(QLatin1Char('\n'))) {
         const qsizetype i = linea.indexOf(etiqueta);
         if (i < 0) continue;
         return linea.mid(i + etiqueta.size()).trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")),

@@ -43,7 +43,7 @@ TEST_F(ImpresionDetalleTest, TheWorkOrderPrintsItsRichTextTaskWithItsAccents) {
         f.write(pdf.toUtf8());
     }
     EXPECT_EQ(pdf, referencia(QStringLiteral("OT-X.txt")));
-    for (const char* t : {"Detalles de Tareas a Realizar", "01:30", "18000,00", "Revisión de frenos",
+    for (const char* t : {"Detalles de Tareas a Realizar", "01:30", "18.000,00", "Revisión de frenos",
                           "Revisión de pastillas y discos del camión,", "área trasera.", "Próxima revisión",
                           "qué revisar", "segun el plan."})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();

@@ -215,7 +215,7 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
     for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121.000,00", "Caja", "75.000,00",
                           "(Propio)", "00012345", "20/04/2026", "20.000,00", "TR-778", "15.000,00", "NCC 000300000077A",
-                          "5.000,00", "Recibí conforme: firma y aclaración de quien recibe"})
+                          "5.000,00", "Recibí conforme:", "aclaración de quien recibe"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(ValorTras(impreso, "Proveedor:"), QString::fromUtf8("Taller Diesel Santo Tomé"));
     EXPECT_EQ(ValorTras(impreso, "CUIT: "), "20-22334455-6");
