@@ -27,6 +27,31 @@ void comoReferencia(const QString& impreso, const QString& nombre) {
     EXPECT_EQ(impreso, referencia(nombre));
 }
 
+// The named value lines of a printed receipt or payment order: who ("Cliente:" or "Proveedor:"), number and date,
+// the totals of documents, balances, applied and means of payment, the income-tax withholding, the words and the
+// advance, each amount in the regional format.
+struct Valores {
+    const char* quien;
+    const char* nombre;
+    const char* numero;
+    const char* fecha;
+    QStringList totales;
+    const char* ganancias;
+    const char* letras;
+};
+void esperaValores(const QString& p, const Valores& v) {
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8(v.quien)), QString::fromUtf8(v.nombre));
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8("N°")), QString::fromUtf8(v.numero));
+    EXPECT_EQ(ValorTras(p, "Fecha:"), QString::fromUtf8(v.fecha));
+    EXPECT_EQ(ValoresTras(p, "Total comprobantes"),
+              QStringList({v.totales.value(0), v.totales.value(1), v.totales.value(2), "Total valores",
+                           v.totales.value(3)}));
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8("Retención Ganancias:")), QString::fromUtf8(v.ganancias));
+    EXPECT_EQ(ValorTras(p, "Son:"), QString::fromUtf8(v.letras));
+    // Whatever was paid beyond what was applied; none here, written as an amount all the same.
+    EXPECT_EQ(ValorTras(p, "Anticipo:"), "0,00");
+}
+
 }  // namespace
 
 class ImprimirGenerico : public ReciboTest {
@@ -104,13 +129,9 @@ TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
     ASSERT_EQ(titulo(), "Vista previa - OPG");
     const QString opg = textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf"));
     comoReferencia(opg, "OPG-X.txt");
-    EXPECT_EQ(ValorTras(opg, "Proveedor:"), "Cliente de prueba");
-    EXPECT_EQ(ValorTras(opg, "N°"), "0001-00000050 X");
-    EXPECT_EQ(ValorTras(opg, "Fecha:"), "01/04/2026");
-    EXPECT_EQ(ValoresTras(opg, "Total comprobantes"), QStringList({"250,00", "0,00", "250,00", "Total valores", "200,00"}));
-    EXPECT_EQ(ValorTras(opg, QString::fromUtf8("Retención Ganancias:")), "50,00");
-    // Paid with the withholding 250 against 250 applied: no advance, written as an amount.
-    EXPECT_EQ(ValorTras(opg, "Anticipo:"), "0,00");
+    // The withholding of 50 counts as paid: 250 against 250 applied.
+    esperaValores(opg, {"Proveedor:", "Cliente de prueba", "0001-00000050 X", "01/04/2026",
+                        {"250,00", "0,00", "250,00", "200,00"}, "50,00", "Doscientos Pesos Con 00/100"});
     cierraVentanas();
 
     comprobante("CB", "000100000050X");
@@ -119,13 +140,8 @@ TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
     ASSERT_EQ(titulo(), "Vista previa - CB");
     const QString cb = textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf"));
     comoReferencia(cb, "CB-X.txt");
-    // Who, the number and date, each total in the regional format; more paid than applied is the advance.
-    EXPECT_EQ(ValorTras(cb, "Cliente:"), "Cliente de prueba");
-    EXPECT_EQ(ValorTras(cb, "N°"), "0001-00000050 X");
-    EXPECT_EQ(ValorTras(cb, "Fecha:"), "01/04/2026");
-    EXPECT_EQ(ValoresTras(cb, "Total comprobantes"),
-              QStringList({"1.500,00", "0,00", "1.500,00", "Total valores", "1.500,00"}));
-    EXPECT_EQ(ValorTras(cb, "Anticipo:"), "0,00");
+    esperaValores(cb, {"Cliente:", "Cliente de prueba", "0001-00000050 X", "01/04/2026",
+                       {"1.500,00", "0,00", "1.500,00", "1.500,00"}, "0,00", "Un Mil Quinientos Pesos Con 00/100"});
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
@@ -138,16 +154,11 @@ TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
     for (const char* t : {"FC-000100000321A", "Tarjeta Visa(Propio)", "VX-004512", "Socio: 4509", "Nº Cuotas 3",
                           "150.000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200.000,00", "Página 1 de 1"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
-    EXPECT_EQ(ValorTras(impreso, "Cliente:"), "Transportes del Litoral SRL");
+    esperaValores(impreso, {"Cliente:", "Transportes del Litoral SRL", "0001-00000045 X", "10/04/2026",
+                            {"350.000,00", "0,00", "350.000,00", "350.000,00"}, "0,00",
+                            "Trescientos Cincuenta Mil Pesos Con 00/100"});
     EXPECT_EQ(ValorTras(impreso, "CUIT: "), "30-71234567-8");
-    EXPECT_EQ(ValorTras(impreso, "N°"), "0001-00000045 X");
-    EXPECT_EQ(ValorTras(impreso, "Fecha:"), "10/04/2026");
     EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
-    EXPECT_EQ(ValoresTras(impreso, "Total comprobantes"),
-              QStringList({"350.000,00", "0,00", "350.000,00", "Total valores", "350.000,00"}));
-    EXPECT_EQ(ValorTras(impreso, "Retención Ganancias:"), "0,00");
-    EXPECT_EQ(ValorTras(impreso, "Son:"), "Trescientos Cincuenta Mil Pesos Con 00/100");
-    EXPECT_EQ(ValorTras(impreso, "Anticipo:"), "0,00");
     cierraVentanas();
 
     // Two copies: the second repeats the first on a page of its own, with its titles and totals.
@@ -217,17 +228,12 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
                           "(Propio)", "00012345", "20/04/2026", "20.000,00", "TR-778", "15.000,00", "NCC 000300000077A",
                           "5.000,00", "Recibí conforme:", "aclaración de quien recibe"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
-    EXPECT_EQ(ValorTras(impreso, "Proveedor:"), QString::fromUtf8("Taller Diesel Santo Tomé"));
-    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "20-22334455-6");
-    EXPECT_EQ(ValorTras(impreso, "N°"), "0001-00000001 X");
-    EXPECT_EQ(ValorTras(impreso, "Fecha:"), "20/03/2026");
-    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
     // The words are those of the means of payment, the supplier's credit note of 5.000 included.
-    EXPECT_EQ(ValoresTras(impreso, "Total comprobantes"),
-              QStringList({"121.000,00", "0,00", "121.000,00", "Total valores", "115.000,00"}));
-    EXPECT_EQ(ValorTras(impreso, QString::fromUtf8("Retención Ganancias:")), "6.000,00");
-    EXPECT_EQ(ValorTras(impreso, "Son:"), "Ciento Quince Mil Pesos Con 00/100");
-    EXPECT_EQ(ValorTras(impreso, "Anticipo:"), "0,00");
+    esperaValores(impreso, {"Proveedor:", "Taller Diesel Santo Tomé", "0001-00000001 X", "20/03/2026",
+                            {"121.000,00", "0,00", "121.000,00", "115.000,00"}, "6.000,00",
+                            "Ciento Quince Mil Pesos Con 00/100"});
+    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "20-22334455-6");
+    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
