@@ -157,6 +157,9 @@ const Case subqueries[] = {
      "2 | 1 | 0", Int},
     {"MAX keeps money", "SELECT (SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO) FROM TA_CCOSTO c "
      "ORDER BY c.CODIGO", "1000.1 | 0.1 | NULL", Money},
+    {"MIN of a date reading no row is a Null date",
+     "SELECT (SELECT MIN(FECHA) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO) FROM TA_CCOSTO c WHERE c.CODIGO = "
+     "'V003'", "NULL", 135},
     {"TOP 1 of a money column", "SELECT (SELECT TOP 1 Importe FROM MV_ASIENTOSCCOSTO ORDER BY FECHA DESC)", "0.1", Money},
     {"the arms of a UNION meet in money", "SELECT (SELECT 1 WHERE 1 = 0 UNION ALL SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO)",
      "1000.1", Money},
