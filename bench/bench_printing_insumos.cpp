@@ -1,6 +1,6 @@
-// Staging a voucher of 200 input lines (for each line the supplier's code, two dispatch lookups and its row, every
-// statement committed on its own) through the voucher stager, against the bare reference: the same statements on
-// bare SQLite in autocommit mode.
+// Staging a voucher of 200 input lines (for each line the supplier's code, two dispatch lookups and its row, the whole
+// staging one transaction) through the voucher stager, against the bare reference: the same statements on bare SQLite
+// in one transaction.
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "platform/vb/Conversions.h"
@@ -63,8 +63,8 @@ void BM_StagingInsumos(benchmark::State& state) {
 BENCHMARK(BM_StagingInsumos)->Unit(benchmark::kMillisecond);
 
 // The bare engine (plain tables in a file of their own, no collations or triggers, the same WAL journal): the lines read once, then per
-// line the supplier's code, two dispatch lookups and one INSERT, each statement in autocommit; the band and summary
-// rows around them.
+// line the supplier's code, two dispatch lookups and one INSERT, all in one transaction; the band and summary rows
+// around them.
 void BM_ReferenciaSQLite(benchmark::State& state) {
     const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
     sqlite3* db = nullptr;
@@ -102,6 +102,7 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
         listo = true;
     }
     for (auto _ : state) {
+        ejecuta(QStringLiteral("BEGIN IMMEDIATE"));
         ejecuta(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'BENCH|REF'"));
         for (int i = 0; i < 3; ++i)
             ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo) VALUES "
@@ -133,6 +134,7 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
         }
         ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Seccion) "
                                "VALUES ('BENCH|REF', '  FC', '000100009999B', '0', 'ZZ', 'L1')"));
+        ejecuta(QStringLiteral("COMMIT"));
     }
     sqlite3_close(db);
 }
