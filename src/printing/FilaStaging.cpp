@@ -28,15 +28,6 @@ FilaStaging& FilaStaging::Literal(const QString& columna, const QString& literal
     return *this;
 }
 
-FilaStaging& FilaStaging::CambiaTexto(const QString& columna, const QString& valor) {
-    for (CampoValor& p : pares_)
-        if (p.Campo.compare(columna, Qt::CaseInsensitive) == 0) {
-            p.Valor = suite::LiteralTexto(valor);
-            return *this;
-        }
-    return Texto(columna, valor);
-}
-
 QString FilaStaging::Insert() const {
     QString texto = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
     QList<CampoValor> pares = pares_;

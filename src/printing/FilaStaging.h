@@ -26,8 +26,6 @@ public:
     FilaStaging& Texto(const QString& columna, const QString& valor);
     // A column whose value is already an SQL literal (a number, Null).
     FilaStaging& Literal(const QString& columna, const QString& literal);
-    // Replaces the value of a column given before (its place stays).
-    FilaStaging& CambiaTexto(const QString& columna, const QString& valor);
 
     // "INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,COPIA,...) VALUES (...)".
     QString Insert() const;

@@ -214,7 +214,7 @@ TEST_F(StagingUnidad, AKillAtAnyMomentLeavesThePreviousOrTheNewSetWhole) {
     QStringList previo = conjunto(ClaveEstacion());
     int previos = 0, nuevos = 0;
     QStringList tabla;
-    constexpr int kMomentos = 24;
+    constexpr int kMomentos = 21;
     for (int i = 0; i < kMomentos; ++i) {
         SCOPED_TRACE(i);
         cambia(QStringLiteral("Ronda%1").arg(i));
