@@ -1,5 +1,5 @@
 // Staging one voucher's header, QR and 50 other-concept lines through the stager, against the bare reference: the
-// same statements on bare SQLite, each committed on its own, and one libqrencode call.
+// same statements on bare SQLite in one transaction, as the stager's, and one libqrencode call.
 // Printing a staged voucher of 200 rows to a PDF file through the voucher printer (the type's rules, the report-file
 // choice, the report object's SELECT through the data layer, layout and PDF), against the bare reference: the same
 // rows read with SQLite and drawn with QPainter into a QPdfWriter on the same pages, in the same places and faces.
@@ -208,8 +208,8 @@ void BM_StagingQrY50OtrosConceptos(benchmark::State& state) {
 }
 BENCHMARK(BM_StagingQrY50OtrosConceptos)->Unit(benchmark::kMillisecond);
 
-// The same reads and writes on bare SQLite (plain tables in a file of their own, no triggers or collations), each
-// statement committed on its own, and the QR encoded once.
+// The same reads and writes on bare SQLite (plain tables in a file of their own, no triggers or collations), in one
+// transaction, and the QR encoded once.
 void BM_ReferenciaStaging(benchmark::State& state) {
     const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
     sqlite3* db = nullptr;
@@ -243,6 +243,7 @@ void BM_ReferenciaStaging(benchmark::State& state) {
     const QString donde = QStringLiteral(" WHERE USUARIO = 'PC|BENCH' AND TC = '  FC' AND IDCOMPROBANTE = "
                                          "'000300000099A' AND IDCOMPLEMENTO = '0'");
     for (auto _ : state) {
+        corre(db, "BEGIN IMMEDIATE");
         corre(db, "DELETE FROM AUX_MV_CPTE WHERE Usuario = 'PC|BENCH'");
         corre(db, "SELECT * FROM V_MV_CPTE WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A'");
         corre(db, "SELECT CAE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000099A'");
@@ -280,6 +281,7 @@ void BM_ReferenciaStaging(benchmark::State& state) {
         corre(db, "UPDATE AUX_MV_CPTE SET Encabezado = 'Entrega en planta'" + donde);
         corre(db, "SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = 'FORMADEPAGO_UN_1'");
         corre(db, "UPDATE AUX_MV_CPTE SET FormaDePago = 'Contado'" + donde);
+        corre(db, "COMMIT");
     }
     sqlite3_close(db);
 }

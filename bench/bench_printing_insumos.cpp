@@ -1,6 +1,6 @@
-// Staging a voucher of 200 input lines (for each line the supplier's code, two dispatch lookups and its row, every
-// statement committed on its own) through the voucher stager, against the bare reference: the same statements on
-// bare SQLite in autocommit mode.
+// Staging a voucher of 200 input lines (for each line the supplier's code, two dispatch lookups and its row, the whole
+// staging one transaction) through the voucher stager, against the bare reference: the same statements on bare SQLite
+// in one transaction.
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "platform/vb/Conversions.h"
@@ -10,6 +10,11 @@
 #include "BenchPrograma.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -62,9 +67,56 @@ void BM_StagingInsumos(benchmark::State& state) {
 }
 BENCHMARK(BM_StagingInsumos)->Unit(benchmark::kMillisecond);
 
+// Two workstations staging the voucher at once, each on its own connection under the default command time-out, 20
+// times each: every staging one unit, so one waits for the other's lock. Reports the longest staging (its wait
+// included) and whether every staging left exactly its own 200 input rows.
+void BM_DosPuestosALaVez(benchmark::State& state) {
+    preparaComprobante();
+    ui::ScriptedOperator operador;
+    ui::ScopedOperator instalado(operador);
+    double maxima = 0;
+    bool bien = true;
+    int espera = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> puestos;
+        std::mutex m;
+        for (const char* clave : {"BENCH|UNO", "BENCH|DOS"})
+            puestos.emplace_back([&, clave] {
+                DB_Dll db;
+                db.gServidor = ado::embeddedServer();
+                db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+                db.OpenServerADODB(false, 3, QString(), false, false);
+                const DBDelHilo propia(db);
+                const EstacionDelHilo estacion(QString::fromLatin1(clave));
+                espera = db.gCnn.CommandTimeout();
+                for (int i = 0; i < 20; ++i) {
+                    const auto inicio = std::chrono::steady_clock::now();
+                    QString tc = QStringLiteral("FC");
+                    const bool hecho =
+                        GeneraAuxiliarComprobantes(tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
+                    ado::Recordset rs;
+                    db.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = 'IN' AND Usuario = '") +
+                                          QString::fromLatin1(clave) + QLatin1Char('\''),
+                                      rs);
+                    const bool suyas = vb::CLng(rs.Fields(0).Value()) == kLineas;
+                    const std::lock_guard<std::mutex> l(m);
+                    maxima = std::max(maxima, ms);
+                    bien = bien && hecho && suyas;
+                }
+            });
+        for (std::thread& t : puestos) t.join();
+    }
+    state.counters["staging_max_ms"] = maxima;
+    state.counters["timeout_s"] = espera;
+    if (!bien) state.SkipWithError("a staging was refused or not its own");
+}
+BENCHMARK(BM_DosPuestosALaVez)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The bare engine (plain tables in a file of their own, no collations or triggers, the same WAL journal): the lines read once, then per
-// line the supplier's code, two dispatch lookups and one INSERT, each statement in autocommit; the band and summary
-// rows around them.
+// line the supplier's code, two dispatch lookups and one INSERT, all in one transaction; the band and summary rows
+// around them.
 void BM_ReferenciaSQLite(benchmark::State& state) {
     const QByteArray archivo = QFile::encodeName(carpetaBench().path() + QStringLiteral("/referencia.db"));
     sqlite3* db = nullptr;
@@ -102,6 +154,7 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
         listo = true;
     }
     for (auto _ : state) {
+        ejecuta(QStringLiteral("BEGIN IMMEDIATE"));
         ejecuta(QStringLiteral("DELETE FROM AUX_MV_CPTE WHERE Usuario = 'BENCH|REF'"));
         for (int i = 0; i < 3; ++i)
             ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo) VALUES "
@@ -133,6 +186,7 @@ void BM_ReferenciaSQLite(benchmark::State& state) {
         }
         ejecuta(QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario, TC, IdComprobante, IdComplemento, Tipo, Seccion) "
                                "VALUES ('BENCH|REF', '  FC', '000100009999B', '0', 'ZZ', 'L1')"));
+        ejecuta(QStringLiteral("COMMIT"));
     }
     sqlite3_close(db);
 }

@@ -80,7 +80,7 @@ sqlite3* conexionReferencia() {
             return r != 0 ? r : na - nb;
         });
     });
-    // The staged rows go to a table of the database file, as the program's do (each insert its own durable commit),
+    // The staged rows go to a table of the database file, as the program's do (one durable commit per staging),
     // with the staging table's columns, identity and workstation index but without the engine's triggers.
     QStringList columnas;
     sqlite3_stmt* st = nullptr;
@@ -103,8 +103,9 @@ sqlite3* conexionReferencia() {
     return db;
 }
 
-// The bare reference of staging CB 0001-<numero> X, statement by statement as the staging reads and writes: its two
-// settings and the withholding accounts; the workstation's rows deleted; the staging table opened; both lists; per
+// The bare reference of staging CB 0001-<numero> X, statement by statement as the staging reads and writes, in one
+// transaction as the staging is: its two settings and the withholding accounts; the workstation's rows deleted; both
+// lists; per
 // document its type, header and balance; per payment line the four withholding probes and the probes of its account
 // until one takes it (cash 1; cheque 2 and its bank; card 5), one insert; the other vouchers and the header; copies 2
 // to `copias`. Codes are looked up trimmed, as the data-access object looks them up.
@@ -112,12 +113,12 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
     sqlite3* db = conexionReferencia();
     const QString id = QStringLiteral("0001") + numero + QLatin1Char('X');
     for (auto _ : state) {
+        corre(db, QStringLiteral("BEGIN IMMEDIATE"));
         corre(db, QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'IncluirCuitLibrador'"));
         corre(db, QStringLiteral("SELECT * FROM TA_CUENTASIVA"));
         corre(db,
               QStringLiteral("SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = 'CuentaDesCuentosOtorgados'"));
         corre(db, QStringLiteral("DELETE FROM REFERENCIA WHERE Usuario = 'REFERENCIA'"));
-        corre(db, QStringLiteral("SELECT * FROM REFERENCIA LIMIT 1"));
         corre(db, QStringLiteral("SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) FROM MV_APLICACION "
                                  "WHERE TC_PRINT = '  CB' AND IDCOMPROBANTE_PRINT = '%1' GROUP BY CUENTA, "
                                  "TCO_ORIGEN, IDCOMPROBANTE_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN")
@@ -167,6 +168,7 @@ void referencia(benchmark::State& state, const QString& numero, bool medios, int
                                      "COLUMNA12, COLUMNA13 FROM REFERENCIA WHERE Usuario = 'REFERENCIA' AND COPIA = 1 "
                                      "ORDER BY ID")
                           .arg(k));
+        corre(db, QStringLiteral("COMMIT"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "data/Globales.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Cp1252.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
@@ -124,5 +125,12 @@ QString SeparadorDecimal() {
 }
 
 int32_t LargoTexto(const QString& Texto, const vb::Variant&) { return int32_t(Texto.size()); }
+
+QString CaracteresNoGrabables(const QString& Campo, const QString& Texto) {
+    const QString ajenos = vb::cp1252::Unencodable(Texto);
+    if (ajenos.isEmpty()) return QString();
+    return QStringLiteral("El campo \"") + Campo + QStringLiteral("\" contiene caracteres que no se pueden grabar: ") +
+           ajenos;
+}
 
 int16_t TeclaMayuscula(int16_t KeyAscii) { return KeyAscii; }

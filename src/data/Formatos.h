@@ -1,5 +1,6 @@
 #pragma once
-// Money, number, boolean and date formats, and the CUIT check, under the workstation's regional settings.
+// Money, number, boolean and date formats, and the CUIT check, under the workstation's regional settings; the
+// check of texts for single-byte columns.
 #include "platform/vb/Variant.h"
 
 #include <QDateTime>
@@ -34,5 +35,8 @@ bool ValidaCUIT(const QString& Numero, const QString& TipoDoc);
 QString SeparadorDecimal();
 
 int32_t LargoTexto(const QString& Texto, const vb::Variant& = vb::Variant());
+// The refusal of a text meant for a single-byte column, naming the field: the characters Windows-1252 lacks (the
+// column would store "?"); empty when the whole text can be stored.
+QString CaracteresNoGrabables(const QString& Campo, const QString& Texto);
 // Key filter of some entry boxes: the key unchanged.
 int16_t TeclaMayuscula(int16_t KeyAscii);

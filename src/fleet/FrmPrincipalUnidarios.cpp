@@ -351,6 +351,9 @@ void FrmPrincipalUnidarios::ProcesaFiltros() {
         mostrarComandosDeVista(true, true);
         return;
     } else if (es("Resumen Gastos")) {
+        // Each vehicle's balance is money: shown and totalled on the page as the expense amounts are, not left to
+        // the columns the previous view totalled (which this list lacks).
+        QmDbGridA1.pCamposTotalizar = QStringLiteral("Total");
         cargaGrilla(SentenciaResumenGastos(fechaDesde(), fechaHasta(), unidarioElegido()));
         mostrarComandosDeVista(false, true);
         return;

@@ -4,6 +4,7 @@
 #include "app/IniciarAplicacion.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
+#include "data/Formatos.h"
 #include "data/Globales.h"
 #include "data/ScriptsDatos.h"
 #include "data/Utilidades.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
-#include "platform/vb/Cp1252.h"
 #include "platform/vb/StepRunner.h"
 
 #include <QDate>
@@ -411,10 +411,8 @@ void frmMA_Unidr::CampoValida(int index) {
         // The columns are single-byte texts on the server: a character they lack would be stored as "?", and a
         // code padded to its width would count it twice.
         if (ColumnaTexto(caja)) {
-            const QString ajenos = vb::cp1252::Unencodable(caja.Text());
-            if (!ajenos.isEmpty())
-                return Refusa(index, QStringLiteral("El campo \"") + NombreCampo(index) +
-                                         QStringLiteral("\" contiene caracteres que no se pueden grabar: ") + ajenos);
+            const QString aviso = CaracteresNoGrabables(NombreCampo(index), caja.Text());
+            if (!aviso.isEmpty()) return Refusa(index, aviso);
         }
         if (Es(campo, "PATENTE")) {
             if (valor.isEmpty()) return Refusa(index, QStringLiteral(" Debe informar la PATENTE"));

@@ -58,7 +58,12 @@ QString EscapaHTML(const QString& texto) {
         case '<': s += QLatin1String("&lt;"); break;
         case '>': s += QLatin1String("&gt;"); break;
         case '"': s += QLatin1String("&quot;"); break;
-        default: s += c;
+        case '\t':
+        case '\r':
+        case '\n': s += c; break;
+        default:
+            // Other control characters (NUL among them) are no text a page can show.
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f) s += c;
         }
     }
     return s;

@@ -29,7 +29,8 @@ private:
     QFile archivo_;
 };
 
-// Text from data made inert in a page: &, <, > and " as entities.
+// Text from data made inert in a page: &, <, > and " as entities; control characters other than Tab, CR and LF,
+// and DEL, left out.
 QString EscapaHTML(const QString& texto);
 // The opening of a link whose target is an action token for the hosting window: the token quoted and escaped, so
 // blanks and markup reach the host whole. The anchor is left open, as the pages have always written it.

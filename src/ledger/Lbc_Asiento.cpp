@@ -149,6 +149,12 @@ QDateTime Lbc_Asiento::FechaHastaUltimoPeriodo() {
 
 bool Lbc_Asiento::ValidaRangoFechaEjercicio(const QString& Fecha_Desde, const QString& Fecha_Hasta,
                                             const std::optional<vb::Variant>& lPeriodo) {
+    // A range written backwards has neither limit inside a year and encloses none, whatever years it spans.
+    if (vb::IsDate(vb::Variant(Fecha_Desde)) && vb::IsDate(vb::Variant(Fecha_Hasta)) &&
+        dia(vb::Variant(Fecha_Desde)) > dia(vb::Variant(Fecha_Hasta))) {
+        ui::MsgBox(QStringLiteral("La Fecha Desde no puede ser posterior a la Fecha Hasta!!"), ui::vbOKOnly);
+        return false;
+    }
     ado::Recordset rs;
     abre(SqlEjercicios(), rs, kDynamic, kOptimistic);
     if (rs.Eof()) return true;

@@ -61,6 +61,8 @@ public:
                                             vb::Variant* lCancelacion = nullptr, vb::Variant* lNoCreado = nullptr,
                                             const QString& Periodo = QString());
     /* 19 */ QDateTime FechaHastaUltimoPeriodo();
+    // No when a limit lies inside, or the range encloses, a year other than lPeriodo; no, with a message, when the
+    // range starts after it ends.
     /* 20 */ bool ValidaRangoFechaEjercicio(const QString& Fecha_Desde, const QString& Fecha_Hasta,
                                             const std::optional<vb::Variant>& lPeriodo = {});
     // Without QueEjercicio, or with "-1", the year before PeriodoActual (written into QueEjercicio when given).

@@ -106,7 +106,8 @@ bool Lbc_Asiento::ValidaComprobanteAnidado(const QString& TC, const QString& Suc
             gDB().CierraRecordset(rs);
             return false;
         }
-        Numero = Digitos(QString::number(vb::Val(Numero) + 1, 'f', 0));
+        // The journal stores the number in 8 digits: the proposal must too, or the nested check never finds it.
+        Numero = vb::Format(vb::Variant(vb::Val(Numero) + 1), QStringLiteral("00000000"));
         const int r = ui::MsgBox(QStringLiteral("El Comprobante Duplicado, el nuevo numero es: ") +
                                      FormatoNroComprobante(Sucursal, Numero, letra),
                                  ui::vbYesNo | ui::vbExclamation, QStringLiteral("Atencion"));

@@ -1,5 +1,6 @@
 // Subdiary staging: the entries of one subdiary in a date range copied into AUX_SUBDIARIOS, the debit and credit
 // lines of each entry side by side, in one transaction with the progress window.
+#include "data/FallaDeLaBase.h"
 #include "data/Globales.h"
 #include "ledger/Lbc_Asiento.h"
 #include "ledger/Lbc_AsientoComun.h"
@@ -111,8 +112,18 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                            const std::optional<vb::Variant>& EsArchivoLegal) {
     const QString titulo = EsArchivoLegal && vb::IsTrue(*EsArchivoLegal) ? QStringLiteral("Archivo Legal de Información")
                                                                           : QStringLiteral("Generando Reporte de Subdiarios");
-    const vb::Reporter reporte = aviso(QStringLiteral("GeneraAuxiliarSubdiarios"));
     std::optional<ado::Transaction> transaccion;
+    // A failure of the database (another workstation's lock, a full disk, a lost connection, a refused COMMIT) is
+    // no step's to repeat or pass over: the rows written so far could not be committed without the rest, or would
+    // be committed on their own after a lost transaction. The run is rolled back whole and the operator told once.
+    const vb::Reporter reporte = [&](const vb::Error& e) -> int {
+        const ado::Connection& cn = gDB().gCnn;
+        const std::optional<vb::Error> falla = transaccion ? FallaDeLaTransaccion(cn) : FallaDeLaBase(cn);
+        if (!falla) return int(AvisoError(e, 18, QStringLiteral("GeneraAuxiliarSubdiarios")));
+        AvisoError(FallaParaElOperador(*falla, QStringLiteral("no se pudo preparar el reporte del subdiario")),
+                   ui::vbCritical, QStringLiteral("GeneraAuxiliarSubdiarios"));
+        return ui::vbCancel;
+    };
     ado::Recordset asientos, debe, haber;
     Campos camposDebe, camposHaber;
     const SqlLineasSubdiario lineasSql(TipoSub);

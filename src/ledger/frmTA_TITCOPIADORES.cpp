@@ -207,6 +207,11 @@ void frmTA_TITCOPIADORES::CampoValida(int index) {
     DB_Dll& db = gDB();
     QString mensaje;
     try {
+        // Every column of a title is a single-byte text: a character it lacks would be stored as "?".
+        QString nombre = lblLabels(index).Caption().trimmed();
+        if (nombre.endsWith(QLatin1Char(':'))) nombre.chop(1);
+        const QString ajenos = CaracteresNoGrabables(nombre, caja.Text());
+        if (!ajenos.isEmpty()) return Refusa(index, ajenos);
         if (Es(campo, "Codigo")) {
             mensaje = QStringLiteral(" Debe informar el Codigo!");
             if (valor.isEmpty()) return Refusa(index, mensaje);

@@ -12,7 +12,8 @@
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/ListasLotes.h"
-#include "printing/FilasStaging.h"
+#include "printing/FilaStaging.h"
+#include "printing/SentenciasDetalle.h"
 #include "printing/PasoStaging.h"
 #include "printing/SeccionesComprobante.h"
 
@@ -83,7 +84,7 @@ void InsertaRenglonDespacho(const ComprobanteEnStaging& c, QString& TextoLote) {
         TextoLote = TextoLote + QStringLiteral(" - ") + vb::Trim(FechaDespacho(controladoPor)) + QStringLiteral(" Orig.") +
                 vb::Trim(descripcion);
     TextoLote = util().LimpiaComillas(TextoLote);
-    Paso(QStringLiteral("Renglón de despacho"), [&] { EjecutaSentencia(SentenciaRenglonDespacho(ClaveDe(c), TextoLote)); });
+    Paso(QStringLiteral("Renglón de despacho"), [&] { EjecutaEnStaging(SentenciaRenglonDespacho(ClaveDe(c), TextoLote)); });
 }
 
 // Whether the line's price and total print with VAT added: B invoices and credit notes always, proformas only with
@@ -141,22 +142,22 @@ void AgregaInsumo(ComprobanteEnStaging& c, const ado::Recordset& rs, bool robaIv
     c.TextoLotes += QLatin1Char(' ') + vb::Trim(lotesLinea);
     f.CantidadOrigen = Numero(TextoDe(rs, QStringLiteral("CANTIDAD_ORIGEN")));
 
-    QList<CampoValor> p = ParesInsumo(ClaveDe(c), f);
+    FilaStaging p = FilaDeInsumo(ClaveDe(c), f);
     if (maderera) {
-        p.append({QStringLiteral("COLUMNA16"), vb::CStr(gDB().SQLValue(vb::Variant(TextoDe(rs, QStringLiteral("Ud_Pr")))))});
-        p.append({QStringLiteral("COLUMNA17"), Numero(TextoDe(rs, QStringLiteral("Importe_Ud")))});
+        p.Literal(QStringLiteral("COLUMNA16"), vb::CStr(gDB().SQLValue(vb::Variant(TextoDe(rs, QStringLiteral("Ud_Pr"))))));
+        p.Literal(QStringLiteral("COLUMNA17"), Numero(TextoDe(rs, QStringLiteral("Importe_Ud"))));
     } else {
-        p.append({QStringLiteral("COLUMNA17"), Numero(TextoDe(rs, QStringLiteral("AlicIVA")))});
-        AgregaTexto(p, QStringLiteral("Columna16"), util().JustificaIzquierda(f.Descripcion, 50));
-        AgregaTexto(p, QStringLiteral("PiedePagina"),
+        p.Literal(QStringLiteral("COLUMNA17"), Numero(TextoDe(rs, QStringLiteral("AlicIVA"))));
+        p.Texto(QStringLiteral("Columna16"), util().JustificaIzquierda(f.Descripcion, 50));
+        p.Texto(QStringLiteral("PiedePagina"),
                     vb::Trim(util().ValorTexto(gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), f.Articulo,
                                                                 QStringLiteral("CodigoArtProveedor"),
                                                                 QStringLiteral("idarticulo"), int32_t(8)))));
     }
     // The category tickets select the staged rows by their article.
-    AgregaTexto(p, QStringLiteral("IDARTICULO"), f.Articulo);
+    p.Texto(QStringLiteral("IDARTICULO"), f.Articulo);
     try {
-        InsertaFilaAux(p);
+        EscribeFila(p);
     } catch (const vb::Error& e) {
         // The database's own words; the section goes on with the next line.
         OmitePaso(QStringLiteral("Insumo"), e.description);
@@ -236,9 +237,9 @@ void AgregaInsumosNP(ComprobanteEnStaging& c) {
                 f.Lote = vb::Trim(util().LimpiaComillas(
                     util().QuitaCaracteres(TextoDe(rs, QStringLiteral("Nro_Lote")), QStringLiteral("|"))));
                 f.CantidadOrigen = Numero(TextoDe(rs, QStringLiteral("Cantidad")));
-                QList<CampoValor> p = ParesInsumo(ClaveDe(c), f);
-                AgregaTexto(p, QStringLiteral("IDARTICULO"), f.Articulo);
-                InsertaFilaAux(p);
+                FilaStaging p = FilaDeInsumo(ClaveDe(c), f);
+                p.Texto(QStringLiteral("IDARTICULO"), f.Articulo);
+                EscribeFila(p);
             });
             if (!Paso(QStringLiteral("Siguiente insumo pendiente"), [&] { rs.MoveNext(); })) break;
         }

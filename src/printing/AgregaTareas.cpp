@@ -7,7 +7,8 @@
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
-#include "printing/FilasStaging.h"
+#include "printing/FilaStaging.h"
+#include "printing/SentenciasDetalle.h"
 #include "printing/PasoStaging.h"
 #include "printing/SeccionesComprobante.h"
 #include "printing/TextosTareas.h"
@@ -59,11 +60,11 @@ void AgregaTareas(ComprobanteEnStaging& c) {
                                   Moneda(rs, QStringLiteral("ValorHora")),
                                   Moneda(rs, QStringLiteral("Total")),
                                   Moneda(rs, QStringLiteral("valorHora_S_Iva"))};
-                InsertaFilaAux(ParesTarea(k, f));
+                EscribeFila(FilaDeTarea(k, f));
                 QString adicional = TextoDe(rs, QStringLiteral("descripcionadicional"));
                 if (EsTextoRTF(adicional))
                     Paso(QStringLiteral("Descripción de la tarea"),
-                         [&] { InsertaFilaAux(ParesTareaRTF(k, tarea, CorrigeAcentosRTF(adicional))); });
+                         [&] { EscribeFila(FilaDeTareaRTF(k, tarea, CorrigeAcentosRTF(adicional))); });
             });
             if (!Paso(QStringLiteral("Siguiente tarea"), [&] { rs.MoveNext(); })) break;
         }
@@ -87,7 +88,7 @@ void AgregaTareas(ComprobanteEnStaging& c) {
             const FilaTarea f{vb::Trim(TextoDe(rs, QStringLiteral("IDTAREA"))), texto,
                               Tiempo(c, TextoDe(rs, QStringLiteral("Minutos"))), QStringLiteral("0"),
                               QStringLiteral("0"), QStringLiteral("0")};
-            InsertaFilaAux(ParesTarea(k, f));
+            EscribeFila(FilaDeTarea(k, f));
         });
         if (!Paso(QStringLiteral("Siguiente entrada del diario"), [&] { rs.MoveNext(); })) break;
     }

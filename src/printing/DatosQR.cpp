@@ -11,6 +11,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
+#include "printing/FilaStaging.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/PasoStaging.h"
 #include "printing/QrGenerator.h"
@@ -175,7 +176,7 @@ void AgregaDatosQR(const ComprobanteEnStaging& c) {
     const QString logo = RutaCompleta(Cfg(QStringLiteral("RutaImagenes")) + QStringLiteral("logo.jpg"));
     const bool hayLogo = !logo.isEmpty() && PuedeLeerArchivo(logo);
 
-    EjecutaSentencia(SentenciaBorraQR(c));
+    EjecutaEnStaging(SentenciaBorraQR(c));
     DB_Dll& db = gDB();
     ado::Recordset rs;
     const QString sql = QStringLiteral("SELECT TOP 0 * FROM AUX_MV_CPTEQR");

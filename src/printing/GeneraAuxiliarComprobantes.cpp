@@ -19,15 +19,40 @@ namespace {
 
 thread_local QList<ComprobanteEnStaging> comprobantes;
 
+// One run of the stager inside its unit.
+void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
+             const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+             const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
+             const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
+             bool Conservar);
+
 }  // namespace
 
 const QList<ComprobanteEnStaging>& ComprobantesEnStaging() { return comprobantes; }
 
-void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+bool GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
                                 const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas,
                                 const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
                                 const QString& IdComplementoHasta, const QList<int>& ListaIds,
                                 const QStringList& ListaIdComprobantes, const QString& IdTarea, bool Conservar) {
+    const QString tipo = TC;
+    const bool hecho = EjecutaStaging(QStringLiteral("GeneraAuxiliarComprobantes"), [&] {
+        TC = tipo;
+        Staging(TC, SucursalDesde, NumeroDesde, LetraDesde, IdComplementoDesde, Lineas, SucursalHasta, NumeroHasta,
+                LetraHasta, IdComplementoHasta, ListaIds, ListaIdComprobantes, IdTarea, Conservar);
+    });
+    gCamposValores().clear();
+    if (!hecho) comprobantes.clear();
+    return hecho;
+}
+
+namespace {
+
+void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
+             const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+             const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
+             const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
+             bool Conservar) {
     DB_Dll& db = gDB();
     comprobantes.clear();
     bool noMostrarImportes = false;
@@ -59,8 +84,14 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         if (rs.State() == 0) vb::raise(vb::err::InvalidProcedureCall, SentenciaComprobantes(filtro));
     });
 
-    if (!Conservar)
-        Paso(QStringLiteral("Borrado de la estación"), [&] { EjecutaSentencia(SentenciaBorraEstacion(ClaveEstacion())); });
+    // Rows added to a set that could not be cleared would print twice: a failed clearing ends the staging.
+    if (!Conservar) {
+        try {
+            EjecutaEnStaging(SentenciaBorraEstacion(ClaveEstacion()));
+        } catch (const vb::Error& e) {
+            throw FallaStaging{e};
+        }
+    }
 
     if (abierto) {
         while (!rs.Eof()) {
@@ -95,5 +126,6 @@ void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
         }
         db.CierraRecordset(rs);
     }
-    gCamposValores().clear();
 }
+
+}  // namespace

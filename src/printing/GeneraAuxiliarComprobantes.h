@@ -42,9 +42,11 @@ struct ComprobanteEnStaging {
 
 // TC comes back as the type as formatted at entry (right-justified to four), or, with "Todo" and an ID list, the
 // type of the voucher found. ListaIds are IDs of V_MV_CPTE; ListaIdComprobantes 13-character identities. Conservar
-// keeps the workstation's earlier rows (the new ones follow them). No step stops the stager: a failing statement is
-// passed over and written to the error log.
-void GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+// keeps the workstation's earlier rows (the new ones follow them). The staging is one unit of the database: a
+// statement that fails on its row's data is passed over and written to the error log; a failure of the database
+// rolls the whole staging back (the workstation's earlier rows stay as they were) and tells the operator, who may
+// stage again. True when the staging was committed; false means nothing may be printed from the staged rows.
+bool GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
                                 const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas,
                                 const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
                                 const QString& IdComplementoHasta, const QList<int>& ListaIds,

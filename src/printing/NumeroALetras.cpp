@@ -62,6 +62,19 @@ QString EnteroALetras(const QString& Numero) {
     static const QRegularExpression ceros(QStringLiteral("^0*$"));
     if (ceros.match(entero).hasMatch()) return QStringLiteral("cero");
 
+    // From a million millions up the words go on in billones: the digits above the last twelve count them, the
+    // last twelve follow as below (a billón is a million millions, as Spanish counts).
+    const QString significativos = QString(entero).remove(QRegularExpression(QStringLiteral("^0+")));
+    if (significativos.size() > 12) {
+        const QString billones = significativos.left(significativos.size() - 12);
+        const QString resto = significativos.right(12);
+        QString texto = billones == QLatin1String("1") ? QStringLiteral("un billón")
+                                                       : EnteroALetras(billones) + QStringLiteral(" billones");
+        if (!ceros.match(resto).hasMatch()) texto += QLatin1Char(' ') + EnteroALetras(resto);
+        if (negativo) texto = QStringLiteral("menos ") + texto;
+        return texto;
+    }
+
     const QString digitos = vb::Right(QString(12, QLatin1Char('0')) + entero, 12);
     const QString grupos[4] = {digitos.mid(9, 3), digitos.mid(6, 3), digitos.mid(3, 3), digitos.mid(0, 3)};
     int mayor = 0;

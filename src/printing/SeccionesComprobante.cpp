@@ -36,6 +36,10 @@ QString Campo(const ado::Recordset& rs, const char* nombre) { return TextoDe(rs,
 
 }  // namespace
 
+ClaveFila ClaveDe(const ComprobanteEnStaging& c) {
+    return ClaveStaging(c.TC, c.Sucursal + c.Numero + c.Letra, c.IdComplemento);
+}
+
 bool EsCodigoFCE(const QString& CodCpteAfip) {
     static const QList<int> codigos = {201, 202, 203, 206, 207, 208, 211, 212, 213};
     return codigos.contains(int(vb::Val(CodCpteAfip)));
@@ -79,7 +83,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
 void AgregaObservacionEncabezado(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionEncabezado(c.Where));
-    EjecutaSentencia(SentenciaFilaEncabezado(ClaveEstacion(), c, texto.value_or(QStringLiteral("."))));
+    EjecutaEnStaging(SentenciaFilaEncabezado(ClaveEstacion(), c, texto.value_or(QStringLiteral("."))));
 }
 
 void InsertaTituloSeccion(const ComprobanteEnStaging& c) {
@@ -88,18 +92,18 @@ void InsertaTituloSeccion(const ComprobanteEnStaging& c) {
     do {
         if (fila == medio)
             Paso(QStringLiteral("Título de sección"),
-                 [&] { EjecutaSentencia(SentenciaFilaTitulo(ClaveEstacion(), c, c.TituloSeccion)); });
+                 [&] { EjecutaEnStaging(SentenciaFilaTitulo(ClaveEstacion(), c, c.TituloSeccion)); });
         else
             Paso(QStringLiteral("Renglón en blanco"), [&] { InsertaRenglonBlanco(c); });
         ++fila;
     } while (fila < c.Lineas);
 }
 
-void InsertaRenglonBlanco(const ComprobanteEnStaging& c) { EjecutaSentencia(SentenciaFilaBlanca(ClaveEstacion(), c)); }
+void InsertaRenglonBlanco(const ComprobanteEnStaging& c) { EjecutaEnStaging(SentenciaFilaBlanca(ClaveEstacion(), c)); }
 
 void InsertaRenglonLotes(const ComprobanteEnStaging& c) {
     if (vb::Trim(c.TextoLotes).isEmpty()) return;
-    EjecutaSentencia(SentenciaFilaLotes(ClaveEstacion(), c, c.TextoLotes));
+    EjecutaEnStaging(SentenciaFilaLotes(ClaveEstacion(), c, c.TextoLotes));
 }
 
 void AgregaOtrosConceptos(ComprobanteEnStaging& c) {
@@ -132,7 +136,7 @@ void AgregaOtrosConceptos(ComprobanteEnStaging& c) {
             f.Columna7 = importe(Campo(rs, "Importe_S_IVA"));
             f.fechavj = Campo(rs, "fechavj");
             f.NroViaje = Campo(rs, "NroViaje");
-            EjecutaSentencia(SentenciaFilaOtroConcepto(clave, c, f));
+            EjecutaEnStaging(SentenciaFilaOtroConcepto(clave, c, f));
         });
         rs.MoveNext();
     }
@@ -143,18 +147,18 @@ void AgregaPieDePagina(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionPie(c.Where));
     if (!texto) return;
-    EjecutaSentencia(SentenciaFilaPie(ClaveEstacion(), c, *texto));
+    EjecutaEnStaging(SentenciaFilaPie(ClaveEstacion(), c, *texto));
 }
 
 void ActualizaImporteEnLetras(const ComprobanteEnStaging& c) {
-    EjecutaSentencia(SentenciaActualizaImporteEnLetras(ClaveEstacion(), c));
+    EjecutaEnStaging(SentenciaActualizaImporteEnLetras(ClaveEstacion(), c));
 }
 
 void ActualizaEncabezado(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionEncabezado(c.Where));
     // An apostrophe no longer narrows the update to one row: every row of the voucher gets the text.
-    EjecutaSentencia(SentenciaActualizaEncabezado(ClaveEstacion(), c, texto));
+    EjecutaEnStaging(SentenciaActualizaEncabezado(ClaveEstacion(), c, texto));
 }
 
 void ActualizaFormaDePago(const ComprobanteEnStaging& c) {
@@ -162,5 +166,5 @@ void ActualizaFormaDePago(const ComprobanteEnStaging& c) {
     const QString clave = QStringLiteral("FormaDePago_UN_") + vb::Trim(c.UNegocio);
     // A unit without the setting gets 250 blanks, as the fixed-width text of nothing.
     const QString texto = util().JustificaIzquierda(vb::Trim(CfgAux(clave, QString())), 250);
-    if (!texto.isEmpty()) EjecutaSentencia(SentenciaActualizaFormaDePago(ClaveEstacion(), c, texto));
+    if (!texto.isEmpty()) EjecutaEnStaging(SentenciaActualizaFormaDePago(ClaveEstacion(), c, texto));
 }

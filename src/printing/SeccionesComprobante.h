@@ -3,6 +3,7 @@
 // band and batch-summary row every detail section shares, the other concepts, the footer row, and the three
 // columns set on every row of the voucher at its end. Each reads the stager's state of the voucher being staged;
 // a statement that fails raises, and the stager passes the step over (logged).
+#include "printing/FilaStaging.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 
 #include <QString>
@@ -10,6 +11,9 @@
 namespace ado {
 class Recordset;
 }
+
+// The key of the rows staged for the voucher: this workstation's, the voucher's type and identity.
+ClaveFila ClaveDe(const ComprobanteEnStaging& c);
 
 // ---- Header values and header row.
 // Fills, from the current row of the voucher query, the voucher's identity, its filter `Where`, `CAE` (FC, NC and

@@ -13,27 +13,6 @@ bool PresupuestoUOrden(const QString& TC) { return TCEnLista(TC, {QStringLiteral
 
 }  // namespace
 
-QString SentenciaInsertAux(const QList<CampoValor>& pares) {
-    QString texto = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    QList<CampoValor> copia = pares;
-    ArmaValoresInsert(texto, copia, false);
-    return texto;
-}
-
-QList<CampoValor> ParesClave(const ClaveFila& k, const QString& Tipo) {
-    QList<CampoValor> p;
-    AgregaTexto(p, QStringLiteral("Usuario"), k.Usuario);
-    AgregaTexto(p, QStringLiteral("TC"), k.TC);
-    AgregaTexto(p, QStringLiteral("IdComprobante"), k.IdComprobante);
-    p.append({QStringLiteral("IdComplemento"), suite::NumeroLiteral(k.IdComplemento)});
-    AgregaTexto(p, QStringLiteral("Tipo"), Tipo);
-    return p;
-}
-
-void AgregaTexto(QList<CampoValor>& pares, const QString& campo, const QString& valor) {
-    pares.append({campo, lit(valor)});
-}
-
 QString SentenciaTareas(const QString& Where, const QString& IdTarea) {
     if (IdTarea.isEmpty()) return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" ORDER BY ID ");
     return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" and idtarea = ") + lit(IdTarea) +
@@ -50,23 +29,27 @@ QString TituloTareas(const QString& TC) {
                                  : QStringLiteral("Detalles de Tareas Realizadas");
 }
 
-QList<CampoValor> ParesTarea(const ClaveFila& k, const FilaTarea& f) {
-    QList<CampoValor> p = ParesClave(k, QStringLiteral("TA"));
-    AgregaTexto(p, QStringLiteral("Columna1"), f.IdTarea);
-    AgregaTexto(p, QStringLiteral("Columna2"), f.Texto);
-    AgregaTexto(p, QStringLiteral("Columna3"), QStringLiteral(" "));
-    AgregaTexto(p, QStringLiteral("Columna4"), f.Tiempo);
-    AgregaTexto(p, QStringLiteral("Columna5"), f.ValorHora);
-    AgregaTexto(p, QStringLiteral("Columna6"), f.Total);
-    AgregaTexto(p, QStringLiteral("Columna7"), f.ValorHoraSinIva);
-    return p;
+namespace {
+
+FilaStaging Tarea(const ClaveFila& k, const FilaTarea& f, const QString& Columna3) {
+    FilaStaging fila(k, QStringLiteral("TA"));
+    fila.Texto(QStringLiteral("Columna1"), f.IdTarea)
+        .Texto(QStringLiteral("Columna2"), f.Texto)
+        .Texto(QStringLiteral("Columna3"), Columna3)
+        .Texto(QStringLiteral("Columna4"), f.Tiempo)
+        .Texto(QStringLiteral("Columna5"), f.ValorHora)
+        .Texto(QStringLiteral("Columna6"), f.Total)
+        .Texto(QStringLiteral("Columna7"), f.ValorHoraSinIva);
+    return fila;
 }
 
-QList<CampoValor> ParesTareaRTF(const ClaveFila& k, const QString& IdTarea, const QString& Rtf) {
-    QList<CampoValor> p = ParesTarea(
-        k, {IdTarea, Rtf, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
-    p[7].Valor = lit(QString());  // Columna3 empty
-    return p;
+}  // namespace
+
+FilaStaging FilaDeTarea(const ClaveFila& k, const FilaTarea& f) { return Tarea(k, f, QStringLiteral(" ")); }
+
+FilaStaging FilaDeTareaRTF(const ClaveFila& k, const QString& IdTarea, const QString& Rtf) {
+    return Tarea(k, {IdTarea, Rtf, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")},
+                 QString());
 }
 
 bool EsTextoRTF(const QString& texto) {
@@ -94,13 +77,13 @@ QString CondicionPendienteNP(const QString& IdComprobante, const QString& IdArti
            lit(IdComprobante) + QStringLiteral(" AND IDARTICULO = ") + lit(IdArticulo);
 }
 
-QList<CampoValor> ParesInsumo(const ClaveFila& k, const FilaInsumo& f) {
-    QList<CampoValor> p = ParesClave(k, QStringLiteral("IN"));
+FilaStaging FilaDeInsumo(const ClaveFila& k, const FilaInsumo& f) {
+    FilaStaging p(k, QStringLiteral("IN"));
     const QString* columnas[] = {&f.Articulo, &f.Descripcion, &f.Unidad,   &f.Columna4,      &f.Importe,
                                  &f.Total,    &f.ImporteSinIva, &f.Lote,   &f.Serie,         &f.PorcDto,
                                  &f.Impuestos, &f.ControladoPor, &f.CantidadUd, &f.UnidadBase, &f.EquivUdBase};
-    for (int i = 0; i < 15; ++i) AgregaTexto(p, QStringLiteral("Columna%1").arg(i + 1), *columnas[i]);
-    p.append({QStringLiteral("CANTIDAD_ORIGEN"), f.CantidadOrigen});
+    for (int i = 0; i < 15; ++i) p.Texto(QStringLiteral("Columna%1").arg(i + 1), *columnas[i]);
+    p.Literal(QStringLiteral("CANTIDAD_ORIGEN"), f.CantidadOrigen);
     return p;
 }
 
@@ -109,15 +92,12 @@ QString SentenciaDespacho(const QString& TextoLote) {
 }
 
 QString SentenciaRenglonDespacho(const ClaveFila& k, const QString& TextoLote) {
-    const QString usuario = lit(k.Usuario), tc = lit(k.TC), id = lit(k.IdComprobante),
-                  complemento = lit(k.IdComplemento), seccion = lit(TextoLote);
     return QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte "
                           "where Usuario = ") +
-           usuario + QStringLiteral(" and TC = ") + tc + QStringLiteral(" and IdComprobante = ") + id +
-           QStringLiteral(" and IdComplemento = ") + complemento + QStringLiteral(" and Tipo = 'XX' and SECCION = ") +
-           seccion + QStringLiteral(")  INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
-           usuario + QLatin1Char(',') + tc + QLatin1Char(',') + id + QLatin1Char(',') + complemento +
-           QStringLiteral(",'XX',") + seccion + QLatin1Char(')');
+           lit(k.Usuario) + QStringLiteral(" and TC = ") + lit(k.TC) + QStringLiteral(" and IdComprobante = ") +
+           lit(k.IdComprobante) + QStringLiteral(" and IdComplemento = ") + lit(k.IdComplemento) +
+           QStringLiteral(" and Tipo = 'XX' and SECCION = ") + lit(TextoLote) + QStringLiteral(") ") +
+           FilaStaging(k, QStringLiteral("XX")).Texto(QStringLiteral("SECCION"), TextoLote).Insert();
 }
 
 QString SentenciaConfigTickets() {

@@ -2,26 +2,11 @@
 // The statements of the voucher stager's detail sections (tasks, inputs and products, batches and dispatches,
 // pending order inputs) and of the category tickets, as texts (pure: no database). Every value enters through the
 // literal helpers; voucher types in their stored form.
-#include "data/ListaCampos.h"
+#include "printing/FilaStaging.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// The key of every row a section stages for one voucher.
-struct ClaveFila {
-    QString Usuario;        // the workstation key
-    QString TC;             // as the stager formatted it
-    QString IdComprobante;  // branch, number, letter
-    QString IdComplemento;
-};
-
-// "INSERT INTO AUX_MV_CPTE (columns) VALUES (values)" of the pairs.
-QString SentenciaInsertAux(const QList<CampoValor>& pares);
-// The first five pairs of a staged row: Usuario, TC, IdComprobante, IdComplemento (unquoted), Tipo.
-QList<CampoValor> ParesClave(const ClaveFila& k, const QString& Tipo);
-// One more pair whose value is a text literal.
-void AgregaTexto(QList<CampoValor>& pares, const QString& campo, const QString& valor);
 
 // ---- Tasks. IdTarea empty: every planned task of the voucher.
 QString SentenciaTareas(const QString& Where, const QString& IdTarea);
@@ -33,9 +18,9 @@ QString TituloTareas(const QString& TC);
 struct FilaTarea {
     QString IdTarea, Texto, Tiempo, ValorHora, Total, ValorHoraSinIva;
 };
-QList<CampoValor> ParesTarea(const ClaveFila& k, const FilaTarea& f);
+FilaStaging FilaDeTarea(const ClaveFila& k, const FilaTarea& f);
 // The rich-text row that follows a task row: the additional description in COLUMNA2.
-QList<CampoValor> ParesTareaRTF(const ClaveFila& k, const QString& IdTarea, const QString& Rtf);
+FilaStaging FilaDeTareaRTF(const ClaveFila& k, const QString& IdTarea, const QString& Rtf);
 // Whether an additional description is rich text.
 bool EsTextoRTF(const QString& texto);
 
@@ -51,7 +36,7 @@ struct FilaInsumo {
     QString Articulo, Descripcion, Unidad, Columna4, Importe, Total, ImporteSinIva, Lote, Serie, PorcDto, Impuestos,
         ControladoPor, CantidadUd, UnidadBase, EquivUdBase, CantidadOrigen;
 };
-QList<CampoValor> ParesInsumo(const ClaveFila& k, const FilaInsumo& f);
+FilaStaging FilaDeInsumo(const ClaveFila& k, const FilaInsumo& f);
 
 // ---- Dispatches: the lookup of a batch, and the 'XX' row written once per voucher and text.
 QString SentenciaDespacho(const QString& TextoLote);

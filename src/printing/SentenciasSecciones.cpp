@@ -1,10 +1,10 @@
 #include "printing/SentenciasSecciones.h"
 
-#include "data/ListaCampos.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
+#include "printing/FilaStaging.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 
 namespace {
@@ -13,11 +13,8 @@ QString lit(const QString& s) { return suite::LiteralTexto(s); }
 
 QString Id(const ComprobanteEnStaging& c) { return c.Sucursal + c.Numero + c.Letra; }
 
-// The key values every row of the voucher starts with, after "VALUES (".
-QString Clave4(const QString& Clave, const ComprobanteEnStaging& c) {
-    return lit(Clave) + QLatin1Char(',') + lit(TC4(c.TC)) + QLatin1Char(',') + lit(Id(c)) + QLatin1Char(',') +
-           lit(c.IdComplemento);
-}
+// The key of the voucher's rows under a workstation key.
+ClaveFila ClaveDeFilas(const QString& Usuario, const ComprobanteEnStaging& c) { return {Usuario, TC4(c.TC), Id(c), c.IdComplemento}; }
 
 // The tail that picks the workstation's rows of the voucher.
 QString Filtro(const QString& Clave, const ComprobanteEnStaging& c) {
@@ -51,52 +48,39 @@ QString SentenciaOtrosConceptos(const QString& Where) {
 }
 
 QString SentenciaFilaEncabezado(const QString& Clave, const ComprobanteEnStaging& c, const QString& Encabezado) {
-    return QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (") +
-           Clave4(Clave, c) + QStringLiteral(",''," ) + lit(Encabezado) + QLatin1Char(')');
+    return FilaStaging(ClaveDeFilas(Clave, c), QString()).Texto(QStringLiteral("Encabezado"), Encabezado).Insert();
 }
 
 QString SentenciaFilaPie(const QString& Clave, const ComprobanteEnStaging& c, const QString& PieDePagina) {
-    return QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) VALUES (") +
-           Clave4(Clave, c) + QStringLiteral(",''," ) + lit(PieDePagina) + QLatin1Char(')');
+    return FilaStaging(ClaveDeFilas(Clave, c), QString()).Texto(QStringLiteral("PieDePagina"), PieDePagina).Insert();
 }
 
 QString SentenciaFilaTitulo(const QString& Clave, const ComprobanteEnStaging& c, const QString& TituloSeccion) {
-    return QStringLiteral("INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , Tipo , Seccion) VALUES (") +
-           Clave4(Clave, c) + QStringLiteral(",'M',") + lit(TituloSeccion) + QLatin1Char(')');
+    return FilaStaging(ClaveDeFilas(Clave, c), QStringLiteral("M")).Texto(QStringLiteral("Seccion"), TituloSeccion).Insert();
 }
 
 QString SentenciaFilaBlanca(const QString& Clave, const ComprobanteEnStaging& c) {
-    return QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (") +
-           Clave4(Clave, c) + QStringLiteral(",'3')");
+    return FilaStaging(ClaveDeFilas(Clave, c), QStringLiteral("3")).Insert();
 }
 
 QString SentenciaFilaLotes(const QString& Clave, const ComprobanteEnStaging& c, const QString& TextoLotes) {
-    return QStringLiteral("INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (") +
-           Clave4(Clave, c) + QStringLiteral(",'ZZ',") + lit(TextoLotes) + QLatin1Char(')');
+    return FilaStaging(ClaveDeFilas(Clave, c), QStringLiteral("ZZ")).Texto(QStringLiteral("Seccion"), TextoLotes).Insert();
 }
 
 QString SentenciaFilaOtroConcepto(const QString& Clave, const ComprobanteEnStaging& c, const FilaOtroConcepto& f) {
-    QList<CampoValor> pares;
-    auto par = [&](const char* campo, const QString& literal) { pares.append({QString::fromLatin1(campo), literal}); };
-    par("Usuario", lit(Clave));
-    par("TC", lit(TC4(c.TC)));
-    par("IdComprobante", lit(Id(c)));
-    par("IdComplemento", suite::NumeroLiteral(c.IdComplemento));
-    par("Tipo", QStringLiteral("'OC'"));
-    par("Columna1", QStringLiteral("''"));
+    FilaStaging fila(ClaveDeFilas(Clave, c), QStringLiteral("OC"));
     // The text loses its apostrophes, as it always printed.
-    par("Columna2", lit(vb::Trim(QString(f.Observacion).remove(QLatin1Char('\'')))));
-    par("Columna3", QStringLiteral("'0'"));
-    par("Columna4", QStringLiteral("'0'"));
-    par("Columna5", QStringLiteral("'0'"));
-    par("Columna6", lit(f.Columna6));
-    par("Columna7", lit(f.Columna7));
-    par("Columna8", QStringLiteral("'0'"));
-    par("Columna12", lit(f.fechavj));
-    par("Columna13", lit(f.NroViaje));
-    QString texto = QStringLiteral("INSERT INTO AUX_MV_CPTE ");
-    ArmaValoresInsert(texto, pares, true);
-    return texto;
+    fila.Texto(QStringLiteral("Columna1"), QString())
+        .Texto(QStringLiteral("Columna2"), vb::Trim(QString(f.Observacion).remove(QLatin1Char('\''))))
+        .Texto(QStringLiteral("Columna3"), QStringLiteral("0"))
+        .Texto(QStringLiteral("Columna4"), QStringLiteral("0"))
+        .Texto(QStringLiteral("Columna5"), QStringLiteral("0"))
+        .Texto(QStringLiteral("Columna6"), f.Columna6)
+        .Texto(QStringLiteral("Columna7"), f.Columna7)
+        .Texto(QStringLiteral("Columna8"), QStringLiteral("0"))
+        .Texto(QStringLiteral("Columna12"), f.fechavj)
+        .Texto(QStringLiteral("Columna13"), f.NroViaje);
+    return fila.Insert();
 }
 
 QString SentenciaActualizaImporteEnLetras(const QString& Clave, const ComprobanteEnStaging& c) {

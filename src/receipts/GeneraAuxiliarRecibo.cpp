@@ -2,8 +2,8 @@
 
 #include "receipts/StagingRecibo.h"
 
-void GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
+bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                        const QString& Letra, const QString& CuentaFiltro, QStringList& Formulas,
                                        int32_t Copias, int32_t Items) {
-    StagingRecibo(TC, Sucursal, Numero, Letra, CuentaFiltro, Formulas, Copias, Items).Ejecuta();
+    return StagingRecibo(TC, Sucursal, Numero, Letra, CuentaFiltro, Formulas, Copias, Items).Ejecuta();
 }

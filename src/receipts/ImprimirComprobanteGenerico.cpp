@@ -25,18 +25,22 @@ void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QStr
     const bool pago = TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("PGFP"), QStringLiteral("OPG")});
     QString clave = TC;
     const QStringList* extra = &sinFormulas;
+    // A staging the database refused was rolled back and told: the rows there are an older staging's, so nothing is
+    // printed, on any destination.
     if (recibo || pago) {
         if (pago) clave = QStringLiteral("LiqOPG");
         QString aux;
         const long long items = suite::gUtilTextos().TextoAEntero(Cfg(QStringLiteral("CobranzasItems"), aux));
         const int32_t Items = int32_t(std::clamp<long long>(items, std::numeric_limits<int32_t>::min(),
                                                             std::numeric_limits<int32_t>::max()));
-        GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items);
+        if (!GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items))
+            return;
         extra = &formulasRecibo;
     } else {
         QString tc = TC;
-        GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
-                                   QString(), QString(), {}, {}, QString(), false);
+        if (!GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+                                        QString(), QString(), {}, {}, QString(), false))
+            return;
     }
     QString seleccion;
     int16_t destino = 0;

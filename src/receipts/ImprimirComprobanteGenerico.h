@@ -5,7 +5,7 @@
 
 // TC comes back trimmed. IdComprobante: branch (4), number (8) and letter, as the list shows it; a shorter text gives
 // shorter parts and still goes to the printer whole. No error treatment of its own: the stagers and the printer
-// report theirs, anything else reaches the caller.
+// report theirs, anything else reaches the caller. A staging the database refused prints nothing.
 void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QString& CuentaFiltro);
 
 // Makes the print entry the main window's "&Ver Comprobante", every error of it ignored.

@@ -53,12 +53,6 @@ QString SentenciaCuentaFilas(const QString& TC, const QString& IdComprobante, co
            Lit(Clave) + QLatin1Char('\'');
 }
 
-QString SentenciaFilaRelleno(const QString& TC, const QString& IdComprobante, const QString& Clave) {
-    return QStringLiteral(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('") +
-           Lit(TC4(TC)) + QStringLiteral("','") + Lit(IdComprobante) + QStringLiteral("',0,'") + Lit(Clave) +
-           QStringLiteral("','  ','1')");
-}
-
 QString SentenciaCopia(const QString& TC, const QString& IdComprobante, const QString& Clave, int copia) {
     return QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, COPIA, ") + kColumnasCopia +
            QStringLiteral(") SELECT TC, USUARIO, ") + QString::number(copia) + QStringLiteral(", ") + kColumnasCopia +

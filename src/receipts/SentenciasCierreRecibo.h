@@ -13,8 +13,6 @@ QString SentenciaOtrosComprobantes(const QString& TC, const QString& IdComproban
 
 // The workstation's staged rows of the voucher.
 QString SentenciaCuentaFilas(const QString& TC, const QString& IdComprobante, const QString& Clave);
-// One filler row (a body row with two blanks in COLUMNA4).
-QString SentenciaFilaRelleno(const QString& TC, const QString& IdComprobante, const QString& Clave);
 // Copy number `copia` of the workstation's rows of copy 1, in their order.
 QString SentenciaCopia(const QString& TC, const QString& IdComprobante, const QString& Clave, int copia);
 

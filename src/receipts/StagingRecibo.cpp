@@ -14,6 +14,7 @@
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
 #include "printing/SentenciasImpresion.h"
+#include "printing/UnidadStaging.h"
 #include "receipts/CuentasRetencion.h"
 #include "receipts/SentenciasRecibos.h"
 
@@ -88,6 +89,7 @@ void StagingRecibo::Registra(const QString& mensaje) {
 
 bool StagingRecibo::Pasos(std::initializer_list<vb::StepRef> pasos) {
     const auto reporta = [this](const vb::Error& e) -> int {
+        RevisaStaging();
         if (e.number == 401 || e.number == ado::err::DB_E_ERRORSINCOMMAND) {
             // Passed over without a box, as the staging always did; the log keeps what was skipped.
             Registra(suite::MensajeError(e.number, e.description) + QStringLiteral(" - Sentencia: ") +
@@ -109,14 +111,26 @@ bool StagingRecibo::Lee(const QString& sql, const QStringList& campos, QList<vb:
     return true;
 }
 
-void StagingRecibo::Ejecuta() {
+bool StagingRecibo::Ejecuta() {
+    const QStringList recibidas = Formulas;
+    const bool hecho = EjecutaStaging(kRutina, [&] {
+        Formulas = recibidas;
+        Staging();
+    });
+    if (!hecho) Formulas = recibidas;
+    return hecho;
+}
+
+void StagingRecibo::Staging() {
+    Concepto.clear();
+    Totales = TotalesRecibo();
     if (!Inicio() || !Cuerpo() || !Cierre()) return;
     EscribeFormulas();
 }
 
 bool StagingRecibo::Inicio() {
     DB_Dll& db = gDB();
-    Estacion = ClaveEstacion();
+    Clave = ClaveStaging(TC, Sucursal + Numero + Letra);
     const bool sigue = Pasos({
         [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
         [&] {
@@ -125,13 +139,13 @@ bool StagingRecibo::Inicio() {
             CuentaIVADF(iva, iibb, ganancias, ctaDescuento, EsCobranza);
         },
         [&] {
-            UltimaSentencia = SentenciaBorraEstacion(Estacion);
-            int32_t afectados = 0;
-            db.EjecutaConsultaSQL(UltimaSentencia, afectados);
-        },
-        [&] {
-            UltimaSentencia = QStringLiteral("SELECT TOP 1 * FROM AUX_MV_CPTE ");
-            db.AbrirRecordset(UltimaSentencia, rsAux_, nullptr, 2, 3, -1, true);
+            // Rows added to a set that could not be cleared would print twice: a failed clearing ends the staging.
+            UltimaSentencia = SentenciaBorraEstacion(Clave.Usuario);
+            try {
+                EjecutaEnStaging(UltimaSentencia);
+            } catch (const vb::Error& e) {
+                throw FallaStaging{e};
+            }
         },
         [&] {
             ado::Recordset rs;
@@ -186,24 +200,15 @@ bool StagingRecibo::Cuerpo() {
     return true;
 }
 
-void StagingRecibo::NuevaFila() {
-    Fila = FilaRecibo();
-    Fila.Pon(QStringLiteral("Usuario"), Estacion);
-    // The stored form of the type: the printer's selection formulas compare it.
-    Fila.Pon(QStringLiteral("TC"), TC4(TC));
-    Fila.Pon(QStringLiteral("IdComprobante"), Sucursal + Numero + Letra);
-    Fila.Pon(QStringLiteral("IdComplemento"), QStringLiteral("0"));
-    Fila.Pon(QStringLiteral("Tipo"), QStringLiteral("1"));
-}
+void StagingRecibo::NuevaFila() { Fila = FilaRecibo(); }
 
 void StagingRecibo::GrabaFila() {
-    UltimaSentencia = QStringLiteral("INSERT AUX_MV_CPTE (") + QStringList(Fila.columnas.keys()).join(QLatin1Char(',')) +
-                      QLatin1Char(')');
-    if (rsAux_.State() == 0) vb::raise(3704, UltimaSentencia, kRutina);
-    if (rsAux_.EditMode() != 0) rsAux_.CancelUpdate();
-    rsAux_.AddNew();
-    for (auto it = Fila.columnas.cbegin(); it != Fila.columnas.cend(); ++it) rsAux_.Fields(it.key()).setValue(*it);
-    rsAux_.Update();
+    FilaStaging fila(Clave, QStringLiteral("1"));
+    // A column never written, or written Null, stays Null.
+    for (auto it = Fila.columnas.cbegin(); it != Fila.columnas.cend(); ++it)
+        if (!it->isNull() && !it->isEmpty()) fila.Texto(it.key(), util().ValorTexto(*it));
+    UltimaSentencia = fila.Insert();
+    EscribeFila(fila);
 }
 
 // ---- Left half

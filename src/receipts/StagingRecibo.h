@@ -6,6 +6,7 @@
 #include "platform/vb/Currency.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Variant.h"
+#include "printing/FilaStaging.h"
 #include "receipts/FilasChequeTarjeta.h"
 
 #include <QHash>
@@ -67,8 +68,10 @@ public:
     StagingRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                   const QString& CuentaFiltro, QStringList& Formulas, int32_t Copias, int32_t Items);
 
-    // The whole staging.
-    void Ejecuta();
+    // The whole staging, as one unit of the database: a failure of the database rolls it back whole (the
+    // workstation's earlier rows stay) and tells the operator, who may stage again. False when it was refused:
+    // nothing may be printed from the staged rows, and Formulas is as the caller gave it.
+    bool Ejecuta();
 
     // ---- Arguments.
     QString TC, Sucursal, Numero, Letra, CuentaFiltro;
@@ -80,7 +83,7 @@ public:
     bool EsCobranza = false;
     QString ctaDescuento;
     QString Concepto;
-    QString Estacion;  // the workstation key of every row written and deleted
+    ClaveFila Clave;   // the key of every row written (its workstation that of every row deleted and counted)
     ListaLeida Aplic;     // applied documents
     ListaLeida Asientos;  // the voucher's journal lines (rsPay in either role)
     int countAplic = 0, countAsientos = 0;
@@ -99,9 +102,9 @@ public:
     bool CargaAplicado();
     // Adds the row's document amount, applied amount and balance to their totals.
     void SumaAplicado();
-    // Keys of a new body row.
+    // A new body row, its key set.
     void NuevaFila();
-    // Writes the body row as it stands.
+    // Writes the body row as it stands, through the one writer of staged rows.
     void GrabaFila();
     // The payment-means amount as the row shows it ("########0.00") and adds it to TotalMP.
     void PonImporteMedio(const vb::Currency& importe);
@@ -113,7 +116,8 @@ public:
     vb::Currency ImporteLinea() const;
 
     // Runs steps under the staging's error treatment: 401 and the provider's rejected command pass over (logged
-    // with the statement), any other error asks AvisoError. False when the operator chose to leave.
+    // with the statement), any other error of the data asks AvisoError; a failure of the database ends the unit.
+    // False when the operator chose to leave.
     bool Pasos(std::initializer_list<vb::StepRef> pasos);
     // The statement a failure is logged with.
     QString UltimaSentencia;
@@ -148,10 +152,10 @@ private:
     // The flags, the discount account, the workstation's rows deleted, both lists read: false when both are empty
     // or the operator left.
     bool Inicio();
+    // One run inside the unit.
+    void Staging();
     // The body-row loop, then the documents still waiting when the journal lines ran out.
     bool Cuerpo();
     // A read run on the connection itself: the fields of its first row; false when it returns none.
     bool Lee(const QString& sql, const QStringList& campos, QList<vb::Variant>& valores);
-
-    ado::Recordset rsAux_;
 };

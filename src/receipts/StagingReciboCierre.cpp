@@ -54,7 +54,7 @@ bool StagingRecibo::FilasRelleno() {
     int32_t filas = 0;
     if (!Pasos({[&] {
             ado::Recordset rs;
-            UltimaSentencia = SentenciaCuentaFilas(TC, id, Estacion);
+            UltimaSentencia = SentenciaCuentaFilas(TC, id, Clave.Usuario);
             gDB().AbrirRecordset(UltimaSentencia, rs, nullptr, 0, 1, -1, true);
             filas = vb::CLng(rs.Fields(0).Value());
             gDB().CierraRecordset(rs);
@@ -62,10 +62,13 @@ bool StagingRecibo::FilasRelleno() {
         return false;
     // Never cut down: a body longer than the form keeps its rows.
     if (filas == 0 || filas >= Items) return true;
+    // A filler row: a body row with two blanks in COLUMNA4.
+    FilaStaging relleno(Clave, QStringLiteral("1"));
+    relleno.Texto(QStringLiteral("COLUMNA4"), QStringLiteral("  "));
     for (int32_t i = filas; i < Items; ++i)
         if (!Pasos({[&] {
-                UltimaSentencia = SentenciaFilaRelleno(TC, id, Estacion);
-                gDB().gCnn.Execute(UltimaSentencia);
+                UltimaSentencia = relleno.Insert();
+                EscribeFila(relleno);
             }}))
             return false;
     return true;
@@ -74,8 +77,8 @@ bool StagingRecibo::FilasRelleno() {
 bool StagingRecibo::CopiasRecibo() {
     for (int32_t k = 2; k <= Copias; ++k)
         if (!Pasos({[&] {
-                UltimaSentencia = SentenciaCopia(TC, Sucursal + Numero + Letra, Estacion, k);
-                gDB().gCnn.Execute(UltimaSentencia);
+                UltimaSentencia = SentenciaCopia(TC, Sucursal + Numero + Letra, Clave.Usuario, k);
+                EjecutaEnStaging(UltimaSentencia);
             }}))
             return false;
     return true;

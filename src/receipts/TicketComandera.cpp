@@ -104,8 +104,9 @@ QList<QByteArray> ArmaTicketComandera(const TicketComandera& t) {
             if (cantidad == vb::Currency() || !item.TalleDefault.contains(QLatin1Char('B'), Qt::CaseInsensitive))
                 continue;
         }
-        // A weighed article is sold by its own quantity (the weight on the line).
-        if (TextoABooleano(item.Pesable, false)) cantidad = Moneda(item.Cantidad);
+        // A weighed article is sold by the weight on its line; the kitchen and the bar still get only what is left
+        // of that weight to prepare or to invoice.
+        if (cliente && TextoABooleano(item.Pesable, false)) cantidad = Moneda(item.Cantidad);
         const vb::Currency total = (precio * cantidad).rounded(2);
         const QString precioYCantidad = QStringLiteral("[") + Numero(cantidad, "###0.00") + QStringLiteral(" X $ ") +
                                         Numero(precio, "#####0.00") + QStringLiteral("]");

@@ -67,10 +67,10 @@ TEST_F(CargaConfiguracionTest, CompanyDataFromTheUnitOrTheCompanyWideKeys) {
 
     const Datos central = datos("1");
     EXPECT_EQ(central.razon, "Transportes del Litoral - Santa Fe");
-    EXPECT_EQ(central.cuit, "30-71111111-1");
+    EXPECT_EQ(central.cuit, "30-70000000-8");
     EXPECT_EQ(central.inicio, "15/06/2010");
     EXPECT_EQ(central.iibb, "901-765432-1");
-    EXPECT_EQ(central.iva, "Responsable Inscripto");
+    EXPECT_EQ(central.iva, "1");
     EXPECT_EQ(central.pdv, "0003");
     EXPECT_EQ(central.domicilio, "Ruta 11 km 455, Santa Fe");
 

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -169,6 +171,51 @@ TEST_F(Principal, EachViewFromTheComboWithItsStatementAndRows) {
     EXPECT_EQ(g.sql().trimmed(), "SELECT  * FROM VT_UNIDARIOS");
     f.CargarDatos("SELECT TOP 5000 * FROM VT_UNIDARIOS");
     EXPECT_EQ(g.sql().trimmed(), "SELECT TOP 5000 * FROM VT_UNIDARIOS");
+    EXPECT_EQ(op.pending(), 0);
+}
+
+// The summary's Total is money, whatever the view before it totalled: each vehicle's balance with thousands
+// separators and two decimals, right-justified, and the page's total on a last, yellow row.
+TEST_F(Principal, TheExpenseSummaryShowsItsTotalAsMoney) {
+    FrmPrincipalUnidarios& f = arranca();
+    QmDbGridA& g = f.QmDbGridA1;
+    vista(f, "Gastos");
+    vista(f, "Resumen Gastos");
+    EXPECT_EQ(g.pCamposTotalizar, "Total");
+
+    // The list as the provider gives it: Total is money, each cost centre's balance.
+    ado::Recordset rs = gDB().gCnn.Execute(g.sql());
+    EXPECT_EQ(rs.Fields("Total").Type(), ado::adCurrency);
+    QHash<QString, vb::Currency> saldos;
+    vb::Currency suma;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const vb::Variant v = rs.Fields("Total").Value();
+        const vb::Currency saldo = v.isNull() ? vb::Currency() : vb::CCur(v);
+        saldos.insert(vb::CStr(rs.Fields("ccosto").Value()).trimmed(), saldo);
+        suma += saldo;
+    }
+    const QLocale ar(QLocale::Spanish, QLocale::Argentina);
+    const auto dinero = [&](const vb::Currency& c) { return ar.toString(c.toDouble(), 'f', 2); };
+
+    const vb::FlexGrid& grilla = *g.MsFlexGrid;
+    const int total = f.BuscarColumna("Total"), centro = f.BuscarColumna("ccosto");
+    ASSERT_GE(total, 1);
+    ASSERT_EQ(grilla.Rows() - 2, saldos.size());
+    bool miles = false;
+    for (int r = 1; r < grilla.Rows() - 1; ++r) {
+        const QString celda = grilla.TextMatrix(r, total);
+        EXPECT_EQ(celda.size(), 15) << celda.toStdString();
+        EXPECT_EQ(celda.trimmed(), dinero(saldos.value(grilla.TextMatrix(r, centro).trimmed())));
+        miles = miles || celda.contains(u'.');
+    }
+    EXPECT_TRUE(miles);
+    const int ultima = grilla.Rows() - 1;
+    EXPECT_EQ(grilla.TextMatrix(ultima, total).trimmed(), dinero(suma));
+    EXPECT_EQ(grilla.CellBackColorAt(ultima, total), vb::RGB(255, 255, 0));
+    // The page's end as the operator reaches it, for the picture of the total.
+    driver->key(*g.MsFlexGrid, vb::vbKeyEnd, vb::vbCtrlMask);
+    EXPECT_EQ(grilla.Row(), ultima);
+    driver->checkLayout(QStringLiteral("FrmPrincipalUnidarios_ResumenGastosTotal"), {{"StatusBar1", "Pbar"}});
     EXPECT_EQ(op.pending(), 0);
 }
 

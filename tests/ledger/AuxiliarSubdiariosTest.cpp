@@ -2,6 +2,8 @@
 // and the progress window with its cancel button pressed by the operator.
 #include "LedgerTest.h"
 
+#include "OtroPuesto.h"
+
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/ScriptedOperator.h"
 #include "widgets/Dll_Display.h"
@@ -224,6 +226,29 @@ TEST_F(AuxiliarSubdiariosTest, AFailureAnsweredLeaveRollsTheRunBack) {
     cartel.answer(ui::vbIgnore, "falla inyectada");
     a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
     EXPECT_EQ(comprometidas(), 2) << "entries 1 and 3";
+}
+
+TEST_F(AuxiliarSubdiariosTest, AFailureOfTheDatabaseIsToldOnceAndNothingOfTheRunStays) {
+    lineaCaja(1, 1, "D", "422001", "10");
+    lineaCaja(1, 2, "H", "111001", "10");
+    filaPrevia("ADMIN");
+    gDB().gCnn.setCommandTimeout(1);
+    {
+        // Another workstation writing past the time-out: no step of the run may be repeated or passed over on its own.
+        OtroPuesto otro(programFolder() + "/EMPRESA.db");
+        ASSERT_TRUE(otro.bloquea());
+        cartel.answer(ui::vbOK, "Otro puesto está grabando: no se pudo preparar el reporte del subdiario. Intente "
+                                "nuevamente.");
+        Lbc_Asiento a;
+        QString desde = "01/03/2026";
+        a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CAJ");
+        ASSERT_EQ(cartel.prompts().size(), 1);
+        EXPECT_EQ(cartel.prompts()[0].buttons, ui::vbCritical);
+        EXPECT_TRUE(cartel.prompts()[0].title.contains("GeneraAuxiliarSubdiarios"));
+    }
+    EXPECT_EQ(filas(), QStringList{"/-||previa|  |  "});
+    EXPECT_FALSE(gDB().gCnn.InTransaction());
+    EXPECT_FALSE(gCartel().TieneFormulario());
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(ValidaComprobanteTest, FreeAndRegisteredVouchersThroughTheThreeLookups) {
 TEST_F(ValidaComprobanteTest, ADuplicateOfAFreelyNumberedTypeMovesOnWhenTheOperatorAccepts) {
     tipoOtroSistema("FC", "A", "falso");
     registrado("00000123", 3, 1, "VEN", "20260310");
-    registrado("124", 3, 2, "VEN", "20260310");
+    registrado("00000124", 3, 2, "VEN", "20260310");  // stored as every journal line stores it
     Lbc_Asiento a;
 
     // No: the number comes back.
@@ -134,14 +134,14 @@ TEST_F(ValidaComprobanteTest, ADuplicateOfAFreelyNumberedTypeMovesOnWhenTheOpera
     // Yes, then No to the next proposal: 124 is registered too, so the answer is no.
     op.answer(ui::vbYes, "0001-00000124A").answer(ui::vbNo, "0001-00000125A");
     EXPECT_FALSE(a.ValidaComprobante("FC", "0001", numero, "A", mensaje, &mes));
-    EXPECT_EQ(numero, "124");
+    EXPECT_EQ(numero, "00000124");
     EXPECT_EQ(mensaje, "Comprobante duplicado");
 
     // Yes twice: 125 is free.
     numero = "00000123";
     op.answer(ui::vbYes, "0001-00000124A").answer(ui::vbYes, "0001-00000125A");
     EXPECT_TRUE(a.ValidaComprobante("FC", "0001", numero, "A", mensaje, &mes));
-    EXPECT_EQ(numero, "125");
+    EXPECT_EQ(numero, "00000125");
     EXPECT_EQ(mes, "") << "the nested check fills none of the caller's outputs";
     EXPECT_EQ(op.pending(), 0);
 

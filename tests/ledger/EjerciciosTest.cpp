@@ -145,6 +145,25 @@ TEST_F(EjerciciosTest, ANewRangeMayNotOverlapAnotherYear) {
     EXPECT_TRUE(a.ValidaRangoFechaEjercicio("01/01/2024", "31/12/2024"));
 }
 
+TEST_F(EjerciciosTest, ARangeWrittenBackwardsIsRefusedWithAMessage) {
+    // Years 2024 to 2026: neither limit of 31/12/2027 .. 01/01/2023 lies inside one, yet it spans them all.
+    Lbc_Asiento a;
+    const QString aviso = "La Fecha Desde no puede ser posterior a la Fecha Hasta!!";
+    op.answer(ui::vbOK, aviso).answer(ui::vbOK, aviso);
+    EXPECT_FALSE(a.ValidaRangoFechaEjercicio("31/12/2027", "01/01/2023"));
+    EXPECT_FALSE(a.ValidaRangoFechaEjercicio("31/12/2027", "01/01/2023", vb::Variant("2025")));
+    EXPECT_EQ(op.pending(), 0);
+    // Written forwards it encloses every year: refused by the years, without a message. A single day is a range.
+    EXPECT_FALSE(a.ValidaRangoFechaEjercicio("01/01/2023", "31/12/2027"));
+    EXPECT_TRUE(a.ValidaRangoFechaEjercicio("01/01/2028", "01/01/2028"));
+    EXPECT_EQ(op.prompts().size(), 2);
+    // With no year at all, backwards is still refused.
+    ejecuta("DELETE FROM MV_EJERCICIOS");
+    op.answer(ui::vbOK, aviso);
+    EXPECT_FALSE(a.ValidaRangoFechaEjercicio("31/12/2027", "01/01/2023"));
+    EXPECT_EQ(op.pending(), 0);
+}
+
 TEST_F(EjerciciosTest, PreviousYearIsTheHighestBelowWithEitherFlag) {
     ejerciciosConNulos();
     ejercicio(1, "20220101", "20221231", "0", "0", "0");

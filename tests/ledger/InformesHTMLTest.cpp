@@ -320,6 +320,24 @@ TEST_F(InformesHTMLTest, PagesInARealBrowser) {
     EXPECT_EQ(filas[3][7].texto, "0001-00000001 X");
 }
 
+// Control bytes of the data are no text: a page keeps Tab, CR and LF of a value and drops the rest and DEL.
+TEST_F(InformesHTMLTest, ControlCharactersOfTheDataNeverReachThePage) {
+    ejecuta("UPDATE V_MV_CPTE SET NOMBRE = 'Perez' + CHAR(0) + CHAR(7) + CHAR(9) + 'Hijos' + CHAR(27) + CHAR(127) "
+            "WHERE IDCOMPROBANTE = '000100000003A'");
+    ejecuta("UPDATE MV_ASIENTOS SET CABNOMBRE = 'Taller' + CHAR(1) + ' Norte' + CHAR(13) + CHAR(10) + CHAR(31) + "
+            "CHAR(0) WHERE [NUMERO ASIENTO] = 104");
+    for (const QString& pagina : {ventas(false), ventas(true), pendientes()}) {
+        SCOPED_TRACE(pagina.toStdString());
+        const QByteArray texto = lee(pagina);
+        ASSERT_FALSE(texto.isEmpty());
+        for (const char ch : texto) {
+            const uchar b = uchar(ch);
+            EXPECT_FALSE((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f) << int(b);
+        }
+        EXPECT_TRUE(texto.contains(pagina.endsWith("pendientes.htm") ? "Taller Norte\r\n" : "Perez\tHijos</TD>"));
+    }
+}
+
 // An unreadable argument reaches ManejaError under "Generar" before any statement; the answers decide the rest.
 TEST_F(InformesHTMLTest, ErrorAnswersDecideHowThePageEnds) {
     const struct {

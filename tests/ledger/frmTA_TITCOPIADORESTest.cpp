@@ -306,6 +306,54 @@ TEST_F(CopiadoresTest, EachCheckRefusesItsWrongValueKeepsTheFocusAndNoSaveStarts
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
+TEST_F(CopiadoresTest, CharactersASingleByteColumnLacksAreRefusedByTheBoxsNameAndDelIsDropped) {
+    frmTA_TITCOPIADORES& f = arranca();
+    const QString lorry = QString::fromUtf8("\xF0\x9F\x9A\x9A");  // beyond the basic plane
+    const auto ajenos = [](const QString& campo, const QString& caracteres) {
+        return "El campo \"" + campo + "\" contiene caracteres que no se pueden grabar: " + caracteres;
+    };
+    const struct Caso {
+        int caja;
+        bool pegado;
+        QString texto;
+        QString mensaje;  // empty: passes, the focus moves on
+    } casos[] = {
+        {0, false, QString::fromUtf8("Ω1"), ajenos("CODIGO", QString::fromUtf8("Ω"))},
+        {0, true, QString::fromUtf8("漢字"), ajenos("CODIGO", QString::fromUtf8("漢字"))},
+        {0, false, "3", ""},
+        {1, true, "Ventas " + lorry + QString::fromUtf8(" Ω"), ajenos("DESCRIPCION", lorry + QString::fromUtf8("Ω"))},
+        {1, false, "Fletes " + lorry, ajenos("DESCRIPCION", lorry)},
+        {1, true, QString::fromUtf8("Ñandú\x7f «€»\x7f"), ""},  // DEL dropped like the other control characters
+        {2, false, "511001", ""},
+        {3, false, "511002", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString("txtFields(%1) %2 '%3'").arg(c.caja).arg(c.pegado ? "pegado" : "tecleado", c.texto)
+                         .toStdString());
+        vb::TextBox& caja = f.txtFields(c.caja);
+        if (!c.mensaje.isEmpty()) op.answer(ui::vbOK, c.mensaje);
+        escribe(caja, QString());
+        if (c.pegado)
+            driver->paste(caja, c.texto);
+        else
+            driver->type(caja, c.texto);
+        driver->key(caja, vb::vbKeyReturn);
+        driver->activate();
+        EXPECT_EQ(op.pending(), 0);
+        EXPECT_EQ(f.ErrorCampo(), !c.mensaje.isEmpty());
+        if (c.mensaje.isEmpty()) continue;
+        ASSERT_FALSE(op.prompts().isEmpty());
+        EXPECT_EQ(op.prompts().last().text, c.mensaje);
+        EXPECT_EQ(op.prompts().last().title, "Aviso al operador...");
+        EXPECT_EQ(driver->focused(), static_cast<vb::CtlBase*>(&caja)) << enfocado(*driver);
+    }
+    EXPECT_EQ(f.txtFields(1).Text(), QString::fromUtf8("Ñandú «€»"));
+    driver->key(vb::vbKeyF2);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+    EXPECT_EQ(columna("   3", "DESCRIPCION"), QByteArray("Ñandú «€»"));
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM TA_TITCOPIADORES"), 3);
+}
+
 TEST_F(CopiadoresTest, SpreadsheetsOfTheTitlesAndOfTheAccountsOutsideEveryRange) {
     ejecuta("DELETE FROM TA_TITCOPIADORES");
     ejecuta("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('   1', 'Activo corriente', "

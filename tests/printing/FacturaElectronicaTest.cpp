@@ -1,6 +1,7 @@
 // The demo's electronic invoice staged and printed as the voucher print entry does: its rows in print order with the
 // voucher-wide columns, its QR row, and the printed PDF against a committed reference with its three images.
 #include "ImpresionTest.h"
+#include "ControlInformes.h"
 
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
@@ -85,6 +86,17 @@ TEST_F(FacturaElectronicaTest, PrintedWithItsQrTheAuthoritysImageAndTheLogo) {
     QFile ref(QStringLiteral(UNIDARIOS_FIXTURES "/printing/eFC-A.txt"));
     ASSERT_TRUE(ref.open(QIODevice::ReadOnly));
     EXPECT_EQ(texto, QString::fromUtf8(ref.readAll()));
+    PngDeArtefacto(tempFile(QStringLiteral("efc.pdf")), QStringLiteral("factura-electronica-A-0003-00000045"));
+    // The copy's caption; the company under the CUIT its QR code carries; the lines, net and VAT adding up.
+    EXPECT_TRUE(texto.contains(QStringLiteral("ORIGINAL")));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("CUIT:")), QStringLiteral("30-70000000-8"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("Cliente:")), QString::fromUtf8("Agroexport Paraná S.A."));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("CUIT: ")), QStringLiteral("30-70811222-4"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("IVA:")), QStringLiteral("Responsable Inscripto"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("Fecha:")), QStringLiteral("01/12/2026"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("Neto gravado")), QStringLiteral("1.020,30"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("IVA  ")), QStringLiteral("214,26"));
+    EXPECT_EQ(ValorTras(texto, QStringLiteral("Total  ")), QStringLiteral("1.234,56"));
     for (const char* t : {"un mil doscientos treinta y cuatro Dólares con 56/100", "O'Higgins 1520",
                           "Seguro de carga del chofer DAngelo", "Pago a 30 días", "Transferencia bancaria",
                           "76123456789012"})

@@ -1,6 +1,7 @@
 // Printing the staged detail sections: the work order's rich-text task description in its PDF, and the order (NP)
 // sent after each copy to the printers of its article categories.
 #include "ImpresionTest.h"
+#include "ControlInformes.h"
 
 #include "data/Configuracion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
@@ -42,12 +43,35 @@ TEST_F(ImpresionDetalleTest, TheWorkOrderPrintsItsRichTextTaskWithItsAccents) {
         f.write(pdf.toUtf8());
     }
     EXPECT_EQ(pdf, referencia(QStringLiteral("OT-X.txt")));
-    for (const char* t : {"Detalles de Tareas a Realizar", "01:30", "18000,00", "Revisión de frenos",
+    for (const char* t : {"Detalles de Tareas a Realizar", "01:30", "18.000,00", "Revisión de frenos",
                           "Revisión de pastillas y discos del camión,", "área trasera.", "Próxima revisión",
                           "qué revisar", "segun el plan."})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
-    // The RTF itself never shows.
+    // The RTF itself never shows, nor zeros beside its further lines, nor the staging's "." of no observation.
     EXPECT_FALSE(pdf.contains(QLatin1String("rtf1")));
+    EXPECT_FALSE(pdf.contains(QRegularExpression(QStringLiteral("\\s0\\s+0\\s+0\\s"))));
+    EXPECT_FALSE(pdf.contains(QRegularExpression(QStringLiteral("\\n\\.\\n"))));
+    EXPECT_EQ(ValoresTras(pdf, QStringLiteral("T1")).mid(1), QStringList({"01:30", "12.000,00", "18.000,00"}));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Total  ")), QStringLiteral("33.000,00"));
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
+TEST_F(ImpresionDetalleTest, TheBInvoicesLinesNetAndVatAddUpToItsTotal) {
+    report::gImpresorReportes().setArchivoDestino(tempFile(QStringLiteral("fcb.pdf")));
+    imprime("FC", "000100000020B", report::gImpresorReportes().DestinoArchivo());
+    const QString pdf = textoDePdf(tempFile(QStringLiteral("fcb.pdf")));
+    PngDeArtefacto(tempFile(QStringLiteral("fcb.pdf")), QStringLiteral("factura-B-0001-00000020"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Transportes del Litoral - Santa Fe")), QStringLiteral("ORIGINAL"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Cliente:")), QStringLiteral("Consumidor final"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("IVA: ")), QStringLiteral("Consumidor Final"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Fecha:")), QStringLiteral("02/12/2026"));
+    // Lines with their VAT (242 + 484 + 55.250), and the header's net and VAT: each adds up to the total.
+    EXPECT_EQ(ValoresTras(pdf, QStringLiteral("Filtro de aceite")).last(), QStringLiteral("242,00"));
+    EXPECT_EQ(ValoresTras(pdf, QStringLiteral("Pastillas de freno")).last(), QStringLiteral("484,00"));
+    EXPECT_EQ(ValoresTras(pdf, QStringLiteral("Disco de freno ventilado")).last(), QStringLiteral("55.250,00"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Neto gravado")), QStringLiteral("50.600,00"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("IVA  ")), QStringLiteral("5.376,00"));
+    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Total  ")), QStringLiteral("55.976,00"));
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // PDF file, a cash expense as its journal entries, the copies and their files, the destinations that print nothing,
 // the ticket printer, the printer settings and the payment breakdown.
 #include "ImpresionTest.h"
+#include "ControlInformes.h"
 
 #include "data/Configuracion.h"
 #include "printing/Comandera.h"
@@ -69,6 +70,10 @@ TEST_F(ImprimirComprobanteTest, TheWorkshopInvoicePrintsItsPurchaseFormOnScreenA
     for (const char* t : {"Taller Diesel Santo Tomé", "0003-00001234 A", "Reparaciones y repuestos", "121.000,00",
                           "Orden de trabajo 5521", "Transportes del Litoral S.A."})
         EXPECT_TRUE(pantalla.contains(QString::fromUtf8(t))) << t;
+    // The company's VAT condition: the description of its code.
+    EXPECT_EQ(ValorTras(pantalla, "IVA:"), "Responsable Inscripto");
+    EXPECT_EQ(ValorTras(pantalla, "Fecha:"), "16/03/2026");
+    EXPECT_EQ(ValorTras(pantalla, "Neto gravado"), "100.000,00");
 
     report::gImpresorReportes().setArchivoDestino(tempFile(QStringLiteral("destino.pdf")));
     EXPECT_EQ(imprime("FCC", "000300001234A", report::gImpresorReportes().DestinoArchivo()), 3);

@@ -41,6 +41,13 @@ TEST(NumeroALetras, WholeNumbersInWords) {
         {"2000001", "dos millones un"},
         {"1000000000", "un mil millones"},
         {"5000000000", "cinco mil millones"},
+        {"999999999999", "novecientos noventa y nueve mil novecientos noventa y nueve millones novecientos noventa y "
+                         "nueve mil novecientos noventa y nueve"},
+        // A million millions and up: billones, with the twelve digits below them in words as ever.
+        {"1000000000000", "un billón"},
+        {"2000000000005", "dos billones cinco"},
+        {"1000000000000000", "un mil billones"},
+        {"-3500000000000", "menos tres billones quinientos mil millones"},
         {"-45", "menos cuarenta y cinco"},
         {"abc", "cero"},
         {"", "cero"},
@@ -68,6 +75,7 @@ TEST(NumeroALetras, AmountsWithCurrencyAndCentsUnderEitherSeparator) {
         {"12,5", false, "doce con 50/100"},
         {"12,345", true, "doce Pesos con 34/100"},  // cut, never rounded
         {"0,99", true, "cero Pesos con 99/100"},
+        {"1000000000000,50", true, "un billón Pesos con 50/100"},
         {"abc", true, "cero Pesos con 00/100"},
     };
     for (const vb::Regional& r : {vb::Regional::argentina(), conPunto()}) {

@@ -146,17 +146,17 @@ TEST(SentenciasDetalle, StatementTexts) {
     EXPECT_EQ(SentenciaInsumosNP("000100000030X"),
               "SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = '  NP' AND IDCOMPROBANTE ='000100000030X'  ORDER BY ID");
     const ClaveFila k{"PC1|O'HARA", "  FC", "000100000020B", "0"};
-    EXPECT_EQ(SentenciaInsertAux(ParesTarea(k, {"T1", "Tarea d'uno", "01:30", "1,00", "2,00", "3,00"})),
-              "INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,Columna2,Columna3,"
-              "Columna4,Columna5,Columna6,Columna7) VALUES ('PC1|O''HARA','  FC','000100000020B',0,'TA','T1',"
+    EXPECT_EQ(FilaDeTarea(k, {"T1", "Tarea d'uno", "01:30", "1,00", "2,00", "3,00"}).Insert(),
+              "INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,COPIA,Columna1,Columna2,Columna3,"
+              "Columna4,Columna5,Columna6,Columna7) VALUES ('PC1|O''HARA','  FC','000100000020B','0','TA',1,'T1',"
               "'Tarea d''uno',' ','01:30','1,00','2,00','3,00')");
     EXPECT_EQ(SentenciaDespacho(" D7 "), " select * from stk_despachos where ltrim(rtrim(NroLote)) = 'D7'");
     EXPECT_EQ(SentenciaRenglonDespacho(k, "L'9 - ADU Orig."),
               "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
               "Usuario = 'PC1|O''HARA' and TC = '  FC' and IdComprobante = '000100000020B' and IdComplemento = '0' "
-              "and Tipo = 'XX' and SECCION = 'L''9 - ADU Orig.')  INSERT INTO "
-              "Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES ('PC1|O''HARA','  FC',"
-              "'000100000020B','0','XX','L''9 - ADU Orig.')");
+              "and Tipo = 'XX' and SECCION = 'L''9 - ADU Orig.') INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,"
+              "IdComplemento,Tipo,COPIA,SECCION) VALUES ('PC1|O''HARA','  FC','000100000020B','0','XX',1,"
+              "'L''9 - ADU Orig.')");
     EXPECT_EQ(SentenciaConfigTickets(), "SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'NPS[_]IMPRESION[_]%'");
     const std::vector<std::pair<const char*, const char*>> filtros{
         {"5,12|1", " ( idrubro='   5' or  idrubro='  12')  and ( unegocio='   1') "},

@@ -25,6 +25,8 @@ ComprobanteEnStaging Comprobante() {
 TEST(SentenciasSecciones, GoldenTexts) {
     const ComprobanteEnStaging c = Comprobante();
     const QString k = QStringLiteral("PC-01|O'NEIL");
+    // Every staged row is written by the one INSERT of its key and columns.
+    const QString fila = QStringLiteral("INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,COPIA");
     const QString valores = QStringLiteral("'PC-01|O''NEIL','  FC','000300000045A','0'");
     const QString filtro = QStringLiteral(" WHERE USUARIO = 'PC-01|O''NEIL' AND TC = '  FC' AND IDCOMPROBANTE = "
                                           "'000300000045A' AND IDCOMPLEMENTO = 0");
@@ -37,20 +39,14 @@ TEST(SentenciasSecciones, GoldenTexts) {
         {SentenciaOtrosConceptos(c.Where),
          "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND Tipo_Obs = 'OC'  ORDER BY ID"},
         {SentenciaFilaEncabezado(k, c, "Retira D'Angelo"),
-         "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,Encabezado ) VALUES (" + valores +
-             ",'','Retira D''Angelo')"},
-        {SentenciaFilaPie(k, c, "."), "INSERT INTO Aux_MV_Cpte (Usuario,TC,IdComprobante,IdComplemento,Tipo,PieDePagina) "
-                                      "VALUES (" + valores + ",'','.')"},
-        {SentenciaFilaTitulo(k, c, "Otros"), "INSERT INTO Aux_MV_Cpte (Usuario, TC , IdComprobante , IdComplemento , "
-                                             "Tipo , Seccion) VALUES (" + valores + ",'M','Otros')"},
-        {SentenciaFilaBlanca(k, c),
-         "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo) VALUES (" + valores + ",'3')"},
-        {SentenciaFilaLotes(k, c, "L1 L2"), "INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) "
-                                            "VALUES (" + valores + ",'ZZ','L1 L2')"},
+         fila + ",Encabezado) VALUES (" + valores + ",'',1,'Retira D''Angelo')"},
+        {SentenciaFilaPie(k, c, "."), fila + ",PieDePagina) VALUES (" + valores + ",'',1,'.')"},
+        {SentenciaFilaTitulo(k, c, "Otros"), fila + ",Seccion) VALUES (" + valores + ",'M',1,'Otros')"},
+        {SentenciaFilaBlanca(k, c), fila + ") VALUES (" + valores + ",'3',1)"},
+        {SentenciaFilaLotes(k, c, "L1 L2"), fila + ",Seccion) VALUES (" + valores + ",'ZZ',1,'L1 L2')"},
         {SentenciaFilaOtroConcepto(k, c, {" Flete de O'Brien ", "100,00", "", "18/11/2026", "V'1"}),
-         "INSERT INTO AUX_MV_CPTE (Usuario,TC,IdComprobante,IdComplemento,Tipo,Columna1,Columna2,Columna3,Columna4,"
-         "Columna5,Columna6,Columna7,Columna8,Columna12,Columna13) VALUES ('PC-01|O''NEIL','  FC','000300000045A',0,"
-         "'OC','','Flete de OBrien','0','0','0','100,00','','0','18/11/2026','V''1')"},
+         fila + ",Columna1,Columna2,Columna3,Columna4,Columna5,Columna6,Columna7,Columna8,Columna12,Columna13) VALUES (" +
+             valores + ",'OC',1,'','Flete de OBrien','0','0','0','100,00','','0','18/11/2026','V''1')"},
         {SentenciaActualizaImporteEnLetras(k, c), "UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ' diez Pesos'" + filtro},
         {SentenciaActualizaEncabezado(k, c, std::nullopt), "UPDATE Aux_MV_Cpte SET Encabezado='.'" + filtro},
         {SentenciaActualizaEncabezado(k, c, QStringLiteral("")), "UPDATE Aux_MV_Cpte SET Encabezado=''" + filtro},

@@ -3,6 +3,7 @@
 #include "ReciboTest.h"
 
 #include "../fleet/PrincipalTest.h"
+#include "../printing/ControlInformes.h"
 
 #include "data/OrigenReportes.h"
 #include "platform/report/ImpresorReportes.h"
@@ -24,6 +25,31 @@ void comoReferencia(const QString& impreso, const QString& nombre) {
         f.write(impreso.toUtf8());
     }
     EXPECT_EQ(impreso, referencia(nombre));
+}
+
+// The named value lines of a printed receipt or payment order: who ("Cliente:" or "Proveedor:"), number and date,
+// the totals of documents, balances, applied and means of payment, the income-tax withholding, the words and the
+// advance, each amount in the regional format.
+struct Valores {
+    const char* quien;
+    const char* nombre;
+    const char* numero;
+    const char* fecha;
+    QStringList totales;
+    const char* ganancias;
+    const char* letras;
+};
+void esperaValores(const QString& p, const Valores& v) {
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8(v.quien)), QString::fromUtf8(v.nombre));
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8("N°")), QString::fromUtf8(v.numero));
+    EXPECT_EQ(ValorTras(p, "Fecha:"), QString::fromUtf8(v.fecha));
+    EXPECT_EQ(ValoresTras(p, "Total comprobantes"),
+              QStringList({v.totales.value(0), v.totales.value(1), v.totales.value(2), "Total valores",
+                           v.totales.value(3)}));
+    EXPECT_EQ(ValorTras(p, QString::fromUtf8("Retención Ganancias:")), QString::fromUtf8(v.ganancias));
+    EXPECT_EQ(ValorTras(p, "Son:"), QString::fromUtf8(v.letras));
+    // Whatever was paid beyond what was applied; none here, written as an amount all the same.
+    EXPECT_EQ(ValorTras(p, "Anticipo:"), "0,00");
 }
 
 }  // namespace
@@ -65,7 +91,7 @@ TEST_F(ImprimirGenerico, EachTypeReachesItsStagerAndReportFile) {
                   c.filasRecibo);
         const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("recibo.pdf"));
         EXPECT_TRUE(impreso.contains("FC-000100000101A")) << impreso.toStdString();
-        EXPECT_TRUE(impreso.contains("1000,00")) << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains("1.000,00")) << impreso.toStdString();
         cierraVentanas();
         ejecuta("DELETE FROM MV_APLICACION WHERE NUMERO = '00000050'");
         ejecuta("DELETE FROM MV_ASIENTOS WHERE NUMERO = '00000050'");
@@ -101,13 +127,21 @@ TEST_F(ImprimirGenerico, AnOpgAndACbPrintTheirOwnForms) {
     voucher("OPG", {fc103()}, {caja("200", "H"), {"213001", "H", "50"}});
     imprime("OPG", "000100000050X");
     ASSERT_EQ(titulo(), "Vista previa - OPG");
-    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf")), "OPG-X.txt");
+    const QString opg = textoDeVistaPrevia(ventanas().last(), tempFile("opg.pdf"));
+    comoReferencia(opg, "OPG-X.txt");
+    // The withholding of 50 counts as paid: 250 against 250 applied.
+    esperaValores(opg, {"Proveedor:", "Cliente de prueba", "0001-00000050 X", "01/04/2026",
+                        {"250,00", "0,00", "250,00", "200,00"}, "50,00", "Doscientos Pesos Con 00/100"});
     cierraVentanas();
 
+    comprobante("CB", "000100000050X");
     voucher("CB", {fc101(), fc102()}, {caja("1500"), {"113001", "D", "0"}});
     imprime("CB", "000100000050X");
     ASSERT_EQ(titulo(), "Vista previa - CB");
-    comoReferencia(textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf")), "CB-X.txt");
+    const QString cb = textoDeVistaPrevia(ventanas().last(), tempFile("cb.pdf"));
+    comoReferencia(cb, "CB-X.txt");
+    esperaValores(cb, {"Cliente:", "Cliente de prueba", "0001-00000050 X", "01/04/2026",
+                       {"1.500,00", "0,00", "1.500,00", "1.500,00"}, "0,00", "Un Mil Quinientos Pesos Con 00/100"});
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
@@ -116,10 +150,15 @@ TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
     ASSERT_EQ(titulo(), "Vista previa - CB");
     const QString impreso = textoDeVistaPrevia(ventanas().last(), tempFile("cb45.pdf"));
     comoReferencia(impreso, "CB-45.txt");
+    PngDeArtefacto(tempFile("cb45.pdf"), "recibo-CB-0001-00000045-X");
     for (const char* t : {"FC-000100000321A", "Tarjeta Visa(Propio)", "VX-004512", "Socio: 4509", "Nº Cuotas 3",
-                          "150000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200000,00",
-                          "Son: Trescientos Cincuenta Mil Pesos Con 00/100", "TOTAL: 0,00", "Página 1 de 1"})
+                          "150.000,00", "Caja en dólares", "Cotiz: 1000 Cant: 200", "200.000,00", "Página 1 de 1"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    esperaValores(impreso, {"Cliente:", "Transportes del Litoral SRL", "0001-00000045 X", "10/04/2026",
+                            {"350.000,00", "0,00", "350.000,00", "350.000,00"}, "0,00",
+                            "Trescientos Cincuenta Mil Pesos Con 00/100"});
+    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "30-71234567-8");
+    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
     cierraVentanas();
 
     // Two copies: the second repeats the first on a page of its own, with its titles and totals.
@@ -135,7 +174,7 @@ TEST_F(ImprimirGenerico, TheDemoReceiptByCardAndDollarsAndEachCopyOnItsPage) {
     EXPECT_EQ(copias.count("Página 1 de 2"), 1) << copias.toStdString();
     EXPECT_EQ(copias.count("Página 2 de 2"), 1);
     EXPECT_EQ(copias.count("VX-004512"), 2);
-    EXPECT_EQ(copias.count("TOTAL: 0,00"), 2);
+    EXPECT_EQ(copias.count("Anticipo:"), 2);
     EXPECT_EQ(copias.count("Comprobantes aplicados"), 2);
     EXPECT_TRUE(op.prompts().isEmpty());
 }
@@ -183,11 +222,18 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     EXPECT_EQ(ventanas()[1]->windowTitle(), "Vista previa - LiqOPG");
     const QString impreso = textoDeVistaPrevia(ventanas()[1], tempFile("pg.pdf"));
     comoReferencia(impreso, "LiqOPG-PG.txt");
+    PngDeArtefacto(tempFile("pg.pdf"), "orden-de-pago-PG-0001-00000001-X");
     // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
-    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121000,00", "Caja", "75000,00",
-                          "(Propio)", "00012345", "20/04/2026", "20000,00", "TR-778", "15000,00", "NCC 000300000077A",
-                          "5000,00", "Son: Ciento Quince Mil Pesos Con 00/100", "Anticipo: 0"})
+    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121.000,00", "Caja", "75.000,00",
+                          "(Propio)", "00012345", "20/04/2026", "20.000,00", "TR-778", "15.000,00", "NCC 000300000077A",
+                          "5.000,00", "Recibí conforme:", "aclaración de quien recibe"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;
+    // The words are those of the means of payment, the supplier's credit note of 5.000 included.
+    esperaValores(impreso, {"Proveedor:", "Taller Diesel Santo Tomé", "0001-00000001 X", "20/03/2026",
+                            {"121.000,00", "0,00", "121.000,00", "115.000,00"}, "6.000,00",
+                            "Ciento Quince Mil Pesos Con 00/100"});
+    EXPECT_EQ(ValorTras(impreso, "CUIT: "), "20-22334455-6");
+    EXPECT_EQ(ValorTras(impreso, "IVA:"), "Responsable Inscripto");
     EXPECT_EQ(op.pending(), 0);
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }

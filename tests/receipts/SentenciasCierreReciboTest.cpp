@@ -25,13 +25,10 @@ TEST(SentenciasCierreRecibo, OtherVouchersByKind) {
               "ORDER BY IDCOMPROBANTE_PRINT, ID");
 }
 
-TEST(SentenciasCierreRecibo, FillersCopiesAndHeaderCarryTheWorkstation) {
+TEST(SentenciasCierreRecibo, CountsCopiesAndHeaderCarryTheWorkstation) {
     EXPECT_EQ(SentenciaCuentaFilas("CB", "000100000007X", "PC1|O'NEILL"),
               "SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '  CB' AND IDCOMPROBANTE = '000100000007X' AND USUARIO = "
               "'PC1|O''NEILL'");
-    EXPECT_EQ(SentenciaFilaRelleno("CB", "000100000007X", "PC1|O'NEILL"),
-              " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES ('  CB',"
-              "'000100000007X',0,'PC1|O''NEILL','  ','1')");
     EXPECT_EQ(SentenciaCopia("OPG", "000100000007X", "PC1|ANA", 3),
               "INSERT INTO AUX_MV_CPTE (TC, USUARIO, COPIA, Seccion, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo, COLUMNA1, "
               "COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, Encabezado, PieDePagina, "

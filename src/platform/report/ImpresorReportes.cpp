@@ -9,6 +9,9 @@
 #include "platform/vb/Error.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -43,6 +46,13 @@ void showPreview(const std::shared_ptr<const PreparedReport>& prepared, QList<QP
             ui::MsgBox(e.description, ui::vbCritical, QStringLiteral("Vista previa"));
         }
     });
+    // Readable as it opens: most of the screen, the page as wide as the window.
+    if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog->resize(area.width() * 9 / 10, area.height() * 9 / 10);
+        dialog->move(area.center() - dialog->rect().center());
+    }
+    if (auto* view = dialog->findChild<QPrintPreviewWidget*>()) view->fitToWidth();
     windows.removeAll(nullptr);
     windows.append(dialog);
     dialog->show();

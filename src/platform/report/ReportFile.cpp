@@ -345,11 +345,12 @@ private:
         def_.sections.back().elements.append(e);
     }
 
-    // "if {T.F} = 'value'" (or "value"), the last part of an element line.
+    // "if {T.F} = 'value'" (or "value", or "<>" for differs), the last part of an element line.
     void condition(Element& e, const QList<Token>& t, int i) {
-        if (t.size() != i + 3 || !t[i].braced || t[i + 1].text != u"=")
-            fatal(QStringLiteral("la condición se escribe if {Tabla.Campo} = 'valor'"));
+        if (t.size() != i + 3 || !t[i].braced || (t[i + 1].text != u"=" && t[i + 1].text != u"<>"))
+            fatal(QStringLiteral("la condición se escribe if {Tabla.Campo} = 'valor' (o <> 'valor')"));
         e.conditional = true;
+        e.whenDiffers = t[i + 1].text == u"<>";
         e.when = field(t[i]);
         QString v = t[i + 2].text;
         if (!t[i + 2].quoted) {

@@ -49,8 +49,10 @@ struct Element {
     QColor fill;                                 // Box
     QString subreport;                           // Subreport: the name of its file
     QList<std::pair<FieldRef, FieldRef>> links;  // Subreport: field of this report, field of the subreport
-    // Shown only on rows whose `when` field equals `whenValue` (as the database compares texts).
+    // Shown only on rows whose `when` field equals `whenValue` (as the database compares texts), or with
+    // `whenDiffers` only on rows where it holds a value that differs from it (Null differs from nothing).
     bool conditional = false;
+    bool whenDiffers = false;
     FieldRef when;
     QString whenValue;
     int line = 0;  // line in the file, for messages

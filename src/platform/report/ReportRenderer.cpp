@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -58,6 +59,24 @@ QString defaultText(const vb::Variant& v) {
 QString shown(const vb::Variant& v, const QString& format) {
     if (v.isNull() || v.isEmpty()) return {};
     return format.isEmpty() ? defaultText(v) : vb::Format(v, format);
+}
+
+// A formula is a text. Given a number pattern, a text that is an amount is formatted as that amount, written with
+// the regional separators or with points only ("1.234.50", as the staging passes the applied total): a point or
+// comma followed by one or two final digits is the decimal separator, any other one separates thousands.
+vb::Variant formulaValue(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("^([-+]?)([0-9.,]*[0-9])$"));
+    const QRegularExpressionMatch m = amount.match(QString(text).remove(u' '));
+    if (!m.hasMatch()) return vb::Variant(text);
+    const QString digits = m.captured(2);
+    const qsizetype sep = std::max(digits.lastIndexOf(u'.'), digits.lastIndexOf(u','));
+    const bool decimals = sep >= 0 && digits.size() - sep - 1 <= 2;
+    QString whole = decimals ? digits.left(sep) : digits;
+    whole.remove(u'.').remove(u',');
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    const QString plain =
+        (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + whole + (decimals ? u'.' + digits.mid(sep + 1) : QString());
+    return vb::Variant(vb::Decimal::parse(plain));
 }
 
 vb::Decimal asDecimal(const vb::Variant& v, const FieldRef& f) {
@@ -120,7 +139,7 @@ QString evaluate(const PreparedReport& r, const Template& t, const Ctx& c) {
             case Placeholder::Field: out += shown(r.data.value(c.row, p.field), p.format); break;
             case Placeholder::Formula: {
                 const QString v = r.formula(p.text);
-                out += p.format.isEmpty() ? v : vb::Format(vb::Variant(v), p.format);
+                out += p.format.isEmpty() ? v : vb::Format(formulaValue(v), p.format);
                 break;
             }
             case Placeholder::Aggregate: out += shown(aggregate(r, p, c), p.format); break;
@@ -169,6 +188,43 @@ QFont fontOf(const FontSpec& base, const FontSpec& e) {
 
 int textFlags(const Element& e) {
     return int(e.align) | (e.wrap ? int(Qt::AlignTop | Qt::TextWordWrap) : int(Qt::AlignVCenter | Qt::TextSingleLine));
+}
+
+// ---- clipped texts
+
+std::function<void(const ClippedText&)>& clipObserver() {
+    static std::function<void(const ClippedText&)> observer;
+    return observer;
+}
+
+// An element's text as its report file writes it, to name it in a report of clipped texts.
+QString sourceOf(const Element& e) {
+    if (e.kind != Element::Text) return e.field.text();
+    QString s;
+    for (const Placeholder& p : e.text) {
+        const QString pattern = p.format.isEmpty() ? QString() : u'|' + p.format;
+        const QString field = p.field.table + u'.' + p.field.field;
+        switch (p.kind) {
+            case Placeholder::Literal: s += p.text; break;
+            case Placeholder::Field: s += u'{' + field + pattern + u'}'; break;
+            case Placeholder::Formula: s += QStringLiteral("{@") + p.text + pattern + u'}'; break;
+            case Placeholder::Aggregate: s += u'{' + p.text + u'(' + field + u')' + pattern + u'}'; break;
+            case Placeholder::Special: s += u'{' + p.text + pattern + u'}'; break;
+        }
+    }
+    return s;
+}
+
+// Whether the box cuts the text; blanks at its end are nothing to lose (a staged column padded to its width).
+bool cut(const QFontMetricsF& fm, const Element& e, const QRectF& rect, QString text) {
+    while (text.endsWith(u' ')) text.chop(1);
+    if (text.isEmpty()) return false;
+    const QRectF need = fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e), text);
+    return need.width() > rect.width() + 0.01 || need.height() > rect.height() + 0.01;
+}
+
+void clipped(const PreparedReport& r, const Element& e, const QString& text) {
+    if (clipObserver()) clipObserver()(ClippedText{r.def.name, e.line, sourceOf(e), text});
 }
 
 std::unique_ptr<QTextDocument> richDocument(const QPaintDevice& device, const QFont& font, double width,
@@ -486,7 +542,9 @@ struct ReportRenderer::Impl {
     static bool shown(const PreparedReport& r, const Element& e, int row) {
         if (!e.conditional) return true;
         if (row < 0) return false;
-        return groupKey(r.data.value(row, e.when)) == groupKey(vb::Variant(e.whenValue));
+        const vb::Variant v = r.data.value(row, e.when);
+        if (e.whenDiffers) return !v.isNull() && !v.isEmpty() && groupKey(v) != groupKey(vb::Variant(e.whenValue));
+        return groupKey(v) == groupKey(vb::Variant(e.whenValue));
     }
 
     void drawElement(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Element& e, const Ctx& c,
@@ -511,6 +569,7 @@ struct ReportRenderer::Impl {
                                             p.layoutDirection() == Qt::RightToLeft
                                         ? nullptr
                                         : line(f, p.font(), text);
+                    if (cut(f.metrics, e, rect, text)) clipped(r, e, text);
                     if (l)
                         drawLine(p, *l, rect, e.align);
                     else
@@ -554,7 +613,10 @@ struct ReportRenderer::Impl {
                 if (plainLine(device, f, text, box.width())) {
                     if (text.isEmpty()) break;
                     // A box lower than the line cuts it, as it cuts the document.
-                    if (!e.grow && richLineHeight(device, f, box.width()) > box.height()) p.setClipRect(box);
+                    if (!e.grow && richLineHeight(device, f, box.width()) > box.height()) {
+                        clipped(r, e, text);
+                        p.setClipRect(box);
+                    }
                     p.setPen(Qt::black);
                     // Moved there as the document is: a start point given to drawText is rounded to 1/64 unit.
                     p.translate(box.topLeft());
@@ -572,6 +634,7 @@ struct ReportRenderer::Impl {
                 QAbstractTextDocumentLayout::PaintContext ctx;
                 ctx.palette.setColor(QPalette::Text, Qt::black);  // paper, whatever the desktop's colours
                 if (size.width() > box.width() || size.height() > h) {
+                    clipped(r, e, doc->toPlainText());
                     ctx.clip = QRectF(0, 0, box.width(), h);
                     p.setClipRect(ctx.clip);
                 }
@@ -630,6 +693,8 @@ int ReportRenderer::render(QPagedPaintDevice& device) const {
     p.end();
     return pages;
 }
+
+void setClipObserver(std::function<void(const ClippedText&)> observer) { clipObserver() = std::move(observer); }
 
 void writePdf(const std::shared_ptr<const PreparedReport>& report, const QString& path) {
     QSaveFile file(path);

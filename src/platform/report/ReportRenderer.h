@@ -4,6 +4,7 @@
 #include "platform/report/ReportData.h"
 
 #include <QPageLayout>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -27,6 +28,17 @@ public:
 private:
     std::unique_ptr<Impl> d;
 };
+
+// A text that its box cuts as a page is drawn: wider or taller than the box and neither wrapped nor grown.
+struct ClippedText {
+    QString report;  // the report's name
+    int line = 0;    // the element's line in the report file
+    QString field;   // the element's text as the file writes it ("{AUX_MV_CPTE.COLUMNA4}")
+    QString text;    // what it printed
+};
+// Told of every clipped text as pages are drawn, whatever the destination; none by default. The report check of
+// the tests listens to it. Replaces the observer before it; an empty function removes it.
+void setClipObserver(std::function<void(const ClippedText&)> observer);
 
 // Writes the report as a PDF document; throws vb::Error (75) when the file cannot be written. The file is
 // replaced only when the whole document was written.

@@ -920,9 +920,11 @@ Plan dmlPlan(Context& cx, const QList<Token>& toks) {
     // The SQLite text runs about half as long again as the statement (functions and collations named out).
     const qsizetype length = toks.isEmpty() ? 0 : toks.last().end - toks.first().pos;
     QString sql = toSql(transformRange(cx, seq, at, false, &typing), length * 2 + 64);
-    // Result columns that are expressions take SQL Server's type where it is a number; the rest are typed by value.
+    // Result columns that are expressions take SQL Server's type where it is a number or a date (a Null one too);
+    // the rest are typed by value.
     if (p.rows && !typing.starred) {
-        for (const TypeSpec& t : std::as_const(items)) p.columnTypes << (t.isNumber() ? t.tsqlName() : QString());
+        for (const TypeSpec& t : std::as_const(items))
+            p.columnTypes << (t.isNumber() || t.isDate() ? t.tsqlName() : QString());
         p.compound = typing.compound;
     }
     // The markers are looked for only from the first '/' on (most statements have none).

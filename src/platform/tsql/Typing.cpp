@@ -518,6 +518,16 @@ bool hasCollate(const Seq& s) {
     return false;
 }
 
+// Whether ISNULL(a, b) converts b to a's type: b of any other type, or a text or binary b that may be longer than
+// a varying a (a fixed-length a pads it).
+bool convertsSecond(const TypeSpec& a, const TypeSpec& b) {
+    if (a.kind == Kind::Unknown) return false;
+    const bool varying = a.kind == Kind::VarChar || a.kind == Kind::NVarChar || a.kind == Kind::Text ||
+                         a.kind == Kind::NText || a.kind == Kind::VarBinary || a.kind == Kind::Image;
+    if (varying && (a.isText() ? b.isText() : b.isBinary())) return a.length > 0 && !(b.length > 0 && b.length <= a.length);
+    return b.kind != a.kind || b.length != a.length || b.precision != a.precision || b.scale != a.scale;
+}
+
 // A leaf: literal, name, call, parenthesized expression or subquery, CASE (already rewritten), with its type.
 Seq emitLeaf(Context& cx, const Expr& e, TypeSpec& t) {
     const Seq& leaf = e.leaf;
@@ -560,14 +570,15 @@ Seq emitLeaf(Context& cx, const Expr& e, TypeSpec& t) {
                         args[m] = {groupNode(callSeq(QStringLiteral("tsql_convert"),
                                                      {{stringNode(QStringLiteral("varchar(8000)"))}, args[m],
                                                       {rawNode(QStringLiteral("NULL"))}, {stringNode(types[m].tsqlName())}}))};
+            const QString f = fn.toLower();
+            // ISNULL answers in its first argument's type and length: the second is converted to it ('' is 0 for
+            // a number, a longer text is cut); it is read only where the first is Null.
+            if (f == QLatin1String("ifnull") && args.size() == 2 && convertsSecond(types[0], types[1]))
+                args[1] = {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(types[0].tsqlName())}, args[1]}))};
             n.kids = joinArgs(args);
             t = functionType(fn, splitCommas(leaf[k].kids), types);
             out.append(std::move(n));
-            const QString f = fn.toLower();
-            // ISNULL converts its second argument to the first's type ('' is 0 for a number).
-            if (f == QLatin1String("ifnull") && types.value(0).isNumber())
-                out = {groupNode(callSeq(QStringLiteral("tsql_convert"), {{stringNode(types[0].tsqlName())}, out}))};
-            else if (f == QLatin1String("tsql_avg") || f == QLatin1String("tsql_sum")) out = exactAs(t, out);
+            if (f == QLatin1String("tsql_avg") || f == QLatin1String("tsql_sum")) out = exactAs(t, out);
             // Money and decimal turn into text with their own decimals.
             else if (f == QLatin1String("tsql_convert") && t.isText() && types.size() >= 2 &&
                      (types[1].kind == Kind::Money || types[1].kind == Kind::SmallMoney || types[1].kind == Kind::Decimal)) {
@@ -578,11 +589,17 @@ Seq emitLeaf(Context& cx, const Expr& e, TypeSpec& t) {
             }
             continue;
         }
+        // A subquery has the type of its one column, met over its arms as a derived table's column is.
         Typing typing;
+        QList<TypeSpec> columns;
+        const bool subquery = nodeAt(n.kids, 0).isWord("SELECT");
+        if (subquery) typing.items = &columns;
         int j = 0;
         n.kids = transformRange(cx, n.kids, j, false, &typing);
-        if (leaf.size() == 1 || (k == 0 && hasCollate(leaf)))
-            t = typing.expressions == 1 && !nodeAt(n.kids, 0).isWord("SELECT") ? typing.last : TypeSpec{};
+        if (leaf.size() == 1 || (k == 0 && hasCollate(leaf))) {
+            if (subquery) t = columns.size() == 1 && !typing.starred ? columns[0] : TypeSpec{};
+            else t = typing.expressions == 1 ? typing.last : TypeSpec{};
+        }
         out.append(std::move(n));
     }
     if (t.kind == Kind::Unknown && first.isName() && !nodeAt(leaf, 1).group) {

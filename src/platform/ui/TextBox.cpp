@@ -44,7 +44,8 @@ public:
         if (s.byCode) return Acceptable;
         const int tope = s.maxLength;
         if (!s.numeric && (tope <= 0 || input.size() <= tope) &&
-            std::none_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+            std::none_of(input.cbegin(), input.cend(),
+                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
             return Acceptable;
         // The entered part: what lies between the text's unchanged start and end (the caret ends it).
         const QString& before = s.before;
@@ -73,7 +74,7 @@ QString TextBox::Admitted(const QString& text, int from, int to, const QString& 
     const QChar decimal = Regional::current().decimalSeparator;
     const auto isSign = [](QChar c) { return c == u'-' || c == u'+'; };
     for (QChar c : entered) {
-        if (c.unicode() < 0x20) continue;
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) continue;  // DEL is a control character too
         if (numeric) {
             // Nothing goes before a sign; a sign only at the start, once; one decimal separator.
             if (at == 0 && !result.isEmpty() && isSign(result[0])) continue;

@@ -41,8 +41,8 @@ public:
     // becomes the decimal separator); 0 when the box refuses it. Keys below 32 (Enter, Backspace) pass as they are.
     int TypedChar(int keyAscii) const;
     // What is left of `entered` when it goes in at [from, to) of `text`: each character as the box takes it typed
-    // there, in order. Single-line boxes drop characters below 0x20 (a key's meaning aside, they are no text);
-    // number boxes keep what a number can hold.
+    // there, in order. Single-line boxes drop characters below 0x20 and DEL (a key's meaning aside, they are no
+    // text); number boxes keep what a number can hold.
     static QString Admitted(const QString& text, int from, int to, const QString& entered, bool numeric);
 
     QWidget* focusTarget() override;

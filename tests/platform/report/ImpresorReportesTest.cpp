@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ImpresorReportes.h"
+#include "platform/report/ReportRenderer.h"
 #include "platform/report/RichText.h"
 #include "platform/vb/Error.h"
 
@@ -419,8 +420,23 @@ TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeet
     // The image of the one row whose account is O'Brien (case and trailing blanks aside).
     EXPECT_EQ(run("pdfimages", {"-list", pdf()}).trimmed().split(u'\n').size(), 3);
 
+    // "<>": the rows holding another value; a Null holds none.
+    const QString distinto = reportFile(
+        "distinto.rpt",
+        "report distinto\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
+        "text 0 0 60 6 \"cuenta {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.CUENTA} <> 'o''brien'\n"
+        "text 80 0 60 6 \"no M {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} <> 'm'\n");
+    cn.Execute("UPDATE RPT_MOVIMIENTOS SET CUENTA = '1.1' WHERE ID = 3");
+    impresor.Imprimir(distinto, {}, "", "");
+    const QString otros = pdfText(pdf());
+    for (const char* t : {"cuenta Peaje", "no M Flete", "no M Peaje", "no M blanco"})
+        EXPECT_TRUE(otros.contains(t)) << t << otros.toStdString();
+    for (const char* t : {"cuenta Otros", "cuenta Flete", "cuenta blanco", "no M Otros"})
+        EXPECT_FALSE(otros.contains(t)) << t;
+
     // A condition that is not of the form, or names a field the report does not declare, stops the file.
     for (const char* condicion : {"if {RPT_MOVIMIENTOS.TC} 'M'", "if {RPT_MOVIMIENTOS.TC} = M",
+                                  "if {RPT_MOVIMIENTOS.TC} != 'M'",
                                   "if {RPT_OTRA.TC} = 'M'"}) {
         QFile g(archivo);
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
@@ -504,6 +520,11 @@ TEST_F(ImpresorReportesTest, EachPrintToTheScreenOpensItsOwnWindowWithoutWaiting
         auto* preview = w->findChild<QPrintPreviewWidget*>();
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->pageCount(), 1);
+        // Readable as it opens on the 1280x720 screen: most of it, the page as wide as the window.
+        EXPECT_GE(w->width(), 1100) << w->width();
+        EXPECT_GE(w->height(), 620) << w->height();
+        EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        EXPECT_GT(preview->zoomFactor(), 0.9) << preview->zoomFactor();
     }
     EXPECT_EQ(windows[0]->windowTitle(), "Vista previa - Movimientos");
     windows[0]->close();
@@ -604,4 +625,33 @@ TEST_F(ImpresorReportesTest, PrinterDestinationNeedsAnInstalledPrinter) {
         EXPECT_EQ(e.number, 482);
         EXPECT_EQ(e.description, "No hay una impresora predeterminada para imprimir el informe «Movimientos»");
     }
+}
+
+TEST_F(ImpresorReportesTest, FormulaAmountsTakeTheirPatternAndClippedTextsAreToldByName) {
+    movement(1, "FC", 7, "Banco de la Nación Argentina, cuenta corriente", "1");
+    const QString archivo = reportFile(
+        "importes.rpt",
+        "report importes\ntable RPT_MOVIMIENTOS\nformula A = \"\"\nsection detail 40\n"
+        "text 0 0 80 6 \"regional {@A|#,##0.00}\"\n"
+        "text 0 6 80 6 \"puntos {@B|#,##0.00}\"\n"
+        "text 0 12 80 6 \"cero {@C|#,##0.00}\"\n"
+        "text 0 18 80 6 \"texto {@D|#,##0.00}\"\n"
+        "text 0 24 20 5 \"{RPT_MOVIMIENTOS.DETALLE}\"\n"
+        "text 30 24 20 5 \"{RPT_MOVIMIENTOS.DETALLE}\" wrap\n"
+        "text 60 24 20 5 \"{RPT_MOVIMIENTOS.DETALLE}\" wrap grow\n");
+    QStringList recortes;
+    setClipObserver([&](const ClippedText& c) {
+        recortes << QStringLiteral("%1|%2|%3|%4").arg(c.report).arg(c.line).arg(c.field, c.text);
+    });
+    QStringList lista{"", "A = '-1.234,5'", "B = '121.000.00'", "C = '0'", "D = 'sin importe'"};
+    short desde = 1;
+    impresor.Formulas(lista, desde);
+    impresor.Imprimir(archivo, {}, "", "");
+    setClipObserver({});
+    const QString texto = pdfText(pdf());
+    for (const char* t : {"regional -1.234,50", "puntos 121.000,00", "cero 0,00", "texto sin importe"})
+        EXPECT_TRUE(texto.contains(t)) << t << texto.toStdString();
+    // The one line and the wrapped text without room to grow are cut; the text that grows is whole.
+    EXPECT_EQ(recortes, QStringList({"importes|9|{RPT_MOVIMIENTOS.DETALLE}|Banco de la Nación Argentina, cuenta corriente",
+                                     "importes|10|{RPT_MOVIMIENTOS.DETALLE}|Banco de la Nación Argentina, cuenta corriente"}));
 }

@@ -79,7 +79,7 @@ TEST_F(TsqlTest, ValuesComeBackAsTheDeclaredTypes) {
         {"Importe", 6, 8, "money", false, vb::VarType::Currency},
         {"FECHA", 135, 16, "datetime", false, vb::VarType::Date},
         {"Doble", 6, 8, "money", true, vb::VarType::Currency},   // money * int is money, as SQL Server types it
-        {"Hoy", 135, 16, "", true, vb::VarType::Date},
+        {"Hoy", 135, 16, "datetime", true, vb::VarType::Date},   // typed as a date even where it is Null
         {"Texto", 200, 3, "", true, vb::VarType::String},
     };
     ASSERT_EQ(rs.columns.size(), int(std::size(expected)));

@@ -1,8 +1,9 @@
-// SQL Server's result types through every level of a query: derived tables, views (over views), CTEs and the arms
-// of UNION, money and decimal through outer joins, ISNULL, COALESCE and CASE; money meeting text and divided; a
-// date compared with a date that does not exist; CASE nested past SQL Server's limit. Each table holds the
-// statement, SQL Server's documented answer (the first value, or "#n" for its error number) and the ADO type of the
-// first column (0 when the case is not about the type).
+// SQL Server's result types through every level of a query: derived tables, views (over views), CTEs, the arms of
+// UNION and scalar subqueries wherever they stand, money and decimal through outer joins, ISNULL (in its first
+// argument's type and length), COALESCE and CASE; money meeting text and divided; a date compared with a date that
+// does not exist; CASE nested past SQL Server's limit. Each table holds the statement, SQL Server's documented
+// answer (the first value, or "#n" for its error number) and the ADO type of the first column (0 when the case is
+// not about the type).
 #include "CaseName.h"
 #include "TsqlFixture.h"
 
@@ -133,6 +134,71 @@ const Case datesAndCases[] = {
      "11", Int},
 };
 
+// A scalar subquery wherever it stands has the type of its one column; ISNULL the type and length of its first
+// argument, COALESCE the type of the highest precedence. Each case gives every row's first value, joined by " | ".
+const Case subqueries[] = {
+    {"the main window's expense summary: a correlated SUM of a money CASE is money",
+     " select (SELECT SUM(CASE WHEN [DEBE-HABER] = 'H' THEN Importe * - 1 ELSE Importe END) AS IMPORTE  FROM        "
+     "dbo.MV_ASIENTOSCCOSTO WHERE     CCOSTO = c.CODIGO   )  AS Total , PATENTE, MODELO, c.CODIGO  as ccosto from "
+     "MA_UNIDARIOS  V INNER JOIN dbo.TA_CCOSTO AS c ON v.PATENTE  = c.DESCRIPCION and c.CODIGO like 'V%' ORDER BY PATENTE",
+     "999.9 | 0.1", Money},
+    {"the summary over a period without lines: Null money, not text",
+     " select (SELECT SUM(CASE WHEN [DEBE-HABER] = 'H' THEN Importe * - 1 ELSE Importe END) AS IMPORTE  FROM        "
+     "dbo.MV_ASIENTOSCCOSTO WHERE     CCOSTO = c.CODIGO    and fecha >= '20250101' and fecha <= '20250131' )  AS Total "
+     ", PATENTE from MA_UNIDARIOS  V INNER JOIN dbo.TA_CCOSTO AS c ON v.PATENTE  = c.DESCRIPCION and c.CODIGO like "
+     "'V%' ORDER BY PATENTE",
+     "NULL | NULL", Money},
+    {"a balance view's subquery: money less money, Null money where no line",
+     "SELECT SALDO FROM V_SALDO ORDER BY CODIGO", "-0.2 | 0 | NULL", Money},
+    {"SUM of decimal(18,2) is decimal", "SELECT (SELECT SUM(CANTIDAD) FROM AUX_MV_CPTE)", "2.5", Numeric},
+    {"SUM of int reading no row is a Null int", "SELECT (SELECT SUM(CAP_KILOS) FROM MA_UNIDARIOS WHERE PATENTE = 'X')",
+     "NULL", Int},
+    {"COUNT is int", "SELECT (SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO) FROM TA_CCOSTO c ORDER BY c.CODIGO",
+     "2 | 1 | 0", Int},
+    {"MAX keeps money", "SELECT (SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO) FROM TA_CCOSTO c "
+     "ORDER BY c.CODIGO", "1000.1 | 0.1 | NULL", Money},
+    {"MIN of a date reading no row is a Null date",
+     "SELECT (SELECT MIN(FECHA) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO) FROM TA_CCOSTO c WHERE c.CODIGO = "
+     "'V003'", "NULL", 135},
+    {"TOP 1 of a money column", "SELECT (SELECT TOP 1 Importe FROM MV_ASIENTOSCCOSTO ORDER BY FECHA DESC)", "0.1", Money},
+    {"the arms of a UNION meet in money", "SELECT (SELECT 1 WHERE 1 = 0 UNION ALL SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO)",
+     "1000.1", Money},
+    {"a subquery inside a subquery", "SELECT (SELECT SUM(Importe) FROM MV_ASIENTOSCCOSTO WHERE Importe < (SELECT "
+     "MAX(Importe) FROM MV_ASIENTOSCCOSTO))", "0.3", Money},
+    {"in WHERE: a text meeting a subquery's int is read as a number",
+     "SELECT NUMERO FROM MV_ASIENTOSCCOSTO WHERE NUMERO = (SELECT COUNT(*) FROM MV_ASIENTOSCCOSTO)", "00000003", 0},
+    {"inside CASE: int and money make money",
+     "SELECT CASE WHEN c.CODIGO = 'V003' THEN 0 ELSE (SELECT SUM(Importe) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = "
+     "c.CODIGO) END FROM TA_CCOSTO c ORDER BY c.CODIGO",
+     "1000.3 | 0.1 | 0", Money},
+    {"inside ISNULL: money", "SELECT ISNULL((SELECT SUM(Importe) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO), 0) "
+     "FROM TA_CCOSTO c ORDER BY c.CODIGO", "1000.3 | 0.1 | 0", Money},
+    {"inside COALESCE: money meeting a decimal is decimal",
+     "SELECT COALESCE((SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO a WHERE a.CCOSTO = c.CODIGO), 0.5) FROM TA_CCOSTO c "
+     "ORDER BY c.CODIGO", "1000.1 | 0.1 | 0.5", Numeric},
+    {"in arithmetic: money divided by int, to four decimals",
+     "SELECT (SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO) / 3", "333.3667", Money},
+    {"in a SET: money converted to text keeps two decimals",
+     "UPDATE AUX_MV_CPTE SET COLUMNA1 = CONVERT(varchar(20), (SELECT MAX(Importe) FROM MV_ASIENTOSCCOSTO)) WHERE TC = "
+     "'C0'\nSELECT COLUMNA1 FROM AUX_MV_CPTE WHERE TC = 'C0'", "1000.10", 0},
+};
+
+const Case isnulls[] = {
+    {"ISNULL cuts the second argument to a varchar(4) first",
+     "SELECT ISNULL(a.CCOSTO, 'SIN ORIGEN') FROM TA_CCOSTO c LEFT JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO "
+     "ORDER BY c.CODIGO, a.ID", "V001 | V001 | V002 | SIN ", 200},
+    {"ISNULL of a char(1) first", "SELECT ISNULL(a.[DEBE-HABER], 'NADA') FROM TA_CCOSTO c LEFT JOIN MV_ASIENTOSCCOSTO a "
+     "ON a.CCOSTO = c.CODIGO WHERE c.CODIGO = 'V003'", "N", 200},
+    {"COALESCE keeps the longer text", "SELECT COALESCE(a.CCOSTO, 'SIN ORIGEN') FROM TA_CCOSTO c LEFT JOIN "
+     "MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO WHERE c.CODIGO = 'V003'", "SIN ORIGEN", 200},
+    {"ISNULL of an int and a decimal is int", "SELECT ISNULL(CAP_KILOS, 1.5) FROM MA_UNIDARIOS ORDER BY PATENTE",
+     "0 | 28000 | 1", Int},
+    {"COALESCE of an int and a decimal is decimal", "SELECT COALESCE(CAP_KILOS, 1.5) FROM MA_UNIDARIOS ORDER BY PATENTE",
+     "0 | 28000 | 1.5", Numeric},
+    {"ISNULL of a date and '' is the first day", "SELECT ISNULL(a.FECHA, '') FROM TA_CCOSTO c LEFT JOIN "
+     "MV_ASIENTOSCCOSTO a ON a.CCOSTO = c.CODIGO WHERE c.CODIGO = 'V003'", "1900-01-01 00:00:00", 135},
+};
+
 class Typing : public TsqlTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
@@ -147,13 +213,31 @@ protected:
             "GO\n"
             "CREATE VIEW V_GASTO_MITAD AS SELECT CODIGO, Total / 2 AS Mitad FROM V_GASTO\n"
             "GO\n"
-            "CREATE VIEW V_GASTO_CC AS SELECT CODIGO, SUM(Total) AS Total FROM V_GASTO GROUP BY CODIGO\n"));
+            "CREATE VIEW V_GASTO_CC AS SELECT CODIGO, SUM(Total) AS Total FROM V_GASTO GROUP BY CODIGO\n"
+            "GO\n"
+            "CREATE VIEW V_SALDO AS SELECT c.CODIGO, (SELECT MAX(a.Importe) - SUM(a.Importe) FROM MV_ASIENTOSCCOSTO a "
+            "WHERE a.CCOSTO = c.CODIGO) AS SALDO FROM TA_CCOSTO c\n"));
     }
 };
+
+class TypingRows : public Typing {};
 
 TEST_P(Typing, GivesSqlServersAnswer) {
     const Case& c = GetParam();
     expectAnswer(c.rule, c.query, c.expected, c.adoType);
+}
+
+TEST_P(TypingRows, GivesSqlServersRows) {
+    const Case& c = GetParam();
+    const tsql::BatchResult r = session->execute(QString::fromUtf8(c.query));
+    ASSERT_TRUE(r.errors.isEmpty()) << c.rule << ": " << r.errors.value(0).message.toStdString();
+    ASSERT_EQ(r.resultSets.size(), 1) << c.rule;
+    QStringList rows;
+    for (const auto& row : r.resultSets[0].rows) rows << show(row.value(0));
+    EXPECT_EQ(rows.join(QStringLiteral(" | ")).toStdString(), c.expected) << c.rule << "\n" << c.query;
+    if (c.adoType) {
+        EXPECT_EQ(r.resultSets[0].columns.value(0).adoType, c.adoType) << c.rule << "\n" << c.query;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Typing, ::testing::ValuesIn(levels),
@@ -161,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, Typing, ::testing::ValuesIn(levels),
 INSTANTIATE_TEST_SUITE_P(MoneyAndText, Typing, ::testing::ValuesIn(moneyAndText),
                          [](const auto& info) { return caseName(info.index, info.param.rule); });
 INSTANTIATE_TEST_SUITE_P(DatesAndCases, Typing, ::testing::ValuesIn(datesAndCases),
+                         [](const auto& info) { return caseName(info.index, info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(ScalarSubqueries, TypingRows, ::testing::ValuesIn(subqueries),
+                         [](const auto& info) { return caseName(info.index, info.param.rule); });
+INSTANTIATE_TEST_SUITE_P(IsNullAndCoalesce, TypingRows, ::testing::ValuesIn(isnulls),
                          [](const auto& info) { return caseName(info.index, info.param.rule); });
 
 // A view's column types are worked out from its SELECT once and kept, until the schema changes: a view made again

@@ -131,6 +131,24 @@ TEST_F(TicketComanderaTest, LineTotalsRoundHalfToEvenAndWeighedArticlesUseTheirO
     EXPECT_EQ(cocina.value(3), "0,35  Queso");
 }
 
+TEST_F(TicketComanderaTest, WeighedArticlesSendTheKitchenAndTheBarOnlyWhatIsLeft) {
+    // 0,75 kg ordered, 0,5 kg already prepared and 0,5 kg already invoiced.
+    const QList<ItemComandera> items = {{"Lomo al peso (kg)", "0,75", "0,5", "0,5", "24000", "Verdadero", "CB"}};
+    struct Caso {
+        const char* nombre;
+        bool cocina, barra;
+        const char* linea;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"kitchen: still to prepare", true, false, "0,25  Lomo al peso (kg)"},
+             {"bar: still to invoice", false, true, "0,25  Lomo al peso (kg)"},
+             {"customer: the whole weight", false, false, "[0,75 X $ 24000,00] Lomo$ 18000,00"},
+         }) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(lineas(ArmaTicketComandera(ticket(c.cocina, c.barra, items))).value(3), c.linea);
+    }
+}
+
 TEST_F(TicketComanderaTest, ControlCharactersOfDataNeverReachThePrinter) {
     TicketComandera t = ticket(false, false, {{QString::fromLatin1("Flan\x1bp0\x19\xfa casero\x10\x04\x01\x7f"), "1", "0", "0", "1",
                                                "0", ""}});

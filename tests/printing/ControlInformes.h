@@ -1,0 +1,55 @@
+#pragma once
+// The report check beside the form layout check: while it lives, every text the report renderer cuts as it draws a
+// page (wider or taller than its box, neither wrapped nor grown) is kept as "report, line N, field: «text»". And
+// what a printed page shows: its PNG under the test artefacts, and the values printed after a label.
+#include "LayoutCheck.h"
+#include "platform/report/ReportRenderer.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+class RecortesDeInformes {
+public:
+    RecortesDeInformes() {
+        report::setClipObserver([this](const report::ClippedText& c) {
+            // A page drawn again (a preview and its PDF) tells its cuts again: each is kept once.
+            const QString recorte = QStringLiteral("%1, línea %2, %3: «%4»").arg(c.report).arg(c.line).arg(c.field, c.text);
+            if (!lista.contains(recorte)) lista << recorte;
+        });
+    }
+    ~RecortesDeInformes() { report::setClipObserver({}); }
+    RecortesDeInformes(const RecortesDeInformes&) = delete;
+    RecortesDeInformes& operator=(const RecortesDeInformes&) = delete;
+    QStringList lista;
+};
+
+// The first page of a PDF as <artefact>.png in the test artefacts, to be looked at.
+inline void PngDeArtefacto(const QString& pdf, const QString& artefacto) {
+    QDir().mkpath(TestArtefactsFolder());
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"),
+                                         QStringLiteral("-singlefile"), pdf,
+                                         TestArtefactsFolder() + QLatin1Char('/') + artefacto});
+    p.waitForFinished(60000);
+}
+
+// The values a page prints after a label on the line that holds it (pdftotext's layout): the rest of the line, cut
+// where the page leaves a gap. "Total comprobantes   121.000,00   0,00" gives {"121.000,00", "0,00"}. The "fi" and
+// "fl" that the PDF's text reads as one ligature are two letters again.
+inline QStringList ValoresTras(const QString& pagina, const QString& etiqueta) {
+    const QString letras = QString(pagina)
+                               .replace(QChar(0xFB01), QLatin1String("fi"))
+                               .replace(QChar(0xFB02), QLatin1String("fl"));
+    for (const QString& linea : letras.split(QLatin1Char('\n'))) {
+        const qsizetype i = linea.indexOf(etiqueta);
+        if (i < 0) continue;
+        return linea.mid(i + etiqueta.size()).trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")),
+                                                              Qt::SkipEmptyParts);
+    }
+    return {};
+}
+inline QString ValorTras(const QString& pagina, const QString& etiqueta) {
+    return ValoresTras(pagina, etiqueta).value(0);
+}
