@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -275,6 +276,10 @@ TEST_F(StagingUnidad, TwoWorkstationsPrintingAtOnceUnderTheDefaultTimeOutPrintRi
             const int filas = cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Usuario = '" + p.clave + "'", db.gCnn);
             // Header, title band, 120 lines: 124 rows, each line once.
             p.correctos += hecho && lineas == 120 && distintas == 120 && filas == 124;
+            // An operator looks at one print before asking for the next. Without that pause a workstation takes
+            // the lock back within a millisecond of its commit and the other, napping in SQLite's busy wait (not a
+            // queue), can miss every gap until its time-out: a loop no operator makes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     };
     Puesto uno{QStringLiteral("PC1|ANA")}, dos{QStringLiteral("PC2|LUIS")};
