@@ -540,6 +540,8 @@ TEST_F(FrmSalidaCajaTest, ThePickedVehicleShowsFromItsStartWhicheverItIsAndHowev
         if (e.item != antes) EXPECT_EQ(d.focused(), &f.Campo("IMPORTE")) << e.como;
         antes = e.item;
     }
+    // As the operator sees it, with the vehicle just added in the box.
+    d.checkLayout(QStringLiteral("FrmSalidaCaja_ultimo_unidario"));
     EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
     EXPECT_TRUE(op.prompts().isEmpty());
 }
