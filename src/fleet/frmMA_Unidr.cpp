@@ -188,7 +188,8 @@ frmMA_Unidr::frmMA_Unidr() : vb::Form(QStringLiteral("frmMA_Unidr")) {
     frmCapacidad.Move(60, 4080, 4140, 780);
     frmCarga.SetCaption(QStringLiteral("Carga"));
     frmCarga.Move(4320, 4080, 2280, 780);
-    ChkCarga.Add(0, &frmCarga).SetCaption(QStringLiteral("&Frontal"));
+    // Alt+F is the base fleet's: the front loading takes the letter after it.
+    ChkCarga.Add(0, &frmCarga).SetCaption(QStringLiteral("F&rontal"));
     ChkCarga(0).Move(120, 330, 975, 255);
     ChkCarga.Add(1, &frmCarga).SetCaption(QStringLiteral("&Lateral"));
     ChkCarga(1).Move(1140, 330, 975, 255);

@@ -38,7 +38,7 @@ Lbf_FindForm::Lbf_FindForm() : vb::Form(QStringLiteral("Lbf_FindForm")) {
     lblValue.Move(120, 1020, 1500, 255);
     cboValue.SetSorted(true);
     cboValue.Move(1680, 1020, 3240, 315);
-    cmdAnd.SetCaption(QStringLiteral("&Agregar al criterio"));
+    cmdAnd.SetCaption(QStringLiteral("A&gregar al criterio"));
     cmdAnd.Move(120, 1440, 1560, 375);
     cmdOr.SetCaption(QStringLiteral("&O por criterio"));
     cmdOr.Move(1740, 1440, 1260, 375);
@@ -53,7 +53,7 @@ Lbf_FindForm::Lbf_FindForm() : vb::Form(QStringLiteral("Lbf_FindForm")) {
 
     Frame2.SetCaption(QStringLiteral("ORDEN DE LECTURA"));
     Frame2.Move(5280, 60, 2520, 3180);
-    OptAscendente.SetCaption(QStringLiteral("&Ascendente"));
+    OptAscendente.SetCaption(QStringLiteral("A&scendente"));
     OptAscendente.Move(120, 240, 2280, 255);
     OptAscendente.SetValue(true);
     OptDescendente.SetCaption(QStringLiteral("&Descendente"));

@@ -205,7 +205,7 @@ FrmFiltros::FrmFiltros() : vb::Form(QStringLiteral("FrmFiltros")) {
     cmdOK.Move(5000, 7020, 1500, 420);
     cmdOK.SetCaption(QStringLiteral("&Grabar"));
     CmdEjecutar.Move(6600, 7020, 1900, 420);
-    CmdEjecutar.SetCaption(QStringLiteral("&Grabar y Ejecutar"));
+    CmdEjecutar.SetCaption(QStringLiteral("Grabar y &Ejecutar"));
     cmdCancel.Move(8600, 7020, 1480, 420);
     cmdCancel.SetCaption(QStringLiteral("&Salir"));
     cmdCancel.SetCancel(true);

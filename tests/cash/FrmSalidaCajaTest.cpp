@@ -506,6 +506,46 @@ TEST_F(FrmSalidaCajaTest, TabAndEnterReachEveryFieldInReadingOrder) {
     EXPECT_TRUE(op.prompts().isEmpty());
 }
 
+// Whatever vehicle the operator picks, and however, the box reads its plate and model from the start, not the key
+// kept at the far end of the entry: the last one (where a vehicle just added comes) with the mouse and with the
+// keys, the first, one between, and the one shown taken again; a new pick moves on to the amount.
+TEST_F(FrmSalidaCajaTest, ThePickedVehicleShowsFromItsStartWhicheverItIsAndHoweverPicked) {
+    ejecuta("INSERT INTO MA_UNIDARIOS (ID, PATENTE, MODELO, TIPO) VALUES (41, 'AE100ZZ', 'Scania R450', 'T')");
+    ejecuta("INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO) VALUES ('422001', 'V 41')");
+    FrmSalidaCaja& f = abre();
+    FormDriver d(f);
+    vb::ComboBox& caja = f.CmbUnidarios;
+    const int ultimo = caja.ListCount() - 1;
+    ASSERT_EQ(caja.List(ultimo), ItemUnidario("AE100ZZ", "Scania R450", "41"));
+    const struct {
+        const char* como;
+        int item;
+        bool raton;
+    } elecciones[] = {{"the last, with the mouse", ultimo, true},       {"the first, with the keys", 0, false},
+                      {"the last, with the keys", ultimo, false},       {"one between, with the mouse", 20, true},
+                      {"back to the last, with the keys", ultimo, false},       {"the last again, with the mouse", ultimo, true},
+                      {"the last again, with the keys", ultimo, false}};
+    int antes = caja.ListIndex();
+    for (const auto& e : elecciones) {
+        d.focus(caja);
+        if (e.raton)
+            d.pickWithMouse(caja, e.item);
+        else
+            d.pickWithKeys(caja, e.item);
+        const QLineEdit& linea = *caja.lineEdit();
+        EXPECT_EQ(caja.Text(), caja.List(e.item)) << e.como;
+        EXPECT_TRUE(ShowsFromStart(linea)) << e.como << ": the box shows the end of \""
+                                           << caja.Text().trimmed().toStdString() << "\", caret at "
+                                           << linea.cursorPosition() << " of " << linea.text().size();
+        if (e.item != antes) EXPECT_EQ(d.focused(), &f.Campo("IMPORTE")) << e.como;
+        antes = e.item;
+    }
+    // As the operator sees it, with the vehicle just added in the box.
+    d.checkLayout(QStringLiteral("FrmSalidaCaja_ultimo_unidario"));
+    EXPECT_EQ(texto(f, "CUENTACONTRA"), "422001");
+    EXPECT_TRUE(op.prompts().isEmpty());
+}
+
 TEST_F(FrmSalidaCajaTest, F5LooksTheFocusedFieldUpAndValidatesWhatComesBack) {
     FrmSalidaCaja& f = abre();
     FormDriver d(f);

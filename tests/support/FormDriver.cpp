@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QAbstractItemView>
 #include <QWheelEvent>
 #include <QRadioButton>
 #include <QToolButton>
@@ -192,6 +194,46 @@ void FormDriver::choose(vb::ComboBox& combo, int index) {
 }
 
 void FormDriver::choose(const QString& name, int index) { choose(get<vb::ComboBox>(name), index); }
+
+void FormDriver::pickWithMouse(vb::ComboBox& combo, int index) {
+    activate();
+    QStyleOptionComboBox opt;
+    opt.initFrom(&combo);
+    opt.editable = combo.isEditable();
+    const QRect arrow = combo.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, &combo);
+    QTest::mouseClick(&combo, Qt::LeftButton, {}, arrow.center());
+    settle();
+    QAbstractItemView* list = combo.view();
+    if (!list->isVisible()) {
+        ADD_FAILURE() << "the drop-down of " << combo.objectName().toStdString() << " did not open";
+        return;
+    }
+    const QModelIndex entry = combo.model()->index(index, combo.modelColumn());
+    list->scrollTo(entry);
+    // The middle of what shows of the entry (an entry wider than the list runs past its edge).
+    const QPoint at = (list->visualRect(entry) & list->viewport()->rect()).center();
+    // The pointer goes over the entry before the click, as a hand moves it there.
+    QTest::mouseMove(list->viewport(), at);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    activate();  // the list closed: the window system gives the form back the keys
+}
+
+void FormDriver::pickWithKeys(vb::ComboBox& combo, int index) {
+    key(combo, vb::vbKeyF4);
+    QAbstractItemView* list = combo.view();
+    if (!list->isVisible()) {
+        ADD_FAILURE() << "F4 did not open the drop-down of " << combo.objectName().toStdString();
+        return;
+    }
+    // The open list has the keys, not the form.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    settle();
+    activate();
+}
 
 void FormDriver::press(vb::CtlBase& bar, const QString& key) {
     for (QToolButton* b : bar.widget().findChildren<QToolButton*>()) {

@@ -73,6 +73,11 @@ public:
     // A combo's entry chosen from its drop-down as the operator does (Click).
     void choose(vb::ComboBox& combo, int index);
     void choose(const QString& name, int index);
+    // A combo's entry picked from its drop-down by the operator's own events: with the mouse (a click on the arrow,
+    // the list scrolled to the entry, a click on it) or with the keys (F4 opens the list, Home and the down arrow
+    // reach the entry, Enter takes it).
+    void pickWithMouse(vb::ComboBox& combo, int index);
+    void pickWithKeys(vb::ComboBox& combo, int index);
 
     // A toolbar's button (Toolbar by key, Utilvex and Util001 by keyword, case ignored): a click on it, as the
     // operator does; fails the test when the bar has no such button shown.

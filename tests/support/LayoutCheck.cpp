@@ -16,7 +16,9 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -30,6 +32,16 @@ QString TestArtefactsFolder() {
     if (folder.isEmpty()) folder = QStringLiteral(UNIDARIOS_TEST_ARTEFACTS);
     QDir().mkpath(folder);
     return folder;
+}
+
+bool ShowsFromStart(const QLineEdit& edit) {
+    const QString text = edit.displayText();
+    const int position = edit.cursorPosition();
+    const QFontMetrics fm(edit.font());
+    if (position == 0 || fm.horizontalAdvance(text) <= edit.width()) return true;
+    // The caret's place against where it would stand with the text drawn from its start.
+    const int shift = fm.horizontalAdvance(text.left(position)) - edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    return shift <= 4;
 }
 
 namespace {
@@ -160,14 +172,8 @@ std::string textProblem(QWidget* w) {
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QLineEdit* edit = combo->lineEdit();
-        if (!edit) return {};
-        const QString text = edit->displayText();
-        const int position = edit->cursorPosition();
-        if (position == 0 || QFontMetrics(edit->font()).horizontalAdvance(text) <= edit->width()) return {};
-        // The caret's place against where it would stand with the text drawn from its start.
-        const int shift = QFontMetrics(edit->font()).horizontalAdvance(text.left(position)) - edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
-        if (shift <= 4) return {};
-        return "shows \"" + text.trimmed().toStdString() + "\" from its end, not from its start";
+        if (!edit || ShowsFromStart(*edit)) return {};
+        return "shows \"" + edit->displayText().trimmed().toStdString() + "\" from its end, not from its start";
     }
     return {};
 }
@@ -205,6 +211,53 @@ bool isEntryBox(vb::CtlBase* c) {
            dynamic_cast<vb::CheckBox*>(&w) || dynamic_cast<vb::OptionButton*>(&w);
 }
 
+// A toolbar whose buttons show icons draws them at 16 px or more, whatever room its captions take.
+std::string iconProblem(QWidget* w) {
+    auto* bar = qobject_cast<QToolBar*>(w);
+    if (!bar || bar->toolButtonStyle() == Qt::ToolButtonTextOnly) return {};
+    bool icons = false;
+    for (QAction* a : bar->actions()) icons = icons || (a->isVisible() && !a->icon().isNull());
+    const QSize size = bar->iconSize();
+    if (!icons || (size.width() >= 16 && size.height() >= 16)) return {};
+    return "icons of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+           " px, less than the 16 px an operator needs to see them";
+}
+
+// The Alt letter a control answers to (a button's or a check box's caption, a frame's title, a tab, a label's
+// buddy), as Qt reads it from the "&" of the text; empty when none.
+QList<QKeySequence> altLetters(QWidget* w) {
+    QStringList texts;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+    else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) texts << l->text();
+    else if (auto* tabs = qobject_cast<QTabBar*>(w))
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i)) texts << tabs->tabText(i);
+    QList<QKeySequence> keys;
+    for (const QString& t : texts)
+        if (const QKeySequence k = QKeySequence::mnemonic(t); !k.isEmpty()) keys << k;
+    return keys;
+}
+
+// The two widgets, one holding a and one holding b, that stand side by side where their containers part.
+std::pair<QWidget*, QWidget*> whereTheyPart(QWidget* a, QWidget* b, QWidget* form) {
+    const QList<QWidget*> ca = chainOf(a, form), cb = chainOf(b, form);
+    int i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size() || i == cb.size()) return {nullptr, nullptr};
+    return {ca[i], cb[i]};
+}
+
+// Whether b stands before a as anyone reads a form, whatever else stands around: above it in a column they share,
+// or left of it in a row they share (a frame counting as one block). Two pixels of overlap share nothing.
+bool standsBefore(QWidget* b, QWidget* a) {
+    const QRect ra = a->geometry(), rb = b->geometry();
+    const auto shared = [](int lo1, int hi1, int lo2, int hi2) { return std::min(hi1, hi2) - std::max(lo1, lo2) > 2; };
+    const bool column = shared(ra.left(), ra.left() + ra.width(), rb.left(), rb.left() + rb.width());
+    const bool row = shared(ra.top(), ra.top() + ra.height(), rb.top(), rb.top() + rb.height());
+    return (column && rb.top() + rb.height() <= ra.top() + 2) || (row && rb.left() + rb.width() <= ra.left() + 2);
+}
+
 }  // namespace
 
 QList<QWidget*> TabWalk(QWidget& form) {
@@ -239,10 +292,14 @@ void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QStri
     };
     QList<Placed> placed;
     QList<vb::CtlBase*> entries;
+    QMap<int, QStringList> alt;  // Alt key -> the controls that take it
     for (QWidget* w : form.findChildren<QWidget*>()) {
         if (w->window() != &form || !shown(w, form)) continue;
         if (const std::string problem = textProblem(w); !problem.empty())
             ADD_FAILURE() << name(w) << ": " << problem << see;
+        if (const std::string problem = iconProblem(w); !problem.empty())
+            ADD_FAILURE() << name(w) << ": " << problem << see;
+        for (const QKeySequence& k : altLetters(w)) alt[k[0].toCombined()] << QString::fromStdString(name(w));
         auto* c = dynamic_cast<vb::CtlBase*>(w);
         if (!c) continue;
         const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
@@ -267,6 +324,12 @@ void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QStri
                           << geometry(placed[j].rect) << " overlap" << see;
         }
 
+    for (auto it = alt.cbegin(); it != alt.cend(); ++it)
+        if (it.value().size() > 1)
+            ADD_FAILURE() << QKeySequence(it.key()).toString().toStdString() << " is taken by "
+                          << it.value().join(QStringLiteral(", ")).toStdString()
+                          << ": one Alt letter, one control" << see;
+
     // Tab: every entry box is reached, in reading order. The walk is a ring: in reading order it goes back to an
     // earlier control once, from the last to the first.
     const QList<QWidget*> walk = TabWalk(form);
@@ -281,9 +344,30 @@ void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QStri
     for (vb::CtlBase* c : entries)
         if (!reached(c)) ADD_FAILURE() << name(&c->widget()) << " is an entry box Tab never reaches" << see;
     if (tab == TabRule::StatedOrder) return;
+    // A container's controls are one block: Tab enters it once in a round.
+    QList<QWidget*> containers;
+    for (QWidget* w : walk)
+        for (QWidget* c : chainOf(w->parentWidget(), &form))
+            if (!containers.contains(c)) containers.append(c);
+    for (QWidget* c : containers) {
+        QStringList entered;
+        for (int i = 0; i < walk.size(); ++i)
+            if (c->isAncestorOf(walk[i]) && !c->isAncestorOf(walk[(i + walk.size() - 1) % walk.size()]))
+                entered << QString::fromStdString(name(walk[i]));
+        if (entered.size() > 1)
+            ADD_FAILURE() << "Tab enters " << name(c) << " " << entered.size() << " times in a round (at "
+                          << entered.join(QStringLiteral(", ")).toStdString() << "): its controls are not one block"
+                          << see;
+    }
+    // Tab goes on in reading order: back to a control that reads before (by the form base's reading order, or
+    // plainly above in its column or left in its row) once in a round, from the last to the first.
     QList<int> back;
-    for (int i = 0; i < walk.size() && walk.size() > 1; ++i)
-        if (!readsBefore(walk[i], walk[(i + 1) % walk.size()], &form)) back.append(i);
+    for (int i = 0; i < walk.size() && walk.size() > 1; ++i) {
+        QWidget* from = walk[i];
+        QWidget* to = walk[(i + 1) % walk.size()];
+        const auto [a, b] = whereTheyPart(from, to, &form);
+        if (!readsBefore(from, to, &form) || (a && standsBefore(b, a))) back.append(i);
+    }
     if (back.size() > 1)
         for (int i : back)
             ADD_FAILURE() << "Tab goes from " << name(walk[i]) << " back to " << name(walk[(i + 1) % walk.size()])

@@ -6,12 +6,17 @@
 //   pages of a tab control, of which one shows at a time);
 // - every caption, label, button, tab, frame title and toolbar button shows its text whole (the font's metrics of
 //   the text against the room the control gives it), and an editable combo shows its text from the start;
+// - a toolbar that shows icons shows them at 16 px or more;
+// - no two shown controls take the same Alt letter (the "&" of a caption, title or tab);
 // - every visible, enabled entry box (text box, combo, list, check box, option group) is a Tab stop, and Tab walks
-//   the controls in reading order: top to bottom, left to right, a container's controls where the container stands.
+//   the controls in reading order: the form base's (rows top to bottom, left to right, a column of boxes down
+//   before the next column) and plainly so: never to a control above in its column or left in its row but once
+//   round, and a container's controls as one block, entered once in a round.
 #include <QList>
 #include <QPair>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // A form that states its own Tab order (its validation follows it) is held to every entry box being a stop only.
@@ -21,6 +26,9 @@ void CheckLayout(QWidget& form, const QString& artefact, const QList<QPair<QStri
 
 // The controls Tab reaches on the form, in the order Tab reaches them from the first one (each once).
 QList<QWidget*> TabWalk(QWidget& form);
+
+// Whether an editable box shows its text from its first character (a text that fits shows whole either way).
+bool ShowsFromStart(const QLineEdit& edit);
 
 // The folder of the test artefacts.
 QString TestArtefactsFolder();

@@ -134,7 +134,7 @@ TEST_F(Designer, BuildSaveListLoadRunAndDelete) {
     EXPECT_FALSE(esperadas.isEmpty());
     EXPECT_EQ(filasDe(QStringLiteral("SELECT * FROM ") + vista), esperadas);
 
-    // Loaded back from the list and run with "&Grabar y Ejecutar": no success box, the window hides.
+    // Loaded back from the list and run with "Grabar y &Ejecutar": no success box, the window hides.
     const QString sql = abre([&](FormDriver& d, FrmFiltros& f) {
         d.click(f.LstVistas, 0);
         EXPECT_EQ(f.lblTitulo.Caption(), QStringLiteral("Cuentas Caja"));

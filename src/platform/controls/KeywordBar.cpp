@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QToolButton>
+#include <algorithm>
 
 namespace vb {
 
@@ -38,19 +39,33 @@ void KeywordBar::relayout() {
     if (layout()) layout()->activate();
 }
 
+namespace {
+int barMargins(const QToolBar& bar) {
+    return 2 * (bar.style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, &bar) +
+                bar.style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, &bar));
+}
+}  // namespace
+
 void KeywordBar::fitIcons() {
-    // The bar's height is the form's; a caption under a full-size icon would be cut to its top pixels.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this) +
-                             style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this));
-    const int room = height() - margins;
-    const int largest = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
-    for (int side = largest; side >= 8; side -= 2) {
+    // The bar's height is the form's: the icons take what it leaves beside or above the captions, down to the
+    // least size, below which the bar grows instead (neededHeight).
+    const int room = height() - barMargins(*this);
+    const int largest = std::max(int(kLeastIcon), style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this));
+    for (int side = largest; side >= kLeastIcon; side -= 2) {
         setIconSize(QSize(side, side));
         bool fits = true;
         for (QAction* a : actions_)
             if (QWidget* b = widgetForAction(a); b && a->isVisible() && b->sizeHint().height() > room) fits = false;
         if (fits) return;
     }
+}
+
+int KeywordBar::neededHeight() {
+    fitIcons();  // a bar not shown yet has had no resize event
+    int tallest = 0;
+    for (QAction* a : actions_)
+        if (QWidget* b = widgetForAction(a)) tallest = std::max(tallest, b->sizeHint().height());
+    return tallest + barMargins(*this);
 }
 
 void KeywordBar::resizeEvent(QResizeEvent* e) {

@@ -16,11 +16,15 @@ class KeywordBar : public Ctl<QToolBar> {
     // The form set-up writes it by name on whichever bar a form has.
     Q_PROPERTY(int StyleBar READ StyleBar WRITE SetStyleBar)
 public:
+    // The least icon an operator reads at a glance, in pixels.
+    static constexpr int kLeastIcon = 16;
     // 1 flat (a button is drawn only under the mouse), 0 raised, as the original toolbar's Style.
     int StyleBar() const;
     void SetStyleBar(int style);
 
     bool clickOnMouseUp() const override { return false; }
+    // Room for the icons at their least size with the captions: the form makes it when the design gives less.
+    int neededHeight() override;
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -34,7 +38,7 @@ protected:
     void relayout();
     // Raises the bar's event for a button's keyword.
     virtual void raiseKeyword(const QString& keyword) = 0;
-    // Icons as large as the bar's height leaves them beside each button's caption.
+    // Icons as large as the bar's height leaves them beside each button's caption, never below kLeastIcon.
     void fitIcons();
     void resizeEvent(QResizeEvent* e) override;
 

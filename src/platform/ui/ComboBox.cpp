@@ -16,11 +16,14 @@ ComboBox::ComboBox(QWidget* container, const QString& name) : Ctl<QComboBox>(con
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The operator's choice (mouse, arrows on a closed list) raises Click; code raises it in SetListIndex.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        showFromStart();
+        // An entry the operator takes from the list is no typing: it reads from its start even in the box he is in.
+        showFromStart(!quiet_);
         if (quiet_) return;
         lastIndex_ = index;
         emit events().Click();
     });
+    // Taking the entry already shown puts its text in again, with the caret at the end.
+    connect(this, &QComboBox::activated, this, [this] { showFromStart(true); });
     connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (quiet_ || style_ == vbComboDropdownList || text == lastText_) return;
         lastText_ = text;
@@ -185,11 +188,12 @@ void ComboBox::focusOutEvent(QFocusEvent* e) {
 void ComboBox::focusInEvent(QFocusEvent* e) {
     Ctl<QComboBox>::focusInEvent(e);
     // Tab selects the whole text with the caret at its end: the start stays in view. Without a selection the caret
-    // goes back to the end, where typing goes on (showing from the start had put it first).
+    // goes back to the end, where typing goes on (showing from the start had put it first); coming back from the
+    // drop-down is no entering.
     if (QLineEdit* edit = lineEdit()) {
         if (edit->hasSelectedText())
             showFromStart(true);
-        else if (e->reason() != Qt::MouseFocusReason)
+        else if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
             edit->setCursorPosition(int(edit->text().size()));
     }
 }

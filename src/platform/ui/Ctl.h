@@ -141,6 +141,9 @@ public:
     virtual bool clickOnMouseUp() const { return true; }
     // Whether the control is a user control (key preview at control level).
     virtual UserControl* asUserControl() { return nullptr; }
+    // The height in pixels the control needs to show what it holds whole (a toolbar's icons with their captions);
+    // 0 when the height it is given will do. The form grows it at the first load (Form::EnsureLoaded).
+    virtual int neededHeight() { return 0; }
 
     // Raw reads for the platform (no touch, so no load).
     bool causesValidationFlag() const { return causesValidation_; }

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -229,26 +231,154 @@ void Form::applyTabOrder(const QList<CtlBase*>& controls) {
     rebuildTabChain();
 }
 
-QList<QWidget*> Form::InReadingOrder(QList<QWidget*> siblings) {
-    std::stable_sort(siblings.begin(), siblings.end(), [](QWidget* a, QWidget* b) {
+namespace {
+
+// Edges that overlap by this much or less still part two controls (a box one pixel into the next row's).
+constexpr int kSlack = 2;
+
+int lowEdge(const QWidget* w, bool horizontal) { return horizontal ? w->x() : w->y(); }
+int highEdge(const QWidget* w, bool horizontal) { return horizontal ? w->x() + w->width() : w->y() + w->height(); }
+
+// The widgets in groups along one axis: those whose extents on it overlap share a group (rows along the vertical
+// axis, columns along the horizontal one), the groups in order.
+QList<QList<QWidget*>> groups(QList<QWidget*> widgets, bool horizontal) {
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [&](QWidget* a, QWidget* b) { return lowEdge(a, horizontal) < lowEdge(b, horizontal); });
+    QList<QList<QWidget*>> out;
+    int end = 0;
+    for (QWidget* w : widgets) {
+        if (out.isEmpty() || lowEdge(w, horizontal) >= end - kSlack) {
+            out.append(QList<QWidget*>());
+            end = highEdge(w, horizontal);
+        } else {
+            end = std::max(end, highEdge(w, horizontal));
+        }
+        out.last().append(w);
+    }
+    return out;
+}
+
+// What starts a column of its own: a caption or a frame, not a box that belongs with the one before it (an amount
+// beside its rate).
+bool startsColumn(const QWidget* w) { return qobject_cast<const QLabel*>(w) || qobject_cast<const QGroupBox*>(w); }
+
+// Controls that overlap no gap (a label a little lower than its box, pages on one another) in rows: a control
+// starting above the middle of the row's first one, or of itself if shorter, shares its row.
+QList<QWidget*> byRows(QList<QWidget*> widgets) {
+    std::stable_sort(widgets.begin(), widgets.end(), [](QWidget* a, QWidget* b) {
         return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
     });
     QList<QWidget*> ordered;
-    for (qsizetype i = 0; i < siblings.size();) {
-        // One row: what starts above the middle of the row's first control or of itself, whichever is shorter (a
-        // tall frame beside a column of boxes shares the row of the box it starts beside, not the next ones).
-        const QRect first = siblings[i]->geometry();
+    for (qsizetype i = 0; i < widgets.size();) {
+        const QRect first = widgets[i]->geometry();
         qsizetype j = i + 1;
-        while (j < siblings.size() &&
-               siblings[j]->y() <= first.y() + std::min(first.height(), siblings[j]->height()) / 2)
+        while (j < widgets.size() &&
+               widgets[j]->y() <= first.y() + std::min(first.height(), widgets[j]->height()) / 2)
             ++j;
-        QList<QWidget*> row = siblings.mid(i, j - i);
+        QList<QWidget*> row = widgets.mid(i, j - i);
         std::stable_sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
         ordered += row;
         i = j;
     }
     return ordered;
 }
+
+// Where a run of rows parts into columns: the left edges of the gaps that cross every row of the run, have a
+// caption or a frame first to their right in every row with something there, and are wider than the other gaps
+// of the run (a caption beside its box, an amount beside its rate: the "Vencimiento" standing as close to the box
+// before it as each caption to its own box belongs to that row); the run's first and last rows have something on
+// both sides. Empty when the run does not part so.
+QList<int> columnCuts(const QList<QList<QWidget*>>& rows) {
+    QList<QWidget*> all;
+    for (const auto& r : rows) all += r;
+    const QList<QList<QWidget*>> columns = groups(all, true);
+    QList<int> candidates;
+    int widestOther = 0;
+    for (qsizetype k = 1; k < columns.size(); ++k) {
+        int cut = lowEdge(columns[k].first(), true), end = 0;
+        for (QWidget* w : columns[k]) cut = std::min(cut, lowEdge(w, true));
+        for (QWidget* w : columns[k - 1]) end = std::max(end, highEdge(w, true));
+        bool parts = true;
+        for (qsizetype i = 0; i < rows.size() && parts; ++i) {
+            QWidget* firstRight = nullptr;
+            bool left = false;
+            for (QWidget* w : rows[i]) {
+                if (w->x() < cut) left = true;
+                else if (!firstRight || w->x() < firstRight->x()) firstRight = w;
+            }
+            if (firstRight && !startsColumn(firstRight)) parts = false;
+            if ((i == 0 || i == rows.size() - 1) && !(left && firstRight)) parts = false;
+        }
+        if (parts)
+            candidates.append(cut);
+        else
+            widestOther = std::max(widestOther, cut - end);
+    }
+    QList<int> cuts;
+    for (int cut : candidates) {
+        int end = 0;
+        for (QWidget* w : all)
+            if (w->x() < cut) end = std::max(end, highEdge(w, true));
+        if (cut - end > widestOther) cuts.append(cut);
+    }
+    return cuts;
+}
+
+QList<QWidget*> inReadingOrder(const QList<QWidget*>& widgets);
+
+// The widgets split at the cuts, each column in reading order, left to right.
+QList<QWidget*> byColumns(const QList<QWidget*>& widgets, const QList<int>& cuts) {
+    QList<QList<QWidget*>> columns(cuts.size() + 1);
+    for (QWidget* w : widgets) {
+        qsizetype c = 0;
+        while (c < cuts.size() && w->x() >= cuts[c]) ++c;
+        columns[c].append(w);
+    }
+    QList<QWidget*> out;
+    for (const auto& c : columns) out += inReadingOrder(c);
+    return out;
+}
+
+// Rows top to bottom, left to right in each; a column down before the next where rows stand beside a control
+// taller than them, or where a run of rows parts into captioned columns.
+QList<QWidget*> inReadingOrder(const QList<QWidget*>& widgets) {
+    if (widgets.size() < 2) return widgets;
+    const QList<QList<QWidget*>> rows = groups(widgets, false);
+    QList<QWidget*> out;
+    for (qsizetype i = 0; i < rows.size();) {
+        // The longest run of rows from this one that parts into captioned columns.
+        qsizetype last = i;
+        QList<int> cuts;
+        QList<QWidget*> run = rows[i];
+        for (qsizetype j = i + 1; j < rows.size(); ++j) {
+            run += rows[j];
+            if (groups(run, true).size() < 2) break;  // no gap crosses these rows, nor any more of them
+            if (const QList<int> c = columnCuts(rows.mid(i, j - i + 1)); !c.isEmpty()) {
+                last = j;
+                cuts = c;
+            }
+        }
+        if (last > i) {
+            QList<QWidget*> section;
+            for (qsizetype k = i; k <= last; ++k) section += rows[k];
+            out += byColumns(section, cuts);
+            i = last + 1;
+            continue;
+        }
+        // One row, or rows beside a control that spans them: split where nothing crosses.
+        const QList<QList<QWidget*>> columns = groups(rows[i], true);
+        if (columns.size() > 1)
+            for (const auto& c : columns) out += inReadingOrder(c);
+        else
+            out += byRows(rows[i]);
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+QList<QWidget*> Form::InReadingOrder(QList<QWidget*> siblings) { return inReadingOrder(siblings); }
 
 void Form::TabOrderReading(CtlBase* first) {
     const QList<CtlBase*> order = readingOrder();
@@ -352,6 +482,7 @@ void Form::EnsureLoaded() {
     loading_ = true;
     const QList<CtlBase*> controls = allControls();
     if (!everLoaded_) {
+        growToContent();
         // Tab indexes 0..n-1: the form's own order, or reading order where the form gave none.
         if (!tabOrderGiven_) {
             applyTabOrder(readingOrder());
@@ -420,6 +551,30 @@ bool Form::Unload() {
     loaded_ = false;
     unloading_ = false;
     return true;
+}
+
+void Form::growToContent() {
+    // A control of the form that needs more height than its design gives it (a record toolbar's icons with their
+    // captions) gets it; what stands below it moves down and the form grows by as much, so nothing overlaps.
+    QList<CtlBase*> growing;
+    for (CtlBase* c : allControls())
+        if (c->widget().parentWidget() == this) growing.append(c);
+    std::stable_sort(growing.begin(), growing.end(),
+                     [](CtlBase* a, CtlBase* b) { return a->widget().y() < b->widget().y(); });
+    for (CtlBase* c : growing) {
+        QWidget& w = c->widget();
+        const int extra = c->neededHeight() - w.height();
+        if (extra <= 0) continue;
+        const int below = w.y() + w.height() - kSlack;
+        for (QObject* o : children())
+            if (auto* other = qobject_cast<QWidget*>(o); other && other != &w && !other->isWindow() && other->y() >= below)
+                other->move(other->x(), other->y() + extra);
+        w.resize(w.width(), w.height() + extra);
+        const int twips = Height();
+        resizeInside(QSize(width(), height() + extra));
+        heightTwips_ = twips + PixelsToTwips(extra);
+        sizePixels_ = size();
+    }
 }
 
 void Form::placeOnShow() {

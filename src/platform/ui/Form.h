@@ -109,12 +109,14 @@ public:
     // whose order is not its reading order; without one the first load sets reading order).
     void TabOrder(std::initializer_list<CtlBase*> controls);
     void TabOrder(const QList<CtlBase*>& controls);
-    // The tab order in reading order, from where the controls stand now: top to bottom, left to right (a control
-    // starting above the middle of a row's first one, or of itself if shorter, shares its row), a container's
-    // controls where the container stands. Tab goes round: a form whose work starts lower (a lookup's search box)
+    // The tab order in reading order, from where the controls stand now: rows top to bottom, left to right in each;
+    // a column of boxes down before the next column, where rows stand beside a control taller than them (a frame
+    // beside the boxes) or where a gap parts a run of rows into columns each starting with a caption or a frame (the
+    // amount beside its rate stays in its row); a container's controls as one block where the container stands.
+    // Tab goes round: a form whose work starts lower (a lookup's search box)
     // names the control the round starts from, which takes the focus first.
     void TabOrderReading(CtlBase* first = nullptr);
-    // Widgets of one container in reading order, by the rows described above.
+    // Widgets of one container in reading order, by the rows and columns described above.
     static QList<QWidget*> InReadingOrder(QList<QWidget*> siblings);
     // The next visible, enabled, focusable control after `from` in tab order (wrapping); nullptr when none.
     CtlBase* NextControl(CtlBase* from, bool forward = true) const;
@@ -174,6 +176,7 @@ private:
     bool isFixedSizeStyle() const;
     void resizeInside(const QSize& size);
     void placeOnShow();
+    void growToContent();
     void setActiveControl(CtlBase* control);
     void runEvent(const char* name, const std::function<void()>& body);
     void tabIndexChanged(CtlBase* control);
