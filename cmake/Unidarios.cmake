@@ -14,29 +14,10 @@ function(unidarios_lto_library name)
   endif()
 endfunction()
 
-# Build cost. Most of a translation unit's time goes to the Qt and standard headers and to the templates they
-# instantiate: the libraries compile their folder's sources in batches (unity build; names private to a source file
-# must then differ within its folder), and every target precompiles the headers of cmake/Precompilados.h.
-option(UNIDARIOS_UNITY "Compile each library's sources in batches" ON)
-set(UNIDARIOS_UNITY_BATCH 8 CACHE STRING "Sources of one library compiled together")
-option(UNIDARIOS_PCH "Precompile the headers every target shares" ON)
-
-function(unidarios_build_cost name)
-  cmake_parse_arguments(C "UNITY" "" "" ${ARGN})
-  if(UNIDARIOS_PCH)
-    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompilados.h)
-  endif()
-  if(UNIDARIOS_UNITY AND C_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${UNIDARIOS_UNITY_BATCH})
-  endif()
-endfunction()
-
 # One static library per source folder, named after it; sources are the folder's own files.
-# unidarios_module(<target> [NO_UNITY] [DEPS <targets>...])
-# NO_UNITY: the folder's sources still share private helper names (each its own literal writer or text utility), so
-# they compile one by one.
+# unidarios_module(<target> [DEPS <targets>...])
 function(unidarios_module name)
-  cmake_parse_arguments(M "NO_UNITY" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(srcs)
@@ -45,11 +26,6 @@ function(unidarios_module name)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     unidarios_lto_library(${name})
-    if(M_NO_UNITY)
-      unidarios_build_cost(${name})
-    else()
-      unidarios_build_cost(${name} UNITY)
-    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -78,9 +54,6 @@ function(unidarios_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE unidarios_testsupport ${T_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  # Test sources keep their own helper names (a table of Case rows in each): precompiled headers only.
-  target_compile_definitions(${name} PRIVATE UNIDARIOS_PCH_TESTS)
-  unidarios_build_cost(${name})
   if(UNIDARIOS_IPO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-fno-lto>)
   endif()

@@ -1,7 +1,5 @@
 #include "platform/controls/ReportControl.h"
 
-#include "platform/controls/ControlErrors.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,6 +9,10 @@
 #include <algorithm>
 
 namespace vb {
+
+namespace {
+[[noreturn]] void badIndex() { vb::raise(381, QStringLiteral("Índice de matriz de propiedades no válido")); }
+}  // namespace
 
 // A column with choices edits with a drop-down (typing allowed only with AllowEdit); the others with a text box.
 class ReportControl::Delegate : public QStyledItemDelegate {
@@ -76,11 +78,11 @@ ReportControl::ReportControl(QWidget* container, const QString& name) : Ctl<QTab
 }
 
 void ReportControl::checkRow(int row) const {
-    if (row < 0 || row >= records_.size()) err::invalidPropertyIndex();
+    if (row < 0 || row >= records_.size()) badIndex();
 }
 
 void ReportControl::checkCol(int col) const {
-    if (col < 0 || col >= columns_.size()) err::invalidPropertyIndex();
+    if (col < 0 || col >= columns_.size()) badIndex();
 }
 
 int ReportControl::AddColumn(int index, const QString& caption, int width, bool resizable) {

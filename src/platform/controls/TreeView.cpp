@@ -1,8 +1,10 @@
 #include "platform/controls/TreeView.h"
 
-#include "platform/controls/ControlErrors.h"
-
 namespace vb {
+
+namespace {
+[[noreturn]] void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
+}  // namespace
 
 int Node::Index() const { return int(view_.nodes_.indexOf(const_cast<Node*>(this))) + 1; }
 
@@ -72,7 +74,7 @@ Node& TreeView::NodesAdd(const QString& relative, int relationship, const QStrin
     if (!key.isEmpty())
         for (Node* n : std::as_const(nodes_))
             if (n->key_ == key) vb::raise(35602, QStringLiteral("La clave no es única en la colección"));
-    if (relationship < tvwFirst || relationship > tvwChild) err::invalidPropertyValue();
+    if (relationship < tvwFirst || relationship > tvwChild) invalidValue();
 
     quiet_ = true;
     auto* node = new Node(*this, key);
@@ -146,7 +148,7 @@ int TreeView::LineStyle() const {
 
 void TreeView::SetLineStyle(int style) {
     touch();
-    if (style != tvwTreeLines && style != tvwRootLines) err::invalidPropertyValue();
+    if (style != tvwTreeLines && style != tvwRootLines) invalidValue();
     lineStyle_ = style;
     setRootIsDecorated(style == tvwRootLines);
 }
@@ -158,7 +160,7 @@ int TreeView::Style() const {
 
 void TreeView::SetStyle(int style) {
     touch();
-    if (style < 0 || style > 7) err::invalidPropertyValue();
+    if (style < 0 || style > 7) invalidValue();
     style_ = style;
 }
 
