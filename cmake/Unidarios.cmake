@@ -14,10 +14,19 @@ function(unidarios_lto_library name)
   endif()
 endfunction()
 
+# Build cost. Most of a translation unit's time goes to the Qt and standard headers and to the templates they
+# instantiate, so the libraries compile their folder's sources in batches (unity build; names private to a source
+# file must then differ within its folder). Precompiled headers were measured slower here: in a Debug build with the
+# sanitizers the header is about 170 MB and every translation unit maps it.
+option(UNIDARIOS_UNITY "Compile each library's sources in batches" ON)
+set(UNIDARIOS_UNITY_BATCH 8 CACHE STRING "Sources of one library compiled together")
+
 # One static library per source folder, named after it; sources are the folder's own files.
-# unidarios_module(<target> [DEPS <targets>...])
+# unidarios_module(<target> [NO_UNITY] [DEPS <targets>...])
+# NO_UNITY: the folder's sources still share private helper names (each its own literal writer or text utility), so
+# they compile one by one.
 function(unidarios_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(srcs)
@@ -26,6 +35,9 @@ function(unidarios_module name)
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     unidarios_lto_library(${name})
+    if(UNIDARIOS_UNITY AND NOT M_NO_UNITY)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${UNIDARIOS_UNITY_BATCH})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -53,6 +65,9 @@ function(unidarios_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE unidarios_testsupport ${T_DEPS})
+  if(UNIDARIOS_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${UNIDARIOS_UNITY_BATCH})
+  endif()
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   if(UNIDARIOS_IPO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${name} PRIVATE $<$<CONFIG:Release>:-fno-lto>)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+constexpr Qt::CaseSensitivity IgnoraMayusculas = Qt::CaseInsensitive;
 
 QString ReemplazaTodo(const QString& texto, const QString& buscar, const QString& nuevo) {
     return vb::Replace(texto, buscar, nuevo, 1, -1, vb::vbTextCompare);
@@ -41,7 +41,7 @@ QString ReglaTop(const QString& t) {
     if (!grupo.isEmpty()) cuerpo = ReemplazaTodo(cuerpo, vb::Trim(grupo), QStringLiteral(" "));
     if (!orden.isEmpty()) cuerpo = ReemplazaTodo(cuerpo, vb::Trim(orden), QStringLiteral(" "));
 
-    const int select = int(cabeza.lastIndexOf(QStringLiteral("SELECT"), -1, CI));
+    const int select = int(cabeza.lastIndexOf(QStringLiteral("SELECT"), -1, IgnoraMayusculas));
     if ((!grupo.isEmpty() || !orden.isEmpty()) && select >= 0)
         return cabeza.left(select) + QStringLiteral("SELECT * FROM (") + cabeza.mid(select) + QStringLiteral(" ") +
                cuerpo + QStringLiteral(" ") + grupo + QStringLiteral(" ") + orden +
@@ -85,7 +85,7 @@ QString ReglaFechas(const QString& t) {
                               QStringLiteral("TO_DATE('") + fecha + QStringLiteral("','DD/MM/YYYY')"));
         desde = cierra + 1;
     }
-    while (r.contains(QStringLiteral("TO_DATE(TO_DATE("), CI)) {
+    while (r.contains(QStringLiteral("TO_DATE(TO_DATE("), IgnoraMayusculas)) {
         r = ReemplazaTodo(r, QStringLiteral("TO_DATE(TO_DATE("), QStringLiteral("TO_DATE("));
         r = ReemplazaTodo(r, QStringLiteral("'DD/MM/YYYY'),'DD/MM/YYYY')"), QStringLiteral("'DD/MM/YYYY')"));
     }
@@ -120,7 +120,7 @@ QString ReglaCharindex(const QString& t) {
     QString r = t;
     int desde = 0;
     for (;;) {
-        const int p = int(r.indexOf(QStringLiteral("Charindex"), desde, CI));
+        const int p = int(r.indexOf(QStringLiteral("Charindex"), desde, IgnoraMayusculas));
         if (p < 0) break;
         int abre = p + 9;
         while (abre < r.size() && r[abre] == QLatin1Char(' ')) ++abre;
@@ -159,7 +159,7 @@ QString ReglaEstilo103(const QString& t) {
     int i = int(r.indexOf(QStringLiteral("103")));
     while (i >= 0) {
         const int abre = int(r.lastIndexOf(QLatin1Char('('), i));
-        if (abre >= 7 && r.mid(abre - 7, 8).compare(QStringLiteral("TO_CHAR("), CI) == 0)
+        if (abre >= 7 && r.mid(abre - 7, 8).compare(QStringLiteral("TO_CHAR("), IgnoraMayusculas) == 0)
             r.replace(i, 3, QStringLiteral("'DD/MM/YYYY'"));
         i = int(r.indexOf(QStringLiteral("103"), i + 3));
     }
@@ -178,7 +178,7 @@ const QStringList& PalabrasClave() {
 int PrimeraClave(const QString& t, int desde) {
     int mejor = -1;
     for (const QString& k : PalabrasClave()) {
-        const int p = int(t.indexOf(k, desde, CI));
+        const int p = int(t.indexOf(k, desde, IgnoraMayusculas));
         if (p >= 0 && (mejor < 0 || p < mejor)) mejor = p;
     }
     return mejor;
@@ -204,7 +204,8 @@ QString DialectoOracle(const QString& valor) {
 }
 
 QString FiltroSentenciaOracle(const QString& sentencia) {
-    if (sentencia.contains(QStringLiteral("SET NOCOUNT"), CI) || sentencia.contains(QStringLiteral("IF NOT EXIST"), CI))
+    if (sentencia.contains(QStringLiteral("SET NOCOUNT"), IgnoraMayusculas) ||
+        sentencia.contains(QStringLiteral("IF NOT EXIST"), IgnoraMayusculas))
         return QString();
     return sentencia;
 }
@@ -233,7 +234,7 @@ bool LimitesSentenciaOracle(const QString& lote, int* inicio, int* fin) {
 }
 
 QString AdaptaSQLOracle(const QString& Sql, const QString& CadenaConexion) {
-    if (!CadenaConexion.contains(QStringLiteral("oracle"), CI)) return Sql;
+    if (!CadenaConexion.contains(QStringLiteral("oracle"), IgnoraMayusculas)) return Sql;
     if (suite::gUtilTextos().CantidadPalabras(Sql) < 2)
         return vb::UCase(Sql) == u"LEN" ? QStringLiteral("LENGTH") : Sql;
     const int p = tsql::Clauses(Sql).findAnywhere("TOP");

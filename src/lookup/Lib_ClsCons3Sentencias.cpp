@@ -9,7 +9,7 @@
 
 namespace {
 
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool mismaTabla(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -67,9 +67,9 @@ std::optional<QString> SentenciaDeMascara(const MascaraConsulta& m, int limite, 
 
     QString condicion = m.Condicion;
     if (condicion.isEmpty()) condicion = where;
-    if (condicion.trimmed().isEmpty() && (igual(tabla, "VT_CLIENTES") || igual(tabla, "VT_PROVEEDORES")))
+    if (condicion.trimmed().isEmpty() && (mismaTabla(tabla, "VT_CLIENTES") || mismaTabla(tabla, "VT_PROVEEDORES")))
         condicion = QStringLiteral("Dada_De_Baja = 0");
-    if (igual(tabla, "V_MA_ARTICULOS")) {
+    if (mismaTabla(tabla, "V_MA_ARTICULOS")) {
         tabla = QStringLiteral("VT_MA_ARTICULOS");
         if (condicion.trimmed().isEmpty()) condicion = QStringLiteral("SUSPENDIDO = 0");
     }
@@ -83,33 +83,34 @@ std::optional<QString> SentenciaDeMascara(const MascaraConsulta& m, int limite, 
 }
 
 bool LeeColumnasDeTabla(const QString& tabla) {
-    return !(igual(tabla, "V_TA_Unidad") || igual(tabla, "V_TA_DEPOSITO") || igual(tabla, "V_TA_STATUS"));
+    return !(mismaTabla(tabla, "V_TA_Unidad") || mismaTabla(tabla, "V_TA_DEPOSITO") ||
+             mismaTabla(tabla, "V_TA_STATUS"));
 }
 
 QString SentenciaPorDefecto(const QString& tabla, const QStringList& columnas, int limite, const QString& where,
                             QString& CampoBusqueda) {
     QString lista;
-    if (igual(tabla, "V_TA_Unidad")) {
+    if (mismaTabla(tabla, "V_TA_Unidad")) {
         lista = QStringLiteral("Descripcion,IdUnidad,");
         CampoBusqueda = QStringLiteral("IdUnidad");
-    } else if (igual(tabla, "V_TA_DEPOSITO")) {
+    } else if (mismaTabla(tabla, "V_TA_DEPOSITO")) {
         lista = QStringLiteral("Descripcion,Unidad,IdDeposito,");
         CampoBusqueda = QStringLiteral("IdDeposito");
-    } else if (igual(tabla, "V_TA_STATUS")) {
+    } else if (mismaTabla(tabla, "V_TA_STATUS")) {
         lista = QStringLiteral("Descripcion,Tipo,CodigoEstado,");
         CampoBusqueda = QStringLiteral("CodigoEstado");
     } else {
-        const bool tomaFechas = igual(tabla, "v_mv_mutuales") || igual(tabla, "V_MV_TROPA_STOCK");
+        const bool tomaFechas = mismaTabla(tabla, "v_mv_mutuales") || mismaTabla(tabla, "V_MV_TROPA_STOCK");
         for (const QString& c : columnas) {
             const bool interna =
-                igual(c, "ID") || igual(c, "FECHAHORA_MODIFICACION") || igual(c, "FECHAHORA_GRABACION");
+                mismaTabla(c, "ID") || mismaTabla(c, "FECHAHORA_MODIFICACION") || mismaTabla(c, "FECHAHORA_GRABACION");
             bool busca;
             if (interna) {
                 if (!tomaFechas) continue;
                 busca = true;
             } else {
-                busca =
-                    igual(c, "DESCRIPCION") || igual(c, "NOMBRE") || igual(c, "DETALLE") || lista.trimmed().isEmpty();
+                busca = mismaTabla(c, "DESCRIPCION") || mismaTabla(c, "NOMBRE") || mismaTabla(c, "DETALLE") ||
+                        lista.trimmed().isEmpty();
             }
             if (busca) CampoBusqueda = c;
             lista = c + QLatin1Char(',') + lista;

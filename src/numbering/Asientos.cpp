@@ -12,8 +12,6 @@
 
 namespace {
 
-const suite::UtilTextos& util() { return suite::gUtilTextos(); }
-
 const QString kSinSubdiario = QStringLiteral("    ");
 
 // The value of a MAX or lookup column when there is a row and it is not Null.
@@ -63,7 +61,8 @@ QString ObtieneTipoRegCont(const QString& TC) {
                           resultado = kSinSubdiario;
                           return;
                       }
-                      const QString codigo = util().ValorTexto(comprobante.Fields(QStringLiteral("Subdiario")).Value());
+                      const QString codigo =
+                          suite::gUtilTextos().ValorTexto(comprobante.Fields(QStringLiteral("Subdiario")).Value());
                       db.AbrirRecordset(SentenciaSubdiario(codigo), subdiario);
                       resultado = subdiario.Eof() ? kSinSubdiario : codigo;
                   },
@@ -81,8 +80,9 @@ std::optional<int32_t> ProximoNumeroAsiento(const vb::Variant& MesOperativo, con
     QString filtro;
     const bool completo = EjecutaPasos(
         {[&] {
-             const QString tipo = TipoReg.isEmpty() ? QString() : vb::Trim(util().ValorTexto(TipoReg));
-             filtro = FiltroNumeroAsiento(util().ValorTexto(MesOperativo), util().ValorTexto(Periodo), tipo);
+             const QString tipo = TipoReg.isEmpty() ? QString() : vb::Trim(suite::gUtilTextos().ValorTexto(TipoReg));
+             filtro = FiltroNumeroAsiento(suite::gUtilTextos().ValorTexto(MesOperativo),
+                                          suite::gUtilTextos().ValorTexto(Periodo), tipo);
          },
          [&] {
              db.AbrirRecordset(SentenciaMaximoAsiento(filtro), rs, &db.gCnn);

@@ -12,10 +12,8 @@
 
 namespace {
 
-const suite::UtilTextos& util() { return suite::gUtilTextos(); }
-
 QString columna(const ado::Recordset& rs, const char* nombre) {
-    return vb::Trim(util().ValorTexto(rs.Fields(QString::fromLatin1(nombre)).Value()));
+    return vb::Trim(suite::gUtilTextos().ValorTexto(rs.Fields(QString::fromLatin1(nombre)).Value()));
 }
 
 bool buscaPor(const QString& campo, const QString& valor, ado::Recordset& rs) {
@@ -23,7 +21,7 @@ bool buscaPor(const QString& campo, const QString& valor, ado::Recordset& rs) {
 }
 
 bool medio(const ado::Recordset& rs, const QString& lista, bool recorta = true) {
-    QString m = util().ValorTexto(rs.Fields(QStringLiteral("MedioDePago")).Value());
+    QString m = suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("MedioDePago")).Value());
     if (recorta) m = vb::Trim(m);
     for (const QString& codigo : lista.split(QLatin1Char(',')))
         if (m.compare(codigo, Qt::CaseInsensitive) == 0) return true;

@@ -11,16 +11,14 @@
 
 namespace {
 
-const suite::UtilTextos& util() { return suite::gUtilTextos(); }
-
 // The lists are literals: asking costs no text built. EstaEnLista trims the type.
-bool esTipo(const QString& TC, const QString& lista) { return util().EstaEnLista(TC, lista); }
+bool esTipo(const QString& TC, const QString& lista) { return suite::gUtilTextos().EstaEnLista(TC, lista); }
 
 // The types whose number is checked elsewhere or not at all: their control rows are left alone.
 const QString kTiposSinLiberar =
     QStringLiteral("OPG,PG,FC,NC,ND,NP,GF,PR,RM,TK,TKFC,FP,VJ,EEFC,EEND,EENC,IR,VS,SI,AJP,AJN,TRP");
 
-double monto(const QString& texto) { return util().TextoAMoneda(texto).toDouble(); }
+double monto(const QString& texto) { return suite::gUtilTextos().TextoAMoneda(texto).toDouble(); }
 
 // The ULTIMO column of a MAX query; Null when there is no row.
 vb::Variant ultimo(const ado::Recordset& rs) {
@@ -37,9 +35,10 @@ bool ComprobanteEnAsiento(const QString& TC, const QString& Sucursal, const QStr
     gDB().AbrirRecordset(SentenciaComprobanteEnAsiento(TCAlmacenado(TC), Sucursal, Numero, Letra, Cuenta, ConNolock),
                          rs);
     if (rs.Eof()) return false;
-    Asiento = vb::Format(util().ValorTexto(rs.Fields(QStringLiteral("Mes_Operativo")).Value()), QStringLiteral("00")) +
+    Asiento = vb::Format(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("Mes_Operativo")).Value()),
+                         QStringLiteral("00")) +
               QStringLiteral(" - ") +
-              vb::Format(util().ValorTexto(rs.Fields(QStringLiteral("numero asiento")).Value()),
+              vb::Format(suite::gUtilTextos().ValorTexto(rs.Fields(QStringLiteral("numero asiento")).Value()),
                          QStringLiteral("000000"));
     return true;
 }
@@ -62,7 +61,7 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                  db.AbrirRecordset(SentenciaMaximaIdentidad(tabla, TC4, Sucursal, Letra), rs);
                  const vb::Variant u = ultimo(rs);
                  if (u.isNull()) return;
-                 const double ultimoTomado = monto(vb::Mid(util().ValorTexto(u), 5, 8));
+                 const double ultimoTomado = monto(vb::Mid(suite::gUtilTextos().ValorTexto(u), 5, 8));
                  if (ultimoTomado >= monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
              }},
             rutina);
@@ -76,12 +75,12 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                      Numero = QStringLiteral("00000001");
                      return;
                  }
-                 Numero = ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
+                 Numero = ConDigitos(monto(suite::gUtilTextos().ValorTexto(u)) + 1, 8);
                  if (!esTipo(TC, QStringLiteral("CBFP"))) return;
                  db.AbrirRecordset(SentenciaMaximaIdentidad(QStringLiteral("V_MV_CPTE"), TC4, Sucursal, Letra), rs);
                  const vb::Variant v = ultimo(rs);
                  if (v.isNull()) return;
-                 const double ultimoTomado = monto(vb::Mid(util().ValorTexto(v), 5, 8));
+                 const double ultimoTomado = monto(vb::Mid(suite::gUtilTextos().ValorTexto(v), 5, 8));
                  if (ultimoTomado > monto(Numero)) Numero = ConDigitos(ultimoTomado + 1, 8);
              }},
             rutina);
@@ -93,7 +92,8 @@ void Obtener_Nro_Comprobante(const QString& TC, QString& Sucursal, QString& Nume
                  if (rs.Eof()) return;
                  db.AbrirRecordset(SentenciaMaximaOrdenCompra(TC4, Sucursal, Letra), rs);
                  const vb::Variant u = ultimo(rs);
-                 Numero = u.isNull() ? QStringLiteral("00000001") : ConDigitos(monto(util().ValorTexto(u)) + 1, 8);
+                 Numero = u.isNull() ? QStringLiteral("00000001")
+                                     : ConDigitos(monto(suite::gUtilTextos().ValorTexto(u)) + 1, 8);
              }},
             rutina);
     };

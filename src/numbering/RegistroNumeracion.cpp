@@ -16,12 +16,10 @@
 
 namespace {
 
-const suite::UtilTextos& util() { return suite::gUtilTextos(); }
-
 const QString kCR = QStringLiteral("\r");
 
 // A boolean text of a talonario: Null, empty and the no-words are false, any other text true.
-bool marca(const vb::Variant& v) { return !v.isNull() && TextoABooleano(util().ValorTexto(v), true); }
+bool marca(const vb::Variant& v) { return !v.isNull() && TextoABooleano(suite::gUtilTextos().ValorTexto(v), true); }
 
 // The range of the letter in the current row, each bound read once.
 struct Rango {
@@ -39,7 +37,9 @@ bool rangoLibre(const ado::Recordset& rs, const Rango& r) {
            vb::CDbl(r.desde) == 0 && vb::CDbl(r.hasta) == 0;
 }
 
-QString texto(const ado::Recordset& rs, const QString& campo) { return util().ValorTexto(rs.Fields(campo).Value()); }
+QString texto(const ado::Recordset& rs, const QString& campo) {
+    return suite::gUtilTextos().ValorTexto(rs.Fields(campo).Value());
+}
 
 }  // namespace
 
@@ -56,13 +56,14 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
     const QString L = vb::Trim(Letra);
     const QString TC4 = TCAlmacenado(TC);
 
-    const QString externoTexto = util().ValorTexto(db.DatosTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"),
-                                                                 QStringLiteral("CODIGO"), int32_t(8), QString(), true, false));
+    const QString externoTexto =
+        suite::gUtilTextos().ValorTexto(db.DatosTabla(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"),
+                                                      QStringLiteral("CODIGO"), int32_t(8), QString(), true, false));
     bool externo = !externoTexto.isEmpty() && TextoABooleano(externoTexto, true);
     bool resultado = false;
     if (externo) {
-        resultado = !(util().EstaEnLista(vb::Trim(TC), QStringLiteral("FCC,NDC,NCC")) &&
-                      util().EstaEnLista(L, QStringLiteral("R,X")));
+        resultado = !(suite::gUtilTextos().EstaEnLista(vb::Trim(TC), QStringLiteral("FCC,NDC,NCC")) &&
+                      suite::gUtilTextos().EstaEnLista(L, QStringLiteral("R,X")));
     } else {
         const QString desdeNombre = L + QStringLiteral("_NRO_DESDE");
         const QString hastaNombre = L + QStringLiteral("_NRO_HASTA");
@@ -105,8 +106,10 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
             };
             const vb::Variant& desde = rango->desde;
             const vb::Variant& hasta = rango->hasta;
-            if (v && !desde.isNull() && numero < vb::CDbl(desde)) fueraDeRango("NRO DESDE", util().ValorTexto(desde));
-            if (v && !hasta.isNull() && numero > vb::CDbl(hasta)) fueraDeRango("NRO HASTA", util().ValorTexto(hasta));
+            if (v && !desde.isNull() && numero < vb::CDbl(desde))
+                fueraDeRango("NRO DESDE", suite::gUtilTextos().ValorTexto(desde));
+            if (v && !hasta.isNull() && numero > vb::CDbl(hasta))
+                fueraDeRango("NRO HASTA", suite::gUtilTextos().ValorTexto(hasta));
             Mensaje += kCR + kCR + QStringLiteral("Verifique los datos desde la TABLA DE COMPROBANTES y vuelta a Intentarlo");
             resultado = v;
         }
@@ -139,11 +142,12 @@ bool ConsultaComprobante(QString& TC, const QString& Sistema, const QString& Suc
         L = vb::Trim(Letra);
     };
     const auto mismaSucursal = [&] {
-        return ValorNumerico(rs.Fields(L + QStringLiteral("_SUC_DEFAULT")).Value()) == util().TextoADoble(Sucursal);
+        return ValorNumerico(rs.Fields(L + QStringLiteral("_SUC_DEFAULT")).Value()) ==
+               suite::gUtilTextos().TextoADoble(Sucursal);
     };
     const auto controlDe = [&] {
         if (texto(rs, QStringLiteral("Sistema")).compare(QLatin1String("Contable"), Qt::CaseInsensitive) == 0 ||
-            RegistraControl || util().EstaEnLista(vb::Trim(TC), QStringLiteral("OC")))
+            RegistraControl || suite::gUtilTextos().EstaEnLista(vb::Trim(TC), QStringLiteral("OC")))
             Sql += SentenciaControlComprobante(TC4, Sucursal, ProximoNumero, L);
     };
     const auto mueveFila = [&] {
@@ -171,8 +175,8 @@ bool ConsultaComprobante(QString& TC, const QString& Sistema, const QString& Suc
              if (!mismaSucursal()) return;
              const vb::Variant ultimo = rs.Fields(L + QStringLiteral("_ULTIMO_NRO")).Value();
              if (!ultimo.isNull() &&
-                 util().TextoAMoneda(util().ValorTexto(ultimo)).toDouble() + 1 >
-                     util().TextoAMoneda(ProximoNumero).toDouble())
+                 suite::gUtilTextos().TextoAMoneda(suite::gUtilTextos().ValorTexto(ultimo)).toDouble() + 1 >
+                     suite::gUtilTextos().TextoAMoneda(ProximoNumero).toDouble())
                  actualiza = false;
              if (EnLote) {
                  if (actualiza && !OmiteUltimoNro)

@@ -14,11 +14,11 @@
 
 namespace {
 
-const suite::UtilTextos& util() { return suite::gUtilTextos(); }
-
 bool igual(const QString& a, const QString& b) { return vb::Trim(a).compare(vb::Trim(b), Qt::CaseInsensitive) == 0; }
 
-QString texto(const ado::Recordset& rs, const QString& campo) { return util().ValorTexto(rs.Fields(campo).Value()); }
+QString texto(const ado::Recordset& rs, const QString& campo) {
+    return suite::gUtilTextos().ValorTexto(rs.Fields(campo).Value());
+}
 
 QString posicion(double valor) { return valor == 0 ? QStringLiteral("00000001") : ConDigitos(valor, 8); }
 
@@ -52,7 +52,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
 
     EjecutaPasos({
         [&] {
-            if (!util().EstaEnLista(tipo, QStringLiteral("OT,FC,NC,ND")) || !vb::Trim(Sucursal).isEmpty()) return;
+            if (!suite::gUtilTextos().EstaEnLista(tipo, QStringLiteral("OT,FC,NC,ND")) || !vb::Trim(Sucursal).isEmpty())
+                return;
             if (!AbrirRegistro(QStringLiteral("TA_Usuarios"), gGlobales().gUsuarioLogeado, QStringLiteral("Nombre"),
                                &usuario, 8))
                 return;
@@ -97,7 +98,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
             QString L, ultimoNombre, hastaNombre;
             while (!sinTalonarios && !elegido && !rs.Eof()) {
                 const vb::Variant letras = rs.Fields(QStringLiteral("Letras")).Value();
-                const QString letrasTexto = util().ValorTexto(letras);
+                const QString letrasTexto = suite::gUtilTextos().ValorTexto(letras);
                 if (!letras.isNull() && !esOT &&
                     vb::InStr(letrasTexto, vb::Trim(Letra), vb::vbTextCompare) == 0)
                     Letra = vb::Left(letrasTexto, 1);
@@ -119,8 +120,9 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                         sucursalRespaldo = ConDigitos(sucursal, 4);
                         numeroRespaldo = posicion(ValorNumerico(ultimo));
                         const bool otraSucursal =
-                            util().EstaEnLista(tipo, QStringLiteral("FP,FC,NC,ND,OT,PR")) &&
-                            !vb::Trim(Sucursal).isEmpty() && sucursal != util().TextoADoble(vb::Trim(Sucursal));
+                            suite::gUtilTextos().EstaEnLista(tipo, QStringLiteral("FP,FC,NC,ND,OT,PR")) &&
+                            !vb::Trim(Sucursal).isEmpty() &&
+                            sucursal != suite::gUtilTextos().TextoADoble(vb::Trim(Sucursal));
                         if (!otraSucursal) {
                             Sucursal = sucursalRespaldo;
                             Numero = numeroRespaldo;

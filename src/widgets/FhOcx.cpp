@@ -7,12 +7,12 @@
 
 namespace {
 
-std::function<QDate()>& reloj() {
+std::function<QDate()>& relojFechas() {
     static std::function<QDate()> f;
     return f;
 }
 
-QDate hoy() { return reloj() ? reloj()() : vb::Date().date(); }
+QDate hoy() { return relojFechas() ? relojFechas()() : vb::Date().date(); }
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 
@@ -41,7 +41,7 @@ QStringList PeriodosFhOcx() {
             QStringLiteral("Mes Pasado"),    QStringLiteral("Año pasado"),    QStringLiteral("Todo")};
 }
 
-void SetHoyFhOcx(std::function<QDate()> f) { reloj() = std::move(f); }
+void SetHoyFhOcx(std::function<QDate()> f) { relojFechas() = std::move(f); }
 
 std::optional<RangoFechas> RangoPeriodo(const QString& periodo, const QDate& hoy) {
     const QString p = periodo.trimmed();

@@ -10,13 +10,13 @@
 
 namespace {
 
-RelojMilisegundos& reloj() {
+RelojMilisegundos& relojMensaje() {
     static RelojMilisegundos r;
     return r;
 }
 
 int64_t ahora() {
-    if (reloj()) return reloj()();
+    if (relojMensaje()) return relojMensaje()();
     static QElapsedTimer desde;
     if (!desde.isValid()) desde.start();
     return desde.elapsed();
@@ -24,7 +24,7 @@ int64_t ahora() {
 
 }  // namespace
 
-void SetRelojMensajeTemporal(RelojMilisegundos r) { reloj() = std::move(r); }
+void SetRelojMensajeTemporal(RelojMilisegundos r) { relojMensaje() = std::move(r); }
 
 FrmMsgBox::FrmMsgBox() : vb::Form(QStringLiteral("FrmMsgBox")) {
     SetCaption(QStringLiteral("Aviso al operador"));
@@ -76,7 +76,7 @@ void FrmMsgBox::Form_Activate() {
     try {
         while (ahora() - inicio < plazo) {
             vb::DoEvents();
-            if (!reloj()) QThread::msleep(10);
+            if (!relojMensaje()) QThread::msleep(10);
         }
     } catch (const vb::Error&) {
         // An error ends the wait silently and leaves the box to its button.

@@ -15,7 +15,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 class DatosLibroIVATest : public FormTest {
 protected:

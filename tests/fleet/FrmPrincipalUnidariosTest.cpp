@@ -62,7 +62,7 @@ protected:
 };
 
 // Replaces a box's text as the operator does.
-void escribe(FormDriver& d, vb::TextBox& caja, const QString& texto) {
+void reemplazaTexto(FormDriver& d, vb::TextBox& caja, const QString& texto) {
     d.focus(caja);
     d.key(caja, vb::vbKeyHome);
     d.key(caja, vb::vbKeyEnd, vb::vbShiftMask);
@@ -76,10 +76,10 @@ TEST_F(Principal, StartsThroughTheLoginOnTheFleet) {
     // Started without a string: the operator logs in through the connection dialog.
     op.modal(FormDriver::modal([](FormDriver& d) {
         auto& a = d.form<frmAcceso>();
-        escribe(d, a.TxtUserId, "OPERADOR");
-        escribe(d, a.TxtUserPassword, "operador");
-        escribe(d, a.TxtDbName, "EMPRESA");
-        escribe(d, a.TxtServidor, ado::embeddedServer());
+        reemplazaTexto(d, a.TxtUserId, "OPERADOR");
+        reemplazaTexto(d, a.TxtUserPassword, "operador");
+        reemplazaTexto(d, a.TxtDbName, "EMPRESA");
+        reemplazaTexto(d, a.TxtServidor, ado::embeddedServer());
         d.key(a.TxtServidor, vb::vbKeyReturn);
         d.key(vb::vbKeyReturn);
     }));

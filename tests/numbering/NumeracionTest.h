@@ -9,7 +9,7 @@
 #include <ostream>
 
 // Failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 class NumeracionTest : public BaseDemoTest {
 protected:

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 TEST(SentenciasNumeracion, GoldenTexts) {
     const QString ff = QString(QChar(0xFF));

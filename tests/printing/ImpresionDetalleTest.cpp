@@ -7,12 +7,6 @@
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
 
-namespace {
-
-QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("printing/") + nombre); }
-
-}  // namespace
-
 class ImpresionDetalleTest : public ImpresionTest {
 protected:
     // Stages and prints the voucher as the voucher print entry does.

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 // A committed reference text under the test fixtures ("printing/FCC-A.txt"); empty when there is none.
 inline QString ReferenciaFixture(const QString& ruta) {
@@ -22,6 +22,9 @@ inline QString ReferenciaFixture(const QString& ruta) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll());
 }
+
+// A committed reference text of these tests ("FCC-A.txt").
+inline QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("printing/") + nombre); }
 
 class ImpresionTest : public BaseDemoTest {
 protected:

@@ -18,12 +18,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace {
-
-QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("printing/") + nombre); }
-
-}  // namespace
-
 class ImprimirComprobanteTest : public ImpresionTest {
 protected:
     void TearDown() override {

@@ -8,7 +8,7 @@
 
 namespace {
 
-vb::Regional conPunto() {
+vb::Regional puntoDecimal() {
     vb::Regional r;
     r.decimalSeparator = u'.';
     r.thousandsSeparator = u',';
@@ -52,7 +52,7 @@ TEST(NumeroALetras, WholeNumbersInWords) {
         {"abc", "cero"},
         {"", "cero"},
     };
-    for (const vb::Regional& r : {vb::Regional::argentina(), conPunto()}) {
+    for (const vb::Regional& r : {vb::Regional::argentina(), puntoDecimal()}) {
         const vb::Regional::Scope scope(r);
         for (const auto& c : casos)
             EXPECT_EQ(EnteroALetras(QString::fromLatin1(c.numero)), QString::fromUtf8(c.letras))
@@ -78,7 +78,7 @@ TEST(NumeroALetras, AmountsWithCurrencyAndCentsUnderEitherSeparator) {
         {"1000000000000,50", true, "un billón Pesos con 50/100"},
         {"abc", true, "cero Pesos con 00/100"},
     };
-    for (const vb::Regional& r : {vb::Regional::argentina(), conPunto()}) {
+    for (const vb::Regional& r : {vb::Regional::argentina(), puntoDecimal()}) {
         const vb::Regional::Scope scope(r);
         for (const auto& c : casos) {
             const QString importe = QString::fromLatin1(c.importe).replace(QLatin1Char(','), r.decimalSeparator);
@@ -89,7 +89,7 @@ TEST(NumeroALetras, AmountsWithCurrencyAndCentsUnderEitherSeparator) {
     }
     // The other separator is the workstation's thousands separator, never a decimal one.
     {
-        const vb::Regional::Scope scope(conPunto());
+        const vb::Regional::Scope scope(puntoDecimal());
         EXPECT_EQ(NumeroALetras(QStringLiteral("1234,56"), 0, pesos),
                   "ciento veintitres mil cuatrocientos cincuenta y seis Pesos con 00/100");
     }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 TEST(SentenciasImpresion, VoucherSetFilterByRule) {
     // A single voucher: the upper bound repeats the identity with the complement " 0" (leading blank).

@@ -9,7 +9,7 @@
 
 namespace {
 
-vb::Currency M(const char* s) { return vb::Currency::parse(QString::fromLatin1(s)); }
+vb::Currency importe(const char* s) { return vb::Currency::parse(QString::fromLatin1(s)); }
 
 vb::Regional PuntoDecimal() {
     vb::Regional r;
@@ -24,9 +24,9 @@ using FormulasRecibo = ProcessTest;
 
 TEST_F(FormulasRecibo, ReceiptListUnderBothWorkstations) {
     TotalesRecibo t;
-    t.Cpte = M("1200");
-    t.Aplicado = M("1200");
-    t.MP = M("1500");
+    t.Cpte = importe("1200");
+    t.Aplicado = importe("1200");
+    t.MP = importe("1500");
     const QString letras = QStringLiteral("mil quinientos  Pesos  con 00/100");
     const QStringList esperadoComa = {
         "inicial",
@@ -85,10 +85,10 @@ TEST_F(FormulasRecibo, ClosingFigureAndSharedTotals) {
     };
     for (const Caso& c : casos) {
         TotalesRecibo t;
-        t.MP = M(c.mp);
-        t.Aplicado = M(c.aplicado);
-        t.RetIVA = M(c.retIva);
-        t.RetOtra = M(c.retOtra);
+        t.MP = importe(c.mp);
+        t.Aplicado = importe(c.aplicado);
+        t.RetIVA = importe(c.retIva);
+        t.RetOtra = importe(c.retOtra);
         QStringList f = {""};
         EscribeFormulasRecibo(f, c.tc, t, "", "");
         ASSERT_EQ(f.size(), 13) << c.tc;
@@ -101,16 +101,16 @@ TEST_F(FormulasRecibo, ClosingFigureAndSharedTotals) {
 
 TEST_F(FormulasRecibo, EveryTotalGoesToItsFormula) {
     TotalesRecibo t;
-    t.Cpte = M("1");
-    t.Aplicado = M("2");
-    t.Saldo = M("3");
-    t.MP = M("4");
-    t.RetGanancias = M("5");
-    t.RetIVA = M("6");
-    t.RetIBrtos = M("7");
-    t.RetSUSS = M("8");
-    t.Descuentos = M("9");
-    t.RetOtra = M("0.004");  // rounds away in print, but still counts in the advance
+    t.Cpte = importe("1");
+    t.Aplicado = importe("2");
+    t.Saldo = importe("3");
+    t.MP = importe("4");
+    t.RetGanancias = importe("5");
+    t.RetIVA = importe("6");
+    t.RetIBrtos = importe("7");
+    t.RetSUSS = importe("8");
+    t.Descuentos = importe("9");
+    t.RetOtra = importe("0.004");  // rounds away in print, but still counts in the advance
     QStringList f;
     EscribeFormulasRecibo(f, "OPG", t, "Pago a cuenta de O'Neill \"SA\"", "");
     const QStringList esperado = {

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString referencia(const QString& nombre) { return ReferenciaFixture(QStringLiteral("receipts/") + nombre); }
+QString referenciaRecibo(const QString& nombre) { return ReferenciaFixture(QStringLiteral("receipts/") + nombre); }
 
 // Compares a printout with its committed reference (UNIDARIOS_ESCRIBE_REFERENCIA writes it anew).
 void comoReferencia(const QString& impreso, const QString& nombre) {
@@ -24,7 +24,7 @@ void comoReferencia(const QString& impreso, const QString& nombre) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(impreso.toUtf8());
     }
-    EXPECT_EQ(impreso, referencia(nombre));
+    EXPECT_EQ(impreso, referenciaRecibo(nombre));
 }
 
 // The named value lines of a printed receipt or payment order: who ("Cliente:" or "Proveedor:"), number and date,

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 TEST(SentenciasCierreRecibo, OtherVouchersByKind) {
     EXPECT_EQ(SentenciaOtrosComprobantes("cb", "000100000007X", ""),

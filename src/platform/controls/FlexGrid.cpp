@@ -1,5 +1,7 @@
 #include "platform/controls/FlexGrid.h"
 
+#include "platform/controls/ControlErrors.h"
+
 #include "platform/ado/Recordset.h"
 #include "platform/vb/Conversions.h"
 
@@ -26,8 +28,6 @@ constexpr int DefaultColPixels = 64;
 
 void invalidRow() { vb::raise(30009, QStringLiteral("Valor de Row no válido")); }
 void invalidCol() { vb::raise(30010, QStringLiteral("Valor de Col no válido")); }
-void badIndex() { vb::raise(381, QStringLiteral("Índice de matriz de propiedades no válido")); }
-void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
 
 // The tick of a tick-box cell: -1 when the cell is not one (a "q" in any other font is a letter).
 int tickOf(const QString& text, const QString& fontName) {
@@ -150,11 +150,11 @@ void FlexGrid::changeEvent(QEvent* e) {
 }
 
 void FlexGrid::checkRow(int row) const {
-    if (row < 0 || row >= rowCount()) badIndex();
+    if (row < 0 || row >= rowCount()) err::invalidPropertyIndex();
 }
 
 void FlexGrid::checkCol(int col) const {
-    if (col < 0 || col >= columnCount()) badIndex();
+    if (col < 0 || col >= columnCount()) err::invalidPropertyIndex();
 }
 
 QTableWidgetItem* FlexGrid::cell(int row, int col) {
@@ -180,7 +180,7 @@ int FlexGrid::Rows() const {
 
 void FlexGrid::SetRows(int rows) {
     touch();
-    if (rows < 0) invalidValue();
+    if (rows < 0) err::invalidPropertyValue();
     setRowCount(rows);
     fixedRows_ = std::min(fixedRows_, rows);
     const int last = std::max(0, rows - 1);
@@ -196,7 +196,7 @@ int FlexGrid::Cols() const {
 
 void FlexGrid::SetCols(int cols) {
     touch();
-    if (cols < 0) invalidValue();
+    if (cols < 0) err::invalidPropertyValue();
     const int before = columnCount();
     setColumnCount(cols);
     for (int c = before; c < cols; ++c) setColumnWidth(c, DefaultColPixels);
@@ -215,7 +215,7 @@ int FlexGrid::FixedRows() const {
 
 void FlexGrid::SetFixedRows(int rows) {
     touch();
-    if (rows < 0 || rows > rowCount()) invalidValue();
+    if (rows < 0 || rows > rowCount()) err::invalidPropertyValue();
     fixedRows_ = rows;
     viewport()->update();
 }
@@ -227,7 +227,7 @@ int FlexGrid::FixedCols() const {
 
 void FlexGrid::SetFixedCols(int cols) {
     touch();
-    if (cols < 0 || cols > columnCount()) invalidValue();
+    if (cols < 0 || cols > columnCount()) err::invalidPropertyValue();
     fixedCols_ = cols;
     viewport()->update();
 }
@@ -322,7 +322,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
 QString FlexGrid::TextArray(int index) const {
     touch();
     const int cols = columnCount();
-    if (index < 0 || cols == 0 || index >= rowCount() * cols) badIndex();
+    if (index < 0 || cols == 0 || index >= rowCount() * cols) err::invalidPropertyIndex();
     const QTableWidgetItem* it = item(index / cols, index % cols);
     return it ? it->text() : QString();
 }
@@ -355,7 +355,7 @@ int FlexGrid::FillStyle() const {
 
 void FlexGrid::SetFillStyle(int style) {
     touch();
-    if (style != flexFillSingle && style != flexFillRepeat) invalidValue();
+    if (style != flexFillSingle && style != flexFillRepeat) err::invalidPropertyValue();
     fillStyle_ = style;
 }
 
@@ -386,13 +386,13 @@ void FlexGrid::SetCellFontName(const QString& name) {
 
 void FlexGrid::SetCellFontSize(double points) {
     touch();
-    if (points <= 0) invalidValue();
+    if (points <= 0) err::invalidPropertyValue();
     for (const auto& [r, c] : targets()) cell(r, c)->setData(FontSizeRole, points);
 }
 
 void FlexGrid::SetCellAlignment(int alignment) {
     touch();
-    if (alignment < 0 || alignment > flexAlignGeneral) invalidValue();
+    if (alignment < 0 || alignment > flexAlignGeneral) err::invalidPropertyValue();
     for (const auto& [r, c] : targets()) cell(r, c)->setData(AlignmentRole, alignment);
 }
 
@@ -408,7 +408,7 @@ int FlexGrid::ColWidth(int col) const {
 void FlexGrid::SetColWidth(int col, int twips) {
     touch();
     checkCol(col);
-    if (twips < -1) invalidValue();
+    if (twips < -1) err::invalidPropertyValue();
     if (twips == -1) {
         colTwips_.remove(col);
         setColumnWidth(col, DefaultColPixels);
@@ -425,7 +425,7 @@ int FlexGrid::RowHeightMin() const {
 
 void FlexGrid::SetRowHeightMin(int twips) {
     touch();
-    if (twips < 0) invalidValue();
+    if (twips < 0) err::invalidPropertyValue();
     rowHeightMin_ = twips;
     resetRowHeights();
 }

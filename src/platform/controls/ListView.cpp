@@ -1,13 +1,13 @@
 #include "platform/controls/ListView.h"
 
+#include "platform/controls/ControlErrors.h"
+
 #include <QHeaderView>
 
 namespace vb {
 
 namespace {
 constexpr int DefaultColumnTwips = 1440;
-[[noreturn]] void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
-[[noreturn]] void badIndex() { vb::raise(35600, QStringLiteral("Índice fuera de los límites")); }
 }  // namespace
 
 // Columns
@@ -21,7 +21,7 @@ int ColumnHeader::Width() const {
 }
 
 void ColumnHeader::SetWidth(int twips) {
-    if (twips < 0) invalidValue();
+    if (twips < 0) err::invalidPropertyValue();
     twips_ = twips;
     view_.setColumnWidth(index_ - 1, TwipsToPixels(twips));
 }
@@ -37,7 +37,7 @@ int ColumnHeader::Left() const {
 int ListItem::Index() const { return view_.indexOfTopLevelItem(const_cast<ListItem*>(this)) + 1; }
 
 void ListItem::checkSub(int i) const {
-    if (i < 1 || i >= std::max(1, view_.ColumnHeadersCount())) invalidValue();
+    if (i < 1 || i >= std::max(1, view_.ColumnHeadersCount())) err::invalidPropertyValue();
 }
 
 QString ListItem::SubItems(int i) const {
@@ -125,7 +125,7 @@ ListView::ListView(QWidget* container, const QString& name) : Ctl<QTreeWidget>(c
 ListView::~ListView() = default;
 
 void ListView::SetView(int view) {
-    if (view != lvwReport) invalidValue();
+    if (view != lvwReport) err::invalidPropertyValue();
 }
 
 void ListView::ColumnHeadersClear() {
@@ -139,7 +139,7 @@ ColumnHeader& ListView::ColumnHeadersAdd(int index, const QString& /*key*/, cons
     touch();
     const int count = int(headers_.size());
     if (index == -1) index = count + 1;
-    if (index < 1 || index > count + 1) badIndex();
+    if (index < 1 || index > count + 1) err::indexOutOfBounds();
     const int column = index - 1;
     if (count > 0) {
         // Columns after the new one move right, with their texts.
@@ -166,7 +166,7 @@ int ListView::ColumnHeadersCount() const {
 
 ColumnHeader& ListView::ColumnHeaders(int i) const {
     touch();
-    if (i < 1 || i > int(headers_.size())) badIndex();
+    if (i < 1 || i > int(headers_.size())) err::indexOutOfBounds();
     return *headers_[i - 1];
 }
 
@@ -179,7 +179,7 @@ ListItem& ListView::ListItemsAdd(int index, const QString& key, const QString& t
     touch();
     const int count = topLevelItemCount();
     if (index == -1) index = count + 1;
-    if (index < 1 || index > count + 1) badIndex();
+    if (index < 1 || index > count + 1) err::indexOutOfBounds();
     if (!key.isEmpty())
         for (int i = 0; i < count; ++i)
             if (static_cast<ListItem*>(topLevelItem(i))->key_ == key)
@@ -200,7 +200,7 @@ int ListView::ListItemsCount() const {
 
 ListItem& ListView::ListItems(int i) const {
     touch();
-    if (i < 1 || i > topLevelItemCount()) badIndex();
+    if (i < 1 || i > topLevelItemCount()) err::indexOutOfBounds();
     return *static_cast<ListItem*>(topLevelItem(i - 1));
 }
 
@@ -248,7 +248,7 @@ int ListView::SortKey() const {
 
 void ListView::SetSortKey(int key) {
     touch();
-    if (key < 0) invalidValue();
+    if (key < 0) err::invalidPropertyValue();
     sortKey_ = key;
     if (sorted_) sortNow();
 }
@@ -260,7 +260,7 @@ int ListView::SortOrder() const {
 
 void ListView::SetSortOrder(int order) {
     touch();
-    if (order != lvwAscending && order != lvwDescending) invalidValue();
+    if (order != lvwAscending && order != lvwDescending) err::invalidPropertyValue();
     sortOrder_ = order;
     if (sorted_) sortNow();
 }

@@ -1,5 +1,7 @@
 #include "platform/controls/ReportControl.h"
 
+#include "platform/controls/ControlErrors.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,10 +11,6 @@
 #include <algorithm>
 
 namespace vb {
-
-namespace {
-[[noreturn]] void badIndex() { vb::raise(381, QStringLiteral("Índice de matriz de propiedades no válido")); }
-}  // namespace
 
 // A column with choices edits with a drop-down (typing allowed only with AllowEdit); the others with a text box.
 class ReportControl::Delegate : public QStyledItemDelegate {
@@ -78,11 +76,11 @@ ReportControl::ReportControl(QWidget* container, const QString& name) : Ctl<QTab
 }
 
 void ReportControl::checkRow(int row) const {
-    if (row < 0 || row >= records_.size()) badIndex();
+    if (row < 0 || row >= records_.size()) err::invalidPropertyIndex();
 }
 
 void ReportControl::checkCol(int col) const {
-    if (col < 0 || col >= columns_.size()) badIndex();
+    if (col < 0 || col >= columns_.size()) err::invalidPropertyIndex();
 }
 
 int ReportControl::AddColumn(int index, const QString& caption, int width, bool resizable) {

@@ -1,10 +1,8 @@
 #include "platform/controls/TreeView.h"
 
-namespace vb {
+#include "platform/controls/ControlErrors.h"
 
-namespace {
-[[noreturn]] void invalidValue() { vb::raise(380, QStringLiteral("El valor de la propiedad no es válido")); }
-}  // namespace
+namespace vb {
 
 int Node::Index() const { return int(view_.nodes_.indexOf(const_cast<Node*>(this))) + 1; }
 
@@ -74,7 +72,7 @@ Node& TreeView::NodesAdd(const QString& relative, int relationship, const QStrin
     if (!key.isEmpty())
         for (Node* n : std::as_const(nodes_))
             if (n->key_ == key) vb::raise(35602, QStringLiteral("La clave no es única en la colección"));
-    if (relationship < tvwFirst || relationship > tvwChild) invalidValue();
+    if (relationship < tvwFirst || relationship > tvwChild) err::invalidPropertyValue();
 
     quiet_ = true;
     auto* node = new Node(*this, key);
@@ -148,7 +146,7 @@ int TreeView::LineStyle() const {
 
 void TreeView::SetLineStyle(int style) {
     touch();
-    if (style != tvwTreeLines && style != tvwRootLines) invalidValue();
+    if (style != tvwTreeLines && style != tvwRootLines) err::invalidPropertyValue();
     lineStyle_ = style;
     setRootIsDecorated(style == tvwRootLines);
 }
@@ -160,7 +158,7 @@ int TreeView::Style() const {
 
 void TreeView::SetStyle(int style) {
     touch();
-    if (style < 0 || style > 7) invalidValue();
+    if (style < 0 || style > 7) err::invalidPropertyValue();
     style_ = style;
 }
 

@@ -1050,7 +1050,7 @@ struct Fn {
     bool deterministic;
 };
 
-const Fn functions[] = {
+const Fn kFunctions[] = {
     {"tsql_add", 2, fnAdd, true}, {"tsql_sub", 2, fnSub, true}, {"tsql_div", 2, fnDiv, true},
     {"tsql_mod", 2, fnMod, true}, {"tsql_div_money", 2, fnDivMoney, true}, {"tsql_date_text", 2, fnDateText, true},
     {"tsql_eq_empty", 1, fnEqEmpty, true}, {"tsql_ne_empty", 1, fnNeEmpty, true},
@@ -1107,7 +1107,7 @@ void registerRuntime(sqlite3* db, SessionState* s) {
     sqlite3_create_collation_v2(db, TextCollation, SQLITE_UTF8, nullptr, ciAs, nullptr);
     sqlite3_create_collation_v2(db, DateCollation, SQLITE_UTF8, nullptr, dateCollation, nullptr);
     sqlite3_create_collation_v2(db, ExprCollation, SQLITE_UTF8, nullptr, exprCollation, nullptr);
-    for (const Fn& f : functions)
+    for (const Fn& f : kFunctions)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
                                    f.f, nullptr, nullptr, nullptr);
     for (const Fn& f : sessionFunctions)

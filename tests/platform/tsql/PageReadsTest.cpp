@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct PageCase {
     const char* what;
     const char* table;
     const char* key;
@@ -21,7 +21,7 @@ struct Case {
     const char* tiesByKey = nullptr;  // the order the page is read in when `order` may tie rows
 };
 
-const Case cases[] = {
+const PageCase pageCases[] = {
     {"key order", "AUX_PAGINA", "ID", "", "", "ID", true},
     {"date then key", "AUX_PAGINA", "ID", "", "", "FECHA, ID", true},
     {"date descending then a unique code", "AUX_PAGINA", "ID", "", "", "FECHA DESC, [CODIGO]", true},
@@ -76,7 +76,7 @@ protected:
     }
 
     // The grid's page statement; `asWritten` puts the NOT IN condition in parentheses, which runs it as it stands.
-    static QString page(const Case& c, int skip, const QString& marker, bool asWritten) {
+    static QString page(const PageCase& c, int skip, const QString& marker, bool asWritten) {
         const QLatin1String order(asWritten && c.tiesByKey ? c.tiesByKey : c.order);
         QString notIn = QStringLiteral("%1 NOT IN (SELECT TOP %2 %1 FROM %3 %4  ORDER BY %5  )")
                             .arg(QLatin1String(c.key))
@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_P(PageReadsTest, GivesTheRowsOfTheStatementAsWritten) {
-    const Case& c = cases[GetParam()];
+    const PageCase& c = pageCases[GetParam()];
     for (int skip : skips) {
         SCOPED_TRACE(skip);
         const QString marker = QStringLiteral("Pag%1_%2").arg(GetParam()).arg(skip);
@@ -132,12 +132,12 @@ TEST_P(PageReadsTest, GivesTheRowsOfTheStatementAsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageReadsTest, ::testing::Range(size_t(0), std::size(cases)),
-                         [](const auto& info) { return caseName(info.param, cases[info.param].what); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageReadsTest, ::testing::Range(size_t(0), std::size(pageCases)),
+                         [](const auto& info) { return caseName(info.param, pageCases[info.param].what); });
 
 // Paged by date alone, with eight rows on most dates, every row is shown once.
 TEST_F(PageReadsTest, TiedPagesShowEveryRowOnce) {
-    const Case& c = cases[7];
+    const PageCase& c = pageCases[7];
     ASSERT_STREQ(c.order, "FECHA");
     QStringList ids;
     for (int skip = 0; skip < 35; skip += 7)
@@ -151,7 +151,7 @@ TEST_F(PageReadsTest, TiedPagesShowEveryRowOnce) {
 // connection, also inside IF or BEGIN...END: a code repeated across the page's edge afterwards is skipped as NOT IN
 // skips it, both rows.
 TEST_F(PageReadsTest, AnIndexDroppedElsewhereEndsTheRewrite) {
-    const Case& c = cases[3];
+    const PageCase& c = pageCases[3];
     const QStringList wrappers = {QStringLiteral("%1"), QStringLiteral("IF 1 = 1 %1"), QStringLiteral("BEGIN %1 END")};
     auto statement = [&](int w) { return wrappers[w].arg(page(c, 7, QStringLiteral("PagCodigo%1").arg(w), false)); };
     for (int w = 0; w < wrappers.size(); ++w) {

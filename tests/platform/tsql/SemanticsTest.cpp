@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Case {
+struct SemanticCase {
     const char* rule;
     const char* query;
     const char* expected;  // show() of the first value, or "#n" for a failure with native error n
     int adoType;           // of the first column; 0 when the case is not about the type
 };
 
-const Case cases[] = {
+const SemanticCase semanticCases[] = {
     // Money in expressions: money by type precedence, exact to four decimals.
     {"money times int is money", "SELECT Importe * 3 FROM MV_ASIENTOSCCOSTO WHERE NUMERO = '00000003'", "0.3", 6},
     {"money times money is money", "SELECT Importe * Importe FROM MV_ASIENTOSCCOSTO WHERE NUMERO = '00000001'",
@@ -93,9 +93,9 @@ const Case cases[] = {
     {"SUM of decimal is decimal", "SELECT SUM(CANTIDAD) FROM AUX_MV_CPTE", "2.5", 131},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const SemanticCase& c, std::ostream* os) { *os << c.rule; }
 
-class Semantics : public TsqlTest, public ::testing::WithParamInterface<Case> {
+class Semantics : public TsqlTest, public ::testing::WithParamInterface<SemanticCase> {
 protected:
     void SetUp() override {
         TsqlTest::SetUp();
@@ -111,11 +111,11 @@ protected:
 };
 
 TEST_P(Semantics, GivesSqlServersAnswer) {
-    const Case& c = GetParam();
+    const SemanticCase& c = GetParam();
     expectAnswer(c.rule, c.query, c.expected, c.adoType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tsql, Semantics, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Tsql, Semantics, ::testing::ValuesIn(semanticCases),
                          [](const auto& info) { return caseName(info.index, info.param.rule); });
 
 TEST_F(TsqlTest, ExpressionColumnsCarryTheirScale) {

@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 // A user control with its own box and control-level key preview.
 class UcPrueba : public vb::UserControl {

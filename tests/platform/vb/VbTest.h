@@ -10,7 +10,7 @@
 #include <ostream>
 
 // Texts in failure messages as text, not as code units.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringGtest.h"
 
 class VbTest : public ::testing::Test {
 protected:
