@@ -20,7 +20,14 @@ CREATE TABLE dbo.MA_CUENTAS (
     TITULO int NOT NULL CONSTRAINT DF_MA_CUENTAS_TITULO DEFAULT (0),
     MEDIODEPAGO varchar(2) NULL,
     TIPOVISTA varchar(2) NULL,
-    CAJAYBANCO int NOT NULL CONSTRAINT DF_MA_CUENTAS_CAJAYBANCO DEFAULT (0)
+    CAJAYBANCO int NOT NULL CONSTRAINT DF_MA_CUENTAS_CAJAYBANCO DEFAULT (0),
+    -- Journal rules: written off, blocked, fixed assets, adjustment accounts (0 unless set).
+    DADA_DE_BAJA int NULL CONSTRAINT DF_MA_CUENTAS_DADA_DE_BAJA DEFAULT (0),
+    BLOQUEO int NULL CONSTRAINT DF_MA_CUENTAS_BLOQUEO DEFAULT (0),
+    BIENES int NULL CONSTRAINT DF_MA_CUENTAS_BIENES DEFAULT (0),
+    AJUSTE int NULL CONSTRAINT DF_MA_CUENTAS_AJUSTE DEFAULT (0),
+    -- Copy-book titles.
+    DV varchar(1) NULL
 )
 GO
 -- Accounts each user group may see (the confidential form of SS_MA_CUENTAS joins it).
@@ -84,6 +91,15 @@ CREATE TABLE dbo.MV_ASIENTOS (
     AJUSTE_HASTA datetime NULL,
     CONCILIADO int NOT NULL CONSTRAINT DF_MV_ASIENTOS_CONCILIADO DEFAULT (0),
     ESTADO int NULL,
+    -- Receipts and payment orders: own cheques, bank vouchers and cards.
+    ChPropio bit NULL,
+    NROCOMPROBANTEBANCARIO varchar(30) NULL,
+    tj_observaciones varchar(100) NULL,
+    IdBanco varchar(10) NULL,
+    vencimiento datetime NULL,
+    TJ_NroCupon varchar(30) NULL,
+    TJ_NroSocio varchar(30) NULL,
+    TJ_cuotas int NULL,
     -- An entry number is given once per month, period and subdiary: two workstations that read the same next
     -- number collide here (duplicate key) and the second one renumbers.
     CONSTRAINT UQ_MV_ASIENTOS_NUMERO UNIQUE (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA)

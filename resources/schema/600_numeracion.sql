@@ -73,6 +73,24 @@ CREATE TABLE dbo.TA_COMPROBANTES (
     M_SUC_DEFAULT int NULL,
     M_ULTIMO_NRO int NULL,
     FECHAHORA_MODIFICACION datetime NULL,
+    -- The letters a type of another system uses, whether its numbers move on over a duplicate, and each letter's
+    -- range.
+    LETRAS varchar(7) NULL,
+    MODIFICANUMERACION varchar(5) NULL,
+    A_NRO_DESDE int NULL,
+    A_NRO_HASTA int NULL,
+    B_NRO_DESDE int NULL,
+    B_NRO_HASTA int NULL,
+    C_NRO_DESDE int NULL,
+    C_NRO_HASTA int NULL,
+    E_NRO_DESDE int NULL,
+    E_NRO_HASTA int NULL,
+    R_NRO_DESDE int NULL,
+    R_NRO_HASTA int NULL,
+    X_NRO_DESDE int NULL,
+    X_NRO_HASTA int NULL,
+    M_NRO_DESDE int NULL,
+    M_NRO_HASTA int NULL,
     CONSTRAINT PK_TA_COMPROBANTES PRIMARY KEY (CODIGO, SISTEMA, TALONARIO)
 )
 GO

@@ -33,7 +33,9 @@ CREATE TABLE dbo.AUX_MV_CPTE (
     COLUMNA16 varchar(255) NULL,
     COLUMNA17 varchar(255) NULL,
     CANTIDAD_ORIGEN decimal(18,4) NULL,
-    IDARTICULO varchar(30) NULL
+    IDARTICULO varchar(30) NULL,
+    -- The copy a row belongs to (1 for the first; copies 2 to n repeat its rows).
+    COPIA int NULL CONSTRAINT DF_AUX_MV_CPTE_COPIA DEFAULT (1)
 )
 GO
 CREATE INDEX IX_AUX_MV_CPTE_USUARIO ON dbo.AUX_MV_CPTE (Usuario, TC, IdComprobante)
@@ -94,6 +96,28 @@ CREATE TABLE dbo.V_MV_CPTE (
     TOTAL money NULL,
     MONEDA varchar(4) NULL,
     OBSERVACIONES varchar(255) NULL,
+    -- The amount (the staging's amount in words, receipts), the electronic voucher's code and the customer's document.
+    IMPORTE money NULL,
+    CODCPTEAFIP int NULL,
+    DOCUMENTOTIPO varchar(4) NULL,
+    DOCUMENTONUMERO varchar(20) NULL,
+    -- The voucher it was made from.
+    ComprobanteOrigen varchar(13) NULL,
+    TcOrigen varchar(4) NULL,
+    -- Withholdings and discount.
+    RetGan_Importe money NULL,
+    RetIVA_importe money NULL,
+    RETIBR_Importe money NULL,
+    ImpDescuento1 money NULL,
+    retsuss_importe money NULL,
+    -- Kitchen tickets: table number, waiter, customer's name.
+    transporte varchar(50) NULL,
+    IdVendedor varchar(4) NULL,
+    Nombre varchar(100) NULL,
+    -- HTML ledger reports: account, user, annulled.
+    CUENTA varchar(15) NULL,
+    USUARIO varchar(50) NULL,
+    ANULADA bit NULL,
     CONSTRAINT UQ_V_MV_CPTE UNIQUE (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 )
 GO
@@ -112,15 +136,20 @@ CREATE TABLE dbo.V_MV_CPTE_ELECTRONICOS (
     CONSTRAINT PK_V_MV_CPTE_ELECTRONICOS PRIMARY KEY (TC, IDCOMPROBANTE)
 )
 GO
--- Observations of a voucher: TIPO 'EN' header, 'PP' footer; RENGLON orders them.
+-- Observations of a voucher: TIPO_OBS (as the suite's view names the kind) 'EN' header, 'PP' footer, 'OC' other
+-- concepts with their amounts and trip; RENGLON orders them.
 CREATE TABLE dbo.V_MV_CPTE_Observ (
     ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_V_MV_CPTE_Observ PRIMARY KEY,
     TC varchar(4) NOT NULL,
     IDCOMPROBANTE varchar(13) NOT NULL,
     IDCOMPLEMENTO int NOT NULL CONSTRAINT DF_V_MV_CPTE_Observ_IDCOMPLEMENTO DEFAULT (0),
-    TIPO varchar(2) NULL,
     RENGLON int NULL,
-    OBSERVACION varchar(255) NULL
+    OBSERVACION varchar(255) NULL,
+    TIPO_OBS varchar(2) NULL,
+    IMPORTE money NULL,
+    IMPORTE_S_IVA money NULL,
+    FECHAVJ datetime NULL,
+    NROVIAJE varchar(20) NULL
 )
 GO
 -- Stock movements (inventory vouchers).
@@ -146,7 +175,15 @@ CREATE TABLE dbo.MV_APLICACION (
     sucursal_origen varchar(4) NULL,
     numero_origen varchar(8) NULL,
     letra_origen varchar(1) NULL,
-    importe money NULL
+    importe money NULL,
+    -- The applied document (TCO_ORIGEN and IDCOMPROBANTE_ORIGEN beside its parts), its account, the voucher under
+    -- whose print it is listed (TC_PRINT, IDCOMPROBANTE_PRINT) and the receipt's own identity.
+    CUENTA varchar(15) NULL,
+    TCO_ORIGEN varchar(4) NULL,
+    IDCOMPROBANTE_ORIGEN varchar(13) NULL,
+    TC_PRINT varchar(4) NULL,
+    IDCOMPROBANTE_PRINT varchar(13) NULL,
+    IDCOMPROBANTE varchar(13) NULL
 )
 GO
 -- Demo: a workshop invoice of supplier 1003 (repairs of vehicle JHU604), posted in the purchases subdiary to the
@@ -159,9 +196,9 @@ INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, SISTEMA, EXTERNO, MODIFIC
     VALUES (' FCC', 1, 'Factura de compra', 'COMPRAS', 'SI', 'SI', 'ABC', NULL)
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, MONEDA, OBSERVACIONES)
     VALUES (' FCC', '000300001234A', 0, '0003', '00001234', 'A', '20260316', '   1', '   1003', 'Taller Diesel Santo Tomé', '20-22334455-6', '1', 100000.00, 21000.00, 121000.00, '   1', 'Reparación de frenos JHU604')
-INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO, RENGLON, OBSERVACION)
+INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, RENGLON, OBSERVACION)
     VALUES (' FCC', '000300001234A', 0, 'EN', 1, 'Orden de trabajo 5521: cambio de pastillas y discos')
-INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO, RENGLON, OBSERVACION)
+INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, RENGLON, OBSERVACION)
     VALUES (' FCC', '000300001234A', 0, 'PP', 2, 'Garantía de 90 días sobre la mano de obra')
 INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, CABIMPORTE, FECHASUBDIARIO, [DEBE-HABER], IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, DETALLE, MONEDA, COTIZACION, CPTE_ORIGEN, IDCAJAS, UNEGOCIO, USUARIO_LOGEADO, FECHAHORA_GRABACION, CABCUENTA, CABNOMBRE, CABCUIT, LIVA_SUC, LIVA_NRO, LIVA_LET, LIVA_TC, LIVA_TOTAL, LIVA_IMPNETOGRAV, LIVA_IMPIVA, LIVA_ALICIVA)
     VALUES ('20260316', 3, 1, '211001', 1, 121000.00, '20260316', 'H', 121000.00, 2026, ' FCC', '0003', '00001234', 'A', 'COM', 'Taller Diesel Santo Tomé', '   1', 1, '', '   1', '   1', 'ADMIN', '16/03/2026 11:30:00', '   1003', 'Taller Diesel Santo Tomé', '20-22334455-6', '0003', '00001234', 'A', ' FCC', 121000.00, 100000.00, 21000.00, 21)

@@ -2,11 +2,6 @@
 -- pending input lines of orders, the article master and the import dispatches (tables here), with a demo work
 -- order, a B invoice with batches and dispatches, an order (NP) sent by article category to two printers, and a
 -- delivery note (RM) of the retail setup made from that order.
--- A voucher made from another one names it: its identity and type.
-ALTER TABLE dbo.V_MV_CPTE ADD ComprobanteOrigen varchar(13) NULL
-GO
-ALTER TABLE dbo.V_MV_CPTE ADD TcOrigen varchar(4) NULL
-GO
 -- Planned tasks of a voucher; Horas is the task's time in minutes. descripcionadicional may hold RTF.
 CREATE TABLE dbo.V_MV_CPTETAREAS (
     ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_V_MV_CPTETAREAS PRIMARY KEY,
@@ -61,7 +56,10 @@ CREATE TABLE dbo.V_MV_CPTEINSUMOS (
     Equiv_UDBase decimal(18,4) NULL,
     CANTIDAD_ORIGEN decimal(18,4) NULL,
     Ud_Pr varchar(20) NULL,
-    Importe_Ud money NULL
+    Importe_Ud money NULL,
+    -- The quantity already prepared in the kitchen and already invoiced.
+    Cantidadpreparada decimal(18,4) NULL,
+    CANTIDADAFACTURAR decimal(18,4) NULL
 )
 GO
 -- Input lines of orders (NP) not yet delivered.
@@ -77,7 +75,10 @@ CREATE TABLE dbo.V_MA_ARTICULOS (
     IDARTICULO varchar(30) NOT NULL CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY,
     DESCRIPCION varchar(255) NULL,
     idrubro varchar(4) NULL,
-    CodigoArtProveedor varchar(30) NULL
+    CodigoArtProveedor varchar(30) NULL,
+    -- Pesable: sold by weight; talledefault: "C" for the kitchen, "B" for the bar.
+    Pesable bit NULL,
+    talledefault varchar(10) NULL
 )
 GO
 -- Import dispatches by batch: who cleared it (customs, or the clearing date) and the origin.

@@ -1,16 +1,6 @@
 -- Receipts and payment orders: what their staging reads besides the journal (the applications of each voucher
 -- with the voucher whose print lists them, the open balance of each applied document, the banks) and a demo payment
--- order.
--- The applied document of each application (TCO_ORIGEN and IDCOMPROBANTE_ORIGEN beside its parts), its account, and
--- the voucher under whose print it is listed (TC_PRINT, IDCOMPROBANTE_PRINT).
-ALTER TABLE dbo.MV_APLICACION ADD CUENTA varchar(15) NULL
-ALTER TABLE dbo.MV_APLICACION ADD TCO_ORIGEN varchar(4) NULL
-ALTER TABLE dbo.MV_APLICACION ADD IDCOMPROBANTE_ORIGEN varchar(13) NULL
-ALTER TABLE dbo.MV_APLICACION ADD TC_PRINT varchar(4) NULL
-ALTER TABLE dbo.MV_APLICACION ADD IDCOMPROBANTE_PRINT varchar(13) NULL
--- The amount of a voucher header, as receipts read it for the documents they apply.
-IF COL_LENGTH('V_MV_CPTE', 'IMPORTE') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD IMPORTE money NULL
-GO
+-- order. The columns of MV_APLICACION and V_MV_CPTE they read are made with those tables.
 CREATE INDEX IX_MV_APLICACION_PRINT ON dbo.MV_APLICACION (TC_PRINT, IDCOMPROBANTE_PRINT)
 GO
 -- The open balance of each applied document and account: the document's amount less everything applied to it. A

@@ -1,25 +1,6 @@
--- Receipts and payment orders, second part: the copy number of staged rows (1 for the first copy; copies 2 to n
--- repeat its rows), the withholdings of a voucher header, and the columns of MV_APLICACION that list another voucher
--- under a receipt's print, and the journal-line columns of cheques, bank vouchers and cards.
-IF COL_LENGTH('AUX_MV_CPTE', 'COPIA') IS NULL ALTER TABLE dbo.AUX_MV_CPTE ADD COPIA int NULL CONSTRAINT DF_AUX_MV_CPTE_COPIA DEFAULT (1)
-IF COL_LENGTH('V_MV_CPTE', 'RetGan_Importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD RetGan_Importe money NULL
-IF COL_LENGTH('V_MV_CPTE', 'RetIVA_importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD RetIVA_importe money NULL
-IF COL_LENGTH('V_MV_CPTE', 'RETIBR_Importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD RETIBR_Importe money NULL
-IF COL_LENGTH('V_MV_CPTE', 'ImpDescuento1') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD ImpDescuento1 money NULL
-IF COL_LENGTH('V_MV_CPTE', 'retsuss_importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD retsuss_importe money NULL
-IF COL_LENGTH('MV_APLICACION', 'IDCOMPROBANTE') IS NULL ALTER TABLE dbo.MV_APLICACION ADD IDCOMPROBANTE varchar(13) NULL
-IF COL_LENGTH('MV_APLICACION', 'TC_PRINT') IS NULL ALTER TABLE dbo.MV_APLICACION ADD TC_PRINT varchar(4) NULL
-IF COL_LENGTH('MV_APLICACION', 'IDCOMPROBANTE_PRINT') IS NULL ALTER TABLE dbo.MV_APLICACION ADD IDCOMPROBANTE_PRINT varchar(13) NULL
-IF COL_LENGTH('MV_APLICACION', 'CUENTA') IS NULL ALTER TABLE dbo.MV_APLICACION ADD CUENTA varchar(15) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'ChPropio') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD ChPropio bit NULL
-IF COL_LENGTH('MV_ASIENTOS', 'NROCOMPROBANTEBANCARIO') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD NROCOMPROBANTEBANCARIO varchar(30) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'tj_observaciones') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD tj_observaciones varchar(100) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'IdBanco') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD IdBanco varchar(10) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'vencimiento') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD vencimiento datetime NULL
-IF COL_LENGTH('MV_ASIENTOS', 'TJ_NroCupon') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD TJ_NroCupon varchar(30) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'TJ_NroSocio') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD TJ_NroSocio varchar(30) NULL
-IF COL_LENGTH('MV_ASIENTOS', 'TJ_cuotas') IS NULL ALTER TABLE dbo.MV_ASIENTOS ADD TJ_cuotas int NULL
-GO
+-- Receipts and payment orders, second part (the copy number of staged rows, the withholdings of a voucher header,
+-- the columns of MV_APLICACION that list another voucher under a receipt's print and the journal-line columns of
+-- cheques, bank vouchers and cards are made with their tables).
 -- Demo payment means: bank transfers, a card, dollars in cash (DC), third parties' cheques, the income-tax
 -- withholdings made to suppliers, and the customers' account of the demo receipt.
 INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CODIGOOPCIONAL, TITULO, MEDIODEPAGO, CAJAYBANCO) VALUES ('111071', 'Transferencias Banco Nación', 'TRAN', 0, 'DB', 0)

@@ -1,21 +1,7 @@
 -- Kitchen and bar tickets: what an order voucher's ticket reads besides its header (the table number, the waiter
 -- and the customer's name and total on V_MV_CPTE), its item rows, the articles that say whether an item goes to the
--- kitchen ("C" in talledefault) or the bar ("B"), and the waiters. Each addition is guarded, as other scripts of the
--- suite bring some of the same tables and columns.
-IF COL_LENGTH('V_MV_CPTE', 'transporte') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD transporte varchar(50) NULL
-IF COL_LENGTH('V_MV_CPTE', 'IdVendedor') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD IdVendedor varchar(4) NULL
-IF COL_LENGTH('V_MV_CPTE', 'Nombre') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Nombre varchar(100) NULL
-IF COL_LENGTH('V_MV_CPTE', 'Importe') IS NULL ALTER TABLE dbo.V_MV_CPTE ADD Importe money NULL
-GO
--- Articles of the suite: Pesable is sold by weight; talledefault holds "C" for the kitchen, "B" for the bar.
-IF COL_LENGTH('V_MA_ARTICULOS', 'Pesable') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD Pesable bit NULL
-IF COL_LENGTH('V_MA_ARTICULOS', 'talledefault') IS NULL ALTER TABLE dbo.V_MA_ARTICULOS ADD talledefault varchar(10) NULL
-GO
--- Item rows of a voucher (the table of the voucher printer's input lines): the quantity already prepared in the
--- kitchen and already invoiced.
-IF COL_LENGTH('V_MV_CpteInsumos', 'Cantidadpreparada') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD Cantidadpreparada decimal(18,4) NULL
-IF COL_LENGTH('V_MV_CpteInsumos', 'CANTIDADAFACTURAR') IS NULL ALTER TABLE dbo.V_MV_CpteInsumos ADD CANTIDADAFACTURAR decimal(18,4) NULL
-GO
+-- kitchen ("C" in talledefault) or the bar ("B"), and the waiters. The columns of V_MV_CPTE, V_MA_ARTICULOS and
+-- V_MV_CPTEINSUMOS it reads are made with those tables.
 -- Sellers and waiters.
 IF OBJECT_ID('V_TA_VENDEDORES') IS NULL
 CREATE TABLE dbo.V_TA_VENDEDORES (

@@ -142,8 +142,10 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
         QFile::remove(tmpName);
         return fail(0, QStringLiteral("No se puede crear la base de datos %1: %2").arg(name, why));
     }
-    // A half-made file is thrown away, so it is built without waiting for the disk.
-    sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    // A half-made file is thrown away, so it is built without waiting for the disk; no other connection opens it
+    // while it is made, so it is locked once rather than at every statement.
+    sqlite3_exec(db, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE", nullptr,
+                 nullptr, nullptr);
     tsql::Diagnostic problem;
     QString failedScript;
     {
