@@ -32,28 +32,13 @@ TEST_F(EsquemaSentenciasCaja, FrmSalidaCajaSentencias) {
 }
 
 TEST_F(EsquemaSentenciasCaja, SentenciasMovimientoCaja) {
-    ValoresAsiento v;
-    v.Periodo = 2026;
+    ValoresAsiento v = CajaTest::valores();
     v.Mes = 12;
-    v.TipoReg = QStringLiteral("CAJ");
     v.NumeroAsiento = 9001;  // a number the demo journal has not given
-    v.FechaHora = QStringLiteral("14/12/2026 10:30:00");
-    v.Caja = QStringLiteral("1");
-    v.Usuario = QStringLiteral("OPERADOR");
     MovimientoCaja gasto = CajaTest::gasto();
     gasto.Numero = QStringLiteral("00009001");
     MovimientoCaja conIVA = gasto;
-    QStringList iva(23, QStringLiteral("0.00"));
-    iva[0] = QStringLiteral("Estación del Sur SA");
-    iva[1] = QStringLiteral("   1");
-    iva[2] = QStringLiteral("30-70000000-7");
-    iva[3] = QStringLiteral("21");
-    iva[4] = QStringLiteral("26,12");
-    iva[18] = QStringLiteral("FCC");
-    iva[19] = QStringLiteral("12");
-    iva[20] = QStringLiteral("345");
-    iva[21] = QStringLiteral("A");
-    conIVA.DatosIVA = iva;
+    conIVA.DatosIVA = CajaTest::libroIVA(QStringLiteral("FCC"));
     EsperaQueCorranEnDemo({
         {"línea de pago", SentenciaLineaAsiento(gasto, v, 1)},
         {"línea de pago con libro de IVA", SentenciaLineaAsiento(conIVA, v, 1)},
