@@ -33,7 +33,7 @@ void EsperaQueCorranEnDemo(const QList<SentenciaEsquema>& sentencias) {
             EXPECT_TRUE(error.isEmpty()) << s.caso.toStdString() << ": " << error.toStdString() << "\n  "
                                          << s.sql.toStdString();
         else
-            EXPECT_FALSE(error.isEmpty()) << s.caso.toStdString() << " now runs on the embedded engine; drop its "
+            EXPECT_FALSE(error.isEmpty()) << s.caso.toStdString() << " now runs on the demo database; drop its "
                                           << "reason (" << s.motivo << ")";
     }
 }
