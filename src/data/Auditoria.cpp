@@ -17,12 +17,11 @@
 
 namespace {
 
-QString texto(const QString& valor) { return suite::LiteralTexto(valor); }
-
-// texto(JustificaIzquierda(valor, ancho)): the column's whole width, trailing blanks included, written in one piece.
+// The literal of JustificaIzquierda(valor, ancho): the column's whole width, trailing blanks kept, in one piece.
 QString textoAncho(const QString& valor, int ancho) {
     const QStringView cuerpo = QStringView(valor).left(ancho);
-    if (ancho <= 0 || cuerpo.contains(u'\'')) return texto(suite::gUtilTextos().JustificaIzquierda(valor, ancho));
+    if (ancho <= 0 || cuerpo.contains(u'\''))
+        return suite::LiteralTexto(suite::gUtilTextos().JustificaIzquierda(valor, ancho));
     QString s;
     s.reserve(ancho + 2);
     s += u'\'';
@@ -62,24 +61,24 @@ void RegistrarAccionComprobante(const QString& TC, const QString& IdComprobante,
              if (IdComplemento.isEmpty()) IdComplemento = QStringLiteral("0");
          },
          [&] { pares = QList<CampoValor>(11); },
-         [&] { pares[0] = {QStringLiteral("TC"), texto(util.FormatoCodigo(TC, 4))}; },
-         [&] { pares[1] = {QStringLiteral("IdComprobante"), texto(IdComprobante)}; },
+         [&] { pares[0] = {QStringLiteral("TC"), suite::LiteralTexto(util.FormatoCodigo(TC, 4))}; },
+         [&] { pares[1] = {QStringLiteral("IdComprobante"), suite::LiteralTexto(IdComprobante)}; },
          [&] { pares[2] = {QStringLiteral("IdComplemento"), vb::CStr(gDB().SQLValue(IdComplemento, QStringLiteral("@")))}; },
          [&] {
              const char* accion = EsError ? "ER" : EsAlta ? "A" : EsModificacion ? "M" : "B";
-             pares[3] = {QStringLiteral("Tipo_accion"), texto(QString::fromLatin1(accion))};
+             pares[3] = {QStringLiteral("Tipo_accion"), suite::LiteralTexto(QString::fromLatin1(accion))};
          },
          [&] { pares[4] = {QStringLiteral("FECHAHORA"), fechaHoraServidor()}; },
-         [&] { pares[5] = {QStringLiteral("Usuario"), texto(gGlobales().gUsuarioLogeado)}; },
-         [&] { pares[6] = {QStringLiteral("PC"), texto(suite::gInfoSistema().NombreMaquina())}; },
+         [&] { pares[5] = {QStringLiteral("Usuario"), suite::LiteralTexto(gGlobales().gUsuarioLogeado)}; },
+         [&] { pares[6] = {QStringLiteral("PC"), suite::LiteralTexto(suite::gInfoSistema().NombreMaquina())}; },
          // Cut to the column's width; the blanks a padding would add are trimmed again at once.
-         [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), texto(vb::Trim(Texto.left(255)))}; },
+         [&] { pares[7] = {QStringLiteral("SYSTEMUSER"), suite::LiteralTexto(vb::Trim(Texto.left(255)))}; },
          [&] {
              const QString proceso = vb::Trim(NombrePrograma()) + QLatin1Char(' ') + gGlobales().gParametroAdicional;
              pares[8] = {QStringLiteral("Proceso"), textoAncho(proceso, 255)};
          },
          [&] { pares[9] = {QStringLiteral("ProcesoLote"), QStringLiteral("''")}; },
-         [&] { pares[10] = {QStringLiteral("Cuenta"), texto(vb::Trim(vb::Trim(Cuenta).left(15)))}; },
+         [&] { pares[10] = {QStringLiteral("Cuenta"), suite::LiteralTexto(vb::Trim(vb::Trim(Cuenta).left(15)))}; },
          [&] { ArmaValoresInsert(sentencia, pares, true); },
          [&] { gDB().EjecutaConsultaSQL(sentencia); }},
         vb::ignoreErrors);

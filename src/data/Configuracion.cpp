@@ -15,8 +15,6 @@ const QString kTablaQM = QStringLiteral("TA_CONFIGURACION");
 
 bool esGrupoGeneral(const QString& grupo) { return grupo.compare(QLatin1String("DATOS"), Qt::CaseInsensitive) == 0; }
 
-QString literal(const QString& texto) { return suite::LiteralTexto(texto); }
-
 QString tablaConfiguracion() {
     QString& tabla = gGlobales().gTablaConfiguracion;
     if (vb::Trim(tabla).isEmpty()) tabla = kTablaQM;
@@ -93,8 +91,9 @@ void grabaConfiguracion(DB_Dll& db, const QString& tabla, const QString& Clave, 
                         const QString& ValorAux, bool PoliticaNegocio, const QString& Grupo, bool buscaPorGrupo,
                         bool UsaTrim, bool recortaAux, bool Borrar) {
     const QString clave = vb::UCase(vb::Trim(Clave));
-    QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(clave);
-    if (buscaPorGrupo) sql += QStringLiteral(" AND GRUPO = ") + literal(Grupo);
+    QString sql = QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
+                  suite::LiteralTexto(clave);
+    if (buscaPorGrupo) sql += QStringLiteral(" AND GRUPO = ") + suite::LiteralTexto(Grupo);
 
     ado::Recordset rs;
     bool borrado = false;
@@ -140,10 +139,10 @@ QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     sql += QLatin1StringView("SELECT VALOR, valoraux FROM ");
     sql += tablaConfiguracion();
     sql += QLatin1StringView(" with(nolock)  WHERE CLAVE = ");
-    sql += literal(vb::Trim(Clave));
+    sql += suite::LiteralTexto(vb::Trim(Clave));
     if (!esGrupoGeneral(Grupo)) {
         sql += QLatin1StringView(" AND GRUPO =");
-        sql += literal(Grupo);
+        sql += suite::LiteralTexto(Grupo);
     }
     return lecturaDeValor(gDB(), Clave, sql, QStringLiteral("Cfg"), ValorAux);
 }
@@ -155,8 +154,8 @@ QString Cfg(const QString& Clave) {
 
 QString CfgAux(const QString& Clave, const QString& Valor) {
     QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + tablaConfiguracion() +
-                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(vb::Trim(Clave));
-    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + literal(Valor);
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + suite::LiteralTexto(vb::Trim(Clave));
+    if (!Valor.isEmpty()) sql += QStringLiteral(" AND VALOR = ") + suite::LiteralTexto(Valor);
     const Lectura r = leeConfiguracion(gDB(), conReglaFechas(sql, vb::Trim(Clave)), QStringLiteral("CfgAux"));
     if (r.falla) return QString();
     return r.hayFila ? r.valorAux : r.valor;
@@ -170,7 +169,7 @@ void GrabaCfg(const QString& Clave, const vb::Variant& Valor, const QString& Val
 
 QString CfgQM(const QString& Clave, QString& ValorAux) {
     const QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + kTablaQM +
-                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + literal(vb::Trim(Clave));
+                        QStringLiteral(" with(nolock)  WHERE CLAVE = ") + suite::LiteralTexto(vb::Trim(Clave));
     return lecturaDeValor(gDBEstadisticas(), Clave, sql, QStringLiteral("CfgQM"), ValorAux);
 }
 

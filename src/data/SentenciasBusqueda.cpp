@@ -9,9 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-using suite::NumeroLiteral;
-using suite::TextoLiteral;
-
 namespace {
 
 const QString kNolock = QStringLiteral(" with(nolock) ");
@@ -22,7 +19,7 @@ QString Comparacion(const QString& Campo, const QString& ValorBuscado, int tipo)
         case 7: return Campo + QStringLiteral(" = ") + vb::Trim(ValorBuscado) + QStringLiteral(" ");
         case 3:
         case 5:
-        case 4: return Campo + QStringLiteral(" = ") + NumeroLiteral(ValorBuscado);
+        case 4: return Campo + QStringLiteral(" = ") + suite::NumeroLiteral(ValorBuscado);
         default: return Campo + QStringLiteral(" = ") + ValorBuscado;
     }
 }
@@ -68,7 +65,7 @@ QString SentenciaExisteEnTabla(const QString& Tabla, const QString& ValorBuscado
     s += QLatin1StringView(" WHERE LTRIM(RTRIM(");
     s += Campo;
     s += QLatin1StringView(")) ='");
-    s += TextoLiteral(vb::Trim(ValorBuscado));
+    s += suite::TextoLiteral(vb::Trim(ValorBuscado));
     s += u'\'';
     return s;
 }
@@ -79,7 +76,8 @@ QString SentenciaExisteEnTablaST(const QString& Tabla, const QString& ValorBusca
         return QStringLiteral("SELECT * FROM ") + Tabla + kNolock + QStringLiteral(" ") + Enlace(Condicion) + Condicion;
     const int tipo = CodigoTipoDato(Tipodato);
     const QString inicio = QStringLiteral("SELECT * FROM ") + Tabla + kNolock + QStringLiteral("  WHERE ");
-    if (tipo == 8) return inicio + Campo + QStringLiteral(" ='") + TextoLiteral(ValorBuscado) + QStringLiteral("'");
+    if (tipo == 8)
+        return inicio + Campo + QStringLiteral(" ='") + suite::TextoLiteral(ValorBuscado) + QStringLiteral("'");
     return inicio + Comparacion(Campo, ValorBuscado, tipo);
 }
 
@@ -98,11 +96,11 @@ QString SentenciaDatosTabla(const QString& Tabla, const QString& ValorBuscado, c
                 s += QLatin1StringView("LTRIM(RTRIM(");
                 s += Campo;
                 s += QLatin1StringView(")) ='");
-                s += TextoLiteral(vb::Trim(ValorBuscado));
+                s += suite::TextoLiteral(vb::Trim(ValorBuscado));
             } else {
                 s += Campo;
                 s += QLatin1StringView(" ='");
-                s += TextoLiteral(ValorBuscado);
+                s += suite::TextoLiteral(ValorBuscado);
             }
             s += QLatin1StringView("' ");
             break;
@@ -117,7 +115,7 @@ QString SentenciaDatosTabla(const QString& Tabla, const QString& ValorBuscado, c
         case 4:
             s += Campo;
             s += QLatin1StringView(" = ");
-            s += NumeroLiteral(ValorBuscado);
+            s += suite::NumeroLiteral(ValorBuscado);
             break;
         default:
             s += Campo;

@@ -2,19 +2,16 @@
 
 #include "platform/suite/LiteralesSQL.h"
 
-using suite::PatronLiteral;
-using suite::TextoLiteral;
-
 QString SentenciaBusquedaCuentas(const QString& texto) {
     return QStringLiteral(
                "SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO LIKE '422%'  AND  "
                "DESCRIPCION LIKE '") +
-           PatronLiteral(texto) + QStringLiteral("%' ");
+           suite::PatronLiteral(texto) + QStringLiteral("%' ");
 }
 
 QString CondicionConsultaCuentas(const QString& texto) {
-    return QStringLiteral(" (TITULO = 0 AND  CODIGO LIKE '422%' AND  DESCRIPCION LIKE '") + PatronLiteral(texto) +
-           QStringLiteral("%')");
+    return QStringLiteral(" (TITULO = 0 AND  CODIGO LIKE '422%' AND  DESCRIPCION LIKE '") +
+           suite::PatronLiteral(texto) + QStringLiteral("%')");
 }
 
 QString SentenciaCentrosUnidarios() {
@@ -22,8 +19,8 @@ QString SentenciaCentrosUnidarios() {
 }
 
 QString CondicionVinculoCuenta(const QString& codigo, const QString& centro) {
-    return QStringLiteral("CODIGO = '") + TextoLiteral(codigo) + QStringLiteral("' AND CCOSTO = '") +
-           TextoLiteral(centro) + QStringLiteral("'");
+    return QStringLiteral("CODIGO = '") + suite::TextoLiteral(codigo) + QStringLiteral("' AND CCOSTO = '") +
+           suite::TextoLiteral(centro) + QStringLiteral("'");
 }
 
 QString SentenciaBorraVinculoCuenta(const QString& codigo, const QString& centro) {
@@ -33,6 +30,6 @@ QString SentenciaBorraVinculoCuenta(const QString& codigo, const QString& centro
 QString SentenciaAltaVinculoCuenta(const QString& codigo, const QString& centro, const QString& fechaHora) {
     return QStringLiteral(
                "INSERT INTO MA_CUENTASCCOSTO (CODIGO, CCOSTO, FechaHora_Grabacion, PORCENTAJE ) VALUES ( '") +
-           TextoLiteral(codigo.trimmed()) + QStringLiteral("', '") + TextoLiteral(centro.trimmed()) +
-           QStringLiteral("', '") + TextoLiteral(fechaHora) + QStringLiteral("', '0' )");
+           suite::TextoLiteral(codigo.trimmed()) + QStringLiteral("', '") + suite::TextoLiteral(centro.trimmed()) +
+           QStringLiteral("', '") + suite::TextoLiteral(fechaHora) + QStringLiteral("', '0' )");
 }

@@ -6,8 +6,6 @@
 
 namespace flota {
 
-using suite::LiteralTexto;
-
 QString SentenciaRegistros(const QString& tabla) { return QStringLiteral("SELECT * FROM ") + tabla; }
 
 QString CodigoCCostoUnidario(int id) {
@@ -29,7 +27,7 @@ QString SentenciaCCostosUnidarios() {
 }
 
 QString SentenciaExisteCCosto(const QString& codigo) {
-    return QStringLiteral("SELECT TOP 1 CODIGO FROM TA_CCOSTO WHERE CODIGO = ") + LiteralTexto(codigo);
+    return QStringLiteral("SELECT TOP 1 CODIGO FROM TA_CCOSTO WHERE CODIGO = ") + suite::LiteralTexto(codigo);
 }
 
 QString SentenciaExisteVinculoCuenta(const QString& cuenta, const QString& codigo) {
@@ -38,20 +36,20 @@ QString SentenciaExisteVinculoCuenta(const QString& cuenta, const QString& codig
 
 QString SentenciaInsertaCCosto(const QString& codigo, const QString& patente, const QString& fechaHora) {
     return QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO, FechaHora_Grabacion ) VALUES ( ") +
-           LiteralTexto(codigo) + QStringLiteral(", ") + LiteralTexto(patente) + QStringLiteral(", 0, ") +
-           LiteralTexto(fechaHora) + QStringLiteral(" )");
+           suite::LiteralTexto(codigo) + QStringLiteral(", ") + suite::LiteralTexto(patente) + QStringLiteral(", 0, ") +
+           suite::LiteralTexto(fechaHora) + QStringLiteral(" )");
 }
 
 QString SentenciaUsaCCosto(const QString& codigo) {
-    return QStringLiteral("SELECT TOP 1 CCOSTO FROM MV_ASIENTOSCCOSTO WHERE CCOSTO = ") + LiteralTexto(codigo);
+    return QStringLiteral("SELECT TOP 1 CCOSTO FROM MV_ASIENTOSCCOSTO WHERE CCOSTO = ") + suite::LiteralTexto(codigo);
 }
 
 QString SentenciaBorraCCosto(const QString& codigo) {
-    return QStringLiteral("DELETE FROM TA_CCOSTO WHERE CODIGO = ") + LiteralTexto(codigo);
+    return QStringLiteral("DELETE FROM TA_CCOSTO WHERE CODIGO = ") + suite::LiteralTexto(codigo);
 }
 
 QString FiltroSemiAsociado(const QString& patente) {
-    return QStringLiteral(" WHERE TIPO = 'S' AND lTRIM(rTRIM(PATENTE)) <> ") + LiteralTexto(patente.trimmed());
+    return QStringLiteral(" WHERE TIPO = 'S' AND lTRIM(rTRIM(PATENTE)) <> ") + suite::LiteralTexto(patente.trimmed());
 }
 
 }  // namespace flota

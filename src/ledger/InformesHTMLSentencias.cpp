@@ -14,9 +14,8 @@ namespace informe {
 
 namespace {
 
-QString lit(const QString& valor) { return suite::LiteralTexto(valor); }
 // A voucher type as a literal in its stored form (right-justified to 4).
-QString litTC(const QString& tc) { return lit(TCAlmacenado(tc)); }
+QString litTC(const QString& tc) { return suite::LiteralTexto(TCAlmacenado(tc)); }
 
 // The states as numeric literals; anything but a whole number is refused before a statement exists.
 QStringList estadosNumericos(const QStringList& Estados) {
@@ -45,11 +44,11 @@ QString FiltroCptesVtas(const ArgumentosCptesVtas& a) {
         agrega(QStringLiteral(" FECHA>=") + LiteralFechaArgumento(a.Fecha_Desde, QStringLiteral("La fecha desde")));
     if (!a.Fecha_Hasta.isEmpty())
         agrega(QStringLiteral("  FECHA<=") + LiteralFechaArgumento(a.Fecha_Hasta, QStringLiteral("La fecha hasta")));
-    if (!a.Cuenta_Desde.isEmpty()) agrega(QStringLiteral("  CUENTA>=") + lit(a.Cuenta_Desde));
-    if (!a.Cuenta_Hasta.isEmpty()) agrega(QStringLiteral("  CUENTA<=") + lit(a.Cuenta_Hasta));
+    if (!a.Cuenta_Desde.isEmpty()) agrega(QStringLiteral("  CUENTA>=") + suite::LiteralTexto(a.Cuenta_Desde));
+    if (!a.Cuenta_Hasta.isEmpty()) agrega(QStringLiteral("  CUENTA<=") + suite::LiteralTexto(a.Cuenta_Hasta));
     if (!a.NombreLike.isEmpty())
         agrega(EsPatron(a.NombreLike) ? QStringLiteral("  nombre like ") + LiteralPatron(a.NombreLike)
-                                      : QStringLiteral("  nombre = ") + lit(a.NombreLike));
+                                      : QStringLiteral("  nombre = ") + suite::LiteralTexto(a.NombreLike));
     // Exact comparison: only these three spellings mean "no type".
     const bool esPago = a.Tc_Origen == QLatin1String("PG") || a.Tc_Origen == QLatin1String("OPG") ||
                         a.Tc_Origen == QLatin1String("PGFP");
@@ -60,17 +59,18 @@ QString FiltroCptesVtas(const ArgumentosCptesVtas& a) {
                litTC(QStringLiteral("OPG")) + QStringLiteral(" AND V_MV_CPTE.tc<>") + litTC(QStringLiteral("PGFP")));
     if (!a.Suc_Origen.isEmpty())
         agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,1,4)=") +
-               lit(vb::Format(vb::Variant(a.Suc_Origen), QStringLiteral("0000"))));
+               suite::LiteralTexto(vb::Format(vb::Variant(a.Suc_Origen), QStringLiteral("0000"))));
     if (!a.Numero_Origen.isEmpty())
         agrega(QStringLiteral(" substring(V_MV_CPTE.IDCOMPROBANTE,5,8)=") +
-               lit(vb::Format(vb::Variant(a.Numero_Origen), QStringLiteral("00000000"))));
+               suite::LiteralTexto(vb::Format(vb::Variant(a.Numero_Origen), QStringLiteral("00000000"))));
     if (!a.Letra_Origen.isEmpty())
-        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,13,1)=") + lit(a.Letra_Origen));
+        agrega(QStringLiteral("  substring(V_MV_CPTE.IDCOMPROBANTE,13,1)=") + suite::LiteralTexto(a.Letra_Origen));
     if (!a.Usuario.isEmpty())
         agrega(EsPatron(a.Usuario) ? QStringLiteral("  USUARIO like ") + LiteralPatron(a.Usuario)
-                                   : QStringLiteral("  USUARIO = ") + lit(a.Usuario));
+                                   : QStringLiteral("  USUARIO = ") + suite::LiteralTexto(a.Usuario));
     if (!a.Vendedor.isEmpty())
-        agrega(QStringLiteral("  idvendedor = ") + lit(suite::gUtilTextos().FormatoCodigo(a.Vendedor, 4)));
+        agrega(QStringLiteral("  idvendedor = ") +
+               suite::LiteralTexto(suite::gUtilTextos().FormatoCodigo(a.Vendedor, 4)));
     return W;
 }
 
@@ -145,22 +145,24 @@ QString FiltroTarq(const ArgumentosTarq& a) {
         W += QStringLiteral(" AND mv_asientos.FECHA<=") +
              LiteralFechaArgumento(a.Fecha_Hasta, QStringLiteral("La fecha hasta"));
     if (!a.Cuenta_Desde.isEmpty()) {
-        const QString desde = lit(a.Cuenta_Desde);
-        const QString hasta = lit(a.Cuenta_Hasta.isEmpty() ? QStringLiteral("999999999999999") : a.Cuenta_Hasta);
+        const QString desde = suite::LiteralTexto(a.Cuenta_Desde);
+        const QString hasta =
+            suite::LiteralTexto(a.Cuenta_Hasta.isEmpty() ? QStringLiteral("999999999999999") : a.Cuenta_Hasta);
         W += QStringLiteral(" AND ((mv_asientos.cabCUENTA>=") + desde + QStringLiteral(" AND mv_asientos.cabCUENTA<=") +
              hasta + QStringLiteral(") OR (mv_asientos.CUENTA>=") + desde + QStringLiteral(" AND mv_asientos.CUENTA<=") +
              hasta + QStringLiteral("))");
     }
     if (!a.NombreLike.isEmpty())
-        W += EsPatron(a.NombreLike) ? QStringLiteral(" AND mv_asientos.cabnombre like ") + LiteralPatron(a.NombreLike)
-                                    : QStringLiteral(" AND mv_asientos.cabnombre = ") + lit(a.NombreLike);
+        W += EsPatron(a.NombreLike)
+                 ? QStringLiteral(" AND mv_asientos.cabnombre like ") + LiteralPatron(a.NombreLike)
+                 : QStringLiteral(" AND mv_asientos.cabnombre = ") + suite::LiteralTexto(a.NombreLike);
     if (!a.Tc_Origen.isEmpty()) W += QStringLiteral(" AND  mv_asientos.tc_origen=") + litTC(a.Tc_Origen);
     if (!a.Suc_Origen.isEmpty())
-        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)=") + lit(a.Suc_Origen);
+        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,1,4)=") + suite::LiteralTexto(a.Suc_Origen);
     if (!a.Numero_Origen.isEmpty())
-        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,5,8)=") + lit(a.Numero_Origen);
+        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,5,8)=") + suite::LiteralTexto(a.Numero_Origen);
     if (!a.Letra_Origen.isEmpty())
-        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,13,1)=") + lit(a.Letra_Origen);
+        W += QStringLiteral(" AND  substring(mv_asientos.cpte_origen,13,1)=") + suite::LiteralTexto(a.Letra_Origen);
     if (!a.Estados.isEmpty())
         W += QStringLiteral(" AND (") +
              ArmaCondicionLista(QStringLiteral(" mv_asientos.estado"), QStringLiteral("="),

@@ -8,15 +8,13 @@ namespace lbc {
 
 namespace {
 
-QString txt(const QString& valor) { return suite::TextoLiteral(valor); }
-QString num(const QString& valor) { return suite::NumeroLiteral(valor); }
-QString tc(const QString& TC) { return txt(TCAlmacenado(TC)); }
+QString tc(const QString& TC) { return suite::TextoLiteral(TCAlmacenado(TC)); }
 
 // The part shared by the three journal lookups of a voucher, from " TC = '".
 QString comprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& letra) {
-    return QStringLiteral("TC = '") + tc(TC) + QStringLiteral("' AND SUCURSAL = '") + txt(Sucursal) +
-           QStringLiteral("' AND NUMERO = '") + txt(Numero) + QStringLiteral("' AND LETRA = '") +
-           txt(vb::Trim(letra)) + QStringLiteral("'");
+    return QStringLiteral("TC = '") + tc(TC) + QStringLiteral("' AND SUCURSAL = '") + suite::TextoLiteral(Sucursal) +
+           QStringLiteral("' AND NUMERO = '") + suite::TextoLiteral(Numero) + QStringLiteral("' AND LETRA = '") +
+           suite::TextoLiteral(vb::Trim(letra)) + QStringLiteral("'");
 }
 
 }  // namespace
@@ -29,24 +27,25 @@ QString SqlUltimoAjuste(int periodo) {
 }
 
 QString SqlEjercicio(const QString& periodo) {
-    return QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ") + num(periodo);
+    return QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO = ") + suite::NumeroLiteral(periodo);
 }
 
 QString SqlEjercicios() { return QStringLiteral("SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"); }
 
 QString SqlEjerciciosAnteriores(const QString& periodo) {
-    return QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < ") + num(periodo) +
+    return QStringLiteral("SELECT * FROM MV_EJERCICIOS WHERE PERIODO < ") + suite::NumeroLiteral(periodo) +
            QStringLiteral(" ORDER BY PERIODO");
 }
 
 QString SqlMovFueraPeriodo(const QString& periodo, const QString& desde, const QString& hasta) {
-    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ") + num(periodo) + QStringLiteral(" AND (FECHA <= ") +
-           desde + QStringLiteral(" OR FECHA >= ") + hasta + QStringLiteral(" )");
+    return QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE PERIODO = ") + suite::NumeroLiteral(periodo) +
+           QStringLiteral(" AND (FECHA <= ") + desde + QStringLiteral(" OR FECHA >= ") + hasta + QStringLiteral(" )");
 }
 
 QString SqlTalonariosTipo(const QString& TC, const QString& Uneg) {
     QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = '") + tc(TC) + QStringLiteral("'");
-    if (!Uneg.isEmpty()) sql += QStringLiteral(" AND UNEGOCIO = '") + txt(TCAlmacenado(Uneg)) + QStringLiteral("'");
+    if (!Uneg.isEmpty())
+        sql += QStringLiteral(" AND UNEGOCIO = '") + suite::TextoLiteral(TCAlmacenado(Uneg)) + QStringLiteral("'");
     return sql + QStringLiteral(" ORDER BY TALONARIO ASC");
 }
 
@@ -54,14 +53,15 @@ QString SqlComprobanteEnDiario(int etapa, const QString& subdiario, const QStrin
                                const QString& Numero, const QString& letra, const QString& fecha,
                                const QString& cuenta) {
     const QString inicio = QStringLiteral("SELECT TOP 1 *  FROM MV_ASIENTOS WHERE ");
-    const QString sub = QStringLiteral("TIPO_REG = '") + txt(subdiario) + QStringLiteral("' AND ");
-    const QString condCuenta =
-        vb::Trim(cuenta).isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") + txt(cuenta) + QStringLiteral("'");
+    const QString sub = QStringLiteral("TIPO_REG = '") + suite::TextoLiteral(subdiario) + QStringLiteral("' AND ");
+    const QString condCuenta = vb::Trim(cuenta).isEmpty() ? QString()
+                                                          : QStringLiteral(" AND CUENTA = '") +
+                                                                suite::TextoLiteral(cuenta) + QStringLiteral("'");
     const QString cpte = comprobante(TC, Sucursal, Numero, letra);
     switch (etapa) {
         case 1:
-            return inicio + sub + QStringLiteral(" ") + cpte + QStringLiteral(" and Fecha = '") + txt(fecha) +
-                   QStringLiteral("'") + condCuenta;
+            return inicio + sub + QStringLiteral(" ") + cpte + QStringLiteral(" and Fecha = '") +
+                   suite::TextoLiteral(fecha) + QStringLiteral("'") + condCuenta;
         case 2: return inicio + sub + cpte + condCuenta;
         default: return inicio + cpte + condCuenta;
     }
@@ -76,7 +76,8 @@ QString SqlExisteEnMVAsientos(const QString& TC, const QString& Suc, const QStri
     QString sql = proveedor ? QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ")
                             : QStringLiteral("SELECT * FROM MV_ASIENTOS  WITH(NOLOCK) WHERE ");
     sql += comprobante(TC, Suc, Nro, L);
-    if (proveedor) sql += QStringLiteral(" AND CABCUENTA = '") + txt(vb::Trim(*proveedor)) + QStringLiteral("'");
+    if (proveedor)
+        sql += QStringLiteral(" AND CABCUENTA = '") + suite::TextoLiteral(vb::Trim(*proveedor)) + QStringLiteral("'");
     return sql;
 }
 
@@ -84,30 +85,35 @@ QString SqlExisteEnMVAsientos2(const QString& TC, const QString& Suc, const QStr
                                const QString& NroAsiento, const QString& MesOP, const QString& Periodo,
                                const QString* proveedor) {
     QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE ") + comprobante(TC, Suc, Nro, L) +
-                  QStringLiteral(" AND [NUMERO ASIENTO] = ") + num(NroAsiento);
+                  QStringLiteral(" AND [NUMERO ASIENTO] = ") + suite::NumeroLiteral(NroAsiento);
     if (proveedor)
-        return sql + QStringLiteral(" AND Periodo = ") + num(Periodo) + QStringLiteral(" AND MES_OPERATIVO = ") +
-               num(MesOP) + QStringLiteral("  AND (ESRESUMEN = 0) AND CABCUENTA = '") + txt(vb::Trim(*proveedor)) +
+        return sql + QStringLiteral(" AND Periodo = ") + suite::NumeroLiteral(Periodo) +
+               QStringLiteral(" AND MES_OPERATIVO = ") + suite::NumeroLiteral(MesOP) +
+               QStringLiteral("  AND (ESRESUMEN = 0) AND CABCUENTA = '") + suite::TextoLiteral(vb::Trim(*proveedor)) +
                QStringLiteral("'");
-    return sql + QStringLiteral("  AND MES_OPERATIVO = ") + num(MesOP) + QStringLiteral(" AND (ESRESUMEN = 0)");
+    return sql + QStringLiteral("  AND MES_OPERATIVO = ") + suite::NumeroLiteral(MesOP) +
+           QStringLiteral(" AND (ESRESUMEN = 0)");
 }
 
 QString SqlCuentaImputable(const QString& cuenta) {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO ='") + txt(cuenta) +
+    return QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO ='") + suite::TextoLiteral(cuenta) +
            QStringLiteral("' AND DADA_DE_BAJA=0 AND BLOQUEO = 0");
 }
 
 QString SqlUltimoNumeroAsiento(const QString& mes, const QString& periodo, const QString& subdiario) {
-    const QString inicio = QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE "
-                                          "MES_OPERATIVO = ") +
-                           num(mes) + QStringLiteral(" AND PERIODO = '") + num(periodo);
-    if (!subdiario.isEmpty()) return inicio + QStringLiteral("' AND TIPO_REG = '") + txt(subdiario) + QStringLiteral("' ");
+    const QString inicio = QStringLiteral(
+                               "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE "
+                               "MES_OPERATIVO = ") +
+                           suite::NumeroLiteral(mes) + QStringLiteral(" AND PERIODO = '") +
+                           suite::NumeroLiteral(periodo);
+    if (!subdiario.isEmpty())
+        return inicio + QStringLiteral("' AND TIPO_REG = '") + suite::TextoLiteral(subdiario) + QStringLiteral("' ");
     return inicio + QStringLiteral("' AND (TIPO_REG = '") + MarcaRegistroGeneral() + QStringLiteral("' OR TIPO_REG = '') ");
 }
 
 QString SqlSubdiarioComprobantes(const QString& subdiario) {
     return QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = '") +
-           txt(vb::Trim(subdiario)) + QStringLiteral("'");
+           suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("'");
 }
 
 QString SqlTCRegistraciones(const QString& tipo) {
@@ -116,25 +122,27 @@ QString SqlTCRegistraciones(const QString& tipo) {
 
 QString SqlResumenesSubdiario(const QString& subdiario, int periodo) {
     return QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = '") +
-           txt(vb::Trim(subdiario)) + QStringLiteral("' AND PERIODO = ") + QString::number(periodo);
+           suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND PERIODO = ") + QString::number(periodo);
 }
 
 QString SqlResumenAnulado(const QString& subdiario, long long numero, int mes, int periodo) {
-    return QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO='") + txt(vb::Trim(subdiario)) +
-           QStringLiteral("' AND ID=") + QString::number(numero) + QStringLiteral(" AND MONTH(FECHA_DESDE) = ") +
-           QString::number(mes) + QStringLiteral(" AND PERIODO = ") + QString::number(periodo);
+    return QStringLiteral("SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO='") +
+           suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND ID=") + QString::number(numero) +
+           QStringLiteral(" AND MONTH(FECHA_DESDE) = ") + QString::number(mes) + QStringLiteral(" AND PERIODO = ") +
+           QString::number(periodo);
 }
 
 QString SqlBorraAuxiliarSubdiarios(const QString& usuario) {
-    return QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = '") + txt(vb::Trim(usuario)) +
-           QStringLiteral("'");
+    return QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = '") +
+           suite::TextoLiteral(vb::Trim(usuario)) + QStringLiteral("'");
 }
 
 QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, const QString& hasta) {
-    return QStringLiteral("SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE "
-                          "RTRIM(LTRIM(TIPO_REG)) = '") +
-           txt(vb::Trim(subdiario)) + QStringLiteral("' AND FECHA >= ") + desde + QStringLiteral(" AND FECHA <= ") +
-           hasta + QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]");
+    return QStringLiteral(
+               "SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE "
+               "RTRIM(LTRIM(TIPO_REG)) = '") +
+           suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND FECHA >= ") + desde +
+           QStringLiteral(" AND FECHA <= ") + hasta + QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]");
 }
 
 QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
@@ -144,16 +152,17 @@ QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const 
 }
 
 SqlLineasSubdiario::SqlLineasSubdiario(const QString& subdiario)
-    : cabeza_(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") + txt(vb::Trim(subdiario)) +
-              QStringLiteral("' AND [NUMERO ASIENTO] = ")) {}
+    : cabeza_(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") +
+              suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND [NUMERO ASIENTO] = ")) {}
 
 QString SqlLineasSubdiario::Asiento(const QString& numero, const QString& mes, const QString& periodo) const {
-    return cabeza_ + num(numero) + QStringLiteral(" AND MES_OPERATIVO = ") + num(mes) + QStringLiteral(" AND PERIODO = ") +
-           num(periodo) + QStringLiteral(" AND [DEBE-HABER] = '");
+    return cabeza_ + suite::NumeroLiteral(numero) + QStringLiteral(" AND MES_OPERATIVO = ") +
+           suite::NumeroLiteral(mes) + QStringLiteral(" AND PERIODO = ") + suite::NumeroLiteral(periodo) +
+           QStringLiteral(" AND [DEBE-HABER] = '");
 }
 
 QString SqlLineasSubdiario::Lineas(const QString& asiento, const QString& debeHaber) const {
-    return asiento + txt(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
+    return asiento + suite::TextoLiteral(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
 }
 
 // The identifier with a blank in double quotes, as every engine's row writes quote it (brackets are not everyone's).
@@ -170,11 +179,13 @@ QString SqlUltimaNovedadBien(long long codigo) {
 }
 
 QString SqlCuentaAdicional(const QString& codigo) {
-    return QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = '") + txt(vb::Trim(codigo)) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM MA_CUENTASADIC WHERE Codigo = '") + suite::TextoLiteral(vb::Trim(codigo)) +
+           QStringLiteral("'");
 }
 
 QString SqlCuenta(const QString& codigo) {
-    return QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = '") + txt(vb::Trim(codigo)) + QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = '") + suite::TextoLiteral(vb::Trim(codigo)) +
+           QStringLiteral("'");
 }
 
 }  // namespace lbc

@@ -10,7 +10,6 @@ namespace {
 QString Codigo4(const QString& Codigo) { return suite::gUtilTextos().FormatoCodigo(Codigo, 4); }
 
 // A bound between the quotes of a statement or a formula: both double the apostrophe.
-QString Literal(const QString& valor) { return suite::LiteralTexto(valor); }
 
 }  // namespace
 
@@ -22,11 +21,12 @@ QString SentenciaComprobantes() {
 }
 
 QString SentenciaGrabacionTitulo(const QString& Codigo) {
-    return QStringLiteral("SELECT fechahora_grabacion FROM TA_TITCOPIADORES WHERE CODIGO=") + Literal(Codigo4(Codigo));
+    return QStringLiteral("SELECT fechahora_grabacion FROM TA_TITCOPIADORES WHERE CODIGO=") +
+           suite::LiteralTexto(Codigo4(Codigo));
 }
 
 QString SentenciaBorraTitulo(const QString& Codigo) {
-    return QStringLiteral("DELETE FROM TA_TITCOPIADORES WHERE CODIGO=") + Literal(Codigo4(Codigo));
+    return QStringLiteral("DELETE FROM TA_TITCOPIADORES WHERE CODIGO=") + suite::LiteralTexto(Codigo4(Codigo));
 }
 
 QString SentenciaPlanillaTitulos(const QString& Tabla) {
@@ -63,15 +63,16 @@ QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dia
     bool primero = true;
     for (const auto& [desdeGuardado, hastaGuardado] : Rangos) {
         if (Cual == Dialecto::Sql) {
-            const QString d = Literal(desdeGuardado.trimmed()), h = Literal(hastaGuardado.trimmed());
+            const QString d = suite::LiteralTexto(desdeGuardado.trimmed()),
+                          h = suite::LiteralTexto(hastaGuardado.trimmed());
             texto += (primero ? QStringLiteral(" (ltrim(codigo)< ") : QStringLiteral(" AND (ltrim(codigo)< ")) + d +
                      QStringLiteral(" OR ltrim(codigo)> ") + h + (primero ? QStringLiteral(") ") : QStringLiteral(")"));
         } else {
             const QString campo = Cual == Dialecto::FormulaCuentas ? QStringLiteral("{ma_cuentas.codigo}")
                                                                    : QStringLiteral("{Aux_Mayores.CUENTA}");
             texto += (primero ? QStringLiteral("(") : QStringLiteral(" AND (")) + campo + QStringLiteral(" < ") +
-                     Literal(desdeGuardado) + QStringLiteral(" OR ") + campo + QStringLiteral(" > ") +
-                     Literal(hastaGuardado) + (primero ? QStringLiteral(")") : QStringLiteral(") "));
+                     suite::LiteralTexto(desdeGuardado) + QStringLiteral(" OR ") + campo + QStringLiteral(" > ") +
+                     suite::LiteralTexto(hastaGuardado) + (primero ? QStringLiteral(")") : QStringLiteral(") "));
         }
         primero = false;
     }

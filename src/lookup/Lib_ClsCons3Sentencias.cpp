@@ -31,13 +31,20 @@ QString SentenciaDada(const QString& sql, QString& Where) {
         s = suite::gUtilTextos().ReemplazaTabla(s, QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("VT_MA_ARTICULOS"));
     if (Where.trimmed().isEmpty()) return s;
 
-    // A caller that wrote the keyword gets it once: the statement decides between WHERE and AND.
+    // A caller that wrote the keyword gets it once: the statement decides between WHERE and AND. A closing
+    // parenthesis goes with the keyword only when one opened before it: "WHERE (A = 1)" keeps its own, which a
+    // lookup run again passes back in.
     static const QRegularExpression conClave(
-        QStringLiteral("^\\s*\\(?\\s*where\\s+(.*?)(\\s*\\)\\s*)?$"),
+        QStringLiteral("^\\s*(\\(?)\\s*where\\s+(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cierre(QStringLiteral("\\s*\\)\\s*$"));
     QString condicion = Where;
     const QRegularExpressionMatch m = conClave.match(Where);
-    if (m.hasMatch()) condicion = EnvuelveCondicion(m.captured(1));
+    if (m.hasMatch()) {
+        condicion = m.captured(2);
+        if (!m.captured(1).isEmpty()) condicion.remove(cierre);
+        condicion = EnvuelveCondicion(condicion);
+    }
 
     const tsql::Clauses clausulas(s);
     const int cola = clausulas.findAny({"GROUP BY", "HAVING", "ORDER BY"});

@@ -9,10 +9,7 @@
 
 namespace {
 
-using suite::NumeroLiteral;
-
 // The body of a text literal; the statements write the apostrophes themselves.
-QString t(const QString& texto) { return suite::TextoLiteral(texto); }
 
 const QString kCRLF = QStringLiteral("\r\n");
 
@@ -25,49 +22,53 @@ QString conCeros(qint64 valor, int ancho) {
 }  // namespace
 
 QString FiltroTalonarioLetra(const QString& Letra) {
-    return QStringLiteral(" AND (LETRAs LIKE('%") % t(Letra) % QStringLiteral("%')) ");
+    return QStringLiteral(" AND (LETRAs LIKE('%") % suite::TextoLiteral(Letra) % QStringLiteral("%')) ");
 }
 
 QString FiltroTalonarioSucursal(const QString& Sucursal) {
-    return QStringLiteral(" AND A_SUC_DEFAULT = '") % t(Sucursal) % QStringLiteral("'");
+    return QStringLiteral(" AND A_SUC_DEFAULT = '") % suite::TextoLiteral(Sucursal) % QStringLiteral("'");
 }
 
 QString SentenciaTalonariosConFiltro(const QString& TC4, const QString& Filtro) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % t(TC4) % QStringLiteral("' ") % Filtro;
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("' ") % Filtro;
 }
 
 QString SentenciaTalonarios(const QString& TC4, const QString& Filtro, const QString& UNegocio) {
     if (vb::Trim(UNegocio).isEmpty())
-        return QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") % t(TC4) % QStringLiteral("'") % Filtro %
-               QStringLiteral(" ORDER BY TALONARIO");
-    return QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") % t(TC4) %
-           QStringLiteral("' AND (UNEGOCIO = '") % t(suite::gUtilTextos().FormatoCodigo(UNegocio, 4)) %
+        return QStringLiteral("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
+               QStringLiteral("'") % Filtro % QStringLiteral(" ORDER BY TALONARIO");
+    return QStringLiteral("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("' AND (UNEGOCIO = '") %
+           suite::TextoLiteral(suite::gUtilTextos().FormatoCodigo(UNegocio, 4)) %
            QStringLiteral("' OR (UNEGOCIO = '' OR UNEGOCIO is null) ) ") % Filtro %
            QStringLiteral("  ORDER BY UNEGOCIO DESC, TALONARIO");
 }
 
 QString SentenciaTalonariosTodos(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % t(TC4) %
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
            QStringLiteral("' ORDER BY TALONARIO");
 }
 
 QString SentenciaExisteIdentidad(const QString& Tabla, const QString& TC4, const QString& Sucursal,
                                  const QString& Numero, const QString& Letra) {
-    return QStringLiteral("SELECT * From ") % Tabla % QStringLiteral("  with(nolock)  WHERE TC = '") % t(TC4) %
-           QStringLiteral("' AND IDCOMPROBANTE = '") % t(Sucursal % Numero % Letra) % QStringLiteral("'");
+    return QStringLiteral("SELECT * From ") % Tabla % QStringLiteral("  with(nolock)  WHERE TC = '") %
+           suite::TextoLiteral(TC4) % QStringLiteral("' AND IDCOMPROBANTE = '") %
+           suite::TextoLiteral(Sucursal % Numero % Letra) % QStringLiteral("'");
 }
 
 QString SentenciaMaximaIdentidad(const QString& Tabla, const QString& TC4, const QString& Sucursal,
                                  const QString& Letra) {
     return QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From ") % Tabla % QStringLiteral(" WHERE TC = '") %
-           t(TC4) % QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") % t(Sucursal) %
-           QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") % t(Letra) % QStringLiteral("'");
+           suite::TextoLiteral(TC4) % QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,1,4)= '") %
+           suite::TextoLiteral(Sucursal) % QStringLiteral("' AND SUBSTRING(IDCOMPROBANTE,13,1) = '") %
+           suite::TextoLiteral(Letra) % QStringLiteral("'");
 }
 
 QString SentenciaMaximoEnAsientos(const QString& TC4, const QString& Sucursal, const QString& Letra) {
-    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") % t(TC4) %
-           QStringLiteral("' AND SUCURSAL= '") % t(Sucursal) % QStringLiteral("' AND LETRA = '") % t(Letra) %
-           QStringLiteral("'");
+    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From MV_ASIENTOS with(nolock) WHERE TC = '") %
+           suite::TextoLiteral(TC4) % QStringLiteral("' AND SUCURSAL= '") % suite::TextoLiteral(Sucursal) %
+           QStringLiteral("' AND LETRA = '") % suite::TextoLiteral(Letra) % QStringLiteral("'");
 }
 
 QString SentenciaExisteOrdenCompra(const QString& TC4, const QString& Sucursal, const QString& Numero,
@@ -76,16 +77,18 @@ QString SentenciaExisteOrdenCompra(const QString& TC4, const QString& Sucursal, 
 }
 
 QString SentenciaMaximaOrdenCompra(const QString& TC4, const QString& Sucursal, const QString& Letra) {
-    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") % t(TC4) %
-           QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) % QStringLiteral("' AND NUMERO < '99999999' AND LETRA = '") %
-           t(Letra) % QStringLiteral("' ");
+    return QStringLiteral("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '") %
+           suite::TextoLiteral(TC4) % QStringLiteral("' AND SUCURSAL = '") % suite::TextoLiteral(Sucursal) %
+           QStringLiteral("' AND NUMERO < '99999999' AND LETRA = '") % suite::TextoLiteral(Letra) %
+           QStringLiteral("' ");
 }
 
 QString SentenciaLiberaControl(const QString& TC4, const QString& Sucursal, const QString& Numero,
                                const QString& Letra) {
-    const QString voucher = QStringLiteral("TC = '") % t(TC4) % QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) %
-                            QStringLiteral("' AND NUMERO = '") % t(Numero) % QStringLiteral("' AND LETRA = '") %
-                            t(Letra) % QStringLiteral("'");
+    const QString voucher = QStringLiteral("TC = '") % suite::TextoLiteral(TC4) % QStringLiteral("' AND SUCURSAL = '") %
+                            suite::TextoLiteral(Sucursal) % QStringLiteral("' AND NUMERO = '") %
+                            suite::TextoLiteral(Numero) % QStringLiteral("' AND LETRA = '") %
+                            suite::TextoLiteral(Letra) % QStringLiteral("'");
     // The entry test is repeated inside the statement: a number that another workstation committed meanwhile
     // keeps its control row.
     return QStringLiteral("DELETE V_MV_CTROL_CPTE WHERE ") % voucher %
@@ -94,85 +97,89 @@ QString SentenciaLiberaControl(const QString& TC4, const QString& Sucursal, cons
 
 QString SentenciaComprobanteEnAsiento(const QString& TC4, const QString& Sucursal, const QString& Numero,
                                       const QString& Letra, const QString& Cuenta, bool ConNolock) {
-    const QString cuenta =
-        Cuenta.isEmpty() ? QString() : QStringLiteral(" AND CUENTA = '") % t(Cuenta) % QStringLiteral("'");
+    const QString cuenta = Cuenta.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" AND CUENTA = '") % suite::TextoLiteral(Cuenta) % QStringLiteral("'");
     return (ConNolock ? QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE TC = '")
                       : QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE TC = '")) %
-           t(TC4) % QStringLiteral("' AND SUCURSAL = '") % t(Sucursal) % QStringLiteral("' AND NUMERO = '") % t(Numero) %
-           QStringLiteral("' AND LETRA = '") % t(Letra) % QStringLiteral("'") % cuenta;
+           suite::TextoLiteral(TC4) % QStringLiteral("' AND SUCURSAL = '") % suite::TextoLiteral(Sucursal) %
+           QStringLiteral("' AND NUMERO = '") % suite::TextoLiteral(Numero) % QStringLiteral("' AND LETRA = '") %
+           suite::TextoLiteral(Letra) % QStringLiteral("'") % cuenta;
 }
 
 QString SentenciaTalonariosDeSucursal(const QString& TC4, const QString& L, const QString& Sucursal) {
-    return QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") % t(TC4) %
-           QStringLiteral("' and ") % L % QStringLiteral("_SUC_DEFAULT = ") % NumeroLiteral(Sucursal);
+    return QStringLiteral("Select * from v_ta_cpte  with(nolock)  where codigo = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("' and ") % L % QStringLiteral("_SUC_DEFAULT = ") % suite::NumeroLiteral(Sucursal);
 }
 
 QString SentenciaTalonarioValidado(const QString& TC4, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) %
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
            QStringLiteral("' and Talonario = ") % QString::number(Talonario);
 }
 
 QString SentenciaTalonarioARegistrar(const QString& TC4, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) %
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
            QStringLiteral("' AND TALONARIO =") % QString::number(Talonario);
 }
 
 QString SentenciaTalonarioOtroSistema(const QString& TC4, const QString& Sistema, int16_t Talonario) {
-    return QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = '") % t(TC4) %
-           QStringLiteral("' AND SISTEMA = '") % t(vb::Trim(Sistema)) % QStringLiteral("' AND TALONARIO = ") %
-           QString::number(Talonario);
+    return QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("' AND SISTEMA = '") % suite::TextoLiteral(vb::Trim(Sistema)) %
+           QStringLiteral("' AND TALONARIO = ") % QString::number(Talonario);
 }
 
 QString SentenciaTipoComprobante(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % t(TC4) % QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("'");
 }
 
 QString SentenciaPosicionTalonario(const QString& TC4, const QString& L, const QString& ProximoNumero,
                                    int16_t Talonario) {
     return QStringLiteral(" UPDATE V_TA_CPTE SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
-           NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
+           suite::NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
            QStringLiteral("' AND TALONARIO=") % QString::number(Talonario);
 }
 
 QString SentenciaPosicionOtroSistema(const QString& TC4, const QString& Sistema, const QString& L,
                                      const QString& ProximoNumero, int16_t Talonario) {
     return QStringLiteral(" UPDATE TA_Comprobantes SET ") % L % QStringLiteral("_ULTIMO_NRO = ") %
-           NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % t(TC4) %
-           QStringLiteral("' AND SISTEMA = '") % t(vb::Trim(Sistema)) % QStringLiteral("' AND TALONARIO =") %
-           QString::number(Talonario);
+           suite::NumeroLiteral(ProximoNumero) % QStringLiteral(" WHERE CODIGO = '") % suite::TextoLiteral(TC4) %
+           QStringLiteral("' AND SISTEMA = '") % suite::TextoLiteral(vb::Trim(Sistema)) %
+           QStringLiteral("' AND TALONARIO =") % QString::number(Talonario);
 }
 
 QString SentenciaControlComprobante(const QString& TC4, const QString& Sucursal, const QString& ProximoNumero,
                                     const QString& L) {
-    const QString sucursal = suite::SoloDigitos(Sucursal)
-                                 ? conCeros(Sucursal.toLongLong(), 4)
-                                 : vb::Format(vb::Variant(vb::Val(NumeroLiteral(Sucursal))), QStringLiteral("0000"));
+    const QString sucursal =
+        suite::SoloDigitos(Sucursal)
+            ? conCeros(Sucursal.toLongLong(), 4)
+            : vb::Format(vb::Variant(vb::Val(suite::NumeroLiteral(Sucursal))), QStringLiteral("0000"));
     const QString usado =
         suite::SoloDigitos(ProximoNumero)
             ? conCeros(ProximoNumero.toLongLong() - 1, 8)
-            : vb::Format(vb::Variant(vb::Val(NumeroLiteral(ProximoNumero)) - 1), QStringLiteral("00000000"));
-    return kCRLF % QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('") % t(TC4) %
-           QStringLiteral("','") % sucursal % QStringLiteral("','") % usado % QStringLiteral("','") % t(L) %
-           QStringLiteral("')") % kCRLF;
+            : vb::Format(vb::Variant(vb::Val(suite::NumeroLiteral(ProximoNumero)) - 1), QStringLiteral("00000000"));
+    return kCRLF % QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('") %
+           suite::TextoLiteral(TC4) % QStringLiteral("','") % sucursal % QStringLiteral("','") % usado %
+           QStringLiteral("','") % suite::TextoLiteral(L) % QStringLiteral("')") % kCRLF;
 }
 
 QString SentenciaSubdiarioComprobante(const QString& TC4) {
-    return QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '") % t(TC4) %
-           QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock)  WHERE TC = '") %
+           suite::TextoLiteral(TC4) % QStringLiteral("'");
 }
 
 QString SentenciaSubdiario(const QString& Subdiario) {
-    return QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") % t(Subdiario) %
-           QStringLiteral("'");
+    return QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock)  WHERE CODIGO = '") %
+           suite::TextoLiteral(Subdiario) % QStringLiteral("'");
 }
 
 QString FiltroNumeroAsiento(const QString& MesOperativo, const QString& Periodo, const QString& TipoReg) {
-    const QString mes = NumeroLiteral(MesOperativo);
-    const QString periodo = NumeroLiteral(Periodo);
+    const QString mes = suite::NumeroLiteral(MesOperativo);
+    const QString periodo = suite::NumeroLiteral(Periodo);
     const QString tipo = vb::Trim(TipoReg);
     if (!tipo.isEmpty())
         return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") % mes % QStringLiteral(" AND TIPO_REG = '") %
-               t(tipo) % QStringLiteral("' AND PERIODO = ") % periodo;
+               suite::TextoLiteral(tipo) % QStringLiteral("' AND PERIODO = ") % periodo;
     return QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") % mes % QStringLiteral(" AND (TIPO_REG = '") %
            QChar(0xFF) % QStringLiteral("RS' OR TIPO_REG = '') AND PERIODO = ") % periodo;
 }

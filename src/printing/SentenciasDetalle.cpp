@@ -7,21 +7,19 @@
 
 namespace {
 
-QString lit(const QString& s) { return suite::LiteralTexto(s); }
-
 bool PresupuestoUOrden(const QString& TC) { return TCEnLista(TC, {QStringLiteral("PR"), QStringLiteral("OT")}); }
 
 }  // namespace
 
 QString SentenciaTareas(const QString& Where, const QString& IdTarea) {
     if (IdTarea.isEmpty()) return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" ORDER BY ID ");
-    return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" and idtarea = ") + lit(IdTarea) +
-           QStringLiteral(" ORDER BY ID ");
+    return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" and idtarea = ") +
+           suite::LiteralTexto(IdTarea) + QStringLiteral(" ORDER BY ID ");
 }
 
 QString SentenciaDiarios(const QString& Where, const QString& IdTarea) {
-    return QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + Where + QStringLiteral(" and idtarea = ") + lit(IdTarea) +
-           QStringLiteral(" ORDER BY ID ");
+    return QStringLiteral("SELECT * FROM V_MV_DIARIOS ") + Where + QStringLiteral(" and idtarea = ") +
+           suite::LiteralTexto(IdTarea) + QStringLiteral(" ORDER BY ID ");
 }
 
 QString TituloTareas(const QString& TC) {
@@ -68,13 +66,15 @@ QString TituloInsumos(const QString& TC) {
 }
 
 QString SentenciaInsumosNP(const QString& ComprobanteOrigen) {
-    return QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = ") + lit(TC4(QStringLiteral("NP"))) +
-           QStringLiteral(" AND IDCOMPROBANTE =") + lit(ComprobanteOrigen) + QStringLiteral("  ORDER BY ID");
+    return QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = ") +
+           suite::LiteralTexto(TC4(QStringLiteral("NP"))) + QStringLiteral(" AND IDCOMPROBANTE =") +
+           suite::LiteralTexto(ComprobanteOrigen) + QStringLiteral("  ORDER BY ID");
 }
 
 QString CondicionPendienteNP(const QString& IdComprobante, const QString& IdArticulo) {
-    return QStringLiteral(" TC = ") + lit(TC4(QStringLiteral("NP"))) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-           lit(IdComprobante) + QStringLiteral(" AND IDARTICULO = ") + lit(IdArticulo);
+    return QStringLiteral(" TC = ") + suite::LiteralTexto(TC4(QStringLiteral("NP"))) +
+           QStringLiteral(" AND IDCOMPROBANTE = ") + suite::LiteralTexto(IdComprobante) +
+           QStringLiteral(" AND IDARTICULO = ") + suite::LiteralTexto(IdArticulo);
 }
 
 FilaStaging FilaDeInsumo(const ClaveFila& k, const FilaInsumo& f) {
@@ -88,15 +88,18 @@ FilaStaging FilaDeInsumo(const ClaveFila& k, const FilaInsumo& f) {
 }
 
 QString SentenciaDespacho(const QString& TextoLote) {
-    return QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") + lit(vb::Trim(TextoLote));
+    return QStringLiteral(" select * from stk_despachos where ltrim(rtrim(NroLote)) = ") +
+           suite::LiteralTexto(vb::Trim(TextoLote));
 }
 
 QString SentenciaRenglonDespacho(const ClaveFila& k, const QString& TextoLote) {
-    return QStringLiteral("if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte "
-                          "where Usuario = ") +
-           lit(k.Usuario) + QStringLiteral(" and TC = ") + lit(k.TC) + QStringLiteral(" and IdComprobante = ") +
-           lit(k.IdComprobante) + QStringLiteral(" and IdComplemento = ") + lit(k.IdComplemento) +
-           QStringLiteral(" and Tipo = 'XX' and SECCION = ") + lit(TextoLote) + QStringLiteral(") ") +
+    return QStringLiteral(
+               "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte "
+               "where Usuario = ") +
+           suite::LiteralTexto(k.Usuario) + QStringLiteral(" and TC = ") + suite::LiteralTexto(k.TC) +
+           QStringLiteral(" and IdComprobante = ") + suite::LiteralTexto(k.IdComprobante) +
+           QStringLiteral(" and IdComplemento = ") + suite::LiteralTexto(k.IdComplemento) +
+           QStringLiteral(" and Tipo = 'XX' and SECCION = ") + suite::LiteralTexto(TextoLote) + QStringLiteral(") ") +
            FilaStaging(k, QStringLiteral("XX")).Texto(QStringLiteral("SECCION"), TextoLote).Insert();
 }
 
@@ -113,7 +116,8 @@ QString FiltroTicket(const QString& ValorAux) {
         for (const QString& codigo : lista.split(QLatin1Char(','))) {
             if (vb::Trim(codigo).isEmpty()) continue;
             if (!c.isEmpty()) c += QStringLiteral(" or ");
-            c += QLatin1Char(' ') + campo + QLatin1Char('=') + lit(suite::gUtilTextos().FormatoCodigo(codigo, 4));
+            c += QLatin1Char(' ') + campo + QLatin1Char('=') +
+                 suite::LiteralTexto(suite::gUtilTextos().FormatoCodigo(codigo, 4));
         }
         return c;
     };
@@ -127,11 +131,12 @@ QString FiltroTicket(const QString& ValorAux) {
 
 QString SentenciaArticulosTicket(const QString& TC, const QString& IdComprobante, const QString& filtro) {
     return QStringLiteral("SELECT a.TC,a.IDCOMPROBANTE,a.unegocio,b.IDARTICULO,b.descripcion, c.idrubro ") +
-           QStringLiteral(" from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = "
-                          "b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
-           QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC=") + lit(TC4(TC)) +
-           QStringLiteral(" and a.IDCOMPROBANTE=") + lit(IdComprobante) + QStringLiteral(" ") +
-           QStringLiteral(" and ") + filtro;
+           QStringLiteral(
+               " from V_MV_Cpte a LEFT JOIN V_MV_CpteInsumos b on a.TC=b.TC and a.IDCOMPROBANTE = "
+               "b.IDCOMPROBANTE and a.IDCOMPLEMENTO = b.IDCOMPLEMENTO ") +
+           QStringLiteral(" LEFT JOIN V_MA_ARTICULOS c ON b.IDARTICULO=c.IDARTICULO WHERE a.TC=") +
+           suite::LiteralTexto(TC4(TC)) + QStringLiteral(" and a.IDCOMPROBANTE=") + suite::LiteralTexto(IdComprobante) +
+           QStringLiteral(" ") + QStringLiteral(" and ") + filtro;
 }
 
 QString SeleccionTicket(const QString& Seleccion, const QStringList& articulos) {

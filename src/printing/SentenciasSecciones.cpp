@@ -9,8 +9,6 @@
 
 namespace {
 
-QString lit(const QString& s) { return suite::LiteralTexto(s); }
-
 QString Id(const ComprobanteEnStaging& c) { return c.Sucursal + c.Numero + c.Letra; }
 
 // The key of the voucher's rows under a workstation key.
@@ -18,21 +16,22 @@ ClaveFila ClaveDeFilas(const QString& Usuario, const ComprobanteEnStaging& c) { 
 
 // The tail that picks the workstation's rows of the voucher.
 QString Filtro(const QString& Clave, const ComprobanteEnStaging& c) {
-    return QStringLiteral(" WHERE USUARIO = ") + lit(Clave.trimmed()) + QStringLiteral(" AND TC = ") + lit(TC4(c.TC)) +
-           QStringLiteral(" AND IDCOMPROBANTE = ") + lit(Id(c)) + QStringLiteral(" AND IDCOMPLEMENTO = ") +
-           suite::NumeroLiteral(c.IdComplemento);
+    return QStringLiteral(" WHERE USUARIO = ") + suite::LiteralTexto(Clave.trimmed()) + QStringLiteral(" AND TC = ") +
+           suite::LiteralTexto(TC4(c.TC)) + QStringLiteral(" AND IDCOMPROBANTE = ") + suite::LiteralTexto(Id(c)) +
+           QStringLiteral(" AND IDCOMPLEMENTO = ") + suite::NumeroLiteral(c.IdComplemento);
 }
 
 }  // namespace
 
 QString SentenciaCAE(const QString& TC, const QString& IdComprobante) {
-    return QStringLiteral("SELECT TOP 1 CAE FROM V_MV_CPTE_ELECTRONICOS with(nolock) WHERE TC = ") + lit(TC4(TC)) +
-           QStringLiteral(" AND IDCOMPROBANTE = ") + lit(vb::Trim(IdComprobante));
+    return QStringLiteral("SELECT TOP 1 CAE FROM V_MV_CPTE_ELECTRONICOS with(nolock) WHERE TC = ") +
+           suite::LiteralTexto(TC4(TC)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+           suite::LiteralTexto(vb::Trim(IdComprobante));
 }
 
 QString SentenciaDescripcionMoneda(const QString& codigo) {
     return QStringLiteral("SELECT TOP 1 Descripcion FROM ta_monedas with(nolock) WHERE Codigo = ") +
-           lit(suite::gUtilTextos().FormatoCodigo(vb::Trim(codigo), 4));
+           suite::LiteralTexto(suite::gUtilTextos().FormatoCodigo(vb::Trim(codigo), 4));
 }
 
 QString SentenciaObservacionEncabezado(const QString& Where) {
@@ -84,23 +83,23 @@ QString SentenciaFilaOtroConcepto(const QString& Clave, const ComprobanteEnStagi
 }
 
 QString SentenciaActualizaImporteEnLetras(const QString& Clave, const ComprobanteEnStaging& c) {
-    return QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ") + lit(QLatin1Char(' ') + c.ImporteEnLetras) +
-           Filtro(Clave, c);
+    return QStringLiteral("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = ") +
+           suite::LiteralTexto(QLatin1Char(' ') + c.ImporteEnLetras) + Filtro(Clave, c);
 }
 
 QString SentenciaActualizaEncabezado(const QString& Clave, const ComprobanteEnStaging& c,
                                      const std::optional<QString>& Observacion) {
     return QStringLiteral("UPDATE Aux_MV_Cpte SET Encabezado=") +
-           (Observacion ? lit(*Observacion) : QStringLiteral("'.'")) + Filtro(Clave, c);
+           (Observacion ? suite::LiteralTexto(*Observacion) : QStringLiteral("'.'")) + Filtro(Clave, c);
 }
 
 QString SentenciaActualizaFormaDePago(const QString& Clave, const ComprobanteEnStaging& c, const QString& FormaDePago) {
-    return QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + lit(FormaDePago) + Filtro(Clave, c);
+    return QStringLiteral("UPDATE Aux_MV_Cpte SET FormaDePago=") + suite::LiteralTexto(FormaDePago) + Filtro(Clave, c);
 }
 
 QString SentenciaBorraQR(const ComprobanteEnStaging& c) {
-    return QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + lit(TC4(c.TC)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-           lit(Id(c));
+    return QStringLiteral("DELETE AUX_MV_CPTEQR WHERE TC = ") + suite::LiteralTexto(TC4(c.TC)) +
+           QStringLiteral(" AND IDCOMPROBANTE = ") + suite::LiteralTexto(Id(c));
 }
 
 QString SentenciaCotizacion(const QString& fechaLiteral) {

@@ -8,12 +8,10 @@
 
 namespace {
 
-QString Lit(const QString& s) { return suite::TextoLiteral(s); }
-
 // "(TC = '  NC' OR TC = '  CB' ...)" in the stored form of each type.
 QString ListaTipos(const QStringList& tipos) {
     QStringList partes;
-    for (const QString& t : tipos) partes << QStringLiteral("TC = '") + Lit(TC4(t)) + QLatin1Char('\'');
+    for (const QString& t : tipos) partes << QStringLiteral("TC = '") + suite::TextoLiteral(TC4(t)) + QLatin1Char('\'');
     return QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
@@ -35,33 +33,34 @@ QString SentenciaOtrosComprobantes(const QString& TC, const QString& IdComproban
             : ListaTipos({QStringLiteral("NCC"), QStringLiteral("NCCP"), QStringLiteral("ND"), QStringLiteral("FC"),
                           QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("CJA"), QStringLiteral("CC"),
                           QStringLiteral("RC")});
-    QString s = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + Lit(TC4(TC)) +
-                QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + Lit(IdComprobante) + QStringLiteral("' AND ") +
-                tipos + QLatin1Char(' ');
+    QString s = QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC_PRINT = '") + suite::TextoLiteral(TC4(TC)) +
+                QStringLiteral("' AND IDCOMPROBANTE_PRINT = '") + suite::TextoLiteral(IdComprobante) +
+                QStringLiteral("' AND ") + tipos + QLatin1Char(' ');
     const QString filtro = vb::Trim(CuentaFiltro);
-    if (!filtro.isEmpty()) s += QStringLiteral(" AND CUENTA = '") + Lit(filtro) + QStringLiteral("' ");
+    if (!filtro.isEmpty()) s += QStringLiteral(" AND CUENTA = '") + suite::TextoLiteral(filtro) + QStringLiteral("' ");
     // The voucher itself is left out by its stored type and number.
-    s += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + Lit(TC4(TC) + IdComprobante) + QStringLiteral("')");
+    s += QStringLiteral(" AND (TC + IDCOMPROBANTE <> '") + suite::TextoLiteral(TC4(TC) + IdComprobante) +
+         QStringLiteral("')");
     // Rows listed under one print come in the order they were applied, on every engine.
     s += QStringLiteral(" ORDER BY IDCOMPROBANTE_PRINT, ID");
     return s;
 }
 
 QString SentenciaCuentaFilas(const QString& TC, const QString& IdComprobante, const QString& Clave) {
-    return QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '") + Lit(TC4(TC)) +
-           QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(IdComprobante) + QStringLiteral("' AND USUARIO = '") +
-           Lit(Clave) + QLatin1Char('\'');
+    return QStringLiteral("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = '") + suite::TextoLiteral(TC4(TC)) +
+           QStringLiteral("' AND IDCOMPROBANTE = '") + suite::TextoLiteral(IdComprobante) +
+           QStringLiteral("' AND USUARIO = '") + suite::TextoLiteral(Clave) + QLatin1Char('\'');
 }
 
 QString SentenciaCopia(const QString& TC, const QString& IdComprobante, const QString& Clave, int copia) {
     return QStringLiteral("INSERT INTO AUX_MV_CPTE (TC, USUARIO, COPIA, ") + kColumnasCopia +
            QStringLiteral(") SELECT TC, USUARIO, ") + QString::number(copia) + QStringLiteral(", ") + kColumnasCopia +
-           QStringLiteral(" FROM AUX_MV_CPTE WHERE IDCOMPROBANTE = '") + Lit(IdComprobante) +
-           QStringLiteral("' AND TC = '") + Lit(TC4(TC)) + QStringLiteral("' AND USUARIO = '") + Lit(Clave) +
-           QStringLiteral("' AND COPIA = 1 ORDER BY ID");
+           QStringLiteral(" FROM AUX_MV_CPTE WHERE IDCOMPROBANTE = '") + suite::TextoLiteral(IdComprobante) +
+           QStringLiteral("' AND TC = '") + suite::TextoLiteral(TC4(TC)) + QStringLiteral("' AND USUARIO = '") +
+           suite::TextoLiteral(Clave) + QStringLiteral("' AND COPIA = 1 ORDER BY ID");
 }
 
 QString SentenciaCabeceraRecibo(const QString& TC, const QString& IdComprobante) {
-    return QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + Lit(TC4(TC)) +
-           QStringLiteral("' AND IDCOMPROBANTE = '") + Lit(IdComprobante) + QLatin1Char('\'');
+    return QStringLiteral("SELECT * From V_MV_CPTE  WHERE TC = '") + suite::TextoLiteral(TC4(TC)) +
+           QStringLiteral("' AND IDCOMPROBANTE = '") + suite::TextoLiteral(IdComprobante) + QLatin1Char('\'');
 }

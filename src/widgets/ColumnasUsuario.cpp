@@ -29,11 +29,10 @@ QString despuesDe(const QString& s, QChar c) {
 
 QString justifica(const QString& s, int ancho) { return suite::gUtilTextos().JustificaIzquierda(s, ancho); }
 
-QString literal(const QString& s) { return QLatin1Char('\'') + suite::TextoLiteral(s) + QLatin1Char('\''); }
-
 QString donde(const ClaveColumnas& k) {
-    return QStringLiteral(" WHERE FORMULARIO = ") + literal(k.formulario) + QStringLiteral(" AND USUARIO= ") +
-           literal(k.usuario) + QStringLiteral(" and Nombre = ") + literal(k.nombre);
+    return QStringLiteral(" WHERE FORMULARIO = ") + suite::LiteralTexto(k.formulario) +
+           QStringLiteral(" AND USUARIO= ") + suite::LiteralTexto(k.usuario) + QStringLiteral(" and Nombre = ") +
+           suite::LiteralTexto(k.nombre);
 }
 
 ClaveColumnas clave(const QString& formulario, const QString& usuario, const QString& anfitrion = QString()) {
@@ -211,9 +210,10 @@ QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel
     return QStringLiteral(
                "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
                "VALUES (") +
-           literal(k.formulario) + QLatin1Char(',') + literal(k.usuario) + QLatin1Char(',') + literal(t) +
-           QLatin1Char(',') + literal(k.nombre) + QLatin1Char(',') + literal(p) + QLatin1Char(',') + literal(t) +
-           QLatin1Char(',') + literal(ValorGuardado(camposSel)) + QLatin1Char(')');
+           suite::LiteralTexto(k.formulario) + QLatin1Char(',') + suite::LiteralTexto(k.usuario) + QLatin1Char(',') +
+           suite::LiteralTexto(t) + QLatin1Char(',') + suite::LiteralTexto(k.nombre) + QLatin1Char(',') +
+           suite::LiteralTexto(p) + QLatin1Char(',') + suite::LiteralTexto(t) + QLatin1Char(',') +
+           suite::LiteralTexto(ValorGuardado(camposSel)) + QLatin1Char(')');
 }
 
 std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumnas& compartida) {

@@ -24,6 +24,39 @@ public:
         return m;
     }
 
+    // The values a save of the worked expense reads once.
+    static ValoresAsiento valores() {
+        ValoresAsiento v;
+        v.Periodo = 2026;
+        v.TipoReg = QStringLiteral("CAJ");
+        v.NumeroAsiento = 1;
+        v.FechaHora = QStringLiteral("14/12/2026 10:30:00");
+        v.Caja = QStringLiteral("1");
+        v.Usuario = QStringLiteral("OPERADOR");
+        return v;
+    }
+
+    // The 23 boxes of a confirmed VAT-book form for voucher type `tc`.
+    static QStringList libroIVA(const QString& tc) {
+        QStringList f(23, QStringLiteral("0.00"));
+        f[0] = QStringLiteral(" Estación del Sur SA ");
+        f[1] = QStringLiteral("   1");
+        f[2] = QStringLiteral("30-70000000-7");
+        f[3] = QStringLiteral("21");
+        f[4] = QStringLiteral("26,12");
+        f[11] = QStringLiteral("1,00");
+        f[12] = QStringLiteral("124,38");
+        f[13] = QStringLiteral("2,00");
+        f[14] = QStringLiteral("3,00");
+        f[15] = QStringLiteral("4,00");
+        f[17] = QStringLiteral("160,50");
+        f[18] = tc;
+        f[19] = QStringLiteral("12");
+        f[20] = QStringLiteral("345");
+        f[21] = QStringLiteral("A");
+        return f;
+    }
+
 protected:
 
     static int lineas(const QString& tabla = QStringLiteral("MV_ASIENTOS")) {

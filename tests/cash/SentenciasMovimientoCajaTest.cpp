@@ -6,17 +6,6 @@
 
 namespace {
 
-ValoresAsiento valores() {
-    ValoresAsiento v;
-    v.Periodo = 2026;
-    v.TipoReg = QStringLiteral("CAJ");
-    v.NumeroAsiento = 1;
-    v.FechaHora = QStringLiteral("14/12/2026 10:30:00");
-    v.Caja = QStringLiteral("1");
-    v.Usuario = QStringLiteral("OPERADOR");
-    return v;
-}
-
 const QString kColumnas = QStringLiteral(
     "(Fecha,MES_OPERATIVO,[NUMERO ASIENTO],CUENTA,Secuencia,CabImporte,FechaSubdiario,[DEBE-HABER],Importe,Periodo,TC,"
     "Sucursal,Numero,Letra,Tipo_Reg,Detalle,Moneda,Cotizacion,Cpte_Origen,IdCajas,UNegocio,USUARIO_LOGEADO,"
@@ -33,31 +22,11 @@ QString valorColumna(const QString& insert, const QString& columna) {
     return i < 0 ? QStringLiteral("<absent>") : literales.value(i);
 }
 
-QStringList libroIVA(const QString& tc) {
-    QStringList f(23, QStringLiteral("0.00"));
-    f[0] = QStringLiteral(" Estación del Sur SA ");
-    f[1] = QStringLiteral("   1");
-    f[2] = QStringLiteral("30-70000000-7");
-    f[3] = QStringLiteral("21");
-    f[4] = QStringLiteral("26,12");
-    f[11] = QStringLiteral("1,00");
-    f[12] = QStringLiteral("124,38");
-    f[13] = QStringLiteral("2,00");
-    f[14] = QStringLiteral("3,00");
-    f[15] = QStringLiteral("4,00");
-    f[17] = QStringLiteral("160,50");
-    f[18] = tc;
-    f[19] = QStringLiteral("12");
-    f[20] = QStringLiteral("345");
-    f[21] = QStringLiteral("A");
-    return f;
-}
-
 }  // namespace
 
 TEST(SentenciasMovimientoCajaTest, TheWorkedExpenseGivesItsThreeRowsAndTheBatch) {
     const MovimientoCaja m = CajaTest::gasto();
-    const QStringList lista = ListaMovimientoCaja(m, valores(), QStringLiteral(" UPDATE NUMERACION"));
+    const QStringList lista = ListaMovimientoCaja(m, CajaTest::valores(), QStringLiteral(" UPDATE NUMERACION"));
     const QString comunes = QStringLiteral("'2026',' CJA','0001','00000001','X','CAJ','Gasto de combustible','   1',1,'',"
                                            "'   1','   1','OPERADOR','14/12/2026 10:30:00')");
     const QString pago = QStringLiteral("INSERT INTO MV_ASIENTOS ") + kColumnas +
@@ -93,9 +62,9 @@ TEST(SentenciasMovimientoCajaTest, DebitAndCreditFollowTheMovementTypeNotTheSign
         m.TipoMovimiento = QString::fromLatin1(c.tipo);
         m.Importe = QString::fromLatin1(c.importe);
         SCOPED_TRACE(c.tipo);
-        const QString pago = SentenciaLineaAsiento(m, valores(), 1);
-        const QString contra = SentenciaLineaAsiento(m, valores(), 2);
-        const QString centro = SentenciaLineaCentroCosto(m, valores());
+        const QString pago = SentenciaLineaAsiento(m, CajaTest::valores(), 1);
+        const QString contra = SentenciaLineaAsiento(m, CajaTest::valores(), 2);
+        const QString centro = SentenciaLineaCentroCosto(m, CajaTest::valores());
         EXPECT_EQ(valorColumna(pago, "[DEBE-HABER]"), c.pago);
         EXPECT_EQ(valorColumna(contra, "[DEBE-HABER]"), c.contra);
         EXPECT_EQ(valorColumna(centro, "[DEBE-HABER]"), c.contra);
@@ -121,8 +90,8 @@ TEST(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedForA
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tc);
         MovimientoCaja m = CajaTest::gasto();
-        m.DatosIVA = libroIVA(QString::fromLatin1(c.tc));
-        const QString pago = SentenciaLineaAsiento(m, valores(), 1);
+        m.DatosIVA = CajaTest::libroIVA(QString::fromLatin1(c.tc));
+        const QString pago = SentenciaLineaAsiento(m, CajaTest::valores(), 1);
         EXPECT_EQ(valorColumna(pago, "LIVA_TOTAL"), c.total);
         EXPECT_EQ(valorColumna(pago, "LIVA_IMPNETOGRAV"), c.neto);
         EXPECT_EQ(valorColumna(pago, "LIVA_IMPNETONGRAV"), c.noGravado);
@@ -136,24 +105,24 @@ TEST(SentenciasMovimientoCajaTest, VatBookColumnsOnlyOnThePaymentLineNegatedForA
         EXPECT_EQ(valorColumna(pago, "LIVA_SUC"), "'0012'");
         EXPECT_EQ(valorColumna(pago, "LIVA_NRO"), "'00000345'");
         EXPECT_EQ(valorColumna(pago, "LIVA_TIPO"), "'Compras'");
-        EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 2), "CabCuenta"), "<absent>");
+        EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, CajaTest::valores(), 2), "CabCuenta"), "<absent>");
     }
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(CajaTest::gasto(), valores(), 1), "LIVA_TC"), "<absent>");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(CajaTest::gasto(), CajaTest::valores(), 1), "LIVA_TC"), "<absent>");
 }
 
 TEST(SentenciasMovimientoCajaTest, ConceptVehicleAndBusinessUnitTexts) {
     MovimientoCaja m = CajaTest::gasto();
     m.Observaciones = QStringLiteral("Peaje d'Autopista");
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "'Peaje dAutopista'");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, CajaTest::valores(), 1), "Detalle"), "'Peaje dAutopista'");
     m.Observaciones = QStringLiteral("nUlL");
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle"), "Null");
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, CajaTest::valores(), 1), "Detalle"), "Null");
     m.Observaciones = QString(300, QLatin1Char('x'));
-    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, valores(), 1), "Detalle").size(), 254 + 2);
+    EXPECT_EQ(valorColumna(SentenciaLineaAsiento(m, CajaTest::valores(), 1), "Detalle").size(), 254 + 2);
 
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("12")), QStringLiteral("V 12"));
     EXPECT_EQ(CentroCostoUnidario(QStringLiteral("AB123CD - X@7")), QStringLiteral("V  7"));
     EXPECT_EQ(CodigoUNegocio(QStringLiteral("A001 Sucursal norte")), QStringLiteral("A001"));
-    ValoresAsiento v = valores();
+    ValoresAsiento v = CajaTest::valores();
     v.Caja = QStringLiteral("3");
     EXPECT_EQ(valorColumna(SentenciaLineaAsiento(CajaTest::gasto(), v, 2), "IdCajas"), "'   3'");
 }

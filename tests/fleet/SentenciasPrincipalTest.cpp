@@ -1,5 +1,6 @@
-// The main window's statement texts, golden with their exact blanks: numbering, vehicle combo and condition, the
-// lookup limit taken out, the fixed views, the saved views and the expiry colours.
+// The main window's statement texts: a plate with an apostrophe, the vehicle combo and condition, the lookup limit
+// taken out, the period and vehicle of the fixed views, and the expiry colours. The schema they name is held by
+// EsquemaSentenciasTest.
 #include "FormTest.h"
 #include "fleet/FrmPrincipalUnidariosSentencias.h"
 
@@ -13,11 +14,7 @@ const QDate k31Dic = QDate(2024, 12, 31);
 }  // namespace
 
 TEST(SentenciasPrincipal, NumberingAndTheVehicleCombo) {
-    EXPECT_EQ(SentenciaUnidariosSinId(), "SELECT * FROM MA_UNIDARIOS where id  is null  or id = '' ");
-    EXPECT_EQ(SentenciaPrimerUnidario(), "SELECT top 1 id FROM MA_UNIDARIOS ");
-    EXPECT_EQ(SentenciaNumeraUnidario(12, "AB 123 CD"), "update MA_UNIDARIOS set id =12 where PATENTE = 'AB 123 CD'");
     EXPECT_EQ(SentenciaNumeraUnidario(3, "O'HIG"), "update MA_UNIDARIOS set id =3 where PATENTE = 'O''HIG'");
-    EXPECT_EQ(SentenciaComboUnidarios(), "select PATENTE, MODELO, ID   from MA_UNIDARIOS ");
     EXPECT_EQ(ItemComboUnidario("AB123CD", "Scania R450"), "AB123CD - Scania R450");
     EXPECT_EQ(ItemComboUnidario("AB123CD", ""), "AB123CD - ");
 
@@ -59,10 +56,7 @@ TEST(SentenciasPrincipal, LookupLimitTakenOutOnlyWhereItIsTheWholeNumber) {
     for (const Caso& c : casos) EXPECT_EQ(QuitaLimiteConsultas(c.sql, c.limite), c.esperado) << c.sql;
 }
 
-TEST(SentenciasPrincipal, FixedViews) {
-    EXPECT_EQ(SentenciaGeneral(), "SELECT * FROM VT_UNIDARIOS");
-    EXPECT_EQ(SentenciaGastos(std::nullopt, std::nullopt, std::nullopt),
-              "SELECT * FROM VT_CCOSTOS_GASTOS order by fecha desc ");
+TEST(SentenciasPrincipal, PeriodAndVehicleOfTheFixedViews) {
     // One date alone is no period.
     EXPECT_EQ(SentenciaGastos(k1Ene, std::nullopt, QString("AB123CD")),
               "SELECT * FROM VT_CCOSTOS_GASTOS WHERE LTRIM(RTRIM(DESCRIPCION)) = 'AB123CD'order by fecha desc ");
@@ -80,11 +74,8 @@ TEST(SentenciasPrincipal, FixedViews) {
               resumen.arg("  and fecha >= '20240101' and fecha <= '20241231'") +
                   "WHERE LTRIM(RTRIM(DESCRIPCION)) = 'AB123CD'");
 
-    EXPECT_EQ(SentenciaVencimiento(std::nullopt), "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO");
     EXPECT_EQ(SentenciaVencimiento(QString(" AB123CD")),
               "SELECT * FROM MA_UNIDARIOS_VENCIMIENTO where LTRIM(RTRIM(patente)) = 'AB123CD'");
-    EXPECT_EQ(SentenciaVistasGuardadas("unidarios"),
-              "select * from TA_CONFIGURACION where CLAVE like 'CC_%' AND VALOR = 'unidarios'");
 }
 
 TEST(SentenciasPrincipal, ExpiryColoursAgainstAFixedDay) {

@@ -1,4 +1,5 @@
-// The HTML reports' filters and statements, exact to the blank, and the arguments they refuse.
+// The HTML reports' filters, exact to the blank, and the arguments they refuse; the schema the statements name is
+// held by EsquemaSentenciasTest.
 #include "CaseName.h"
 #include "ledger/InformeHTML.h"
 #include "ledger/InformesHTMLSentencias.h"
@@ -154,36 +155,6 @@ TEST(InformesHTMLFiltros, RefuseUnreadableDatesAndStates) {
             EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.mensaje))) << e.description.toStdString();
         }
     }
-}
-
-TEST(InformesHTMLSentencias, GoldenStatements) {
-    const QString w = " WHERE x";
-    EXPECT_EQ(SentenciaCptesVtas(w, false).toStdString(),
-              "Select fecha,TC,IDCOMPROBANTE,cuenta,nombre,idvendedor,moneda, importe = CASE TC when  '  NC' THEN "
-              "importe * -1 ELSE IMPORTE END , USUARIO, CONVERT(INT,V_MV_CPTE.ANULADA) AS ANULADA from V_MV_CPTE  "
-              "with(nolock)  WHERE x  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, "
-              "importe,moneda,USUARIO,V_MV_CPTE.IdVendedor,CONVERT(INT,V_MV_CPTE.ANULADA) order by "
-              "FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
-    EXPECT_EQ(SentenciaCptesVtas(w, true).toStdString(),
-              "Select fecha,V_MV_CPTE.TC,V_MV_CPTE.IDCOMPROBANTE,cuenta,nombre, idvendedor,moneda, importe = CASE "
-              "V_MV_CPTE.TC when  '  NC' THEN V_MV_CPTE.importe * -1 ELSE V_MV_CPTE.IMPORTE END  , USUARIO , "
-              "CONVERT(INT,V_MV_CPTE.ANULADA) AS ANULADA, V_MV_CpteInsumos.IDARTICULO, V_MV_CpteInsumos.DESCRIPCION, "
-              "V_MV_CpteInsumos.IDUNIDAD, CANTIDAD = CASE V_MV_Cpte.TC when  '  NC' THEN V_MV_CpteInsumos.CANTIDAD * "
-              "-1 ELSE V_MV_CpteInsumos.CANTIDAD END,  COSTO = CASE V_MV_CPTE.TC when  '  NC' THEN "
-              "V_MV_CpteInsumos.COSTO * -1 ELSE V_MV_CpteInsumos.COSTO END,  IMPORTE = CASE V_MV_CPTE.TC when  '  NC' "
-              "THEN V_MV_CpteInsumos.IMPORTE * -1 ELSE V_MV_CpteInsumos.IMPORTE END, TOTAL = CASE V_MV_CPTE.TC when  "
-              "'  NC' THEN V_MV_CpteInsumos.TOTAL * -1 ELSE V_MV_CpteInsumos.TOTAL END, V_MV_CpteInsumos.AlicIva   "
-              "from V_MV_CPTE with(nolock) LEFT OUTER JOIN V_MV_CpteInsumos ON V_MV_Cpte.TC = V_MV_CpteInsumos.TC AND "
-              "V_MV_Cpte.IDCOMPROBANTE = V_MV_CpteInsumos.IDCOMPROBANTE  WHERE x  GROUP BY "
-              "fecha,V_MV_CPTE.TC,V_MV_CPTE.IDCOMPROBANTE,cuenta,nombre, V_MV_CPTE.importe,USUARIO, "
-              "V_MV_CPTE.IdVendedor,CONVERT(INT,V_MV_CPTE.ANULADA), "
-              "V_MV_CpteInsumos.IDARTICULO,v_mv_cpte.Moneda, V_MV_CpteInsumos.DESCRIPCION, "
-              "V_MV_CpteInsumos.IDUNIDAD, V_MV_CpteInsumos.CANTIDAD, V_MV_CpteInsumos.COSTO,V_MV_CpteInsumos.IMPORTE, "
-              "V_MV_CpteInsumos.TOTAL, V_MV_CpteInsumos.AlicIva order by "
-              "FECHA,V_MV_CPTE.tc,V_MV_CPTE.idcomprobante,cuenta,nombre,USUARIO desc");
-    EXPECT_EQ(SentenciaTarq(w).toStdString(),
-              "Select fecha,tc_origen,Cpte_Origen,cabcuenta,cabnombre, importe, tc,sucursal,numero,letra, "
-              "ISNULL(Estado,0)AS ESTADO from mv_Asientos  WHERE x order by FECHA desc");
 }
 
 TEST(InformesHTMLSentencias, CaptionsMatchTheRowsCells) {

@@ -1,4 +1,6 @@
-// The ledger rules' statement texts, exact to the blank, and what they make of values holding apostrophes.
+// What the ledger rules' statements make of their values (stored forms, trimmed codes, parsed numbers, the general
+// register's mark, the conditions each lookup adds), and of values holding apostrophes. That the statements name the
+// schema's tables and columns is held by EsquemaSentenciasTest.
 #include "ledger/Lbc_AsientoSentencias.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +14,9 @@ struct Caso {
     const char* esperado;
 };
 
-TEST(LedgerStatementsTest, GoldenTexts) {
+TEST(LedgerStatementsTest, ValuesTakeTheirStoredForm) {
     const QString prov = "2001";
     const Caso casos[] = {
-        {SqlUltimoAjuste(3), "SELECT top 1  * FROM MV_ASIENTOS WHERE PERIODO = 3 AND EsAjuste = 1"},
-        {SqlEjercicio("2026"), "SELECT * FROM MV_EJERCICIOS WHERE PERIODO = 2026"},
-        {SqlEjercicios(), "SELECT * FROM MV_EJERCICIOS ORDER BY PERIODO"},
-        {SqlEjerciciosAnteriores("3"), "SELECT * FROM MV_EJERCICIOS WHERE PERIODO < 3 ORDER BY PERIODO"},
-        {SqlMovFueraPeriodo("2024", "'20240101'", "'20241231'"),
-         "SELECT * FROM MV_ASIENTOS WHERE PERIODO = 2024 AND (FECHA <= '20240101' OR FECHA >= '20241231' )"},
         {SqlTalonariosTipo("fc "), "SELECT * FROM V_TA_CPTE WHERE CODIGO = '  FC' ORDER BY TALONARIO ASC"},
         {SqlTalonariosTipo("FC", "1"),
          "SELECT * FROM V_TA_CPTE WHERE CODIGO = '  FC' AND UNEGOCIO = '   1' ORDER BY TALONARIO ASC"},
@@ -33,13 +29,6 @@ TEST(LedgerStatementsTest, GoldenTexts) {
         {SqlComprobanteEnDiario(3, "VEN", "FC", "0001", "00000125", "A", "", " "),
          "SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TC = '  FC' AND SUCURSAL = '0001' AND NUMERO = '00000125' AND LETRA = "
          "'A'"},
-        {SqlTipoComprobante("cja"), "SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ' CJA'"},
-        {SqlExisteEnMVAsientos("CJA", "0001", "00000001", "X", nullptr),
-         "SELECT * FROM MV_ASIENTOS  WITH(NOLOCK) WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '00000001' AND "
-         "LETRA = 'X'"},
-        {SqlExisteEnMVAsientos("CJA", "0001", "00000001", "X", &prov),
-         "SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '00000001' AND "
-         "LETRA = 'X' AND CABCUENTA = '2001'"},
         {SqlExisteEnMVAsientos2("CJA", "0001", "00000001", "X", " 7", "3 ", "2026", nullptr),
          "SELECT * FROM MV_ASIENTOS WITH(NOLOCK) WHERE TC = ' CJA' AND SUCURSAL = '0001' AND NUMERO = '00000001' AND "
          "LETRA = 'X' AND [NUMERO ASIENTO] = 7  AND MES_OPERATIVO = 3 AND (ESRESUMEN = 0)"},
@@ -56,26 +45,9 @@ TEST(LedgerStatementsTest, GoldenTexts) {
          "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = 3 AND PERIODO = "
          "'2026' AND (TIPO_REG = '\xC3\xBFRS' OR TIPO_REG = '') "},
         {SqlSubdiarioComprobantes(" VT "), "SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = 'VT'"},
-        {SqlTCRegistraciones("cja"), "SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE TC=' CJA'"},
-        {SqlResumenesSubdiario("CAJ ", 2026),
-         "SELECT * FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = 'CAJ' AND PERIODO = 2026"},
-        {SqlResumenAnulado("CAJ", 125, 3, 2026),
-         "SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO='CAJ' AND ID=125 AND MONTH(FECHA_DESDE) = 3 AND PERIODO = 2026"},
-        {SqlBorraAuxiliarSubdiarios(" ADMIN "), "DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = 'ADMIN'"},
-        {SqlAsientosSubdiario("CAJ", "'19900101'", "'20261231'"),
-         "SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = "
-         "'CAJ' AND FECHA >= '19900101' AND FECHA <= '20261231' ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]"},
         {SqlLineasAsiento("CAJ", "125", "3", "2026", "H"),
          "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'CAJ' AND [NUMERO ASIENTO] = 125 AND MES_OPERATIVO = "
          "3 AND PERIODO = 2026 AND [DEBE-HABER] = 'H' ORDER BY CUENTA"},
-        {SqlInsertaAuxiliarSubdiarios(),
-         "INSERT INTO AUX_SUBDIARIOS (USUARIO, PERIODO, MES_OPERATIVO, \"NUMERO ASIENTO\", FECHA, TC, SUCURSAL, NUMERO, "
-         "LETRA, CABIMPORTE, CONCEPTO, CUENTA_D, DESCRIPCION_D, IMPORTE_D, CUENTA_H, DESCRIPCION_H, IMPORTE_H) VALUES "
-         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
-        {SqlUltimoBien(), "SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"},
-        {SqlUltimaNovedadBien(12), "SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = 12"},
-        {SqlCuentaAdicional(" 111001 "), "SELECT * FROM MA_CUENTASADIC WHERE Codigo = '111001'"},
-        {SqlCuenta("111001"), "SELECT * FROM MA_CUENTAS WHERE Codigo = '111001'"},
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtenido.toStdString(), c.esperado);
 }

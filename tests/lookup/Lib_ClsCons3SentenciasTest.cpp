@@ -49,6 +49,11 @@ TEST(SentenciasConsulta, AGivenSelectGetsTheConditionBeforeItsOrderAndJoinedToIt
          " WHERE  (SALDO > 0) "},
         {"SELECT A FROM T WHERE B = 1", " (WHERE SALDO > 0) ", "SELECT A FROM T WHERE B = 1 AND  (SALDO > 0) ",
          " AND  (SALDO > 0) "},
+        // A condition in parentheses after the keyword keeps its closing one (a first run gives this back).
+        {"SELECT A FROM T ORDER BY A", " WHERE  (SALDO > 0) ", "SELECT A FROM T WHERE (SALDO > 0) ORDER BY A",
+         " WHERE (SALDO > 0) "},
+        {"SELECT A FROM T WHERE B = 1", "where (SALDO > 0)", "SELECT A FROM T WHERE B = 1 AND (SALDO > 0)",
+         " AND (SALDO > 0)"},
     };
     for (const auto& c : casos) {
         QString where = c.where;

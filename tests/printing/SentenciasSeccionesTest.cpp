@@ -1,5 +1,6 @@
 // The statements of the stager's sections, without a database: every text value a literal of its own, so a text
-// with an apostrophe is written whole by the one statement of its row.
+// with an apostrophe is written whole by the one statement of its row; the row kinds the report files read; stored
+// forms of types and codes. The schema they name is held by EsquemaSentenciasTest.
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/SentenciasSecciones.h"
 
@@ -34,13 +35,8 @@ TEST(SentenciasSecciones, GoldenTexts) {
         {SentenciaCAE("fc", " 000300000045A "), "SELECT TOP 1 CAE FROM V_MV_CPTE_ELECTRONICOS with(nolock) WHERE TC = "
                                                 "'  FC' AND IDCOMPROBANTE = '000300000045A'"},
         {SentenciaDescripcionMoneda("2"), "SELECT TOP 1 Descripcion FROM ta_monedas with(nolock) WHERE Codigo = '   2'"},
-        {SentenciaObservacionEncabezado(c.Where), "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND Tipo_Obs = 'EN' "},
-        {SentenciaObservacionPie(c.Where), "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND (Tipo_Obs = 'PP')"},
-        {SentenciaOtrosConceptos(c.Where),
-         "SELECT * FROM V_MV_CPTE_Observ " + c.Where + " AND Tipo_Obs = 'OC'  ORDER BY ID"},
         {SentenciaFilaEncabezado(k, c, "Retira D'Angelo"),
          fila + ",Encabezado) VALUES (" + valores + ",'',1,'Retira D''Angelo')"},
-        {SentenciaFilaPie(k, c, "."), fila + ",PieDePagina) VALUES (" + valores + ",'',1,'.')"},
         {SentenciaFilaTitulo(k, c, "Otros"), fila + ",Seccion) VALUES (" + valores + ",'M',1,'Otros')"},
         {SentenciaFilaBlanca(k, c), fila + ") VALUES (" + valores + ",'3',1)"},
         {SentenciaFilaLotes(k, c, "L1 L2"), fila + ",Seccion) VALUES (" + valores + ",'ZZ',1,'L1 L2')"},
@@ -52,10 +48,6 @@ TEST(SentenciasSecciones, GoldenTexts) {
         {SentenciaActualizaEncabezado(k, c, QStringLiteral("")), "UPDATE Aux_MV_Cpte SET Encabezado=''" + filtro},
         {SentenciaActualizaFormaDePago(k, c, "Contado y 'cheque'"),
          "UPDATE Aux_MV_Cpte SET FormaDePago='Contado y ''cheque'''" + filtro},
-        {SentenciaBorraQR(c), "DELETE AUX_MV_CPTEQR WHERE TC = '  FC' AND IDCOMPROBANTE = '000300000045A'"},
-        {SentenciaCotizacion("'20261201'"),
-         "SELECT top 1 * FROM TA_COTIZACION WITH(NOLOCK) WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '20261201' AND ID = "
-         "(SELECT MAX(ID) AS ELID FROM TA_COTIZACION WHERE DBO.FN_SOLO_FECHA(FECHA_HORA) = '20261201' )"},
     };
     for (const auto& [sentencia, esperada] : casos) EXPECT_EQ(sentencia.toStdString(), esperada.toStdString());
 }

@@ -1,0 +1,113 @@
+// The ledger's statements held against the demo schema: each one built with the arguments its caller passes, run on
+// the demo database and rolled back.
+#include "EsquemaDemo.h"
+#include "FormTest.h"
+
+#include "ledger/InformesHTMLSentencias.h"
+#include "ledger/Lbc_AsientoSentencias.h"
+#include "ledger/frmTA_TITCOPIADORESSentencias.h"
+#include "platform/suite/LiteralesSQL.h"
+
+#include <QDateTime>
+
+using EsquemaSentenciasContables = BaseDemoTest;
+
+TEST_F(EsquemaSentenciasContables, Lbc_AsientoSentencias) {
+    using namespace lbc;
+    const QString desde = suite::LiteralFecha(QDateTime(QDate(2026, 1, 1), QTime()), false);
+    const QString hasta = suite::LiteralFecha(QDateTime(QDate(2026, 12, 31), QTime()), false);
+    const QString proveedor = QStringLiteral("211001");
+    const SqlLineasSubdiario lineas(QStringLiteral("VEN"));
+    EsperaQueCorranEnDemo({
+        {"último ajuste", SqlUltimoAjuste(2026)},
+        {"ejercicio", SqlEjercicio("2026")},
+        {"ejercicios", SqlEjercicios()},
+        {"ejercicios anteriores", SqlEjerciciosAnteriores("2026")},
+        {"movimientos fuera del período", SqlMovFueraPeriodo("2026", desde, hasta)},
+        {"talonarios del tipo", SqlTalonariosTipo("FC")},
+        {"talonarios del tipo en una unidad", SqlTalonariosTipo("FC", "1")},
+        {"comprobante en el diario, con fecha",
+         SqlComprobanteEnDiario(1, "VEN", "FC", "0001", "00000101", "A", "20261215", "112001")},
+        {"comprobante en el diario, con subdiario",
+         SqlComprobanteEnDiario(2, "VEN", "FC", "0001", "00000101", "A", "", "")},
+        {"comprobante en el diario", SqlComprobanteEnDiario(3, "", "FC", "0001", "00000101", "A", "", "")},
+        {"tipo de comprobante", SqlTipoComprobante("FC")},
+        {"existe en el diario", SqlExisteEnMVAsientos("FCC", "0001", "00000101", "A", nullptr)},
+        {"existe en el diario, del proveedor", SqlExisteEnMVAsientos("FCC", "0001", "00000101", "A", &proveedor)},
+        {"existe el asiento", SqlExisteEnMVAsientos2("FCC", "0001", "00000101", "A", "5", "12", "2026", nullptr)},
+        {"existe el asiento, del proveedor",
+         SqlExisteEnMVAsientos2("FCC", "0001", "00000101", "A", "5", "12", "2026", &proveedor)},
+        {"cuenta imputable", SqlCuentaImputable("112001")},
+        {"último número de asiento", SqlUltimoNumeroAsiento("12", "2026", "VEN")},
+        {"último número del registro general", SqlUltimoNumeroAsiento("12", "2026", "")},
+        {"comprobantes del subdiario", SqlSubdiarioComprobantes("VEN")},
+        {"tipos del subdiario", SqlTCRegistraciones("FC")},
+        {"resúmenes del subdiario", SqlResumenesSubdiario("VEN", 2026)},
+        {"resumen anulado", SqlResumenAnulado("VEN", 3, 12, 2026)},
+        {"borra el auxiliar de subdiarios", SqlBorraAuxiliarSubdiarios("PC1")},
+        {"asientos del subdiario", SqlAsientosSubdiario("VEN", desde, hasta)},
+        {"líneas del asiento", SqlLineasAsiento("VEN", "5", "12", "2026", "D")},
+        {"líneas del asiento, por partes", lineas.Lineas(lineas.Asiento("5", "12", "2026"), "H")},
+        {"último bien", SqlUltimoBien()},
+        {"última novedad del bien", SqlUltimaNovedadBien(1)},
+        {"cuenta adicional", SqlCuentaAdicional("112001")},
+        {"cuenta", SqlCuenta("112001")},
+    });
+}
+
+TEST_F(EsquemaSentenciasContables, InsertaAuxiliarSubdiarios) {
+    // The staging runs it as a command with its markers bound; here they take literals of values it binds.
+    QString sql = lbc::SqlInsertaAuxiliarSubdiarios();
+    const QStringList valores = {"'PC1'",  "2026",       "12",       "5",        "'20261215'", "'  FC'",
+                                 "'0001'", "'00000101'", "'A'",      "100",      "'VENTA'",    "'112001'",
+                                 "'CAJA'", "100",        "'411001'", "'VENTAS'", "100"};
+    for (const QString& v : valores) sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
+    EsperaQueCorranEnDemo({{"fila del auxiliar de subdiarios", sql}});
+}
+
+TEST_F(EsquemaSentenciasContables, InformesHTMLSentencias) {
+    using namespace informe;
+    ArgumentosCptesVtas v;
+    v.Fecha_Desde = QStringLiteral("01/03/2026");
+    v.Fecha_Hasta = QStringLiteral("31/03/2026");
+    v.Cuenta_Desde = QStringLiteral("112001");
+    v.Cuenta_Hasta = QStringLiteral("112999");
+    v.NombreLike = QStringLiteral("Per*");
+    v.Tc_Origen = QStringLiteral("FC");
+    v.Suc_Origen = QStringLiteral("1");
+    v.Numero_Origen = QStringLiteral("15");
+    v.Letra_Origen = QStringLiteral("A");
+    v.Usuario = QStringLiteral("ADMIN");
+    v.Vendedor = QStringLiteral("7");
+    ArgumentosTarq t;
+    t.Fecha_Desde = v.Fecha_Desde;
+    t.Fecha_Hasta = v.Fecha_Hasta;
+    t.Cuenta_Desde = v.Cuenta_Desde;
+    t.NombreLike = QStringLiteral("Perez");
+    t.Tc_Origen = QStringLiteral("FC");
+    t.Suc_Origen = QStringLiteral("0001");
+    t.Numero_Origen = QStringLiteral("00000015");
+    t.Letra_Origen = QStringLiteral("A");
+    t.Estados = {QStringLiteral("0"), QStringLiteral("2")};
+    EsperaQueCorranEnDemo({
+        {"ventas sin filtro", SentenciaCptesVtas(FiltroCptesVtas({}), false)},
+        {"ventas con cada filtro", SentenciaCptesVtas(FiltroCptesVtas(v), false)},
+        {"ventas con detalle", SentenciaCptesVtas(FiltroCptesVtas(v), true)},
+        {"NCPE sin filtro", SentenciaTarq(FiltroTarq({}))},
+        {"NCPE con cada filtro", SentenciaTarq(FiltroTarq(t))},
+    });
+}
+
+TEST_F(EsquemaSentenciasContables, frmTA_TITCOPIADORESSentencias) {
+    using namespace copiadores;
+    const QList<QPair<QString, QString>> rangos = {{"1", "199"}, {"4", "499"}};
+    EsperaQueCorranEnDemo({
+        {"títulos", SentenciaTitulos("TA_TITCOPIADORES")},
+        {"tipos de comprobante", SentenciaComprobantes()},
+        {"grabación del título", SentenciaGrabacionTitulo("1")},
+        {"borra el título", SentenciaBorraTitulo("1")},
+        {"planilla de títulos", SentenciaPlanillaTitulos("TA_TITCOPIADORES")},
+        {"cuentas varias", SentenciaPlanillaCuentasVarias(CondicionCuentasVarias(rangos, Dialecto::Sql))},
+        {"cuentas varias sin títulos", SentenciaPlanillaCuentasVarias(CondicionCuentasVarias({}, Dialecto::Sql))},
+    });
+}
