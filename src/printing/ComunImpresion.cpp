@@ -38,12 +38,6 @@ bool MismoTC(const QString& a, const QString& b) {
     return vb::Trim(a).compare(vb::Trim(b), Qt::CaseInsensitive) == 0;
 }
 
-bool TCEnLista(const QString& TC, const QStringList& lista) {
-    for (const QString& t : lista)
-        if (MismoTC(TC, t)) return true;
-    return false;
-}
-
 QString TC4(const QString& TC) { return TCAlmacenado(TC); }
 
 QString TextoFormula(const QString& valor) { return suite::TextoLiteral(valor); }

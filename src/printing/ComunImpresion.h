@@ -26,8 +26,6 @@ QString NormalizaClaveEstacion(const QString& clave);
 
 // Voucher types (and report keys) compared trimmed and without regard to case.
 bool MismoTC(const QString& a, const QString& b);
-// True when the type equals one of the list's.
-bool TCEnLista(const QString& TC, const QStringList& lista);
 
 // The type as every statement and selection formula writes it: right-justified to four (" FCC").
 QString TC4(const QString& TC);

@@ -3,6 +3,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/ListaCampos.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
@@ -114,7 +115,7 @@ void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
             Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
             Paso(QStringLiteral("Tareas"), [&] { AgregaTareas(c); });
             Paso(QStringLiteral("Insumos"), [&] { AgregaInsumos(c); });
-            if (retail && MismoTC(TC, QStringLiteral("RM")))
+            if (retail && TipoTiene(TC, rasgo::InsumosDelPedido))
                 Paso(QStringLiteral("Insumos pendientes del pedido"), [&] { AgregaInsumosNP(c); });
             Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
             Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });

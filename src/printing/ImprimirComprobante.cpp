@@ -12,6 +12,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/StepRunner.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/vb/Strings.h"
 #include "printing/Comandera.h"
 #include "printing/ComunImpresion.h"
@@ -77,10 +78,10 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     QString clave = ClaveReporte;
     const QString letra = vb::Mid(IdComprobante, 13, 1);
     const QString estacion = ClaveEstacion();
+    const TipoComprobante& tipo = TipoDe(TC);
 
     if (!paso([&] {
-            if (HayFila(SentenciaExisteTipo(TC, QStringLiteral("CONTABLE"))) ||
-                TCEnLista(TC, {QStringLiteral("NCPE"), QStringLiteral("RN")}))
+            if (HayFila(SentenciaExisteTipo(TC, QStringLiteral("CONTABLE"))) || tipo.Familia == FamiliaTipo::Contable)
                 Contable = true;
         }))
         return;
@@ -94,14 +95,13 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     }
     if (!paso([&] {
             QString unidad;
-            if (TCEnLista(TC, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "CB",
-                               "CBFP", "CBCT", "OPG", "PG", "REC"}))
+            if (tipo.Tiene(rasgo::DatosDeUnidad))
                 unidad = PrimerValor(SentenciaUnidadDeComprobante(TC, IdComprobante));
             DatosEmpresa(unidad, razonSocial, cuit, inicio, ingresos, condIva, pdv, domicilio);
         }))
         return;
     if (!paso([&] {
-            if (MismoTC(TC, QStringLiteral("IR")) || stock) return;
+            if (tipo.Tiene(rasgo::SinDatosEmpresa) || stock) return;
             formulas.Agrega(QStringLiteral("NombreEmpresa = '") + razonSocial + QLatin1Char('\''));
             formulas.Agrega(QStringLiteral("Direccion = '") + domicilio + QLatin1Char('\''));
             formulas.Agrega(QStringLiteral("Localidad= '") + Cfg(QStringLiteral("LOCALIDAD")) + QLatin1Char('\''));
@@ -120,8 +120,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         }))
         return;
     if (!paso([&] {
-            if (stock || TCEnLista(clave, {"STK5", "STK7", "RMC", "STK5CLIENTE"}) ||
-                TCEnLista(TC, {QStringLiteral("T3"), QStringLiteral("IR")}))
+            if (stock || TipoTiene(clave, rasgo::SinIvaPorClave) || tipo.Tiene(rasgo::SinIvaPorTipo))
                 return;
             formulas.Agrega(QStringLiteral("Condicion IVA= 'IVA:") +
                             vb::Trim(PrimerValor(SentenciaDescripcionCondIva(condIva))) + QLatin1Char('\''));
@@ -132,7 +131,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         for (const QString& f : FormulasExtra) formulas.Agrega(f);
     if (!paso([&] {
             QString usuario;
-            ObtieneImpresoraComprobante(MismoTC(TC, QStringLiteral("PEC")) ? QStringLiteral("PE") : TC, letra,
+            ObtieneImpresoraComprobante(*tipo.Ajustes ? QString::fromLatin1(tipo.Ajustes) : TC, letra,
                                         impresora, copias, lineas, destinoTexto, usuario);
         }))
         return;
@@ -162,7 +161,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         }))
         return;
     if (!paso([&] {
-            if (TCEnLista(TC, {QStringLiteral("FC"), QStringLiteral("FP")}))
+            if (tipo.Tiene(rasgo::PieDePago))
                 formulas.Agrega(FormulaPieDePago(ObtieneMediosDePago(TC, IdComprobante)));
         }))
         return;
@@ -210,13 +209,14 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     if (destinoTexto.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
         paso([&] {
             bool cocina = false, barra = false;
-            QString tipo = TC;
+            QString comanda = TC;
+            // Any "PE..." type goes as its order; the catalogue tells the kitchen and the bar ones.
             if (vb::Trim(TC).startsWith(QLatin1String("PE"), Qt::CaseInsensitive)) {
-                tipo = QStringLiteral("PE");
-                cocina = MismoTC(TC, QStringLiteral("PECO"));
-                barra = TCEnLista(TC, {QStringLiteral("PEBA"), QStringLiteral("PEBR")});
+                comanda = QStringLiteral("PE");
+                cocina = tipo.Tiene(rasgo::ComandaCocina);
+                barra = tipo.Tiene(rasgo::ComandaBarra);
             }
-            ImprimeEnComandera(tipo, IdComprobante, destinoTexto, cocina, barra);
+            ImprimeEnComandera(comanda, IdComprobante, destinoTexto, cocina, barra);
         });
         return cierra();
     }
@@ -235,12 +235,12 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     base.CodigoPostal = codigoPostal;
     base.Telefono = telefono;
     QString leyenda;
-    const bool liquidacion = TCEnLista(TC, {QStringLiteral("T3"), QStringLiteral("LQ")});
+    const bool liquidacion = tipo.Familia == FamiliaTipo::Liquidacion;
     const auto imprime = [&](DatosCopia d) {
         LlamadaCopia c;
         if (!paso([&] {
                 if (liquidacion) d.NombreEmpresa = Cfg(QStringLiteral("Nombre"));
-                if (TCEnLista(TC, {QStringLiteral("OPG"), QStringLiteral("PG")}))
+                if (tipo.Tiene(rasgo::PagoConSubreporte))
                     d.PagosConSubreporte =
                         Igual(Cfg(QStringLiteral("ImpresionPagosConSubReporte")), QStringLiteral("SI"));
                 QString l = leyenda;
@@ -260,7 +260,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
 
     if (vb::Trim(Opcion).isEmpty() || Igual(Opcion, QStringLiteral("Todos"))) {
         // Certificates print their bare key: that is the file looked for.
-        const bool certificado = TCEnLista(ClaveReporte, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"});
+        const bool certificado = TipoTiene(ClaveReporte, rasgo::ImprimeClave);
         int indice = 0;
         QString previo;
         for (int copia = 1; copia <= copias; ++copia) {

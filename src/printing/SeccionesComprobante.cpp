@@ -3,6 +3,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
@@ -57,7 +58,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
 
     Paso(QStringLiteral("CAE"), [&] {
         c.CAE.clear();
-        if (TCEnLista(c.TC, {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND")}))
+        if (TipoTiene(c.TC, rasgo::ConCAE))
             c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
     });
     Paso(QStringLiteral("Código del comprobante"), [&] { c.EsFCE = EsCodigoFCE(Campo(rs, "CodCpteAfip")); });

@@ -1,5 +1,6 @@
 #include "printing/SentenciasDetalle.h"
 
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
@@ -8,8 +9,6 @@
 namespace {
 
 QString lit(const QString& s) { return suite::LiteralTexto(s); }
-
-bool PresupuestoUOrden(const QString& TC) { return TCEnLista(TC, {QStringLiteral("PR"), QStringLiteral("OT")}); }
 
 }  // namespace
 
@@ -25,7 +24,7 @@ QString SentenciaDiarios(const QString& Where, const QString& IdTarea) {
 }
 
 QString TituloTareas(const QString& TC) {
-    return PresupuestoUOrden(TC) ? QStringLiteral("Detalles de Tareas a Realizar")
+    return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Detalles de Tareas a Realizar")
                                  : QStringLiteral("Detalles de Tareas Realizadas");
 }
 
@@ -63,7 +62,7 @@ QString SentenciaInsumos(const QString& Where) {
 }
 
 QString TituloInsumos(const QString& TC) {
-    return PresupuestoUOrden(TC) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+    return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                                  : QStringLiteral("Insumos - Materiales Utilizados - Productos");
 }
 

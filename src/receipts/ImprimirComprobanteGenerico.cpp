@@ -2,10 +2,10 @@
 
 #include "data/Configuracion.h"
 #include "fleet/FrmPrincipalUnidarios.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
 #include "receipts/GeneraAuxiliarRecibo.h"
@@ -21,8 +21,8 @@ void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QStr
     const QString numero = vb::Mid(IdComprobante, 5, 8);
     const QString letra = vb::Mid(IdComprobante, 13, 1);
 
-    const bool recibo = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")});
-    const bool pago = TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("PGFP"), QStringLiteral("OPG")});
+    const bool recibo = EsFamilia(TC, FamiliaTipo::Cobranza);
+    const bool pago = EsFamilia(TC, FamiliaTipo::Pago);
     QString clave = TC;
     const QStringList* extra = &sinFormulas;
     // A staging the database refused was rolled back and told: the rows there are an older staging's, so nothing is

@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
 #include "numbering/CuentasMedioPago.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/ado/Constants.h"
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
@@ -12,7 +13,6 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/SentenciasImpresion.h"
 #include "printing/UnidadStaging.h"
 #include "receipts/CuentasRetencion.h"
@@ -134,7 +134,7 @@ bool StagingRecibo::Inicio() {
     const bool sigue = Pasos({
         [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
         [&] {
-            EsCobranza = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT")});
+            EsCobranza = EsFamilia(TC, FamiliaTipo::Cobranza);
             QString iva, iibb, ganancias;
             CuentaIVADF(iva, iibb, ganancias, ctaDescuento, EsCobranza);
         },
@@ -354,8 +354,8 @@ vb::Currency StagingRecibo::ImporteConSigno() const {
     const vb::Currency importe = ImporteLinea();
     const QString lado = vb::Trim(Asientos.Texto(QStringLiteral("Debe-Haber")));
     const bool negativo =
-        (TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP")}) && igual(lado, QStringLiteral("H"))) ||
-        (TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")}) &&
+        (TipoTiene(TC, rasgo::HaberNegativo) && igual(lado, QStringLiteral("H"))) ||
+        (EsFamilia(TC, FamiliaTipo::Pago) &&
          igual(lado, QStringLiteral("D")));
     return negativo ? -importe : importe;
 }
