@@ -5,21 +5,8 @@
 #include <QStringList>
 
 // The workstation key: the start-up's gSeccionEstacion (MACHINE|USER, upper case, at most 50 characters), made the
-// same way from the workstation when the start-up has not run. A thread playing another workstation sees its own.
+// same way from the workstation when the start-up has not run. Another workstation is another print context.
 QString ClaveEstacion();
-
-// While this lives, ClaveEstacion() on the thread that made it answers `clave` (normalised as the start-up does).
-class EstacionDelHilo {
-public:
-    explicit EstacionDelHilo(const QString& clave);
-    ~EstacionDelHilo();
-    EstacionDelHilo(const EstacionDelHilo&) = delete;
-    EstacionDelHilo& operator=(const EstacionDelHilo&) = delete;
-
-private:
-    QString anterior_;
-    bool habia_;
-};
 
 // MACHINE|USER in upper case, cut to 50.
 QString NormalizaClaveEstacion(const QString& clave);

@@ -184,7 +184,7 @@ void AgregaDatosQR(const ComprobanteEnStaging& c) {
     db.AbrirRecordset(sql, rs, nullptr, 2, 3);
     if (rs.State() == 0) vb::raise(vb::err::InvalidProcedureCall, sql);
     rs.AddNew();
-    rs.Fields(QStringLiteral("Usuario")).setValue(ClaveEstacion());
+    rs.Fields(QStringLiteral("Usuario")).setValue(c.Estacion);
     rs.Fields(QStringLiteral("TC")).setValue(TC4(c.TC));
     rs.Fields(QStringLiteral("IdComprobante")).setValue(c.Sucursal + c.Numero + c.Letra);
     rs.Fields(QStringLiteral("muestra_logo")).setValue(c.MuestraLogo);

@@ -13,7 +13,11 @@
 #include <limits>
 
 void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QString& CuentaFiltro) {
-    QStringList formulas{QString()};
+    ImprimirComprobanteGenerico(ContextoImpresion::DelPuesto(), TC, IdComprobante, CuentaFiltro);
+}
+
+void ImprimirComprobanteGenerico(const ContextoImpresion& ctx, QString& TC, const QString& IdComprobante,
+                                 QString& CuentaFiltro) {
     QStringList formulasRecibo{QString()};
     const QStringList sinFormulas{QString()};
     TC = vb::Trim(TC);
@@ -33,20 +37,24 @@ void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QStr
         const long long items = suite::gUtilTextos().TextoAEntero(Cfg(QStringLiteral("CobranzasItems"), aux));
         const int32_t Items = int32_t(std::clamp<long long>(items, std::numeric_limits<int32_t>::min(),
                                                             std::numeric_limits<int32_t>::max()));
-        if (!GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items))
+        if (!GeneraAuxiliarRecibo_PagoCobranza(ctx, TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items))
             return;
         extra = &formulasRecibo;
     } else {
         QString tc = TC;
-        if (!GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+        if (!GeneraAuxiliarComprobantes(ctx, tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
                                         QString(), QString(), {}, {}, QString(), false))
             return;
     }
-    QString seleccion;
-    int16_t destino = 0;
-    bool contable = false;
-    ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), clave, formulas, seleccion, *extra, destino, false,
-                        QString(), QString(), contable, false);
+    PedidoImpresion pedido;
+    pedido.TC = TC;
+    pedido.IdComprobante = IdComprobante;
+    pedido.IdComplemento = QStringLiteral("0");
+    pedido.ClaveReporte = clave;
+    pedido.Orden = QStringList{QString()};
+    pedido.FormulasExtra = *extra;
+    pedido.Destino = 0;
+    ImprimirComprobante(ctx, pedido);
 }
 
 void InstalaVerComprobante() {

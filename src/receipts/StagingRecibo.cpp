@@ -77,10 +77,10 @@ QString FilaRecibo::Texto(const QString& columna) const {
 
 // ---- StagingRecibo
 
-StagingRecibo::StagingRecibo(const QString& TC_, const QString& Sucursal_, const QString& Numero_,
-                             const QString& Letra_, const QString& CuentaFiltro_, QStringList& Formulas_,
-                             int32_t Copias_, int32_t Items_)
-    : TC(TC_), Sucursal(Sucursal_), Numero(Numero_), Letra(Letra_), CuentaFiltro(CuentaFiltro_),
+StagingRecibo::StagingRecibo(const QString& Estacion_, const QString& TC_, const QString& Sucursal_,
+                             const QString& Numero_, const QString& Letra_, const QString& CuentaFiltro_,
+                             QStringList& Formulas_, int32_t Copias_, int32_t Items_)
+    : Estacion(Estacion_), TC(TC_), Sucursal(Sucursal_), Numero(Numero_), Letra(Letra_), CuentaFiltro(CuentaFiltro_),
       Formulas(Formulas_), Copias(Copias_), Items(Items_) {}
 
 void StagingRecibo::Registra(const QString& mensaje) {
@@ -130,7 +130,7 @@ void StagingRecibo::Staging() {
 
 bool StagingRecibo::Inicio() {
     DB_Dll& db = gDB();
-    Clave = ClaveStaging(TC, Sucursal + Numero + Letra);
+    Clave = ClaveStaging(Estacion, TC, Sucursal + Numero + Letra);
     const bool sigue = Pasos({
         [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
         [&] {
