@@ -92,8 +92,8 @@ void BM_DosPuestosALaVez(benchmark::State& state) {
                 for (int i = 0; i < 20; ++i) {
                     const auto inicio = std::chrono::steady_clock::now();
                     QString tc = QStringLiteral("FC");
-                    const bool hecho =
-                        GeneraAuxiliarComprobantes(ctx, tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
+                    const bool hecho = GeneraAuxiliarComprobantes(ctx, tc, "0001", "00009999", "B", "0", 3, "", "", "",
+                                                                  "", {}, {}, "");
                     const double ms =
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
                     ado::Recordset rs;

@@ -97,8 +97,7 @@ bool PrecioConIva(const ado::Recordset& rs, const ComprobanteEnStaging& c, bool 
     if (importe.isNull() || sinIva.isNull() || alicuota.isNull()) return false;
     const bool iguales = vb::CCur(importe) == vb::CCur(sinIva) && vb::CCur(alicuota) > vb::Currency();
     const QString tc = TextoDe(rs, QStringLiteral("TC"));
-    if (robaIvaProforma && EsFamilia(tc, FamiliaTipo::Proforma) &&
-        vb::Trim(c.CondicionIva) == QLatin1String("1"))
+    if (robaIvaProforma && EsFamilia(tc, FamiliaTipo::Proforma) && vb::Trim(c.CondicionIva) == QLatin1String("1"))
         return iguales;
     const bool letraB = vb::Right(vb::Trim(TextoDe(rs, QStringLiteral("IdComprobante"))), 1)
                             .compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;

@@ -6,7 +6,6 @@
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Strings.h"
 
-
 QString NormalizaClaveEstacion(const QString& clave) { return vb::Left(vb::UCase(clave), 50); }
 
 QString ClaveEstacion() {

@@ -20,8 +20,8 @@ namespace {
 thread_local QList<ComprobanteEnStaging> comprobantes;
 
 // One run of the stager inside its unit.
-void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
-             const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+             const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
              const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
              const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
              bool Conservar);
@@ -60,10 +60,10 @@ bool GeneraAuxiliarComprobantes(const ContextoImpresion& ctx, QString& TC, const
 namespace {
 
 void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
-             const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas,
-             const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
-             const QString& IdComplementoHasta, const QList<int>& ListaIds, const QStringList& ListaIdComprobantes,
-             const QString& IdTarea, bool Conservar) {
+             const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+             const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
+             const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
+             bool Conservar) {
     DB_Dll& db = ctx.Db();
     comprobantes.clear();
     const bool noMostrarImportes = ctx.Ajustes.NoMostrarImportesEnOT;

@@ -60,8 +60,7 @@ bool GeneraAuxiliarComprobantes(const ContextoImpresion& ctx, QString& TC, const
                                 const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
                                 const QString& NumeroHasta, const QString& LetraHasta,
                                 const QString& IdComplementoHasta, const QList<int>& ListaIds,
-                                const QStringList& ListaIdComprobantes, const QString& IdTarea,
-                                bool Conservar = false);
+                                const QStringList& ListaIdComprobantes, const QString& IdTarea, bool Conservar = false);
 
 // The vouchers the last staging of this thread went over, in order (the sections P2 adds read them as they run).
 const QList<ComprobanteEnStaging>& ComprobantesEnStaging();

@@ -65,7 +65,11 @@ namespace {
 class Impresion {
 public:
     Impresion(const ContextoImpresion& ctx, PedidoImpresion& p)
-        : ctx_(ctx), p_(p), impresor_(ctx.Reportes()), tipo_(TipoDe(p.TC)), clave_(p.ClaveReporte),
+        : ctx_(ctx),
+          p_(p),
+          impresor_(ctx.Reportes()),
+          tipo_(TipoDe(p.TC)),
+          clave_(p.ClaveReporte),
           letra_(vb::Mid(p.IdComprobante, 13, 1)) {}
 
     void Ejecuta() {
@@ -164,8 +168,8 @@ private:
     // The selection formula, the report files of the copies, the payment footer; the formulas go to the report.
     bool SeleccionYArchivos() {
         if (!Paso([&] {
-                DatosSeleccion d{p_.TC,     p_.IdComprobante, p_.IdComplemento, clave_,
-                                 ctx_.Estacion, destinoTexto_, p_.SinFiltro,   stock_};
+                DatosSeleccion d{p_.TC,         p_.IdComprobante, p_.IdComplemento, clave_,
+                                 ctx_.Estacion, destinoTexto_,    p_.SinFiltro,     stock_};
                 const ReglaSeleccion r = ReglasSeleccion(d, p_.Seleccion, p_.Orden);
                 p_.Seleccion = r.Seleccion;
                 p_.Orden = r.Orden;
@@ -299,8 +303,8 @@ private:
                 PonImpresora();
                 indice = std::min(indice + 1, 4);
                 const QString archivo = archivos_[indice - 1];
-                const bool existe = certificado && archivo.isEmpty() ? ExisteArchivoReporte(clave_)
-                                                                     : ExisteArchivoReporte(archivo);
+                const bool existe =
+                    certificado && archivo.isEmpty() ? ExisteArchivoReporte(clave_) : ExisteArchivoReporte(archivo);
                 if (!existe) {
                     if (!NoEncontrado(archivo)) return;
                 } else if (!Liquidacion() && impresor_.Destino() == impresor_.DestinoPantalla() && !previo.isEmpty() &&
@@ -349,8 +353,8 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          const QString& ClaveReporte, QStringList& Orden, QString& Seleccion,
                          const QStringList& FormulasExtra, int16_t& Destino, bool SinFiltro, const QString& Fecha,
                          const QString& Opcion, bool& Contable, bool UnaCopia) {
-    PedidoImpresion p{TC,       IdComprobante, IdComplemento, ClaveReporte, Orden,  Seleccion, FormulasExtra,
-                      Destino,  SinFiltro,     Fecha,         Opcion,       Contable, UnaCopia};
+    PedidoImpresion p{TC,      IdComprobante, IdComplemento, ClaveReporte, Orden,    Seleccion, FormulasExtra,
+                      Destino, SinFiltro,     Fecha,         Opcion,       Contable, UnaCopia};
     ImprimirComprobante(ContextoImpresion::DelPuesto(), p);
     Orden = p.Orden;
     Seleccion = p.Seleccion;

@@ -41,10 +41,10 @@ struct PedidoImpresion {
 // Prints with the context's workstation key, settings and report printer (the fields as below).
 void ImprimirComprobante(const ContextoImpresion& ctx, PedidoImpresion& pedido);
 
-// The same for this workstation. Destino: -1 asks for the destination configured for the type; it comes back as used. Contable: in, and set for an
-// accounting voucher. Opcion: "" or "Todos" prints every copy, "Asientos con Centro de Costo" the entries with cost
-// centres, anything else is the path of one report file to print once. Errors go to AvisoError
-// ("ImprimirComprobante"): 4 retries the failing step, 5 goes on, anything else leaves (no closing call).
+// The same for this workstation. Destino: -1 asks for the destination configured for the type; it comes back as used.
+// Contable: in, and set for an accounting voucher. Opcion: "" or "Todos" prints every copy, "Asientos con Centro de
+// Costo" the entries with cost centres, anything else is the path of one report file to print once. Errors go to
+// AvisoError ("ImprimirComprobante"): 4 retries the failing step, 5 goes on, anything else leaves (no closing call).
 void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const QString& IdComplemento,
                          const QString& ClaveReporte, QStringList& Orden, QString& Seleccion,
                          const QStringList& FormulasExtra, int16_t& Destino, bool SinFiltro, const QString& Fecha,

@@ -58,8 +58,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
 
     Paso(QStringLiteral("CAE"), [&] {
         c.CAE.clear();
-        if (TipoTiene(c.TC, rasgo::ConCAE))
-            c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
+        if (TipoTiene(c.TC, rasgo::ConCAE)) c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
     });
     Paso(QStringLiteral("Código del comprobante"), [&] { c.EsFCE = EsCodigoFCE(Campo(rs, "CodCpteAfip")); });
     Paso(QStringLiteral("Valores del comprobante"), [&] {

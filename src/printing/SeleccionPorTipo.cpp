@@ -72,8 +72,8 @@ ReglaSeleccion ReglasSeleccion(const DatosSeleccion& d, const QString& Seleccion
             break;
         case SeleccionTipo::Comanda:
             // Every order of the kitchen and the bar is staged as its "PE".
-            agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {V_MV_CPTE.TC} = '") +
-                   q(TC4(QStringLiteral("PE"))) + QLatin1Char('\''));
+            agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                   QStringLiteral("' AND {V_MV_CPTE.TC} = '") + q(TC4(QStringLiteral("PE"))) + QLatin1Char('\''));
             r.DestinoImpresora = tipo.Tiene(rasgo::DestinoImpresora) &&
                                  d.DestinoTexto.trimmed().compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0;
             reporte(fijo);
@@ -135,12 +135,11 @@ ReglaSeleccion ReglasSeleccion(const DatosSeleccion& d, const QString& Seleccion
             reporte(fijo);
             break;
         case SeleccionTipo::Compra:
-            agrega(QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {C_MV_CPTE.TC} = '") +
-                   q(tc4) + QLatin1Char('\''));
+            agrega(QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                   QStringLiteral("' AND {C_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
             reporte(codigo);
             break;
-        case SeleccionTipo::Ninguna:
-            break;
+        case SeleccionTipo::Ninguna: break;
     }
     return r;
 }

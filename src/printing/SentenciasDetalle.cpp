@@ -25,7 +25,7 @@ QString SentenciaDiarios(const QString& Where, const QString& IdTarea) {
 
 QString TituloTareas(const QString& TC) {
     return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Detalles de Tareas a Realizar")
-                                 : QStringLiteral("Detalles de Tareas Realizadas");
+                                                 : QStringLiteral("Detalles de Tareas Realizadas");
 }
 
 namespace {
@@ -63,7 +63,7 @@ QString SentenciaInsumos(const QString& Where) {
 
 QString TituloInsumos(const QString& TC) {
     return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
-                                 : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+                                                 : QStringLiteral("Insumos - Materiales Utilizados - Productos");
 }
 
 QString SentenciaInsumosNP(const QString& ComprobanteOrigen) {

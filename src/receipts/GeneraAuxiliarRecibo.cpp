@@ -5,8 +5,8 @@
 bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                        const QString& Letra, const QString& CuentaFiltro, QStringList& Formulas,
                                        int32_t Copias, int32_t Items) {
-    return GeneraAuxiliarRecibo_PagoCobranza(ContextoImpresion::DelPuesto(), TC, Sucursal, Numero, Letra,
-                                             CuentaFiltro, Formulas, Copias, Items);
+    return GeneraAuxiliarRecibo_PagoCobranza(ContextoImpresion::DelPuesto(), TC, Sucursal, Numero, Letra, CuentaFiltro,
+                                             Formulas, Copias, Items);
 }
 
 bool GeneraAuxiliarRecibo_PagoCobranza(const ContextoImpresion& ctx, const QString& TC, const QString& Sucursal,

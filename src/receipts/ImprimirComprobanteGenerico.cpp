@@ -37,7 +37,8 @@ void ImprimirComprobanteGenerico(const ContextoImpresion& ctx, QString& TC, cons
         const long long items = suite::gUtilTextos().TextoAEntero(Cfg(QStringLiteral("CobranzasItems"), aux));
         const int32_t Items = int32_t(std::clamp<long long>(items, std::numeric_limits<int32_t>::min(),
                                                             std::numeric_limits<int32_t>::max()));
-        if (!GeneraAuxiliarRecibo_PagoCobranza(ctx, TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items))
+        if (!GeneraAuxiliarRecibo_PagoCobranza(ctx, TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1,
+                                               Items))
             return;
         extra = &formulasRecibo;
     } else {

@@ -80,8 +80,15 @@ QString FilaRecibo::Texto(const QString& columna) const {
 StagingRecibo::StagingRecibo(const QString& Estacion_, const QString& TC_, const QString& Sucursal_,
                              const QString& Numero_, const QString& Letra_, const QString& CuentaFiltro_,
                              QStringList& Formulas_, int32_t Copias_, int32_t Items_)
-    : Estacion(Estacion_), TC(TC_), Sucursal(Sucursal_), Numero(Numero_), Letra(Letra_), CuentaFiltro(CuentaFiltro_),
-      Formulas(Formulas_), Copias(Copias_), Items(Items_) {}
+    : Estacion(Estacion_),
+      TC(TC_),
+      Sucursal(Sucursal_),
+      Numero(Numero_),
+      Letra(Letra_),
+      CuentaFiltro(CuentaFiltro_),
+      Formulas(Formulas_),
+      Copias(Copias_),
+      Items(Items_) {}
 
 void StagingRecibo::Registra(const QString& mensaje) {
     suite::AgregaLineaLog(suite::RutaLogComun(), suite::LineaLogError(vb::Now(), kRutina, mensaje, 5));
@@ -353,10 +360,8 @@ bool StagingRecibo::CasoEfectivo() {
 vb::Currency StagingRecibo::ImporteConSigno() const {
     const vb::Currency importe = ImporteLinea();
     const QString lado = vb::Trim(Asientos.Texto(QStringLiteral("Debe-Haber")));
-    const bool negativo =
-        (TipoTiene(TC, rasgo::HaberNegativo) && igual(lado, QStringLiteral("H"))) ||
-        (EsFamilia(TC, FamiliaTipo::Pago) &&
-         igual(lado, QStringLiteral("D")));
+    const bool negativo = (TipoTiene(TC, rasgo::HaberNegativo) && igual(lado, QStringLiteral("H"))) ||
+                          (EsFamilia(TC, FamiliaTipo::Pago) && igual(lado, QStringLiteral("D")));
     return negativo ? -importe : importe;
 }
 

@@ -12,16 +12,11 @@ TEST(TiposComprobanteTest, LookupComparesAsAsked) {
         const char* codigo;  // "" when not found
     };
     const Caso casos[] = {
-        {" fc ", ComparaTipo::Recortado, "FC"},
-        {"autot", ComparaTipo::Recortado, "AutOt"},
-        {"  CB", ComparaTipo::Recortado, "CB"},
-        {"fcc", ComparaTipo::SinRecortar, "FCC"},
-        {" FCC", ComparaTipo::SinRecortar, ""},
-        {"PG", ComparaTipo::Exacto, "PG"},
-        {"pg", ComparaTipo::Exacto, ""},
-        {"PG ", ComparaTipo::Exacto, ""},
-        {"XX", ComparaTipo::Recortado, ""},
-        {"", ComparaTipo::Recortado, ""},
+        {" fc ", ComparaTipo::Recortado, "FC"}, {"autot", ComparaTipo::Recortado, "AutOt"},
+        {"  CB", ComparaTipo::Recortado, "CB"}, {"fcc", ComparaTipo::SinRecortar, "FCC"},
+        {" FCC", ComparaTipo::SinRecortar, ""}, {"PG", ComparaTipo::Exacto, "PG"},
+        {"pg", ComparaTipo::Exacto, ""},        {"PG ", ComparaTipo::Exacto, ""},
+        {"XX", ComparaTipo::Recortado, ""},     {"", ComparaTipo::Recortado, ""},
     };
     for (const Caso& c : casos) {
         const TipoComprobante& t = TipoDe(QString::fromLatin1(c.tc), c.compara);

@@ -46,7 +46,8 @@ protected:
     static void stage(const QString& id, const QString& estacion = QString()) {
         QString tc = QStringLiteral("FC");
         const ContextoImpresion ctx = ContextoImpresion::DelPuesto();
-        GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
+        GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, id.mid(0, 4), id.mid(4, 8),
+                                   id.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
     }
     static QByteArray blob(const QString& columna, const QString& id) {
         const vb::Variant v = valor(QStringLiteral("SELECT %1 FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '%2'").arg(columna, id));

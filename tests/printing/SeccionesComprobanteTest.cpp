@@ -46,8 +46,8 @@ protected:
     // Stages one voucher and answers what the stager kept of it.
     ComprobanteEnStaging stage(const QString& tc, const QString& id, const QString& idTarea = QString()) {
         QString t = tc;
-        GeneraAuxiliarComprobantes(contexto(), t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {}, {},
-                                   idTarea);
+        GeneraAuxiliarComprobantes(contexto(), t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {},
+                                   {}, idTarea);
         EXPECT_EQ(ComprobantesEnStaging().size(), 1);
         return ComprobantesEnStaging().value(0);
     }

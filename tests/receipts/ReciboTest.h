@@ -101,9 +101,9 @@ protected:
     // Stages tc 0001-00000050 X as the print entry asks (one copy, no filler rows) and keeps the staging's state.
     StagingRecibo& stage(const QString& tc, const QString& filtro = QString()) {
         formulas = QStringList{QStringLiteral("previa")};
-        staging = std::make_unique<StagingRecibo>(estacion.isEmpty() ? ClaveEstacion() : estacion, tc,
-                                                  QStringLiteral("0001"), QStringLiteral("00000050"),
-                                                  QStringLiteral("X"), filtro, formulas, 1, -1);
+        staging =
+            std::make_unique<StagingRecibo>(estacion.isEmpty() ? ClaveEstacion() : estacion, tc, QStringLiteral("0001"),
+                                            QStringLiteral("00000050"), QStringLiteral("X"), filtro, formulas, 1, -1);
         staging->Ejecuta();
         return *staging;
     }

@@ -82,8 +82,8 @@ protected:
     static bool stageFC(const QString& estacion = QString()) {
         QString tc = QStringLiteral("FC");
         const ContextoImpresion ctx = ContextoImpresion::DelPuesto();
-        return GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, kFC.mid(0, 4), kFC.mid(4, 8), kFC.mid(12, 1), "0", 3, "", "", "", "", {},
-                                          {}, "");
+        return GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, kFC.mid(0, 4),
+                                          kFC.mid(4, 8), kFC.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
     }
     // Runs `cuerpo` in a child process with its own connection to the test's database (ours is closed meanwhile:
     // a connection is never carried across a fork); its exit code, 128 + the signal when it was killed.
