@@ -43,7 +43,7 @@ TEST(TiposComprobanteTest, EveryCodeIsListedOnce) {
 TEST(TiposComprobanteTest, CloseTypesKeepTheirOwnRules) {
     struct Caso {
         const char* tc;
-        RasgoTipo rasgo;
+        RasgoTipo r;
         bool tiene;
     };
     const Caso casos[] = {
@@ -70,7 +70,7 @@ TEST(TiposComprobanteTest, CloseTypesKeepTheirOwnRules) {
         {"PECO", rasgo::DestinoImpresora, false},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(TipoTiene(QString::fromLatin1(c.tc), c.rasgo), c.tiene) << c.tc << " " << c.rasgo;
+        EXPECT_EQ(TipoTiene(QString::fromLatin1(c.tc), c.r), c.tiene) << c.tc << " " << c.r;
 
     EXPECT_STREQ(TipoDe(QStringLiteral("EEND")).Equivalente, "ND");
     EXPECT_STREQ(TipoDe(QStringLiteral("PEC")).Ajustes, "PE");
