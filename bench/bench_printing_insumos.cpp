@@ -53,7 +53,7 @@ void BM_StagingInsumos(benchmark::State& state) {
     for (auto _ : state) {
         QString tc = QStringLiteral("FC");
         try {
-            GeneraAuxiliarComprobantes(ctx, tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
+            GeneraAuxiliarComprobantes(tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
         } catch (const ui::UnexpectedPrompt&) {
             static std::string texto;
             texto = operador.prompts().last().text.toStdString();

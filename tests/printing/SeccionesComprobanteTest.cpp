@@ -239,7 +239,8 @@ TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
     GrabaCfg(QStringLiteral("FormaDePago_UN_1"), QStringLiteral("x"), QStringLiteral("  Contado  "));
 
     QString tc = QStringLiteral("FC");
-    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "0001", "00000052", "A", "0", {}, {}, "");
+    GeneraAuxiliarComprobantes(contexto(), tc, "0001", "00000050", "A", "0", 3, "0001", "00000052", "A", "0", {}, {},
+                               "");
     ASSERT_EQ(ComprobantesEnStaging().size(), 3);
     // Every row of the first voucher, the apostrophe text included.
     const QStringList primera = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
@@ -255,7 +256,7 @@ TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
     // A task sheet: rows already staged for the voucher get the amount and payment form, not the header text.
     ejecuta("DELETE FROM AUX_MV_CPTE");
     fila(QStringLiteral("PC-01|ANA"), "FC", "000100000050A", "tarea");
-    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
+    GeneraAuxiliarComprobantes(contexto(), tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
     // (the row staged before and the band of the task's diary)
     const QStringList tarea = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
     EXPECT_EQ(tarea.size(), 4);
