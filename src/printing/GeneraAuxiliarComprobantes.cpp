@@ -66,12 +66,12 @@ void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalD
              bool Conservar) {
     DB_Dll& db = ctx.Db();
     comprobantes.clear();
-    const bool noMostrarImportes = ctx.Ajustes.NoMostrarImportesEnOT;
+    const bool noMostrarImportes = ctx.Ajustes.NoMostrarImportesEnOT();
 
     // The logo's placement is read from the type as it came, before it is formatted.
     QString muestraLogo = QStringLiteral("NO");
     Paso(QStringLiteral("Logo"), [&] { muestraLogo = LogoComprobante(TC); });
-    const bool retail = ctx.Ajustes.Retail;
+    const bool retail = ctx.Ajustes.Retail();
 
     const bool todo = MismoTC(TC, QStringLiteral("Todo")) && ListaIdComprobantes.isEmpty() && !ListaIds.isEmpty();
     if (!todo) TC = TC4(TC);

@@ -120,17 +120,17 @@ private:
                 if (tipo_.Tiene(rasgo::SinDatosEmpresa) || stock_) return;
                 formulas_.Agrega(QStringLiteral("NombreEmpresa = '") + razonSocial_ + QLatin1Char('\''));
                 formulas_.Agrega(QStringLiteral("Direccion = '") + domicilio_ + QLatin1Char('\''));
-                formulas_.Agrega(QStringLiteral("Localidad= '") + a.Localidad + QLatin1Char('\''));
-                formulas_.Agrega(QStringLiteral("CodigoPostal= '") + a.CodigoPostal + QLatin1Char('\''));
-                formulas_.Agrega(QStringLiteral("Telefono= 'Telefono:") + vb::Trim(a.Telefono) + QLatin1Char('\''));
+                formulas_.Agrega(QStringLiteral("Localidad= '") + a.Localidad() + QLatin1Char('\''));
+                formulas_.Agrega(QStringLiteral("CodigoPostal= '") + a.CodigoPostal() + QLatin1Char('\''));
+                formulas_.Agrega(QStringLiteral("Telefono= 'Telefono:") + vb::Trim(a.Telefono()) + QLatin1Char('\''));
             }))
             return false;
         if (!Paso([&] {
                 if (stock_) return;
                 base_.Direccion = QStringLiteral("Direccion = '") + domicilio_ + QLatin1Char('\'');
-                base_.Localidad = QStringLiteral(" Localidad= '") + a.Localidad + QLatin1Char('\'');
-                base_.CodigoPostal = QStringLiteral("CodigoPostal= '") + a.CodigoPostal + QLatin1Char('\'');
-                base_.Telefono = QStringLiteral("Telefono= 'Telefono:") + vb::Trim(a.Telefono) + QLatin1Char('\'');
+                base_.Localidad = QStringLiteral(" Localidad= '") + a.Localidad() + QLatin1Char('\'');
+                base_.CodigoPostal = QStringLiteral("CodigoPostal= '") + a.CodigoPostal() + QLatin1Char('\'');
+                base_.Telefono = QStringLiteral("Telefono= 'Telefono:") + vb::Trim(a.Telefono()) + QLatin1Char('\'');
             }))
             return false;
         if (!Paso([&] {
@@ -155,7 +155,7 @@ private:
             return false;
         if (!Paso([&] {
                 if (!HayFila(SentenciaElectronico(p_.TC, p_.IdComprobante))) return;
-                const vb::Currency c = suite::gUtilTextos().TextoAMoneda(ctx_.Ajustes.CopiasEFactura).rounded(0);
+                const vb::Currency c = suite::gUtilTextos().TextoAMoneda(ctx_.Ajustes.CopiasEFactura()).rounded(0);
                 copias_ = int16_t(c.raw() / vb::Currency::Scale);
                 if (copias_ == 0) copias_ = 1;
                 electronico_ = true;
@@ -261,8 +261,8 @@ private:
     bool Imprime(DatosCopia d) {
         LlamadaCopia c;
         if (!Paso([&] {
-                if (Liquidacion()) d.NombreEmpresa = ctx_.Ajustes.NombreEmpresa;
-                if (tipo_.Tiene(rasgo::PagoConSubreporte)) d.PagosConSubreporte = ctx_.Ajustes.PagosConSubreporte;
+                if (Liquidacion()) d.NombreEmpresa = ctx_.Ajustes.NombreEmpresa();
+                if (tipo_.Tiene(rasgo::PagoConSubreporte)) d.PagosConSubreporte = ctx_.Ajustes.PagosConSubreporte();
                 QString l = leyenda_;
                 c = DecideCopia(d, l);
                 impresor_.Imprimir(c.Reporte, p_.Orden, p_.Seleccion, gGlobales().gCadenaDSN, c.f1, c.f2, c.f3, c.f4,
