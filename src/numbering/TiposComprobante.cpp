@@ -74,20 +74,17 @@ const QList<TipoComprobante> kCatalogo{
 
 bool Coincide(const QString& TC, const char* codigo, ComparaTipo compara) {
     const QLatin1String c(codigo);
-    switch (compara) {
-        case ComparaTipo::Exacto: return TC == c;
-        case ComparaTipo::SinRecortar: return TC.compare(c, Qt::CaseInsensitive) == 0;
-        case ComparaTipo::Recortado: break;
-    }
-    return vb::Trim(TC).compare(c, Qt::CaseInsensitive) == 0;
+    // A trimmed comparison gets the type already trimmed.
+    return compara == ComparaTipo::Exacto ? TC == c : TC.compare(c, Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
 
 const TipoComprobante& TipoDe(const QString& TC, ComparaTipo compara) {
     static const TipoComprobante ninguno;
+    const QString tipo = compara == ComparaTipo::Recortado ? vb::Trim(TC) : TC;
     for (const TipoComprobante& t : kCatalogo)
-        if (Coincide(TC, t.Codigo, compara)) return t;
+        if (Coincide(tipo, t.Codigo, compara)) return t;
     return ninguno;
 }
 
