@@ -355,9 +355,19 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          const QString& Opcion, bool& Contable, bool UnaCopia) {
     PedidoImpresion p{TC,      IdComprobante, IdComplemento, ClaveReporte, Orden,    Seleccion, FormulasExtra,
                       Destino, SinFiltro,     Fecha,         Opcion,       Contable, UnaCopia};
+    // The caller's variables get what the print left in them even when an error ends it.
+    struct Devuelve {
+        const PedidoImpresion& p;
+        QStringList& Orden;
+        QString& Seleccion;
+        int16_t& Destino;
+        bool& Contable;
+        ~Devuelve() {
+            Orden = p.Orden;
+            Seleccion = p.Seleccion;
+            Destino = p.Destino;
+            Contable = p.Contable;
+        }
+    } devuelve{p, Orden, Seleccion, Destino, Contable};
     ImprimirComprobante(ContextoImpresion::DelPuesto(), p);
-    Orden = p.Orden;
-    Seleccion = p.Seleccion;
-    Destino = p.Destino;
-    Contable = p.Contable;
 }
