@@ -87,13 +87,13 @@ void BM_DosPuestosALaVez(benchmark::State& state) {
                 db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
                 db.OpenServerADODB(false, 3, QString(), false, false);
                 const DBDelHilo propia(db);
-                const EstacionDelHilo estacion(QString::fromLatin1(clave));
+                const ContextoImpresion ctx = ContextoImpresion::DelPuesto().ConEstacion(QString::fromLatin1(clave));
                 espera = db.gCnn.CommandTimeout();
                 for (int i = 0; i < 20; ++i) {
                     const auto inicio = std::chrono::steady_clock::now();
                     QString tc = QStringLiteral("FC");
-                    const bool hecho =
-                        GeneraAuxiliarComprobantes(tc, "0001", "00009999", "B", "0", 3, "", "", "", "", {}, {}, "");
+                    const bool hecho = GeneraAuxiliarComprobantes(ctx, tc, "0001", "00009999", "B", "0", 3, "", "", "",
+                                                                  "", {}, {}, "");
                     const double ms =
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
                     ado::Recordset rs;

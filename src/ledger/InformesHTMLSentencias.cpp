@@ -3,6 +3,7 @@
 #include "data/ListaCampos.h"
 #include "ledger/InformeHTML.h"
 #include "numbering/Comprobantes.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Error.h"
@@ -50,8 +51,7 @@ QString FiltroCptesVtas(const ArgumentosCptesVtas& a) {
         agrega(EsPatron(a.NombreLike) ? QStringLiteral("  nombre like ") + LiteralPatron(a.NombreLike)
                                       : QStringLiteral("  nombre = ") + suite::LiteralTexto(a.NombreLike));
     // Exact comparison: only these three spellings mean "no type".
-    const bool esPago = a.Tc_Origen == QLatin1String("PG") || a.Tc_Origen == QLatin1String("OPG") ||
-                        a.Tc_Origen == QLatin1String("PGFP");
+    const bool esPago = TipoDe(a.Tc_Origen, ComparaTipo::Exacto).Familia == FamiliaTipo::Pago;
     if (!a.Tc_Origen.isEmpty() && !esPago)
         agrega(QStringLiteral("  V_MV_CPTE.tc=") + litTC(a.Tc_Origen));
     else

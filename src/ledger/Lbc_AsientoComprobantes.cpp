@@ -6,6 +6,7 @@
 #include "ledger/Lbc_AsientoSentencias.h"
 #include "numbering/Comprobantes.h"
 #include "numbering/NivelesCuenta.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
@@ -129,11 +130,10 @@ bool Lbc_Asiento::ValidaComprobanteAnidado(const QString& TC, const QString& Suc
 }
 
 bool Lbc_Asiento::ComprobanteEntrada(const QString& TC) {
-    // The fixed lists compare the type as received, blanks included.
-    for (const char* t : {"FCC", "NDC", "NCC", "FPC", "NCCP"})
-        if (TC.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
-    for (const char* t : {"FC", "ND", "NC", "FP", "NCFP", "CBFP", "PGFP"})
-        if (TC.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return false;
+    // The catalogue's sides compare the type as received, blanks included.
+    const TipoComprobante& tipo = TipoDe(TC, ComparaTipo::SinRecortar);
+    if (tipo.Tiene(rasgo::EntradaContable)) return true;
+    if (tipo.Tiene(rasgo::SalidaContable)) return false;
 
     bool respuesta = false;
     QString letras;

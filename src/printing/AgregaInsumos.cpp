@@ -4,12 +4,12 @@
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
 #include "data/Globales.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/ListasLotes.h"
 #include "printing/FilaStaging.h"
@@ -97,12 +97,11 @@ bool PrecioConIva(const ado::Recordset& rs, const ComprobanteEnStaging& c, bool 
     if (importe.isNull() || sinIva.isNull() || alicuota.isNull()) return false;
     const bool iguales = vb::CCur(importe) == vb::CCur(sinIva) && vb::CCur(alicuota) > vb::Currency();
     const QString tc = TextoDe(rs, QStringLiteral("TC"));
-    if (robaIvaProforma && TCEnLista(tc, {QStringLiteral("FP"), QStringLiteral("NCFP")}) &&
-        vb::Trim(c.CondicionIva) == QLatin1String("1"))
+    if (robaIvaProforma && EsFamilia(tc, FamiliaTipo::Proforma) && vb::Trim(c.CondicionIva) == QLatin1String("1"))
         return iguales;
     const bool letraB = vb::Right(vb::Trim(TextoDe(rs, QStringLiteral("IdComprobante"))), 1)
                             .compare(QLatin1String("B"), Qt::CaseInsensitive) == 0;
-    return TCEnLista(tc, {QStringLiteral("FC"), QStringLiteral("NC")}) && letraB && iguales;
+    return TipoTiene(tc, rasgo::IvaIncluidoEnB) && letraB && iguales;
 }
 
 // An amount with its VAT added, held as money.
@@ -131,7 +130,7 @@ void AgregaInsumo(ComprobanteEnStaging& c, const ado::Recordset& rs, bool robaIv
     QString lotes = nroLote;
     QString lotesLinea = Cuenta_Series_Lotes(lotes, TextoDe(rs, QStringLiteral("Nro_Serie")));
     QString textoLote = lotesLinea;
-    if (MismoTC(c.TC, QStringLiteral("NC")))
+    if (TipoTiene(c.TC, rasgo::LotesSinDespacho))
         lotesLinea = util().QuitaCaracteres(nroLote, QStringLiteral("|"), QString(QChar(0xFF)));
     if (vb::Trim(lotesLinea).size() > 50) lotesLinea = util().JustificaIzquierda(vb::Trim(lotesLinea), 50);
     if (!vb::Trim(textoLote).isEmpty())
@@ -213,7 +212,7 @@ void AgregaInsumos(ComprobanteEnStaging& c) {
 
 void AgregaInsumosNP(ComprobanteEnStaging& c) {
     // Types are stored right-justified: the origin compares trimmed.
-    if (c.ComprobanteOrigen.isNull() || c.ComprobanteOrigen.isEmpty() || !MismoTC(c.TcOrigen, QStringLiteral("NP")))
+    if (c.ComprobanteOrigen.isNull() || c.ComprobanteOrigen.isEmpty() || !EsFamilia(c.TcOrigen, FamiliaTipo::Pedido))
         return;
     DB_Dll& db = gDB();
     ado::Recordset rs;

@@ -2,10 +2,10 @@
 
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/FilaStaging.h"
 #include "printing/SentenciasDetalle.h"
@@ -22,7 +22,7 @@ QString Moneda(const ado::Recordset& rs, const QString& campo) {
 // The printed time of a duration field: six blanks for a work order whose amounts are hidden; an empty duration
 // prints empty (the row is still staged).
 QString Tiempo(const ComprobanteEnStaging& c, const QString& duracion) {
-    if (MismoTC(c.TC, QStringLiteral("OT")) && c.NoMostrarImportesEnOT) return QString(6, QLatin1Char(' '));
+    if (TipoTiene(c.TC, rasgo::OcultaImportes) && c.NoMostrarImportesEnOT) return QString(6, QLatin1Char(' '));
     if (vb::Trim(duracion).isEmpty()) return QString();
     QString tiempo;
     Paso(QStringLiteral("Duración de la tarea"), [&] { tiempo = FormatoDuracion(vb::Variant(duracion)); });

@@ -6,42 +6,17 @@
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Strings.h"
 
-#include <optional>
-
-namespace {
-thread_local std::optional<QString> estacionDelHilo;
-}  // namespace
-
 QString NormalizaClaveEstacion(const QString& clave) { return vb::Left(vb::UCase(clave), 50); }
 
 QString ClaveEstacion() {
-    if (estacionDelHilo) return *estacionDelHilo;
     const QString clave = gGlobales().gSeccionEstacion;
     if (!clave.trimmed().isEmpty()) return NormalizaClaveEstacion(clave);
     const suite::InfoSistema& info = suite::gInfoSistema();
     return NormalizaClaveEstacion(info.NombreMaquina() + QLatin1Char('|') + info.UsuarioSistema());
 }
 
-EstacionDelHilo::EstacionDelHilo(const QString& clave)
-    : anterior_(estacionDelHilo.value_or(QString())), habia_(estacionDelHilo.has_value()) {
-    estacionDelHilo = NormalizaClaveEstacion(clave);
-}
-
-EstacionDelHilo::~EstacionDelHilo() {
-    if (habia_)
-        estacionDelHilo = anterior_;
-    else
-        estacionDelHilo.reset();
-}
-
 bool MismoTC(const QString& a, const QString& b) {
     return vb::Trim(a).compare(vb::Trim(b), Qt::CaseInsensitive) == 0;
-}
-
-bool TCEnLista(const QString& TC, const QStringList& lista) {
-    for (const QString& t : lista)
-        if (MismoTC(TC, t)) return true;
-    return false;
 }
 
 QString TC4(const QString& TC) { return TCAlmacenado(TC); }

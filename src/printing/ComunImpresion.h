@@ -5,29 +5,14 @@
 #include <QStringList>
 
 // The workstation key: the start-up's gSeccionEstacion (MACHINE|USER, upper case, at most 50 characters), made the
-// same way from the workstation when the start-up has not run. A thread playing another workstation sees its own.
+// same way from the workstation when the start-up has not run. Another workstation is another print context.
 QString ClaveEstacion();
-
-// While this lives, ClaveEstacion() on the thread that made it answers `clave` (normalised as the start-up does).
-class EstacionDelHilo {
-public:
-    explicit EstacionDelHilo(const QString& clave);
-    ~EstacionDelHilo();
-    EstacionDelHilo(const EstacionDelHilo&) = delete;
-    EstacionDelHilo& operator=(const EstacionDelHilo&) = delete;
-
-private:
-    QString anterior_;
-    bool habia_;
-};
 
 // MACHINE|USER in upper case, cut to 50.
 QString NormalizaClaveEstacion(const QString& clave);
 
 // Voucher types (and report keys) compared trimmed and without regard to case.
 bool MismoTC(const QString& a, const QString& b);
-// True when the type equals one of the list's.
-bool TCEnLista(const QString& TC, const QStringList& lista);
 
 // The type as every statement and selection formula writes it: right-justified to four (" FCC").
 QString TC4(const QString& TC);

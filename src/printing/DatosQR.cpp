@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
 #include "data/Utilidades.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/ado/Field.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
@@ -58,9 +59,9 @@ vb::Variant Cotizacion(const QString& moneda, const QDateTime& fecha) {
 
 QString LogoComprobante(const QString& TC) {
     QString clave = QStringLiteral("PrintLogo_Otros");
-    if (TCEnLista(TC, {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND"), QStringLiteral("FCE")}))
+    if (TipoTiene(TC, rasgo::LogoFactura))
         clave = QStringLiteral("PrintLogo_FC_NC_ND");
-    else if (TCEnLista(TC, {QStringLiteral("FP"), QStringLiteral("NCFP")}))
+    else if (EsFamilia(TC, FamiliaTipo::Proforma))
         clave = QStringLiteral("PrintLogo_Proforma");
     if (!EsSI(Cfg(clave))) return QStringLiteral("NO");
     return EsSI(Cfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"))) ? QStringLiteral("IZ") : QStringLiteral("CE");
@@ -183,7 +184,7 @@ void AgregaDatosQR(const ComprobanteEnStaging& c) {
     db.AbrirRecordset(sql, rs, nullptr, 2, 3);
     if (rs.State() == 0) vb::raise(vb::err::InvalidProcedureCall, sql);
     rs.AddNew();
-    rs.Fields(QStringLiteral("Usuario")).setValue(ClaveEstacion());
+    rs.Fields(QStringLiteral("Usuario")).setValue(c.Estacion);
     rs.Fields(QStringLiteral("TC")).setValue(TC4(c.TC));
     rs.Fields(QStringLiteral("IdComprobante")).setValue(c.Sucursal + c.Numero + c.Letra);
     rs.Fields(QStringLiteral("muestra_logo")).setValue(c.MuestraLogo);

@@ -5,8 +5,9 @@
 #include "printing/ComunImpresion.h"
 #include "printing/UnidadStaging.h"
 
-ClaveFila ClaveStaging(const QString& TC, const QString& IdComprobante, const QString& IdComplemento) {
-    return {ClaveEstacion(), TC4(TC), IdComprobante, IdComplemento};
+ClaveFila ClaveStaging(const QString& Estacion, const QString& TC, const QString& IdComprobante,
+                       const QString& IdComplemento) {
+    return {Estacion, TC4(TC), IdComprobante, IdComplemento};
 }
 
 FilaStaging::FilaStaging(const ClaveFila& clave, const QString& Tipo, int Copia) {

@@ -14,8 +14,8 @@ struct ClaveFila {
     QString IdComplemento;
 };
 
-// This workstation's key for a voucher's rows (ClaveEstacion), the type in its stored form.
-ClaveFila ClaveStaging(const QString& TC, const QString& IdComprobante,
+// A workstation's key for a voucher's rows, the type in its stored form.
+ClaveFila ClaveStaging(const QString& Estacion, const QString& TC, const QString& IdComprobante,
                        const QString& IdComplemento = QStringLiteral("0"));
 
 // One row: its key first, then the columns in the order they were given.

@@ -1,8 +1,8 @@
 #include "printing/GeneraAuxiliarComprobantes.h"
 
-#include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/ListaCampos.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
@@ -20,8 +20,8 @@ namespace {
 thread_local QList<ComprobanteEnStaging> comprobantes;
 
 // One run of the stager inside its unit.
-void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
-             const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+             const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
              const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
              const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
              bool Conservar);
@@ -35,10 +35,21 @@ bool GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
                                 const QString& SucursalHasta, const QString& NumeroHasta, const QString& LetraHasta,
                                 const QString& IdComplementoHasta, const QList<int>& ListaIds,
                                 const QStringList& ListaIdComprobantes, const QString& IdTarea, bool Conservar) {
+    return GeneraAuxiliarComprobantes(ContextoImpresion::DelPuesto(), TC, SucursalDesde, NumeroDesde, LetraDesde,
+                                      IdComplementoDesde, Lineas, SucursalHasta, NumeroHasta, LetraHasta,
+                                      IdComplementoHasta, ListaIds, ListaIdComprobantes, IdTarea, Conservar);
+}
+
+bool GeneraAuxiliarComprobantes(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde,
+                                const QString& NumeroDesde, const QString& LetraDesde,
+                                const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+                                const QString& NumeroHasta, const QString& LetraHasta,
+                                const QString& IdComplementoHasta, const QList<int>& ListaIds,
+                                const QStringList& ListaIdComprobantes, const QString& IdTarea, bool Conservar) {
     const QString tipo = TC;
     const bool hecho = EjecutaStaging(QStringLiteral("GeneraAuxiliarComprobantes"), [&] {
         TC = tipo;
-        Staging(TC, SucursalDesde, NumeroDesde, LetraDesde, IdComplementoDesde, Lineas, SucursalHasta, NumeroHasta,
+        Staging(ctx, TC, SucursalDesde, NumeroDesde, LetraDesde, IdComplementoDesde, Lineas, SucursalHasta, NumeroHasta,
                 LetraHasta, IdComplementoHasta, ListaIds, ListaIdComprobantes, IdTarea, Conservar);
     });
     gCamposValores().clear();
@@ -48,25 +59,19 @@ bool GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
 
 namespace {
 
-void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDesde, const QString& LetraDesde,
-             const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+void Staging(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde, const QString& NumeroDesde,
+             const QString& LetraDesde, const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
              const QString& NumeroHasta, const QString& LetraHasta, const QString& IdComplementoHasta,
              const QList<int>& ListaIds, const QStringList& ListaIdComprobantes, const QString& IdTarea,
              bool Conservar) {
-    DB_Dll& db = gDB();
+    DB_Dll& db = ctx.Db();
     comprobantes.clear();
-    bool noMostrarImportes = false;
-    Paso(QStringLiteral("NoMostrarImportesEnOT"), [&] {
-        noMostrarImportes = Cfg(QStringLiteral("NoMostrarImportesEnOT")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    });
+    const bool noMostrarImportes = ctx.Ajustes.NoMostrarImportesEnOT();
 
     // The logo's placement is read from the type as it came, before it is formatted.
     QString muestraLogo = QStringLiteral("NO");
     Paso(QStringLiteral("Logo"), [&] { muestraLogo = LogoComprobante(TC); });
-    bool retail = false;
-    Paso(QStringLiteral("RETAIL"), [&] {
-        retail = Cfg(QStringLiteral("RETAIL")).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    });
+    const bool retail = ctx.Ajustes.Retail();
 
     const bool todo = MismoTC(TC, QStringLiteral("Todo")) && ListaIdComprobantes.isEmpty() && !ListaIds.isEmpty();
     if (!todo) TC = TC4(TC);
@@ -87,7 +92,7 @@ void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
     // Rows added to a set that could not be cleared would print twice: a failed clearing ends the staging.
     if (!Conservar) {
         try {
-            EjecutaEnStaging(SentenciaBorraEstacion(ClaveEstacion()));
+            EjecutaEnStaging(SentenciaBorraEstacion(ctx.Estacion));
         } catch (const vb::Error& e) {
             throw FallaStaging{e};
         }
@@ -96,6 +101,7 @@ void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
     if (abierto) {
         while (!rs.Eof()) {
             ComprobanteEnStaging c;
+            c.Estacion = ctx.Estacion;
             c.TC = TC;
             c.Lineas = Lineas;
             c.IdTarea = IdTarea;
@@ -114,7 +120,7 @@ void Staging(QString& TC, const QString& SucursalDesde, const QString& NumeroDes
             Paso(QStringLiteral("Condición de IVA"), [&] { c.CondicionIva = TextoDe(rs, QStringLiteral("CONDIVA")); });
             Paso(QStringLiteral("Tareas"), [&] { AgregaTareas(c); });
             Paso(QStringLiteral("Insumos"), [&] { AgregaInsumos(c); });
-            if (retail && MismoTC(TC, QStringLiteral("RM")))
+            if (retail && TipoTiene(TC, rasgo::InsumosDelPedido))
                 Paso(QStringLiteral("Insumos pendientes del pedido"), [&] { AgregaInsumosNP(c); });
             Paso(QStringLiteral("Otros conceptos"), [&] { AgregaOtrosConceptos(c); });
             Paso(QStringLiteral("Pie de página"), [&] { AgregaPieDePagina(c); });

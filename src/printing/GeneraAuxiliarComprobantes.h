@@ -2,6 +2,7 @@
 // The voucher stager: copies one voucher, a range or a list of vouchers of V_MV_CPTE, in the order the query gives
 // them, into the workstation's rows of AUX_MV_CPTE, from which the voucher printer renders them.
 #include "platform/vb/Variant.h"
+#include "printing/ContextoImpresion.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,7 @@
 
 // What the stager keeps while it stages one voucher; its sections read it.
 struct ComprobanteEnStaging {
+    QString Estacion;  // the workstation key of every row staged
     QString TC;  // as formatted at entry
     QString Sucursal, Numero, Letra;
     QString IdComplemento;
@@ -52,6 +54,13 @@ bool GeneraAuxiliarComprobantes(QString& TC, const QString& SucursalDesde, const
                                 const QString& IdComplementoHasta, const QList<int>& ListaIds,
                                 const QStringList& ListaIdComprobantes, const QString& IdTarea,
                                 bool Conservar = false);
+// The same for the context's workstation, connection and settings.
+bool GeneraAuxiliarComprobantes(const ContextoImpresion& ctx, QString& TC, const QString& SucursalDesde,
+                                const QString& NumeroDesde, const QString& LetraDesde,
+                                const QString& IdComplementoDesde, int16_t Lineas, const QString& SucursalHasta,
+                                const QString& NumeroHasta, const QString& LetraHasta,
+                                const QString& IdComplementoHasta, const QList<int>& ListaIds,
+                                const QStringList& ListaIdComprobantes, const QString& IdTarea, bool Conservar = false);
 
 // The vouchers the last staging of this thread went over, in order (the sections P2 adds read them as they run).
 const QList<ComprobanteEnStaging>& ComprobantesEnStaging();

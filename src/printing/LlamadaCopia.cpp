@@ -1,19 +1,8 @@
 #include "printing/LlamadaCopia.h"
 
-#include "printing/ComunImpresion.h"
+#include "numbering/TiposComprobante.h"
 
 namespace {
-
-const QStringList comprasCopias{QStringLiteral("RMC"), QStringLiteral("OC"),  QStringLiteral("FCC"),
-                                QStringLiteral("NCCP"), QStringLiteral("NCC"), QStringLiteral("LNCC"),
-                                QStringLiteral("NDC"), QStringLiteral("LNDC"), QStringLiteral("FPC")};
-const QStringList comprasUnica{QStringLiteral("RMC"), QStringLiteral("OC"),   QStringLiteral("FCC"),
-                               QStringLiteral("NCC"), QStringLiteral("LNCC"), QStringLiteral("LNDC"),
-                               QStringLiteral("NDC"), QStringLiteral("FPC")};
-const QStringList certificadosCopias{QStringLiteral("RETIGAN"), QStringLiteral("RETIBR"), QStringLiteral("RETIVA"),
-                                     QStringLiteral("RETSUSS"), QStringLiteral("STK5CLIENTE")};
-const QStringList certificadosUnica{QStringLiteral("RETIGAN"), QStringLiteral("RETIBR"), QStringLiteral("RETIVA"),
-                                    QStringLiteral("STK5CLIENTE")};
 
 void empresaElectronica(LlamadaCopia& l, const DatosCopia& d, const QString& leyenda, bool conBlanco) {
     l.f1 = QStringLiteral("NombreEmpresa='") + d.RazonSocial + QLatin1Char('\'');
@@ -29,7 +18,7 @@ void empresaElectronica(LlamadaCopia& l, const DatosCopia& d, const QString& ley
 LlamadaCopia DecideCopia(const DatosCopia& d, QString& LeyendaCopia) {
     LlamadaCopia l;
     l.Reporte = d.Archivo;
-    if (TCEnLista(d.TC, {QStringLiteral("T3"), QStringLiteral("LQ")})) {
+    if (EsFamilia(d.TC, FamiliaTipo::Liquidacion)) {
         l.f1 = QStringLiteral("Empresa='") + d.NombreEmpresa + QLatin1Char('\'');
         l.f2 = d.Direccion;
         l.f3 = d.Localidad;
@@ -38,24 +27,24 @@ LlamadaCopia DecideCopia(const DatosCopia& d, QString& LeyendaCopia) {
         return l;
     }
     if (d.Unica) {
-        if (TCEnLista(d.TC, comprasUnica)) {
+        if (TipoTiene(d.TC, rasgo::SubreportesCompraUnica)) {
             l.s1 = QStringLiteral("RP_CPTESER");
             l.s3 = QStringLiteral("RP_CpteObs");
-        } else if (TCEnLista(d.ClaveTrabajo, certificadosUnica)) {
+        } else if (TipoTiene(d.ClaveTrabajo, rasgo::ImprimeClaveUnica)) {
             l.Reporte = d.ClaveTrabajo;
         } else if (d.Electronico) {
             empresaElectronica(l, d, LeyendaCopia, false);
         }
         return l;
     }
-    if (TCEnLista(d.TC, comprasCopias)) {
+    if (TipoTiene(d.TC, rasgo::SubreportesCompra)) {
         l.s1 = QStringLiteral("RP_CPTESER");
         l.s3 = QStringLiteral("RP_CpteObs");
-    } else if (TCEnLista(d.ClaveReporte, certificadosCopias)) {
+    } else if (TipoTiene(d.ClaveReporte, rasgo::ImprimeClave)) {
         l.Reporte = d.ClaveTrabajo;
-    } else if (TCEnLista(d.TC, {QStringLiteral("OPG"), QStringLiteral("PG")})) {
+    } else if (TipoTiene(d.TC, rasgo::PagoConSubreporte)) {
         if (d.PagosConSubreporte) l.s1 = QStringLiteral("OPGSR");
-    } else if (MismoTC(d.TC, QStringLiteral("OP"))) {
+    } else if (EsFamilia(d.TC, FamiliaTipo::OrdenPago)) {
         l.s1 = QStringLiteral("opSub");
     } else {
         if (d.Copia == 1)
@@ -68,7 +57,7 @@ LlamadaCopia DecideCopia(const DatosCopia& d, QString& LeyendaCopia) {
             empresaElectronica(l, d, LeyendaCopia, true);
         } else {
             l.f4 = QStringLiteral("Encabezado = '") + LeyendaCopia + QLatin1Char('\'');
-            l.ConTickets = MismoTC(d.TC, QStringLiteral("NP"));
+            l.ConTickets = TipoTiene(d.TC, rasgo::TicketsPorRubro);
         }
     }
     return l;

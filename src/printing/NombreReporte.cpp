@@ -3,6 +3,7 @@
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/report/ImpresorReportes.h"
 #include "platform/report/ReportFile.h"
 #include "platform/suite/InfoSistema.h"
@@ -157,8 +158,11 @@ QString NombreReporte(const QString& Codigo, const QString& Variante, QStringLis
         },
         [&] {
             base = Codigo;
-            for (const char* e : {"EEFC-E", "EENC-E", "EEND-E"})
-                if (Codigo.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) base = QString::fromLatin1(e + 2);
+            // An electronic type's "E" copy uses the forms of the type it stands for.
+            const TipoComprobante& t = TipoDe(tipo, ComparaTipo::SinRecortar);
+            if (*t.Equivalente &&
+                Codigo.compare(QLatin1String(t.Codigo) + QStringLiteral("-E"), Qt::CaseInsensitive) == 0)
+                base = QLatin1String(t.Equivalente) + QStringLiteral("-E");
         },
         [&] {
             primeraClave = vb::Trim(Variante).isEmpty()
@@ -200,7 +204,7 @@ QString NombreReporte(const QString& Codigo, const QString& Variante, QStringLis
         [&] {
             const bool letraR =
                 vb::Right(vb::Trim(IdComprobante), 1).compare(QLatin1String("R"), Qt::CaseInsensitive) == 0;
-            if (!MismoTC(tipo, QStringLiteral("RM")) || !letraR) return;
+            if (!TipoTiene(tipo, rasgo::FormularioDeUnidad) || !letraR) return;
             const QString unidad =
                 PrimerValor(SentenciaUnidadDeComprobante(QStringLiteral("RM"), vb::Trim(IdComprobante)));
             if (vb::Trim(unidad).isEmpty()) return;

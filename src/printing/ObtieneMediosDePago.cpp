@@ -1,9 +1,9 @@
 #include "printing/ObtieneMediosDePago.h"
 
 #include "data/DB_Dll.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
 #include "printing/SentenciasImpresion.h"
 
@@ -21,7 +21,7 @@ struct Clase {
 MediosDePago ObtieneMediosDePago(const QString& TC, const QString& IdComprobante) {
     MediosDePago m;
     DB_Dll& db = gDB();
-    const QString recibo = MismoTC(TC, QStringLiteral("FP")) ? QStringLiteral("CBFP") : QStringLiteral("CBCT");
+    const QString recibo = QString::fromLatin1(TipoDe(TC).Recibo);
     QString sucursal, numero, letra;
     {
         ado::Recordset rs;

@@ -3,6 +3,7 @@
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
@@ -37,7 +38,7 @@ QString Campo(const ado::Recordset& rs, const char* nombre) { return TextoDe(rs,
 }  // namespace
 
 ClaveFila ClaveDe(const ComprobanteEnStaging& c) {
-    return ClaveStaging(c.TC, c.Sucursal + c.Numero + c.Letra, c.IdComplemento);
+    return ClaveStaging(c.Estacion, c.TC, c.Sucursal + c.Numero + c.Letra, c.IdComplemento);
 }
 
 bool EsCodigoFCE(const QString& CodCpteAfip) {
@@ -57,8 +58,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
 
     Paso(QStringLiteral("CAE"), [&] {
         c.CAE.clear();
-        if (TCEnLista(c.TC, {QStringLiteral("FC"), QStringLiteral("NC"), QStringLiteral("ND")}))
-            c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
+        if (TipoTiene(c.TC, rasgo::ConCAE)) c.CAE = vb::Trim(PrimerValor(SentenciaCAE(c.TC, id)));
     });
     Paso(QStringLiteral("Código del comprobante"), [&] { c.EsFCE = EsCodigoFCE(Campo(rs, "CodCpteAfip")); });
     Paso(QStringLiteral("Valores del comprobante"), [&] {
@@ -83,7 +83,7 @@ void ValoresEncabezado(const ado::Recordset& rs, ComprobanteEnStaging& c) {
 void AgregaObservacionEncabezado(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionEncabezado(c.Where));
-    EjecutaEnStaging(SentenciaFilaEncabezado(ClaveEstacion(), c, texto.value_or(QStringLiteral("."))));
+    EjecutaEnStaging(SentenciaFilaEncabezado(c.Estacion, c, texto.value_or(QStringLiteral("."))));
 }
 
 void InsertaTituloSeccion(const ComprobanteEnStaging& c) {
@@ -92,18 +92,18 @@ void InsertaTituloSeccion(const ComprobanteEnStaging& c) {
     do {
         if (fila == medio)
             Paso(QStringLiteral("Título de sección"),
-                 [&] { EjecutaEnStaging(SentenciaFilaTitulo(ClaveEstacion(), c, c.TituloSeccion)); });
+                 [&] { EjecutaEnStaging(SentenciaFilaTitulo(c.Estacion, c, c.TituloSeccion)); });
         else
             Paso(QStringLiteral("Renglón en blanco"), [&] { InsertaRenglonBlanco(c); });
         ++fila;
     } while (fila < c.Lineas);
 }
 
-void InsertaRenglonBlanco(const ComprobanteEnStaging& c) { EjecutaEnStaging(SentenciaFilaBlanca(ClaveEstacion(), c)); }
+void InsertaRenglonBlanco(const ComprobanteEnStaging& c) { EjecutaEnStaging(SentenciaFilaBlanca(c.Estacion, c)); }
 
 void InsertaRenglonLotes(const ComprobanteEnStaging& c) {
     if (vb::Trim(c.TextoLotes).isEmpty()) return;
-    EjecutaEnStaging(SentenciaFilaLotes(ClaveEstacion(), c, c.TextoLotes));
+    EjecutaEnStaging(SentenciaFilaLotes(c.Estacion, c, c.TextoLotes));
 }
 
 void AgregaOtrosConceptos(ComprobanteEnStaging& c) {
@@ -122,7 +122,7 @@ void AgregaOtrosConceptos(ComprobanteEnStaging& c) {
     }
     c.TituloSeccion = QStringLiteral("Otros Conceptos - Observaciones - Comentarios");
     InsertaTituloSeccion(c);
-    const QString clave = ClaveEstacion();
+    const QString clave = c.Estacion;
     auto importe = [&](const QString& texto) {
         if (sinCeros && util().TextoAMoneda(texto) == vb::Currency()) return QString();
         return vb::CStr(FmtMoneda(texto, int32_t(-1), false, 0));
@@ -147,18 +147,18 @@ void AgregaPieDePagina(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionPie(c.Where));
     if (!texto) return;
-    EjecutaEnStaging(SentenciaFilaPie(ClaveEstacion(), c, *texto));
+    EjecutaEnStaging(SentenciaFilaPie(c.Estacion, c, *texto));
 }
 
 void ActualizaImporteEnLetras(const ComprobanteEnStaging& c) {
-    EjecutaEnStaging(SentenciaActualizaImporteEnLetras(ClaveEstacion(), c));
+    EjecutaEnStaging(SentenciaActualizaImporteEnLetras(c.Estacion, c));
 }
 
 void ActualizaEncabezado(const ComprobanteEnStaging& c) {
     if (!c.IdTarea.isEmpty()) return;
     const std::optional<QString> texto = PrimeraObservacion(SentenciaObservacionEncabezado(c.Where));
     // An apostrophe no longer narrows the update to one row: every row of the voucher gets the text.
-    EjecutaEnStaging(SentenciaActualizaEncabezado(ClaveEstacion(), c, texto));
+    EjecutaEnStaging(SentenciaActualizaEncabezado(c.Estacion, c, texto));
 }
 
 void ActualizaFormaDePago(const ComprobanteEnStaging& c) {
@@ -166,5 +166,5 @@ void ActualizaFormaDePago(const ComprobanteEnStaging& c) {
     const QString clave = QStringLiteral("FormaDePago_UN_") + vb::Trim(c.UNegocio);
     // A unit without the setting gets 250 blanks, as the fixed-width text of nothing.
     const QString texto = util().JustificaIzquierda(vb::Trim(CfgAux(clave, QString())), 250);
-    if (!texto.isEmpty()) EjecutaEnStaging(SentenciaActualizaFormaDePago(ClaveEstacion(), c, texto));
+    if (!texto.isEmpty()) EjecutaEnStaging(SentenciaActualizaFormaDePago(c.Estacion, c, texto));
 }

@@ -1,5 +1,6 @@
 #include "printing/SeleccionPorTipo.h"
 
+#include "numbering/TiposComprobante.h"
 #include "printing/ComunImpresion.h"
 #include "printing/SentenciasImpresion.h"
 #include "platform/vb/Strings.h"
@@ -10,10 +11,7 @@ QString q(const QString& v) { return TextoFormula(v); }
 
 }  // namespace
 
-bool EsClaveRetencion(const QString& clave) {
-    return TCEnLista(clave, {QStringLiteral("RETIGAN"), QStringLiteral("RETIBR"), QStringLiteral("RETIVA"),
-                             QStringLiteral("RETSUSS")});
-}
+bool EsClaveRetencion(const QString& clave) { return TipoTiene(clave, rasgo::Retencion); }
 
 ReglaSeleccion ReglasSeleccion(const DatosSeleccion& d, const QString& Seleccion, const QStringList& Orden) {
     ReglaSeleccion r;
@@ -35,12 +33,9 @@ ReglaSeleccion ReglasSeleccion(const DatosSeleccion& d, const QString& Seleccion
         r.Reportes.append({codigo, variante, ident});
         clave.clear();  // the working key is a file path from here on
     };
-    auto es = [&](std::initializer_list<const char*> tipos) {
-        for (const char* t : tipos)
-            if (MismoTC(tc, QString::fromLatin1(t))) return true;
-        return false;
-    };
+    const TipoComprobante& tipo = TipoDe(tc);
     const QString codigo = tc + QLatin1Char('-') + letra;
+    const QString fijo = QString::fromLatin1(tipo.Reporte);
 
     if (d.Stock) {
         agrega(QStringLiteral(" {V_MV_STOCK.TC} = '") + q(tc4) + QLatin1Char('\''));
@@ -49,91 +44,102 @@ ReglaSeleccion ReglasSeleccion(const DatosSeleccion& d, const QString& Seleccion
         reporte(QStringLiteral("STK5"));
     }
 
-    if (es({"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC", "EEFC", "EENC",
-            "EEND"})) {
-        agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        if (!d.SinFiltro)
+    switch (tipo.Seleccion) {
+        case SeleccionTipo::Comprobante:
+            agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+            if (!d.SinFiltro)
+                agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                       QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + complemento +
+                       QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + estacion + QLatin1Char('\''));
+            r.Version2 = TipoTiene(clave, rasgo::Version2);
+            reporte(codigo, QString(), id);
+            break;
+        case SeleccionTipo::OrdenPago:
+            agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+            if (!d.SinFiltro) agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' "));
+            r.Orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
+            reporte(codigo);
+            break;
+        case SeleccionTipo::ParteConsumo:
+            r.Orden[0] = QString();
+            reporte(fijo);
+            break;
+        case SeleccionTipo::IngresoStock:
+            agrega(QStringLiteral(" {V_MV_STOCK.TC} = '") + q(tc4) + QLatin1Char('\''));
+            if (!d.SinFiltro) agrega(QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' "));
+            r.Orden[0] = QString();
+            reporte(fijo);
+            break;
+        case SeleccionTipo::Comanda:
+            // Every order of the kitchen and the bar is staged as its "PE".
             agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
-                   QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + complemento +
-                   QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + estacion + QLatin1Char('\''));
-        r.Version2 = MismoTC(clave, QStringLiteral("OT2"));
-        reporte(codigo, QString(), id);
-    } else if (es({"OP"})) {
-        agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        if (!d.SinFiltro) agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' "));
-        r.Orden[0] = QStringLiteral("+{V_Mv_CpteInsumos.Id}");
-        reporte(codigo);
-    } else if (es({"PE"})) {
-        r.Orden[0] = QString();
-        reporte(QStringLiteral("ParteConsumoPE"));
-    } else if (es({"IR"})) {
-        agrega(QStringLiteral(" {V_MV_STOCK.TC} = '") + q(TC4(QStringLiteral("IR"))) + QLatin1Char('\''));
-        if (!d.SinFiltro) agrega(QStringLiteral("{V_MV_STOCK.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' "));
-        r.Orden[0] = QString();
-        reporte(QStringLiteral("IR-OC"));
-    } else if (es({"PEC", "PECO", "PEBA", "PEBR"})) {
-        agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {V_MV_CPTE.TC} = '") +
-               q(TC4(QStringLiteral("PE"))) + QLatin1Char('\''));
-        if (es({"PEC"})) {
-            r.DestinoImpresora = d.DestinoTexto.trimmed().compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0;
-            reporte(QStringLiteral("COMANDA"));
-        } else if (es({"PECO"})) {
-            reporte(QStringLiteral("COMANDA_COCINA"));
-        } else if (es({"PEBA"})) {
-            reporte(QStringLiteral("COMANDA_BAR"));
-        } else {
-            reporte(QStringLiteral("COMANDA_BAR2"));
+                   QStringLiteral("' AND {V_MV_CPTE.TC} = '") + q(TC4(QStringLiteral("PE"))) + QLatin1Char('\''));
+            r.DestinoImpresora = tipo.Tiene(rasgo::DestinoImpresora) &&
+                                 d.DestinoTexto.trimmed().compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0;
+            reporte(fijo);
+            break;
+        case SeleccionTipo::Terceros:
+            if (!d.SinFiltro)
+                fija(QStringLiteral("({v_mv_cpte.tc} = '") + q(TC4(QStringLiteral("OT"))) + QStringLiteral("') and (") +
+                     QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' ") + QLatin1Char(')'));
+            reporte(fijo, d.Estacion);
+            break;
+        case SeleccionTipo::Liquidacion:
+            fija(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {V_MV_CPTE.TC} = '") +
+                 q(TC4(QStringLiteral("OT"))) + QLatin1Char('\''));
+            reporte(fijo, d.Estacion);
+            break;
+        case SeleccionTipo::Stock:
+            if (!TipoTiene(clave, rasgo::SinFiltroDeClave)) reporte(codigo);
+            break;
+        case SeleccionTipo::PagoGenerado: {
+            const bool retencion = EsClaveRetencion(clave);
+            fija(QStringLiteral("{V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+            if (!d.SinFiltro)
+                agrega(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QLatin1Char('\'') +
+                       (retencion ? QString()
+                                  : QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\'')));
+            if (!retencion) reporte(codigo);
+            break;
         }
-    } else if (es({"T3"})) {
-        if (!d.SinFiltro)
-            fija(QStringLiteral("({v_mv_cpte.tc} = '") + q(TC4(QStringLiteral("OT"))) + QStringLiteral("') and (") +
-                 QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' ") + QLatin1Char(')'));
-        reporte(QStringLiteral("RP_MV_3ros"), d.Estacion);
-    } else if (es({"LQ"})) {
-        fija(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {V_MV_CPTE.TC} = '") +
-             q(TC4(QStringLiteral("OT"))) + QLatin1Char('\''));
-        reporte(QStringLiteral("RP_Liq_Com"), d.Estacion);
-    } else if (es({"STK5", "STK7"})) {
-        if (!MismoTC(clave, QStringLiteral("STK5CLIENTE"))) reporte(codigo);
-    } else if (es({"OPG"})) {
-        const bool retencion = EsClaveRetencion(clave);
-        fija(QStringLiteral("{V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        if (!d.SinFiltro)
-            agrega(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QLatin1Char('\'') +
-                   (retencion ? QString()
-                              : QStringLiteral(" and {AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\'')));
-        if (!retencion) reporte(codigo);
-    } else if (es({"PG", "PGFP"}) && EsClaveRetencion(clave)) {
-        fija(QStringLiteral("{V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        if (!d.SinFiltro) agrega(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QLatin1Char('\''));
-        reporte(vb::Trim(clave));
-    } else if (es({"PG", "PGFP"})) {
-        fija(QStringLiteral("{AUX_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        agrega(QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\''));
-        if (!d.SinFiltro)
+        case SeleccionTipo::Pago:
+            if (EsClaveRetencion(clave)) {
+                fija(QStringLiteral("{V_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+                if (!d.SinFiltro) agrega(QStringLiteral(" {V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QLatin1Char('\''));
+                reporte(vb::Trim(clave));
+                break;
+            }
+            fija(QStringLiteral("{AUX_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+            agrega(QStringLiteral("{AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\''));
+            if (!d.SinFiltro)
+                agrega(QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                       QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + complemento);
+            reporte(fijo);
+            break;
+        case SeleccionTipo::Cobranza:
+            agrega(QStringLiteral(" {AUX_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
             agrega(QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
                    QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + complemento);
-        reporte(QStringLiteral("LiqOPG"));
-    } else if (es({"CB", "CBCT", "CBFP"})) {
-        agrega(QStringLiteral(" {AUX_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
-        agrega(QStringLiteral(" {AUX_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
-               QStringLiteral("' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = ") + complemento);
-        agrega(QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\''));
-        r.Orden = QStringList{QString()};
-        reporte(codigo);
-    } else if (es({"AutOt"})) {
-        agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(TC4(QStringLiteral("OT"))) + QLatin1Char('\''));
-        if (!d.SinFiltro)
-            agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
-                   QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + complemento +
-                   QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + estacion + QLatin1Char('\''));
-        r.Orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
-        r.MismoArchivo = true;
-        reporte(QStringLiteral("AutOT"));
-    } else if (es({"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"})) {
-        agrega(QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + q(id) + QStringLiteral("' AND {C_MV_CPTE.TC} = '") +
-               q(tc4) + QLatin1Char('\''));
-        reporte(codigo);
+            agrega(QStringLiteral(" {AUX_MV_CPTE.USUARIO} = '") + estacion + QLatin1Char('\''));
+            r.Orden = QStringList{QString()};
+            reporte(codigo);
+            break;
+        case SeleccionTipo::Autorizacion:
+            agrega(QStringLiteral(" {V_MV_CPTE.TC} = '") + q(TC4(QStringLiteral("OT"))) + QLatin1Char('\''));
+            if (!d.SinFiltro)
+                agrega(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                       QStringLiteral("' AND {V_MV_CPTE.IDCOMPLEMENTO} = ") + complemento +
+                       QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = '") + estacion + QLatin1Char('\''));
+            r.Orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
+            r.MismoArchivo = tipo.Tiene(rasgo::MismoArchivo);
+            reporte(fijo);
+            break;
+        case SeleccionTipo::Compra:
+            agrega(QStringLiteral("{C_MV_CPTE.IDCOMPROBANTE} = '") + q(id) +
+                   QStringLiteral("' AND {C_MV_CPTE.TC} = '") + q(tc4) + QLatin1Char('\''));
+            reporte(codigo);
+            break;
+        case SeleccionTipo::Ninguna: break;
     }
     return r;
 }

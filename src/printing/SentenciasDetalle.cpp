@@ -1,15 +1,10 @@
 #include "printing/SentenciasDetalle.h"
 
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
-
-namespace {
-
-bool PresupuestoUOrden(const QString& TC) { return TCEnLista(TC, {QStringLiteral("PR"), QStringLiteral("OT")}); }
-
-}  // namespace
 
 QString SentenciaTareas(const QString& Where, const QString& IdTarea) {
     if (IdTarea.isEmpty()) return QStringLiteral("SELECT * FROM V_MV_CPTETAREAS  ") + Where + QStringLiteral(" ORDER BY ID ");
@@ -23,8 +18,8 @@ QString SentenciaDiarios(const QString& Where, const QString& IdTarea) {
 }
 
 QString TituloTareas(const QString& TC) {
-    return PresupuestoUOrden(TC) ? QStringLiteral("Detalles de Tareas a Realizar")
-                                 : QStringLiteral("Detalles de Tareas Realizadas");
+    return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Detalles de Tareas a Realizar")
+                                                 : QStringLiteral("Detalles de Tareas Realizadas");
 }
 
 namespace {
@@ -61,8 +56,8 @@ QString SentenciaInsumos(const QString& Where) {
 }
 
 QString TituloInsumos(const QString& TC) {
-    return PresupuestoUOrden(TC) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
-                                 : QStringLiteral("Insumos - Materiales Utilizados - Productos");
+    return TipoTiene(TC, rasgo::TareasARealizar) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
+                                                 : QStringLiteral("Insumos - Materiales Utilizados - Productos");
 }
 
 QString SentenciaInsumosNP(const QString& ComprobanteOrigen) {

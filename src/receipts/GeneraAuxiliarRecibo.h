@@ -1,6 +1,8 @@
 #pragma once
 // The receipt and payment-order stager: replaces the workstation's rows of AUX_MV_CPTE by the voucher's body rows,
 // each an applied document beside a means of payment taken from the voucher's journal entry.
+#include "printing/ContextoImpresion.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -14,3 +16,7 @@
 bool GeneraAuxiliarRecibo_PagoCobranza(const QString& TC, const QString& Sucursal, const QString& Numero,
                                        const QString& Letra, const QString& CuentaFiltro, QStringList& Formulas,
                                        int32_t Copias, int32_t Items);
+// The same for the context's workstation.
+bool GeneraAuxiliarRecibo_PagoCobranza(const ContextoImpresion& ctx, const QString& TC, const QString& Sucursal,
+                                       const QString& Numero, const QString& Letra, const QString& CuentaFiltro,
+                                       QStringList& Formulas, int32_t Copias, int32_t Items);

@@ -2,10 +2,10 @@
 
 #include "data/Configuracion.h"
 #include "fleet/FrmPrincipalUnidarios.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
 #include "receipts/GeneraAuxiliarRecibo.h"
@@ -13,7 +13,11 @@
 #include <limits>
 
 void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QString& CuentaFiltro) {
-    QStringList formulas{QString()};
+    ImprimirComprobanteGenerico(ContextoImpresion::DelPuesto(), TC, IdComprobante, CuentaFiltro);
+}
+
+void ImprimirComprobanteGenerico(const ContextoImpresion& ctx, QString& TC, const QString& IdComprobante,
+                                 QString& CuentaFiltro) {
     QStringList formulasRecibo{QString()};
     const QStringList sinFormulas{QString()};
     TC = vb::Trim(TC);
@@ -21,8 +25,8 @@ void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QStr
     const QString numero = vb::Mid(IdComprobante, 5, 8);
     const QString letra = vb::Mid(IdComprobante, 13, 1);
 
-    const bool recibo = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")});
-    const bool pago = TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("PGFP"), QStringLiteral("OPG")});
+    const bool recibo = EsFamilia(TC, FamiliaTipo::Cobranza);
+    const bool pago = EsFamilia(TC, FamiliaTipo::Pago);
     QString clave = TC;
     const QStringList* extra = &sinFormulas;
     // A staging the database refused was rolled back and told: the rows there are an older staging's, so nothing is
@@ -33,20 +37,25 @@ void ImprimirComprobanteGenerico(QString& TC, const QString& IdComprobante, QStr
         const long long items = suite::gUtilTextos().TextoAEntero(Cfg(QStringLiteral("CobranzasItems"), aux));
         const int32_t Items = int32_t(std::clamp<long long>(items, std::numeric_limits<int32_t>::min(),
                                                             std::numeric_limits<int32_t>::max()));
-        if (!GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1, Items))
+        if (!GeneraAuxiliarRecibo_PagoCobranza(ctx, TC, sucursal, numero, letra, CuentaFiltro, formulasRecibo, 1,
+                                               Items))
             return;
         extra = &formulasRecibo;
     } else {
         QString tc = TC;
-        if (!GeneraAuxiliarComprobantes(tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
+        if (!GeneraAuxiliarComprobantes(ctx, tc, sucursal, numero, letra, QStringLiteral("0"), 3, QString(), QString(),
                                         QString(), QString(), {}, {}, QString(), false))
             return;
     }
-    QString seleccion;
-    int16_t destino = 0;
-    bool contable = false;
-    ImprimirComprobante(TC, IdComprobante, QStringLiteral("0"), clave, formulas, seleccion, *extra, destino, false,
-                        QString(), QString(), contable, false);
+    PedidoImpresion pedido;
+    pedido.TC = TC;
+    pedido.IdComprobante = IdComprobante;
+    pedido.IdComplemento = QStringLiteral("0");
+    pedido.ClaveReporte = clave;
+    pedido.Orden = QStringList{QString()};
+    pedido.FormulasExtra = *extra;
+    pedido.Destino = 0;
+    ImprimirComprobante(ctx, pedido);
 }
 
 void InstalaVerComprobante() {

@@ -1,5 +1,6 @@
 #include "receipts/SentenciasCierreRecibo.h"
 
+#include "numbering/TiposComprobante.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Strings.h"
 #include "printing/ComunImpresion.h"
@@ -22,9 +23,7 @@ const QString kColumnasCopia = QStringLiteral(
 
 }  // namespace
 
-bool EsTipoCobranza(const QString& TC) {
-    return TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBCT"), QStringLiteral("CBFP")});
-}
+bool EsTipoCobranza(const QString& TC) { return EsFamilia(TC, FamiliaTipo::Cobranza); }
 
 QString SentenciaOtrosComprobantes(const QString& TC, const QString& IdComprobante, const QString& CuentaFiltro) {
     const QString tipos =

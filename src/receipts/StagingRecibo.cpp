@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
 #include "numbering/CuentasMedioPago.h"
+#include "numbering/TiposComprobante.h"
 #include "platform/ado/Constants.h"
 #include "platform/suite/ErrorLog.h"
 #include "platform/suite/UtilTextos.h"
@@ -12,7 +13,6 @@
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
-#include "printing/ComunImpresion.h"
 #include "printing/SentenciasImpresion.h"
 #include "printing/UnidadStaging.h"
 #include "receipts/CuentasRetencion.h"
@@ -77,11 +77,18 @@ QString FilaRecibo::Texto(const QString& columna) const {
 
 // ---- StagingRecibo
 
-StagingRecibo::StagingRecibo(const QString& TC_, const QString& Sucursal_, const QString& Numero_,
-                             const QString& Letra_, const QString& CuentaFiltro_, QStringList& Formulas_,
-                             int32_t Copias_, int32_t Items_)
-    : TC(TC_), Sucursal(Sucursal_), Numero(Numero_), Letra(Letra_), CuentaFiltro(CuentaFiltro_),
-      Formulas(Formulas_), Copias(Copias_), Items(Items_) {}
+StagingRecibo::StagingRecibo(const QString& Estacion_, const QString& TC_, const QString& Sucursal_,
+                             const QString& Numero_, const QString& Letra_, const QString& CuentaFiltro_,
+                             QStringList& Formulas_, int32_t Copias_, int32_t Items_)
+    : Estacion(Estacion_),
+      TC(TC_),
+      Sucursal(Sucursal_),
+      Numero(Numero_),
+      Letra(Letra_),
+      CuentaFiltro(CuentaFiltro_),
+      Formulas(Formulas_),
+      Copias(Copias_),
+      Items(Items_) {}
 
 void StagingRecibo::Registra(const QString& mensaje) {
     suite::AgregaLineaLog(suite::RutaLogComun(), suite::LineaLogError(vb::Now(), kRutina, mensaje, 5));
@@ -130,11 +137,11 @@ void StagingRecibo::Staging() {
 
 bool StagingRecibo::Inicio() {
     DB_Dll& db = gDB();
-    Clave = ClaveStaging(TC, Sucursal + Numero + Letra);
+    Clave = ClaveStaging(Estacion, TC, Sucursal + Numero + Letra);
     const bool sigue = Pasos({
         [&] { IncluirCuitLibrador = igual(Cfg(QStringLiteral("IncluirCuitLibrador")), QStringLiteral("SI")); },
         [&] {
-            EsCobranza = TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP"), QStringLiteral("CBCT")});
+            EsCobranza = EsFamilia(TC, FamiliaTipo::Cobranza);
             QString iva, iibb, ganancias;
             CuentaIVADF(iva, iibb, ganancias, ctaDescuento, EsCobranza);
         },
@@ -353,10 +360,8 @@ bool StagingRecibo::CasoEfectivo() {
 vb::Currency StagingRecibo::ImporteConSigno() const {
     const vb::Currency importe = ImporteLinea();
     const QString lado = vb::Trim(Asientos.Texto(QStringLiteral("Debe-Haber")));
-    const bool negativo =
-        (TCEnLista(TC, {QStringLiteral("CB"), QStringLiteral("CBFP")}) && igual(lado, QStringLiteral("H"))) ||
-        (TCEnLista(TC, {QStringLiteral("PG"), QStringLiteral("OPG"), QStringLiteral("PGFP")}) &&
-         igual(lado, QStringLiteral("D")));
+    const bool negativo = (TipoTiene(TC, rasgo::HaberNegativo) && igual(lado, QStringLiteral("H"))) ||
+                          (EsFamilia(TC, FamiliaTipo::Pago) && igual(lado, QStringLiteral("D")));
     return negativo ? -importe : importe;
 }
 

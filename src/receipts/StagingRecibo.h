@@ -64,9 +64,10 @@ enum class DecisionMedio { Total, Fila, Agotadas };
 
 class StagingRecibo {
 public:
-    // The arguments of GeneraAuxiliarRecibo_PagoCobranza; Formulas is the caller's list.
-    StagingRecibo(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
-                  const QString& CuentaFiltro, QStringList& Formulas, int32_t Copias, int32_t Items);
+    // The arguments of GeneraAuxiliarRecibo_PagoCobranza; Formulas is the caller's list. The rows carry Estacion.
+    StagingRecibo(const QString& Estacion, const QString& TC, const QString& Sucursal, const QString& Numero,
+                  const QString& Letra, const QString& CuentaFiltro, QStringList& Formulas, int32_t Copias,
+                  int32_t Items);
 
     // The whole staging, as one unit of the database: a failure of the database rolls it back whole (the
     // workstation's earlier rows stay) and tells the operator, who may stage again. False when it was refused:
@@ -74,6 +75,7 @@ public:
     bool Ejecuta();
 
     // ---- Arguments.
+    QString Estacion;
     QString TC, Sucursal, Numero, Letra, CuentaFiltro;
     QStringList& Formulas;
     int32_t Copias, Items;

@@ -43,9 +43,11 @@ protected:
                                "'74123456789012')")
                     .arg(id));
     }
-    static void stage(const QString& id) {
+    static void stage(const QString& id, const QString& estacion = QString()) {
         QString tc = QStringLiteral("FC");
-        GeneraAuxiliarComprobantes(tc, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
+        const ContextoImpresion ctx = ContextoImpresion::DelPuesto();
+        GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, id.mid(0, 4), id.mid(4, 8),
+                                   id.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
     }
     static QByteArray blob(const QString& columna, const QString& id) {
         const vb::Variant v = valor(QStringLiteral("SELECT %1 FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '%2'").arg(columna, id));
@@ -147,14 +149,8 @@ TEST_F(DatosQRTest, LogoStoredByteForByteWhereverTheVoucherWasStagedFrom) {
     GrabaCfg(QStringLiteral("PrintLogo_FC_NC_ND"), QStringLiteral(" si "));
     GrabaCfg(QStringLiteral("FORMULARIOS_LOGO_IZQUIERDA"), QStringLiteral("Si"));
 
-    {
-        const EstacionDelHilo a(QStringLiteral("pc1|ana"));
-        stage("000100000010A");
-    }
-    {
-        const EstacionDelHilo b(QStringLiteral("pc2|luis"));
-        stage("000100000010A");
-    }
+    stage("000100000010A", QStringLiteral("pc1|ana"));
+    stage("000100000010A", QStringLiteral("pc2|luis"));
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTEQR"), 1);
     EXPECT_EQ(vb::CStr(valor("SELECT Usuario FROM AUX_MV_CPTEQR")), "PC2|LUIS");
     EXPECT_EQ(vb::CStr(valor("SELECT muestra_logo FROM AUX_MV_CPTEQR")), "IZ");

@@ -39,14 +39,14 @@ TEST_F(GeneraAuxiliarTest, ASingleVoucherIsExactlyThatVoucher) {
 }
 
 TEST_F(GeneraAuxiliarTest, ClearingTakesOnlyThisWorkstationsRowsUnlessKept) {
-    const EstacionDelHilo estacion(QStringLiteral("pc1|ana"));
+    const ContextoImpresion ctx = ContextoImpresion::DelPuesto().ConEstacion(QStringLiteral("pc1|ana"));
     fila(QStringLiteral("PC1|ANA"), "FC", "000100000010A", "antes");
     fila(QStringLiteral("PC2|LUIS"), "FC", "000100000010A", "ajena");
     QString tc = QStringLiteral("FC");
-    GeneraAuxiliarComprobantes(tc, "0001", "00000010", "A", "0", 3, "", "", "", "", {}, {}, "", true);
+    GeneraAuxiliarComprobantes(ctx, tc, "0001", "00000010", "A", "0", 3, "", "", "", "", {}, {}, "", true);
     EXPECT_EQ(filas("PC1|ANA"), 1);
     // No voucher found still clears the workstation's rows, and the other workstation keeps its own.
-    GeneraAuxiliarComprobantes(tc, "0009", "00000001", "A", "0", 3, "", "", "", "", {}, {}, "");
+    GeneraAuxiliarComprobantes(ctx, tc, "0009", "00000001", "A", "0", 3, "", "", "", "", {}, {}, "");
     EXPECT_TRUE(ComprobantesEnStaging().isEmpty());
     EXPECT_EQ(filas("PC1|ANA"), 0);
     EXPECT_EQ(filas("PC2|LUIS"), 1);
@@ -61,18 +61,18 @@ TEST_F(GeneraAuxiliarTest, TwoWorkstationsStagingAtOnceKeepTheirOwnRows) {
         DB_Dll db;
         conecta(db, QStringLiteral("EMPRESA"));
         const DBDelHilo propia(db);
-        const EstacionDelHilo estacion(otra);
+        const ContextoImpresion ctx = ContextoImpresion::DelPuesto().ConEstacion(otra);
         for (int i = 0; i < 20; ++i) {
             QString tc = QStringLiteral("FCC");
-            GeneraAuxiliarComprobantes(tc, "0003", "00001234", "A", "0", 3, "", "", "", "", {}, {}, "");
+            GeneraAuxiliarComprobantes(ctx, tc, "0003", "00001234", "A", "0", 3, "", "", "", "", {}, {}, "");
             fila(otra, "FCC", "000300001234A", QStringLiteral("suya%1").arg(i));
         }
     });
     {
-        const EstacionDelHilo estacion(QStringLiteral("PC1|ANA"));
+        const ContextoImpresion ctx = ContextoImpresion::DelPuesto().ConEstacion(QStringLiteral("PC1|ANA"));
         for (int i = 0; i < 20; ++i) {
             QString tc = QStringLiteral("FCC");
-            GeneraAuxiliarComprobantes(tc, "0003", "00001234", "A", "0", 3, "", "", "", "", {}, {}, "");
+            GeneraAuxiliarComprobantes(ctx, tc, "0003", "00001234", "A", "0", 3, "", "", "", "", {}, {}, "");
             fila(QStringLiteral("PC1|ANA"), "FCC", "000300001234A", QStringLiteral("mia%1").arg(i));
         }
     }

@@ -44,10 +44,10 @@ protected:
         return filas;
     }
     // Stages one voucher and answers what the stager kept of it.
-    static ComprobanteEnStaging stage(const QString& tc, const QString& id, const QString& idTarea = QString()) {
+    ComprobanteEnStaging stage(const QString& tc, const QString& id, const QString& idTarea = QString()) {
         QString t = tc;
-        GeneraAuxiliarComprobantes(t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {}, {},
-                                   idTarea);
+        GeneraAuxiliarComprobantes(contexto(), t, id.mid(0, 4), id.mid(4, 8), id.mid(12, 1), "0", 3, "", "", "", "", {},
+                                   {}, idTarea);
         EXPECT_EQ(ComprobantesEnStaging().size(), 1);
         return ComprobantesEnStaging().value(0);
     }
@@ -60,8 +60,9 @@ protected:
         return t;
     }
     // The fixed state of a voucher, as the stager holds it, for the band routines called directly.
-    static ComprobanteEnStaging estado(int16_t lineas) {
+    ComprobanteEnStaging estado(int16_t lineas) {
         ComprobanteEnStaging c;
+        c.Estacion = contexto().Estacion;
         c.TC = TCAlmacenado("FC");
         c.Sucursal = "0001";
         c.Numero = "00000020";
@@ -70,6 +71,12 @@ protected:
         c.Lineas = lineas;
         return c;
     }
+    // This workstation's context, or that of the workstation the test plays.
+    ContextoImpresion contexto() const {
+        const ContextoImpresion c = ContextoImpresion::DelPuesto();
+        return estacion.isEmpty() ? c : c.ConEstacion(estacion);
+    }
+    QString estacion;
 };
 
 TEST_F(SeccionesTest, HeaderValuesByVoucherKind) {
@@ -109,7 +116,7 @@ TEST_F(SeccionesTest, HeaderValuesByVoucherKind) {
 }
 
 TEST_F(SeccionesTest, HeaderRowIsTheVouchersFirstRowWithItsFirstObservation) {
-    const EstacionDelHilo estacion(QStringLiteral("pc-01|ana"));
+    estacion = QStringLiteral("pc-01|ana");
     comprobante("FC", "000100000010A");
     comprobante("FC", "000100000011A");
     observacion("FC", "000100000011A", "EN", "Entregar en depósito de O'Higgins");
@@ -131,7 +138,7 @@ TEST_F(SeccionesTest, HeaderRowIsTheVouchersFirstRowWithItsFirstObservation) {
 }
 
 TEST_F(SeccionesTest, TitleBandShapesByLineCount) {
-    const EstacionDelHilo estacion(QStringLiteral("PC-01|ana"));
+    estacion = QStringLiteral("PC-01|ana");
     const char* formas[] = {"M", "M", "3M", "3M3", "33M3", "33M33"};
     for (int16_t lineas = 0; lineas <= 5; ++lineas) {
         ejecuta("DELETE FROM AUX_MV_CPTE");
@@ -220,7 +227,7 @@ TEST_F(SeccionesTest, FooterRowIsTheLastRowWithTheFirstFooterObservation) {
 }
 
 TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
-    const EstacionDelHilo estacion(QStringLiteral("PC-01|ANA"));
+    estacion = QStringLiteral("PC-01|ANA");
     factura("FC", "000100000050A", "1234.56", "'   1'", "1");
     factura("FC", "000100000051A", "7", "'   1'", "1");
     ejecuta("UPDATE V_MV_CPTE SET UNEGOCIO = '   2' WHERE IDCOMPROBANTE = '000100000051A'");
@@ -232,7 +239,8 @@ TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
     GrabaCfg(QStringLiteral("FormaDePago_UN_1"), QStringLiteral("x"), QStringLiteral("  Contado  "));
 
     QString tc = QStringLiteral("FC");
-    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "0001", "00000052", "A", "0", {}, {}, "");
+    GeneraAuxiliarComprobantes(contexto(), tc, "0001", "00000050", "A", "0", 3, "0001", "00000052", "A", "0", {}, {},
+                               "");
     ASSERT_EQ(ComprobantesEnStaging().size(), 3);
     // Every row of the first voucher, the apostrophe text included.
     const QStringList primera = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
@@ -248,7 +256,7 @@ TEST_F(SeccionesTest, VoucherWideColumnsOnEveryRowOfTheVoucherOnly) {
     // A task sheet: rows already staged for the voucher get the amount and payment form, not the header text.
     ejecuta("DELETE FROM AUX_MV_CPTE");
     fila(QStringLiteral("PC-01|ANA"), "FC", "000100000050A", "tarea");
-    GeneraAuxiliarComprobantes(tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
+    GeneraAuxiliarComprobantes(contexto(), tc, "0001", "00000050", "A", "0", 3, "", "", "", "", {}, {}, "7", true);
     // (the row staged before and the band of the task's diary)
     const QStringList tarea = columnas("000100000050A", "IMPORTEENLETRAS, Encabezado, FormaDePago");
     EXPECT_EQ(tarea.size(), 4);

@@ -28,8 +28,9 @@ protected:
 
     StagingRecibo& stageCon(const QString& tc, int32_t copias, int32_t items) {
         formulas = QStringList{QString()};
-        staging = std::make_unique<StagingRecibo>(tc, QStringLiteral("0001"), QStringLiteral("00000050"),
-                                                  QStringLiteral("X"), QString(), formulas, copias, items);
+        staging =
+            std::make_unique<StagingRecibo>(ClaveEstacion(), tc, QStringLiteral("0001"), QStringLiteral("00000050"),
+                                            QStringLiteral("X"), QString(), formulas, copias, items);
         staging->Ejecuta();
         return *staging;
     }

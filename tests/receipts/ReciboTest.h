@@ -63,10 +63,6 @@ protected:
         factura("FC", "000100000102A", "500", "20260306");
         factura("FC", "000100000103A", "250", "20260307");
     }
-    void TearDown() override {
-        estacionOtra.reset();
-        ImpresionTest::TearDown();
-    }
 
     static void factura(const QString& tc, const QString& id, const QString& importe, const QString& fecha) {
         ejecuta(QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, "
@@ -105,8 +101,9 @@ protected:
     // Stages tc 0001-00000050 X as the print entry asks (one copy, no filler rows) and keeps the staging's state.
     StagingRecibo& stage(const QString& tc, const QString& filtro = QString()) {
         formulas = QStringList{QStringLiteral("previa")};
-        staging = std::make_unique<StagingRecibo>(tc, QStringLiteral("0001"), QStringLiteral("00000050"),
-                                                  QStringLiteral("X"), filtro, formulas, 1, -1);
+        staging =
+            std::make_unique<StagingRecibo>(estacion.isEmpty() ? ClaveEstacion() : estacion, tc, QStringLiteral("0001"),
+                                            QStringLiteral("00000050"), QStringLiteral("X"), filtro, formulas, 1, -1);
         staging->Ejecuta();
         return *staging;
     }
@@ -166,7 +163,7 @@ protected:
 
     QStringList formulas;
     std::unique_ptr<StagingRecibo> staging;
-    std::unique_ptr<EstacionDelHilo> estacionOtra;
+    QString estacion;  // the workstation the test plays; empty: this one
 };
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(" | ").toStdString() << ']'; }

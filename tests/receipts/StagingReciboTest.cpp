@@ -350,16 +350,15 @@ TEST_F(StagingRecibo_, TwoWorkstationsStagingAtOnceEachKeepTheirOwnRows) {
     const QString suya = QStringLiteral("PUESTO2|o'neill");
     {
         DBDelHilo db(otra);
-        EstacionDelHilo estacion(suya);
-        fila(ClaveEstacion(), "FC", "000100000010A", "anterior");
+        estacion = NormalizaClaveEstacion(suya);
+        fila(estacion, "FC", "000100000010A", "anterior");
         stage("CB");
     }
     QStringList f;
     GeneraAuxiliarRecibo_PagoCobranza("CB", "0001", "00000050", "X", QString(), f, 1, -1);
     {
         DBDelHilo db(otra);
-        EstacionDelHilo estacion(suya);
-        EXPECT_EQ(clavesDe(ClaveEstacion()), QStringList{"PUESTO2|O'NEILL|  CB|000100000050X|0|1"});
+        EXPECT_EQ(clavesDe(estacion), QStringList{"PUESTO2|O'NEILL|  CB|000100000050X|0|1"});
         stage("CB");
     }
     EXPECT_EQ(clavesDe(), QStringList{ClaveEstacion() + "|  CB|000100000050X|0|1"});

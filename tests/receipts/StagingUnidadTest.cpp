@@ -79,10 +79,11 @@ protected:
         return ventanas().size() > antes ? ventanas().last() : nullptr;
     }
     // The staging of a workstation as the print entry makes it.
-    static bool stageFC() {
+    static bool stageFC(const QString& estacion = QString()) {
         QString tc = QStringLiteral("FC");
-        return GeneraAuxiliarComprobantes(tc, kFC.mid(0, 4), kFC.mid(4, 8), kFC.mid(12, 1), "0", 3, "", "", "", "", {},
-                                          {}, "");
+        const ContextoImpresion ctx = ContextoImpresion::DelPuesto();
+        return GeneraAuxiliarComprobantes(estacion.isEmpty() ? ctx : ctx.ConEstacion(estacion), tc, kFC.mid(0, 4),
+                                          kFC.mid(4, 8), kFC.mid(12, 1), "0", 3, "", "", "", "", {}, {}, "");
     }
     // Runs `cuerpo` in a child process with its own connection to the test's database (ours is closed meanwhile:
     // a connection is never carried across a fork); its exit code, 128 + the signal when it was killed.
@@ -260,12 +261,11 @@ TEST_F(StagingUnidad, TwoWorkstationsPrintingAtOnceUnderTheDefaultTimeOutPrintRi
         DB_Dll db;
         conecta(db, QStringLiteral("EMPRESA"));
         const DBDelHilo propia(db);
-        const EstacionDelHilo estacion(p.clave);
         p.espera = db.gCnn.CommandTimeout();
         for (int i = 0; i < kVeces; ++i) {
             QElapsedTimer reloj;
             reloj.start();
-            const bool hecho = stageFC();
+            const bool hecho = stageFC(p.clave);
             p.tiempos << reloj.elapsed();
             const int lineas = cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE Tipo = 'IN' AND Usuario = '" +
                                           p.clave + "'",
