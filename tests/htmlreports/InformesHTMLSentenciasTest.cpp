@@ -1,7 +1,7 @@
 // The HTML reports' filters and statements, exact to the blank, and the arguments they refuse.
 #include "CaseName.h"
-#include "ledger/InformeHTML.h"
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformeHTML.h"
+#include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/vb/Error.h"
 
 #include <gtest/gtest.h>
