@@ -4,10 +4,10 @@
 // same SELECT on bare SQLite with its rows written through the same writer.
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
-#include "ledger/InformeHTML.h"
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformeHTML.h"
+#include "htmlreports/InformesHTMLSentencias.h"
+#include "htmlreports/clsConsCptesVtas.h"
 #include "ledger/Lbc_Asiento.h"
-#include "ledger/clsConsCptesVtas.h"
 #include "platform/vb/Conversions.h"
 
 #include "BenchPrograma.h"

@@ -1,7 +1,7 @@
 #include "FormularioInicial.h"
 
+#include "copybooks/frmTA_TITCOPIADORES.h"
 #include "fleet/FrmPrincipalUnidarios.h"
-#include "ledger/frmTA_TITCOPIADORES.h"
 #include "platform/vb/App.h"
 
 vb::Form& FormularioInicial(const QStringList& argumentos) {

@@ -17,7 +17,7 @@
 #include "printing/Comandera.h"
 #include "printing/NombreReporte.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
-#include "receipts/ModImprimeEnComandera.h"
+#include "ticketprinter/ModImprimeEnComandera.h"
 #include "views/DisenadorEnPrincipal.h"
 #include "widgets/Dll_Display.h"
 

@@ -13,7 +13,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
-#include "views/ControlBase.h"
+#include "views/EjecutorScripts.h"
 #include "views/MensajeTemporal.h"
 
 #include "platform/vb/Strings.h"

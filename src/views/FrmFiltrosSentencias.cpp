@@ -2,7 +2,7 @@
 
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/vb/Error.h"
-#include "views/ControlBase.h"
+#include "views/EjecutorScripts.h"
 
 #include "platform/vb/Strings.h"
 

@@ -3,9 +3,7 @@
 #include "EsquemaDemo.h"
 #include "FormTest.h"
 
-#include "ledger/InformesHTMLSentencias.h"
 #include "ledger/Lbc_AsientoSentencias.h"
-#include "ledger/frmTA_TITCOPIADORESSentencias.h"
 #include "platform/suite/LiteralesSQL.h"
 
 #include <QDateTime>
@@ -63,51 +61,4 @@ TEST_F(EsquemaSentenciasContables, InsertaAuxiliarSubdiarios) {
                                  "'CAJA'", "100",        "'411001'", "'VENTAS'", "100"};
     for (const QString& v : valores) sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
     EsperaQueCorranEnDemo({{"fila del auxiliar de subdiarios", sql}});
-}
-
-TEST_F(EsquemaSentenciasContables, InformesHTMLSentencias) {
-    using namespace informe;
-    ArgumentosCptesVtas v;
-    v.Fecha_Desde = QStringLiteral("01/03/2026");
-    v.Fecha_Hasta = QStringLiteral("31/03/2026");
-    v.Cuenta_Desde = QStringLiteral("112001");
-    v.Cuenta_Hasta = QStringLiteral("112999");
-    v.NombreLike = QStringLiteral("Per*");
-    v.Tc_Origen = QStringLiteral("FC");
-    v.Suc_Origen = QStringLiteral("1");
-    v.Numero_Origen = QStringLiteral("15");
-    v.Letra_Origen = QStringLiteral("A");
-    v.Usuario = QStringLiteral("ADMIN");
-    v.Vendedor = QStringLiteral("7");
-    ArgumentosTarq t;
-    t.Fecha_Desde = v.Fecha_Desde;
-    t.Fecha_Hasta = v.Fecha_Hasta;
-    t.Cuenta_Desde = v.Cuenta_Desde;
-    t.NombreLike = QStringLiteral("Perez");
-    t.Tc_Origen = QStringLiteral("FC");
-    t.Suc_Origen = QStringLiteral("0001");
-    t.Numero_Origen = QStringLiteral("00000015");
-    t.Letra_Origen = QStringLiteral("A");
-    t.Estados = {QStringLiteral("0"), QStringLiteral("2")};
-    EsperaQueCorranEnDemo({
-        {"ventas sin filtro", SentenciaCptesVtas(FiltroCptesVtas({}), false)},
-        {"ventas con cada filtro", SentenciaCptesVtas(FiltroCptesVtas(v), false)},
-        {"ventas con detalle", SentenciaCptesVtas(FiltroCptesVtas(v), true)},
-        {"NCPE sin filtro", SentenciaTarq(FiltroTarq({}))},
-        {"NCPE con cada filtro", SentenciaTarq(FiltroTarq(t))},
-    });
-}
-
-TEST_F(EsquemaSentenciasContables, frmTA_TITCOPIADORESSentencias) {
-    using namespace copiadores;
-    const QList<QPair<QString, QString>> rangos = {{"1", "199"}, {"4", "499"}};
-    EsperaQueCorranEnDemo({
-        {"títulos", SentenciaTitulos("TA_TITCOPIADORES")},
-        {"tipos de comprobante", SentenciaComprobantes()},
-        {"grabación del título", SentenciaGrabacionTitulo("1")},
-        {"borra el título", SentenciaBorraTitulo("1")},
-        {"planilla de títulos", SentenciaPlanillaTitulos("TA_TITCOPIADORES")},
-        {"cuentas varias", SentenciaPlanillaCuentasVarias(CondicionCuentasVarias(rangos, Dialecto::Sql))},
-        {"cuentas varias sin títulos", SentenciaPlanillaCuentasVarias(CondicionCuentasVarias({}, Dialecto::Sql))},
-    });
 }

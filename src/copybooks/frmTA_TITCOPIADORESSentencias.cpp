@@ -1,4 +1,4 @@
-#include "ledger/frmTA_TITCOPIADORESSentencias.h"
+#include "copybooks/frmTA_TITCOPIADORESSentencias.h"
 
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"

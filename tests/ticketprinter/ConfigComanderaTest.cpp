@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 
 #include "platform/suite/UtilTextos.h"
-#include "receipts/ConfigComandera.h"
+#include "ticketprinter/ConfigComandera.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "receipts/ModImprimeEnComandera.h"
+#include "ticketprinter/ModImprimeEnComandera.h"
 
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"
@@ -12,9 +12,9 @@
 #include "printing/Comandera.h"
 #include "printing/ComunImpresion.h"
 #include "printing/LecturaImpresion.h"
-#include "receipts/ConfigComandera.h"
-#include "receipts/FrmMvVentas.h"
-#include "receipts/TicketComandera.h"
+#include "ticketprinter/ConfigComandera.h"
+#include "ticketprinter/FrmMvVentas.h"
+#include "ticketprinter/TicketComandera.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "views/ControlBase.h"
+#include "views/EjecutorScripts.h"
 
 #include "data/AvisoError.h"
 #include "data/Configuracion.h"

@@ -7,7 +7,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Cp1252.h"
-#include "views/ControlBase.h"
+#include "views/EjecutorScripts.h"
 
 #include <QDir>
 #include <QFile>

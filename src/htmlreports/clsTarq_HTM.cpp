@@ -1,7 +1,7 @@
-#include "ledger/clsTarq_HTM.h"
+#include "htmlreports/clsTarq_HTM.h"
 
-#include "ledger/InformeHTML.h"
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformeHTML.h"
+#include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/suite/UtilTextos.h"
 
 namespace {

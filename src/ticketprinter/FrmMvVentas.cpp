@@ -1,4 +1,4 @@
-#include "receipts/FrmMvVentas.h"
+#include "ticketprinter/FrmMvVentas.h"
 
 FrmMvVentas::FrmMvVentas() : vb::Form(QStringLiteral("FrmMvVentas")) {
     MSComm1.SetSettings(QStringLiteral("9600,n,8,1"));

@@ -1,7 +1,7 @@
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformesHTMLSentencias.h"
 
 #include "data/ListaCampos.h"
-#include "ledger/InformeHTML.h"
+#include "htmlreports/InformeHTML.h"
 #include "numbering/Comprobantes.h"
 #include "numbering/TiposComprobante.h"
 #include "platform/suite/LiteralesSQL.h"

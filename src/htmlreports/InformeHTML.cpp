@@ -1,4 +1,4 @@
-#include "ledger/InformeHTML.h"
+#include "htmlreports/InformeHTML.h"
 
 #include "data/DB_Dll.h"
 #include "numbering/NivelesCuenta.h"

@@ -1,14 +1,14 @@
 // The ticket printer on the demo order PE 0001-00000042 X, its printer a pseudo-terminal on COM3: the kitchen, bar
 // and customer tickets byte for byte, reached from the voucher printer's destination word; the line settings; the
 // operator's messages when there is no printer or no port; the port closed after every ticket.
-#include "../../printing/ImpresionTest.h"
+#include "../printing/ImpresionTest.h"
 #include "ComanderaTest.h"
 
 #include "Servicios.h"
 #include "data/Configuracion.h"
 #include "printing/ImprimirComprobante.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
-#include "receipts/ModImprimeEnComandera.h"
+#include "ticketprinter/ModImprimeEnComandera.h"
 
 #include <ctime>
 #include <termios.h>

@@ -8,7 +8,7 @@
 #include "FormularioInicial.h"
 #include "Servicios.h"
 
-#include "ledger/frmTA_TITCOPIADORES.h"
+#include "copybooks/frmTA_TITCOPIADORES.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/report/DataSource.h"
 

@@ -1,4 +1,4 @@
-#include "receipts/TicketComandera.h"
+#include "ticketprinter/TicketComandera.h"
 
 #include "data/Formatos.h"
 #include "platform/suite/UtilTextos.h"

@@ -5,7 +5,7 @@
 // "B", quantity still to invoice). Texts from data lose their control characters, so only the builder's own
 // sequences carry control bytes; a character outside Windows-1252 prints as "?".
 #include "platform/vb/Currency.h"
-#include "receipts/ConfigComandera.h"
+#include "ticketprinter/ConfigComandera.h"
 
 #include <QByteArray>
 #include <QDateTime>

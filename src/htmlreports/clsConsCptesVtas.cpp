@@ -1,8 +1,8 @@
-#include "ledger/clsConsCptesVtas.h"
+#include "htmlreports/clsConsCptesVtas.h"
 
 #include "data/DB_Dll.h"
-#include "ledger/InformeHTML.h"
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformeHTML.h"
+#include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"

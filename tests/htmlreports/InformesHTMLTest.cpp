@@ -1,12 +1,12 @@
 // The HTML ledger reports on the demo database: the style sheet, the page head and the level functions; the pages
 // byte for byte; their rows as the program's web browser and a real browser read them; the error treatment.
+#include "../ledger/LedgerTest.h"
 #include "CaseName.h"
 #include "LayoutCheck.h"
-#include "LedgerTest.h"
 #include "PaginaHTML.h"
 
-#include "ledger/clsConsCptesVtas.h"
-#include "ledger/clsTarq_HTM.h"
+#include "htmlreports/clsConsCptesVtas.h"
+#include "htmlreports/clsTarq_HTM.h"
 #include "platform/controls/WebBrowser.h"
 #include "platform/vb/Error.h"
 

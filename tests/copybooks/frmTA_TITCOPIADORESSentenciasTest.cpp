@@ -1,6 +1,6 @@
 // The copy-book titles form's texts: the condition of the accounts outside every title's range in its three
 // dialects (golden, the exact blanks), the statements with their literals, the list items and the word search.
-#include "ledger/frmTA_TITCOPIADORESSentencias.h"
+#include "copybooks/frmTA_TITCOPIADORESSentencias.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "EsquemaDemo.h"
 #include "FormTest.h"
 
-#include "receipts/ModImprimeEnComandera.h"
+#include "ticketprinter/ModImprimeEnComandera.h"
 
 using EsquemaSentenciasComandera = BaseDemoTest;
 

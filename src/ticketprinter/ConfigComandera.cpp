@@ -1,4 +1,4 @@
-#include "receipts/ConfigComandera.h"
+#include "ticketprinter/ConfigComandera.h"
 
 #include "platform/suite/InfoSistema.h"
 #include "platform/suite/UtilTextos.h"

@@ -1,8 +1,8 @@
 // The HTML reports' filters, exact to the blank, and the arguments they refuse; the schema the statements name is
 // held by EsquemaSentenciasTest.
 #include "CaseName.h"
-#include "ledger/InformeHTML.h"
-#include "ledger/InformesHTMLSentencias.h"
+#include "htmlreports/InformeHTML.h"
+#include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/vb/Error.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ComanderaTest.h"
 #include "TestEnv.h"
 
-#include "receipts/TicketComandera.h"
+#include "ticketprinter/TicketComandera.h"
 
 namespace {
 

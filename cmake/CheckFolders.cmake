@@ -1,0 +1,36 @@
+# Holds the folders to their layering order (UNIDARIOS_FOLDERS): docs/ARCHITECTURE.md's picture names the same folders
+# in the same order, and no file of src/ includes a header of a folder listed after its own.
+# cmake -DROOT=<source folder> -DFOLDERS=<folders joined by |> -P CheckFolders.cmake
+string(REPLACE "|" ";" folders "${FOLDERS}")
+set(errors "")
+
+file(STRINGS ${ROOT}/docs/ARCHITECTURE.md picture REGEX "^src/[a-z/]+/ ")
+set(pictured "")
+foreach(line ${picture})
+  string(REGEX REPLACE "^src/([a-z/]+)/ .*" "\\1" folder "${line}")
+  list(APPEND pictured ${folder})
+endforeach()
+if(NOT pictured STREQUAL folders)
+  string(APPEND errors "docs/ARCHITECTURE.md pictures\n  ${pictured}\nbut src/CMakeLists.txt lists\n  ${folders}\n")
+endif()
+
+set(rank 0)
+foreach(folder ${folders})
+  file(GLOB sources ${ROOT}/src/${folder}/*.h ${ROOT}/src/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^#include \"[a-z/]+/[^/\"]+\"")
+    foreach(include ${includes})
+      string(REGEX REPLACE "^#include \"([a-z/]+)/[^/\"]+\".*" "\\1" used "${include}")
+      list(FIND folders ${used} used_rank)
+      if(used_rank GREATER rank)
+        file(RELATIVE_PATH name ${ROOT} ${source})
+        string(APPEND errors "${name} includes ${used}, which comes after ${folder}\n")
+      endif()
+    endforeach()
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+if(errors)
+  message(FATAL_ERROR "${errors}")
+endif()
