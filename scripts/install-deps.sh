@@ -12,7 +12,9 @@ PKGS=(
   poppler-utils xdg-utils unzip zbar-tools
   cups printer-driver-cups-pdf
   xvfb xauth libx11-6 libxtst6
-  chromium-headless-shell
+  # The browser the HTML report pages are checked in; its setuid sandbox lets it run sandboxed as an ordinary user
+  # where user namespaces are not offered (a chroot, some containers).
+  chromium-headless-shell chromium-sandbox
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = --check-tools ]; then
