@@ -23,7 +23,7 @@ set(UNIDARIOS_UNITY_BATCH 8 CACHE STRING "Sources of one library compiled togeth
 
 # One static library per source folder, named after it; sources are the folder's own files.
 # unidarios_module(<target> [NO_UNITY] [DEPS <targets>...])
-# NO_UNITY: the folder's sources still share private helper names (each its own literal writer or text utility), so
+# NO_UNITY: the folder's sources still share private helper names (a text-utility shortcut, column enums), so
 # they compile one by one.
 function(unidarios_module name)
   cmake_parse_arguments(M "NO_UNITY" "" "DEPS" ${ARGN})
