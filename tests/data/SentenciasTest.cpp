@@ -154,7 +154,8 @@ TEST_F(SentenciasTest, RecordsetOpensLetTheWindowMessagesRun) {
     QElapsedTimer reloj;
     reloj.start();
     int lecturas = 0, enviados = 1;
-    while (reloj.elapsed() < 120 || lecturas < 50) {
+    // Reads until a few pumps were due, however long the machine keeps this process waiting between reads.
+    while ((reloj.elapsed() < 120 || lecturas < 50 || contador.recibidos < 5) && reloj.elapsed() < 10000) {
         if (contador.recibidos == enviados) {
             QCoreApplication::postEvent(&contador, new QEvent(QEvent::User));
             ++enviados;
