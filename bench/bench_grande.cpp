@@ -37,7 +37,7 @@ QTemporaryDir& carpeta() {
     return d;
 }
 
-// The operator: every question answered with its default (Yes where a page asks whether to go on).
+// The operator: a page past its row limit asks whether to show its first rows, answered Yes.
 ui::ScriptedOperator& operador() {
     static ui::ScriptedOperator op;
     return op;
@@ -127,20 +127,21 @@ void BM_SubdiarioMes(benchmark::State& state) {
 }
 BENCHMARK(BM_SubdiarioMes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 100,000 sales vouchers and 100,000 unreconciled NCPE entries: the first 20,000 of each dated in 2025, the rest in
-// 2026, so a page to the end of 2025 holds 20,000 rows and a page without dates 100,000.
+// 100,000 sales vouchers (branch 0099, beside the company's own) and 100,000 unreconciled NCPE entries: the first
+// 20,000 of each dated in 2025, the rest in 2026, so a page to the end of 2025 holds 20,000 rows and a page without
+// dates 100,000 (and the company's few vouchers).
 void preparaPaginas() {
     static bool hecho = false;
     conecta();
     if (hecho) return;
     DB_Dll& db = gDB();
-    if (entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE")) < 100000) {
+    if (entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDCOMPROBANTE LIKE '0099%'")) < 100000) {
         db.gCnn.BeginTrans();
         for (int n = 1; n <= 100000; ++n) {
             const int anio = n <= 20000 ? 2025 : 2026;
             db.gCnn.Execute(
                 QStringLiteral("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, FECHA, CUENTA, NOMBRE, IDVENDEDOR, MONEDA, "
-                               "IMPORTE, USUARIO, ANULADA) VALUES ('%1', '0001%2A', '%3%4%5', '1120%6', 'Cliente %7 & "
+                               "IMPORTE, USUARIO, ANULADA) VALUES ('%1', '0099%2A', '%3%4%5', '1120%6', 'Cliente %7 & "
                                "Cía', '%8', '%9', %10.25, 'ADMIN', %11)")
                     .arg(n % 7 == 0 ? QStringLiteral("  NC") : QStringLiteral("  FC"))
                     .arg(n, 8, 10, QLatin1Char('0'))
@@ -180,6 +181,7 @@ void pagina(benchmark::State& state, bool ventas) {
     for (auto _ : state) {
         QElapsedTimer reloj;
         reloj.start();
+        operador().answer(ui::vbYes);   // a page past its row limit: the first rows
         if (ventas)
             clsConsCptesVtas().writeHTML(archivo, QStringLiteral("Comprobantes de venta"), QString(), QString(), hasta,
                                          QString(), QString(), QString(), QString(), QString(), QString(), QString(),
