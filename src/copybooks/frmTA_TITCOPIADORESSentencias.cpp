@@ -58,7 +58,10 @@ bool ExistePalabra(const QString& Texto, const QString& Palabra, const QString& 
     return !resto.trimmed().isEmpty() && igual(resto);
 }
 
-QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dialecto Cual) {
+namespace {
+
+// One AND chain of the titles' ranges, flat, as the suite writes it.
+QString CadenaDeRangos(const QList<QPair<QString, QString>>& Rangos, Dialecto Cual) {
     QString texto;
     bool primero = true;
     for (const auto& [desdeGuardado, hastaGuardado] : Rangos) {
@@ -75,6 +78,34 @@ QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dia
                      suite::LiteralTexto(hastaGuardado) + (primero ? QStringLiteral(")") : QStringLiteral(") "));
         }
         primero = false;
+    }
+    return texto.trimmed();
+}
+
+// The engines nest an AND chain one level per term, and refuse about a thousand levels: past this many titles the
+// chain is cut into groups of this many, each in parentheses, and the groups joined the same way, so the condition
+// is only as deep as a group times the levels of grouping.
+constexpr qsizetype kRangosPorGrupo = 100;
+
+QString Agrupa(const QStringList& Partes) {
+    QStringList grupos;
+    for (qsizetype i = 0; i < Partes.size(); i += kRangosPorGrupo)
+        grupos << QStringLiteral("(") + Partes.mid(i, kRangosPorGrupo).join(QStringLiteral(") AND (")) +
+                      QStringLiteral(")");
+    return grupos.size() == 1 ? grupos.front() : Agrupa(grupos);
+}
+
+}  // namespace
+
+QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dialecto Cual) {
+    QString texto;
+    if (Rangos.size() <= kRangosPorGrupo) {
+        texto = CadenaDeRangos(Rangos, Cual);
+    } else {
+        QStringList cadenas;
+        for (qsizetype i = 0; i < Rangos.size(); i += kRangosPorGrupo)
+            cadenas << CadenaDeRangos(Rangos.mid(i, kRangosPorGrupo), Cual);
+        texto = Agrupa(cadenas);
     }
     texto = texto.trimmed();
     // Without a title every account is outside the ranges: the closing clause alone stands.

@@ -39,7 +39,8 @@ inline Dialecto DialectoDe(bool SqlDB, bool FormCuentas) {
     return SqlDB ? Dialecto::Sql : FormCuentas ? Dialecto::FormulaMayores : Dialecto::FormulaCuentas;
 }
 // The condition over the titles' (DESDE, HASTA) bounds, in the table's order. With no title at all it selects
-// every account that is no title ("titulo = 0", "not {ma_cuentas.titulo}"; every row for the ledger).
+// every account that is no title ("titulo = 0", "not {ma_cuentas.titulo}"; every row for the ledger). Past 100
+// titles the ranges are grouped in parentheses by hundreds, so any number of titles stays within the engines' nesting.
 QString CondicionCuentasVarias(const QList<QPair<QString, QString>>& Rangos, Dialecto Cual);
 
 }  // namespace copiadores

@@ -4,6 +4,7 @@
 #include "numbering/NivelesCuenta.h"
 #include "platform/suite/LiteralesSQL.h"
 #include "platform/suite/UtilTextos.h"
+#include "platform/ui/Operator.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
@@ -184,8 +185,10 @@ void EscribePagina(const Pagina& p) {
     linea(QStringLiteral("</TR>"));
     // A refused argument leaves the statement empty: nothing runs, and the rows step meets a closed recordset
     // (3704), as after a statement the server rejects.
-    paso([&] { sql = p.sentencia(); });
+    // One row past the page's limit tells that there are more; a client cursor counts the rows read.
+    paso([&] { sql = p.sentencia(kFilasPorPagina + 1); });
     paso([&] {
+        rs.setCursorLocation(ado::adUseClient);
         if (!sql.isEmpty()) gDB().AbrirRecordset(sql, rs, nullptr, 0, 1, -1, true);
     });
     bool hayFilas = false;
@@ -193,7 +196,27 @@ void EscribePagina(const Pagina& p) {
         hayFilas = !rs.Eof();
         if (hayFilas) rs.MoveFirst();
     });
-    while (!sale && hayFilas && !rs.Eof()) {
+    QString aviso;
+    if (!sale && hayFilas && rs.RecordCount() > kFilasPorPagina) {
+        QString tope = QString::number(kFilasPorPagina);   // with the thousands point, as the operator reads it
+        for (qsizetype i = tope.size() - 3; i > 0; i -= 3) tope.insert(i, QLatin1Char('.'));
+        const bool primeras =
+            ui::MsgBox(QStringLiteral("La consulta devuelve más de %1 filas y la página muestra como máximo %1.\n\n"
+                                      "Sí: generar la página con las primeras %1 filas.\n"
+                                      "No: no mostrar filas, para acotar el filtro (fechas, cuentas, nombre) y "
+                                      "generarla de nuevo.")
+                           .arg(tope),
+                       ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+        hayFilas = primeras;
+        aviso = primeras ? QStringLiteral("<BR>Se muestran las primeras %1 filas: acote el filtro para ver las "
+                                          "demás.<BR>")
+                                 .arg(tope)
+                         : QStringLiteral("<BR>La consulta devuelve más de %1 filas: acote el filtro (fechas, "
+                                          "cuentas, nombre).<BR>")
+                               .arg(tope);
+    }
+    int escritas = 0;
+    while (!sale && hayFilas && !rs.Eof() && escritas++ < kFilasPorPagina) {
         if (p.antesDeFila) p.antesDeFila();
         linea(QStringLiteral("<TR>"));
         paso([&] { f.Linea(p.fila(rs) + QStringLiteral("</TR>")); });
@@ -205,6 +228,7 @@ void EscribePagina(const Pagina& p) {
         if (!movio) break;
     }
     linea(QStringLiteral("</TABLE>"));
+    if (!aviso.isEmpty()) linea(aviso);
     linea(p.cierre);
     f.Cierra();
 }

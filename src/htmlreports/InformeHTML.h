@@ -52,13 +52,18 @@ QString ColorNivel(const QString& Cuenta);
 int16_t ProximaCuenta(const QString& Cuenta);
 int16_t AnteriorCuenta(const QString& Cuenta);
 
-// The frame of a report page. sentencia builds the query (it may refuse an argument by raising); fila writes the
-// cells of the current row (without "<TR>" and "</TR>"); antesDeFila, when set, runs before each row.
+// The most rows a page holds. The program's browser lays a page out whole: 10,000 rows open in about a second within
+// a few hundred MB, 100,000 took half a minute and gigabytes.
+constexpr int kFilasPorPagina = 10000;
+
+// The frame of a report page. sentencia builds the query for at most the rows it is given (it may refuse an
+// argument by raising); fila writes the cells of the current row (without "<TR>" and "</TR>"); antesDeFila, when
+// set, runs before each row.
 struct Pagina {
     QString archivo;
     QString titulo;
     QStringList columnas;
-    std::function<QString()> sentencia;
+    std::function<QString(int maxFilas)> sentencia;
     std::function<QString(const ado::Recordset&)> fila;
     QString cierre;
     std::function<void()> antesDeFila;
@@ -66,7 +71,9 @@ struct Pagina {
 
 // Writes the page: head, title table, caption row, one row per record, "</TABLE>" and the closing line. Every step
 // runs under ManejaError with the routine name "Generar": 4 runs the step again, 5 goes on with the next one,
-// anything else closes the file as far as it is written and returns.
+// anything else closes the file as far as it is written and returns. When the query holds more than kFilasPorPagina
+// rows the operator is asked, before any row is written, whether the page shows the first ones (Yes) or none (No,
+// to narrow the filter); either page says so under its table.
 void EscribePagina(const Pagina& pagina);
 
 // Filter values, each made into a literal (texts with their apostrophes doubled). Nombre names the argument in

@@ -18,6 +18,11 @@ namespace {
 // A voucher type as a literal in its stored form (right-justified to 4).
 QString litTC(const QString& tc) { return suite::LiteralTexto(TCAlmacenado(tc)); }
 
+// "TOP n " after the SELECT of a statement limited to n rows; nothing without a limit.
+QString Tope(int maxFilas) {
+    return maxFilas > 0 ? QStringLiteral("TOP ") + QString::number(maxFilas) + QLatin1Char(' ') : QString();
+}
+
 // The states as numeric literals; anything but a whole number is refused before a statement exists.
 QStringList estadosNumericos(const QStringList& Estados) {
     static const QRegularExpression entero(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
@@ -74,19 +79,20 @@ QString FiltroCptesVtas(const ArgumentosCptesVtas& a) {
     return W;
 }
 
-QString SentenciaCptesVtas(const QString& W, bool ConDetalle) {
+QString SentenciaCptesVtas(const QString& W, bool ConDetalle, int maxFilas) {
     const QString nc = litTC(QStringLiteral("NC"));
     if (!ConDetalle)
-        return QStringLiteral("Select fecha,TC,IDCOMPROBANTE,cuenta,nombre,idvendedor,moneda, importe = CASE TC when  ") +
-               nc +
+        return QStringLiteral("Select ") + Tope(maxFilas) +
+               QStringLiteral("fecha,TC,IDCOMPROBANTE,cuenta,nombre,idvendedor,moneda, importe = CASE TC when  ") + nc +
                QStringLiteral(" THEN importe * -1 ELSE IMPORTE END , USUARIO, CONVERT(INT,V_MV_CPTE.ANULADA) AS "
                               "ANULADA from V_MV_CPTE  with(nolock) ") +
                W +
                QStringLiteral("  GROUP BY fecha,TC,IDCOMPROBANTE,cuenta,nombre, importe,moneda,USUARIO,"
                               "V_MV_CPTE.IdVendedor,CONVERT(INT,V_MV_CPTE.ANULADA) order by "
                               "FECHA,tc,idcomprobante,cuenta,nombre,USUARIO desc");
-    return QStringLiteral("Select fecha,V_MV_CPTE.TC,V_MV_CPTE.IDCOMPROBANTE,cuenta,nombre, idvendedor,moneda, importe "
-                          "= CASE V_MV_CPTE.TC when  ") +
+    return QStringLiteral("Select ") + Tope(maxFilas) +
+           QStringLiteral("fecha,V_MV_CPTE.TC,V_MV_CPTE.IDCOMPROBANTE,cuenta,nombre, idvendedor,moneda, importe = CASE "
+                          "V_MV_CPTE.TC when  ") +
            nc +
            QStringLiteral(" THEN V_MV_CPTE.importe * -1 ELSE V_MV_CPTE.IMPORTE END  , USUARIO , "
                           "CONVERT(INT,V_MV_CPTE.ANULADA) AS ANULADA, V_MV_CpteInsumos.IDARTICULO, "
@@ -171,8 +177,9 @@ QString FiltroTarq(const ArgumentosTarq& a) {
     return W;
 }
 
-QString SentenciaTarq(const QString& W) {
-    return QStringLiteral("Select fecha,tc_origen,Cpte_Origen,cabcuenta,cabnombre, importe, tc,sucursal,numero,letra, "
+QString SentenciaTarq(const QString& W, int maxFilas) {
+    return QStringLiteral("Select ") + Tope(maxFilas) +
+           QStringLiteral("fecha,tc_origen,Cpte_Origen,cabcuenta,cabnombre, importe, tc,sucursal,numero,letra, "
                           "ISNULL(Estado,0)AS ESTADO from mv_Asientos ") +
            W + QStringLiteral(" order by FECHA desc");
 }

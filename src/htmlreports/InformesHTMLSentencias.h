@@ -23,8 +23,9 @@ struct ArgumentosCptesVtas {
 // conditions is always there, so the payment types PG, OPG and PGFP never appear (asked by name, exactly, they
 // give the list of no type).
 QString FiltroCptesVtas(const ArgumentosCptesVtas& a);
-// The statement, one row per voucher or, with detail, one per item line; NC amounts negated.
-QString SentenciaCptesVtas(const QString& W, bool ConDetalle);
+// The statement, one row per voucher or, with detail, one per item line; NC amounts negated. With maxFilas above 0
+// only the first that many rows (TOP).
+QString SentenciaCptesVtas(const QString& W, bool ConDetalle, int maxFilas = 0);
 QStringList ColumnasCptesVtas(bool ConDetalle);
 
 struct ArgumentosTarq {
@@ -38,8 +39,8 @@ struct ArgumentosTarq {
 
 // The WHERE text: the first line of each unreconciled NCPE entry, then the conditions given.
 QString FiltroTarq(const ArgumentosTarq& a);
-// The statement, newest entries first.
-QString SentenciaTarq(const QString& W);
+// The statement, newest entries first; with maxFilas above 0 only the first that many rows (TOP).
+QString SentenciaTarq(const QString& W, int maxFilas = 0);
 QStringList ColumnasTarq();
 
 }  // namespace informe

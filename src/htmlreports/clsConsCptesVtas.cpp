@@ -59,7 +59,9 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     p.archivo = strNombreArchivo;
     p.titulo = Titulo;
     p.columnas = informe::ColumnasCptesVtas(ConDetalle);
-    p.sentencia = [&] { return informe::SentenciaCptesVtas(informe::FiltroCptesVtas(a), ConDetalle); };
+    p.sentencia = [&](int maxFilas) {
+        return informe::SentenciaCptesVtas(informe::FiltroCptesVtas(a), ConDetalle, maxFilas);
+    };
     p.cierre = QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>");
     p.antesDeFila = [&reloj] {
         if (reloj.isValid() && reloj.elapsed() < 10) return;

@@ -25,7 +25,9 @@ void clsTarq_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titu
     p.archivo = strNombreArchivo;
     p.titulo = Titulo;
     p.columnas = informe::ColumnasTarq();
-    p.sentencia = [&a] { return informe::SentenciaTarq(informe::FiltroTarq(a)); };
+    p.sentencia = [&a](int maxFilas) {
+        return informe::SentenciaTarq(informe::FiltroTarq(a), maxFilas);
+    };
     p.cierre = QStringLiteral("</body></html>");
     p.fila = [](const ado::Recordset& rs) {
         using informe::EscapaHTML;

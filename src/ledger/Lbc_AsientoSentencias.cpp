@@ -145,24 +145,16 @@ QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, con
            QStringLiteral(" AND FECHA <= ") + hasta + QStringLiteral(" ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]");
 }
 
-QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
-                         const QString& debeHaber) {
-    const SqlLineasSubdiario sql(subdiario);
-    return sql.Lineas(sql.Asiento(numero, mes, periodo), debeHaber);
-}
-
-SqlLineasSubdiario::SqlLineasSubdiario(const QString& subdiario)
-    : cabeza_(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") +
-              suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND [NUMERO ASIENTO] = ")) {}
-
-QString SqlLineasSubdiario::Asiento(const QString& numero, const QString& mes, const QString& periodo) const {
-    return cabeza_ + suite::NumeroLiteral(numero) + QStringLiteral(" AND MES_OPERATIVO = ") +
-           suite::NumeroLiteral(mes) + QStringLiteral(" AND PERIODO = ") + suite::NumeroLiteral(periodo) +
-           QStringLiteral(" AND [DEBE-HABER] = '");
-}
-
-QString SqlLineasSubdiario::Lineas(const QString& asiento, const QString& debeHaber) const {
-    return asiento + suite::TextoLiteral(debeHaber) + QStringLiteral("' ORDER BY CUENTA");
+QString SqlLineasSubdiarioMes(const QString& subdiario, const QString& periodo, const QString& mes, long long desde,
+                              long long hasta) {
+    return QStringLiteral("SELECT [NUMERO ASIENTO], CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE 1 END AS LADO, Periodo, "
+                          "Mes_Operativo, FECHA, Cuenta, Importe, Detalle, TC, Sucursal, Numero, letra, CabImporte FROM "
+                          "MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = '") +
+           suite::TextoLiteral(vb::Trim(subdiario)) + QStringLiteral("' AND PERIODO = ") +
+           suite::NumeroLiteral(periodo) + QStringLiteral(" AND MES_OPERATIVO = ") + suite::NumeroLiteral(mes) +
+           QStringLiteral(" AND [NUMERO ASIENTO] >= ") + QString::number(desde) +
+           QStringLiteral(" AND [NUMERO ASIENTO] <= ") + QString::number(hasta) +
+           QStringLiteral(" AND ([DEBE-HABER] = 'D' OR [DEBE-HABER] = 'H') ORDER BY [NUMERO ASIENTO], LADO, CUENTA");
 }
 
 // The identifier with a blank in double quotes, as every engine's row writes quote it (brackets are not everyone's).

@@ -45,21 +45,11 @@ QString SqlResumenAnulado(const QString& subdiario, long long numero, int mes, i
 // ---- Subdiary staging.
 QString SqlBorraAuxiliarSubdiarios(const QString& usuario);
 QString SqlAsientosSubdiario(const QString& subdiario, const QString& desde, const QString& hasta);
-// The debit ("D") or credit ("H") lines of one entry, by account. The year is compared as the number it is, so the
-// engine finds the entry's lines through the journal's key.
-QString SqlLineasAsiento(const QString& subdiario, const QString& numero, const QString& mes, const QString& periodo,
-                         const QString& debeHaber);
-// The same texts for entry after entry of one subdiary: the subdiary's part made once, each entry's once for both
-// of its sides.
-class SqlLineasSubdiario {
-public:
-    explicit SqlLineasSubdiario(const QString& subdiario);
-    QString Asiento(const QString& numero, const QString& mes, const QString& periodo) const;
-    QString Lineas(const QString& asiento, const QString& debeHaber) const;
-
-private:
-    QString cabeza_;
-};
+// The lines of a subdiary's entries numbered `desde` to `hasta` of one month and year: both sides, each entry's debit
+// lines then its credit lines (LADO 0 and 1), each side by account. A run reads the lines of its entries with one
+// statement per month and year; the subdiary's code is compared trimmed, the year and month through the journal's key.
+QString SqlLineasSubdiarioMes(const QString& subdiario, const QString& periodo, const QString& mes, long long desde,
+                              long long hasta);
 // One staged row: the markers take USUARIO, PERIODO, MES_OPERATIVO, NUMERO ASIENTO, FECHA, TC, SUCURSAL, NUMERO,
 // LETRA, CABIMPORTE, CONCEPTO, then CUENTA, DESCRIPCION and IMPORTE of the debit side and of the credit side.
 QString SqlInsertaAuxiliarSubdiarios();

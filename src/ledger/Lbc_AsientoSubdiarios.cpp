@@ -1,5 +1,7 @@
 // Subdiary staging: the entries of one subdiary in a date range copied into AUX_SUBDIARIOS, the debit and credit
-// lines of each entry side by side, in one transaction with the progress window.
+// lines of each entry side by side, in one transaction with the progress window. The entries' lines are read with
+// one statement per month and year of the run, not two per entry: a month of a large company holds tens of
+// thousands of entries.
 #include "data/FallaDeLaBase.h"
 #include "data/Globales.h"
 #include "ledger/Lbc_Asiento.h"
@@ -14,7 +16,10 @@
 #include "widgets/Dll_Display.h"
 
 #include <QHash>
+#include <QPair>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace lbc;
@@ -28,29 +33,46 @@ struct Linea {
     vb::Variant periodo, mes, asiento, fecha, cuenta, importe, detalle, tc, sucursal, numero, letra, cabImporte;
 };
 
-// The copied columns of one side's rows. Each side's recordset is opened again for every entry of the run on the
-// same table, so its fields are looked up by name at the first entry and read by position after that (again only
-// if the rows came back with other columns).
-struct Campos {
-    int columnas = -1;
-    std::vector<ado::Field> campos;
+// One entry of the run's list: its key as the list gives it, and its number as the lines are ordered by.
+struct Entrada {
+    QString periodo, mes, numero;
+    long long n = 0;
+    bool conClave = false;   // a key part left Null selects no line
 };
 
-std::vector<Linea> leeLineas(ado::Recordset& rs, Campos& c) {
-    static const char* const nombres[] = {"Periodo", "Mes_Operativo", "numero asiento", "FECHA", "Cuenta", "Importe",
-                                          "Detalle", "TC", "Sucursal", "Numero", "letra", "CabImporte"};
-    if (c.columnas != rs.Fields().Count()) {
-        c.campos.clear();
-        for (const char* n : nombres) c.campos.push_back(rs.Fields(QLatin1String(n)));
-        c.columnas = rs.Fields().Count();
+// The lines of one month and year of the run, read by one statement in entry-number order and walked entry by entry
+// as the list reaches them: the list is in number order within a month and year, and a line of an entry the list
+// does not hold (dated outside the range) is passed over.
+class LineasDelMes {
+public:
+    LineasDelMes(const QString& subdiario, const QString& periodo, const QString& mes, long long desde, long long hasta)
+        : sql_(SqlLineasSubdiarioMes(subdiario, periodo, mes, desde, hasta)) {}
+
+    // The entry's debit and credit lines, each side in account order. The statement runs at the first entry of its
+    // month (again after a failure answered Retry); a refused one meets its error here, as every read does.
+    void LineasDe(long long numero, std::vector<Linea>& debes, std::vector<Linea>& haberes) {
+        if (rs_.State() != 1) {
+            campos_.clear();
+            abre(sql_, rs_, kForwardOnly, kReadOnly);
+        }
+        if (campos_.empty() && !rs_.Eof())
+            for (int i = 0; i < 13; ++i) campos_.push_back(rs_.Fields(i));
+        auto v = [&](int i) { return campos_[size_t(i)].Value(); };
+        for (; !rs_.Eof(); rs_.MoveNext()) {
+            const vb::Variant n = v(0);
+            const long long este = vb::CLng(n);
+            if (este < numero) continue;
+            if (este > numero) break;
+            Linea l{v(2), v(3), n, v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), v(12)};
+            (vb::CLng(v(1)) == 0 ? debes : haberes).push_back(std::move(l));
+        }
     }
-    std::vector<Linea> lineas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        auto v = [&](int i) { return c.campos[size_t(i)].Value(); };
-        lineas.push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11)});
-    }
-    return lineas;
-}
+
+private:
+    QString sql_;
+    ado::Recordset rs_;
+    std::vector<ado::Field> campos_;
+};
 
 // Account descriptions by trimmed code, read once per run: a few accounts recur over thousands of lines, and the
 // run's transaction keeps the accounts table as it was when the run started. An empty answer (no such account, or a
@@ -124,9 +146,14 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                    ui::vbCritical, QStringLiteral("GeneraAuxiliarSubdiarios"));
         return ui::vbCancel;
     };
-    ado::Recordset asientos, debe, haber;
-    Campos camposDebe, camposHaber;
-    const SqlLineasSubdiario lineasSql(TipoSub);
+    ado::Recordset asientos;
+    std::vector<Entrada> entradas;
+    // The entry numbers each month and year of the list spans, and the years of each month.
+    QHash<QPair<QString, QString>, QPair<long long, long long>> numeros;
+    QHash<QString, QStringList> periodosDelMes;
+    // The lines of the month under way, by year: entries of equal month and number of two years alternate in the list.
+    QString mesCargado;
+    QHash<QString, std::shared_ptr<LineasDelMes>> lineasDelMes;
     ado::Command inserta;
     inserta.setActiveConnection(gDB().gCnn);
     inserta.setCommandText(SqlInsertaAuxiliarSubdiarios());
@@ -150,7 +177,32 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                asientos, kDynamic, kReadOnly);
                       },
                       [&] {
-                          if (asientos.Eof()) return;
+                          entradas.clear();
+                          numeros.clear();
+                          periodosDelMes.clear();
+                          for (; !asientos.Eof(); asientos.MoveNext()) {
+                              Entrada e{texto(asientos, QStringLiteral("Periodo")),
+                                        texto(asientos, QStringLiteral("Mes_Operativo")),
+                                        texto(asientos, QStringLiteral("numero asiento"))};
+                              e.conClave = !e.periodo.isEmpty() && !e.mes.isEmpty() && !e.numero.isEmpty();
+                              if (e.conClave) {
+                                  e.n = vb::CLng(vb::Variant(vb::Val(e.numero)));
+                                  const QPair<QString, QString> clave(e.periodo, e.mes);
+                                  auto it = numeros.find(clave);
+                                  if (it == numeros.end()) {
+                                      numeros.insert(clave, {e.n, e.n});
+                                      periodosDelMes[e.mes] << e.periodo;
+                                  } else {
+                                      it->first = std::min(it->first, e.n);
+                                      it->second = std::max(it->second, e.n);
+                                  }
+                              }
+                              entradas.push_back(std::move(e));
+                          }
+                          asientos.Close();
+                      },
+                      [&] {
+                          if (entradas.empty()) return;
                           gCartel().CartelInicio(titulo, true);
                           ventana = true;
                           util().RelojArena(true);
@@ -161,22 +213,13 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     }
 
     bool abortado = false;
-    while (ventana && !abortado) {
-        QString periodo, mes, numero, linea2, asiento;
+    for (size_t i = 0; ventana && !abortado && i < entradas.size(); ++i) {
+        const Entrada& e = entradas[i];
+        const QString linea2 = vb::Format(vb::Variant(vb::Val(e.mes)), QStringLiteral("0000")) + QStringLiteral("-") +
+                               vb::Format(vb::Variant(vb::Val(e.numero)), QStringLiteral("0000000"));
         std::vector<Linea> debes, haberes;
-        bool fin = false;
         std::vector<vb::Step> pasos = {
-            [&] { fin = asientos.Eof(); },
             [&] {
-                if (fin) return;
-                periodo = texto(asientos, QStringLiteral("Periodo"));
-                mes = texto(asientos, QStringLiteral("Mes_Operativo"));
-                numero = texto(asientos, QStringLiteral("numero asiento"));
-                linea2 = vb::Format(vb::Variant(vb::Val(mes)), QStringLiteral("0000")) + QStringLiteral("-") +
-                         vb::Format(vb::Variant(vb::Val(numero)), QStringLiteral("0000000"));
-            },
-            [&] {
-                if (fin) return;
                 bool cancelado = false;
                 gCartel().CartelMostrar(cancelado, vb::Variant(QStringLiteral("Generando el Reporte")),
                                         vb::Variant(linea2));
@@ -194,34 +237,38 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 gCartel().SetSiempre_Visible(true);
             },
             [&] {
-                if (fin || abortado) return;
-                asiento = lineasSql.Asiento(numero, mes, periodo);
-                abre(lineasSql.Lineas(asiento, QStringLiteral("D")), debe, kDynamic, kReadOnly);
-                debes = leeLineas(debe, camposDebe);
+                // A new month: the lines of each of its years read at once.
+                if (abortado || !e.conClave || e.mes == mesCargado) return;
+                lineasDelMes.clear();
+                mesCargado.clear();
+                for (const QString& periodo : periodosDelMes.value(e.mes)) {
+                    const auto rango = numeros.value({periodo, e.mes});
+                    lineasDelMes.insert(periodo, std::make_shared<LineasDelMes>(TipoSub, periodo, e.mes, rango.first,
+                                                                                rango.second));
+                }
+                mesCargado = e.mes;
             },
             [&] {
-                if (fin || abortado) return;
-                abre(lineasSql.Lineas(asiento, QStringLiteral("H")), haber, kDynamic, kReadOnly);
-                haberes = leeLineas(haber, camposHaber);
+                if (abortado || !e.conClave) return;
+                if (const auto lineas = lineasDelMes.value(e.periodo)) lineas->LineasDe(e.n, debes, haberes);
             }};
         if (vb::runSteps(pasos, reporte) != 0) {
             cierraVentana();
             return;
         }
-        if (fin || abortado) break;
+        if (abortado) break;
 
         // Pairs by position, each side in account order; the longer side drives (a tie: the debit side).
         std::vector<vb::Step> filas;
         const bool guiaDebe = debes.size() >= haberes.size();
         const std::vector<Linea>& guias = guiaDebe ? debes : haberes;
         const std::vector<Linea>& otras = guiaDebe ? haberes : debes;
-        for (size_t i = 0; i < guias.size(); ++i)
-            filas.push_back([&, i] {
-                const Linea* otra = i < otras.size() ? &otras[i] : nullptr;
-                agregaFila(inserta, guias[i], guiaDebe, guiaDebe ? &guias[i] : otra, guiaDebe ? otra : &guias[i],
+        for (size_t k = 0; k < guias.size(); ++k)
+            filas.push_back([&, k] {
+                const Linea* otra = k < otras.size() ? &otras[k] : nullptr;
+                agregaFila(inserta, guias[k], guiaDebe, guiaDebe ? &guias[k] : otra, guiaDebe ? otra : &guias[k],
                            descripciones);
             });
-        filas.push_back([&] { asientos.MoveNext(); });
         if (vb::runSteps(filas, reporte) != 0) {
             cierraVentana();
             return;

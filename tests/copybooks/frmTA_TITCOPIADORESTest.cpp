@@ -434,3 +434,48 @@ TEST_F(CopiadoresTest, TheTitlesReportAndTheMiscellaneousAccountsReportPrint) {
         EXPECT_FALSE(v.contains(QLatin1String(fuera))) << fuera;
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
+
+TEST_F(CopiadoresTest, TheAccountsOutsideTwelveHundredTitlesAreExportedAndPrinted) {
+    // One AND per title once reached the engine's nesting limit (about a thousand): nothing was exported or printed.
+    ejecuta("DELETE FROM TA_TITCOPIADORES");
+    gDB().gCnn.BeginTrans();
+    for (int n = 1; n <= 1200; ++n) {
+        const QString raiz = QStringLiteral("7%1").arg(n, 4, 10, QChar('0'));
+        ejecuta(QStringLiteral("INSERT INTO TA_TITCOPIADORES (CODIGO, DESCRIPCION, DESDE, HASTA, TC) VALUES ('%1', "
+                               "'Titulo %2', '%3', '%4', ' CJA')")
+                    .arg(n, 4)
+                    .arg(n)
+                    .arg(raiz + "000", raiz + "499"));
+    }
+    gDB().gCnn.CommitTrans();
+    // Title n covers 7nnnn000 to 7nnnn499. Inside the first, the 600th (its upper bound) and the last title; outside
+    // every one (between two titles and past the last).
+    for (const char* c : {"70001100", "70600499", "71200100", "70001500", "71200999"})
+        ejecuta(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, DV) VALUES ('%1', 'Cuenta %1', 0, "
+                               "'7')")
+                    .arg(QLatin1String(c)));
+    frmTA_TITCOPIADORES& f = arranca();
+
+    const QString varias = tempFile("varias.xlsx");
+    op.file(varias);
+    op.answer(ui::vbOK, "Se exportaron");
+    driver->click(f.CmdVarias);
+    ASSERT_TRUE(QFile::exists(varias)) << op.unexpected().join('\n').toStdString();
+    const QString v = textosPlanilla(varias);
+    EXPECT_TRUE(v.contains("Cuenta 70001500") && v.contains("Cuenta 71200999"));
+    for (const char* dentro : {"70001100", "70600499", "71200100"})
+        EXPECT_FALSE(v.contains(QLatin1String(dentro))) << dentro;
+
+    report::ImpresorReportes& impresor = report::gImpresorReportes();
+    impresor.setDestino(impresor.DestinoArchivo());
+    const QString pdf = tempFile("varias.pdf");
+    impresor.setArchivoDestino(pdf);
+    f.CmdRep_Click();
+    FormDriver::settle();
+    ASSERT_TRUE(QFile::exists(pdf)) << op.unexpected().join('\n').toStdString();
+    const QString p = textoPdf(pdf);
+    EXPECT_TRUE(p.contains("70001500") && p.contains("71200999")) << p.toStdString();
+    for (const char* dentro : {"70001100", "70600499", "71200100"})
+        EXPECT_FALSE(p.contains(QLatin1String(dentro))) << dentro;
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}

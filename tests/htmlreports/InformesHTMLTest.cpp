@@ -389,4 +389,41 @@ TEST_F(InformesHTMLTest, MessagesRunBetweenRowsAndCannotReenterTheReport) {
     EXPECT_TRUE(QFile::exists(carpeta + "/ventas-detalle.htm"));
 }
 
+TEST_F(InformesHTMLTest, PastTenThousandRowsThePageHoldsTheFirstOnesOrNoneAsTheOperatorChooses) {
+    // 10,000 more unreconciled entries, dated before the fixture's: 10,003 rows in all.
+    ejecuta("CREATE TABLE DIGITOS (N int)");
+    for (int n = 0; n < 10; ++n) ejecuta(QStringLiteral("INSERT INTO DIGITOS (N) VALUES (%1)").arg(n));
+    ejecuta("INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO, TIPO_REG, SECUENCIA, TC, SUCURSAL, "
+            "NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, TC_ORIGEN, CPTE_ORIGEN, CABCUENTA, CABNOMBRE, CONCILIADO, "
+            "ESTADO) SELECT '20260210', 2, 1000 + a.N * 1000 + b.N * 100 + c.N * 10 + d.N, 2026, 'NCP', 1, 'NCPE', "
+            "'0001', '00000009', 'X', '611001', 'D', 1, '  FC', '000100000099A', '211001', 'Masivo', 0, 0 FROM DIGITOS a, "
+            "DIGITOS b, DIGITOS c, DIGITOS d");
+    const auto filas = [](const QByteArray& pagina) { return pagina.count("\n<TR>\r\n"); };
+    const QString pregunta = QString::fromUtf8("La consulta devuelve más de 10.000 filas y la página muestra como "
+                                               "máximo 10.000.");
+
+    op.answer(ui::vbYes, pregunta);
+    const QByteArray primeras = lee(pendientes());
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].buttons, ui::vbQuestion | ui::vbYesNo);
+    EXPECT_EQ(filas(primeras), 10000);
+    EXPECT_TRUE(primeras.contains("Taller Norte")) << "newest first: the fixture's entries lead";
+    EXPECT_TRUE(primeras.contains("</TABLE>\r\n<BR>Se muestran las primeras 10.000 filas: acote el filtro para ver "
+                                  "las dem\xe1s.<BR>\r\n</body></html>"));
+
+    op.answer(ui::vbNo, pregunta);
+    const QByteArray ninguna = lee(pendientes());
+    EXPECT_EQ(filas(ninguna), 0);
+    EXPECT_TRUE(ninguna.contains("<BR>La consulta devuelve m\xe1s de 10.000 filas: acote el filtro (fechas, cuentas, "
+                                 "nombre).<BR>"));
+
+    // Up to the limit the page is whole and nobody is asked.
+    ejecuta("DELETE FROM MV_ASIENTOS WHERE CABNOMBRE = 'Masivo' AND [NUMERO ASIENTO] < 1004");
+    const QByteArray todas = lee(pendientes());
+    EXPECT_EQ(filas(todas), 9999);
+    EXPECT_FALSE(todas.contains("acote"));
+    EXPECT_EQ(op.prompts().size(), 2);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
 }  // namespace

@@ -123,6 +123,86 @@ TEST_F(AuxiliarSubdiariosTest, DebitAndCreditLinesPairedByPositionTheLongerSideD
     EXPECT_TRUE(cartel.prompts().isEmpty());
 }
 
+TEST_F(AuxiliarSubdiariosTest, TheSameRowsAsTheStatementsOfEachEntryOverYearsMonthsAndPaddedTypes) {
+    // The rows below were staged by reading each entry's two sides with statements of their own: the period's lines
+    // read together must stage the same. Two fiscal years with the same month and entry numbers, subdiary codes
+    // stored with blanks, another subdiary and a code that is a prefix sharing the numbers, lines dated outside the
+    // range, entries of one side only and entry numbers far apart. (The column holds three characters: a code of two
+    // is the one that can be stored with a blank.)
+    struct L {
+        int periodo, mes, asiento;
+        const char* tipo;
+        const char* dh;
+        const char* cuenta;
+        const char* importe;
+        const char* fecha;
+    };
+    const L lineas[] = {
+        {2025, 3, 7, "CJ", "D", "422001", "10", "20250305"},   {2025, 3, 7, "CJ", "H", "111001", "10", "20250305"},
+        {2026, 3, 7, " CJ", "D", "422002", "5", "20260302"},   {2026, 3, 7, " CJ", "D", "422001", "5", "20260302"},
+        {2026, 3, 7, " CJ", "H", "111001", "10", "20260302"},  {2026, 3, 2, "CJ ", "D", "111002", "1", "20260331"},
+        {2026, 3, 2, "CJ ", "H", "111001", "1", "20260401"},   {2026, 3, 2, "VEN", "D", "130001", "99", "20260310"},
+        {2026, 3, 2, "VEN", "H", "411001", "99", "20260310"},   {2026, 3, 2, "C", "D", "422005", "3", "20260310"},
+        {2026, 4, 1, "CJ", "D", "422001", "4", "20260401"},    {2026, 4, 1, "CJ", "H", "111001", "4", "20260401"},
+        {2026, 3, 9, "CJ", "H", "111001", "3", "20260303"},    {2026, 3, 9, "CJ", "H", "111002", "4", "20260303"},
+        {2026, 3, 11, "CJ", "D", "422001", "1", "20260311"},   {2025, 3, 2, "CJ", "D", "422003", "50", "20250302"},
+        {2025, 3, 2, "CJ", "H", "111002", "30", "20250302"},   {2025, 3, 2, "CJ", "H", "111001", "20", "20250302"},
+        {2026, 2, 5, "CJ", "D", "422001", "8", "20260215"},    {2026, 2, 5, "CJ", "H", "111001", "8", "20260215"},
+        {2026, 3, 20, "CJ", "D", "422001", "6", "20260331"},   {2026, 3, 20, " CJ", "H", "111001", "6", "20260331"},
+        {2026, 3, 99999, "CJ", "D", "422004", "2", "20260320"}, {2026, 3, 99999, "CJ", "H", "111001", "2", "20260320"},
+        {2024, 3, 7, "CJ", "D", "422001", "70", "20240307"},   {2024, 3, 7, "CJ", "H", "111001", "70", "20240307"},
+    };
+    int secuencia = 0;
+    for (const L& x : lineas) {
+        Linea l;
+        l.periodo = x.periodo;
+        l.mes = x.mes;
+        l.asiento = x.asiento;
+        l.tipoReg = x.tipo;
+        l.dh = x.dh;
+        l.cuenta = x.cuenta;
+        l.importe = x.importe;
+        l.fecha = x.fecha;
+        l.secuencia = ++secuencia;
+        l.nro = QString("%1").arg(x.asiento, 8, 10, QChar('0'));
+        l.detalle = QString("Asiento %1/%2").arg(x.periodo).arg(x.asiento);
+        linea(l);
+    }
+    filaPrevia("ADMIN");
+
+    Lbc_Asiento a;
+    QString desde = "01/03/2025";
+    a.GeneraAuxiliarSubdiarios(desde, "31/03/2026", "CJ");
+    // Entries of equal month and number in two years come in either year's order: compared in the year's order.
+    ado::Recordset rs;
+    gDB().AbrirRecordset("SELECT * FROM AUX_SUBDIARIOS WHERE USUARIO = 'ADMIN' ORDER BY MES_OPERATIVO, "
+                         "[NUMERO ASIENTO], PERIODO, ID",
+                         rs);
+    QStringList staged;
+    auto t = [&](const char* c) { return suite::gUtilTextos().ValorTexto(rs.Fields(QLatin1String(c)).Value()); };
+    for (; !rs.Eof(); rs.MoveNext())
+        staged << QStringList({t("PERIODO") + "/" + t("MES_OPERATIVO") + "-" + t("NUMERO ASIENTO"), t("FECHA"),
+                               t("TC") + t("SUCURSAL") + t("NUMERO") + t("LETRA"), t("CABIMPORTE"), t("CONCEPTO"),
+                               t("CUENTA_D") + " " + t("DESCRIPCION_D") + " " + t("IMPORTE_D"),
+                               t("CUENTA_H") + " " + t("DESCRIPCION_H") + " " + t("IMPORTE_H")})
+                      .join('|');
+    EXPECT_EQ(staged, (QStringList{
+                          "2026/2-5|15/02/2026| CJA000100000005X|8|Asiento 2026/5|422001 Combustibles y lubricantes 8|111001 Caja 8",
+                          "2025/3-2|02/03/25| CJA000100000002X|20|Asiento 2025/2|422003 Reparaciones y repuestos 50|111001 Caja 20",
+                          "2025/3-2|02/03/25| CJA000100000002X|30|Asiento 2025/2|  |111002 Banco Nación cuenta corriente 30",
+                          "2026/3-2|31/03/2026| CJA000100000002X|1|Asiento 2026/2|111002 Banco Nación cuenta corriente 1|111001 Caja 1",
+                          "2025/3-7|05/03/2025| CJA000100000007X|10|Asiento 2025/7|422001 Combustibles y lubricantes 10|111001 Caja 10",
+                          "2026/3-7|02/03/2026| CJA000100000007X|5|Asiento 2026/7|422001 Combustibles y lubricantes 5|111001 Caja 10",
+                          "2026/3-7|02/03/2026| CJA000100000007X|5|Asiento 2026/7|422002 Neumáticos 5|  ",
+                          "2026/3-9|03/03/26| CJA000100000009X|3|Asiento 2026/9|  |111001 Caja 3",
+                          "2026/3-9|03/03/26| CJA000100000009X|4|Asiento 2026/9|  |111002 Banco Nación cuenta corriente 4",
+                          "2026/3-11|11/03/2026| CJA000100000011X|1|Asiento 2026/11|422001 Combustibles y lubricantes 1|  ",
+                          "2026/3-20|31/03/2026| CJA000100000020X|6|Asiento 2026/20|422001 Combustibles y lubricantes 6|111001 Caja 6",
+                          "2026/3-99999|20/03/2026| CJA000100099999X|2|Asiento 2026/99999|422004 Peajes 2|111001 Caja 2",
+                      }));
+    EXPECT_EQ(comprometidas(), staged.size());
+}
+
 TEST_F(AuxiliarSubdiariosTest, TheRangeChoosesEntriesWhoseLinesAreAllStaged) {
     lineaCaja(125, 1, "D", "422001", "10", "20260331");
     lineaCaja(125, 2, "H", "111001", "10", "20260401");  // outside the range: staged with its entry

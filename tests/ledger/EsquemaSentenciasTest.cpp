@@ -15,7 +15,6 @@ TEST_F(EsquemaSentenciasContables, Lbc_AsientoSentencias) {
     const QString desde = suite::LiteralFecha(QDateTime(QDate(2026, 1, 1), QTime()), false);
     const QString hasta = suite::LiteralFecha(QDateTime(QDate(2026, 12, 31), QTime()), false);
     const QString proveedor = QStringLiteral("211001");
-    const SqlLineasSubdiario lineas(QStringLiteral("VEN"));
     EsperaQueCorranEnDemo({
         {"último ajuste", SqlUltimoAjuste(2026)},
         {"ejercicio", SqlEjercicio("2026")},
@@ -44,8 +43,7 @@ TEST_F(EsquemaSentenciasContables, Lbc_AsientoSentencias) {
         {"resumen anulado", SqlResumenAnulado("VEN", 3, 12, 2026)},
         {"borra el auxiliar de subdiarios", SqlBorraAuxiliarSubdiarios("PC1")},
         {"asientos del subdiario", SqlAsientosSubdiario("VEN", desde, hasta)},
-        {"líneas del asiento", SqlLineasAsiento("VEN", "5", "12", "2026", "D")},
-        {"líneas del asiento, por partes", lineas.Lineas(lineas.Asiento("5", "12", "2026"), "H")},
+        {"líneas de los asientos del mes", SqlLineasSubdiarioMes("VEN", "2026", "12", 5, 90)},
         {"último bien", SqlUltimoBien()},
         {"última novedad del bien", SqlUltimaNovedadBien(1)},
         {"cuenta adicional", SqlCuentaAdicional("112001")},

@@ -45,9 +45,12 @@ TEST(LedgerStatementsTest, ValuesTakeTheirStoredForm) {
          "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WHERE MES_OPERATIVO = 3 AND PERIODO = "
          "'2026' AND (TIPO_REG = '\xC3\xBFRS' OR TIPO_REG = '') "},
         {SqlSubdiarioComprobantes(" VT "), "SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = 'VT'"},
-        {SqlLineasAsiento("CAJ", "125", "3", "2026", "H"),
-         "SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = 'CAJ' AND [NUMERO ASIENTO] = 125 AND MES_OPERATIVO = "
-         "3 AND PERIODO = 2026 AND [DEBE-HABER] = 'H' ORDER BY CUENTA"},
+        {SqlLineasSubdiarioMes(" CAJ", "2026", "3", 125, 2934),
+         "SELECT [NUMERO ASIENTO], CASE WHEN [DEBE-HABER] = 'D' THEN 0 ELSE 1 END AS LADO, Periodo, Mes_Operativo, "
+         "FECHA, Cuenta, Importe, Detalle, TC, Sucursal, Numero, letra, CabImporte FROM MV_ASIENTOS WHERE "
+         "RTRIM(LTRIM(TIPO_REG)) = 'CAJ' AND PERIODO = 2026 AND MES_OPERATIVO = 3 AND [NUMERO ASIENTO] >= 125 AND "
+         "[NUMERO ASIENTO] <= 2934 AND ([DEBE-HABER] = 'D' OR [DEBE-HABER] = 'H') ORDER BY [NUMERO ASIENTO], LADO, "
+         "CUENTA"},
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtenido.toStdString(), c.esperado);
 }
