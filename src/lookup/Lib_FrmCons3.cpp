@@ -120,20 +120,18 @@ Lib_FrmCons3::~Lib_FrmCons3() = default;
 void Lib_FrmCons3::Form_Load() { Cargar(); }
 
 void Lib_FrmCons3::Cargar() {
-    // A load may run inside another's steps (a search box's Change): the text it puts in waits for the outer one.
+    // A text put in a search box while the rows load waits for the load's end to be read with (Posicionar).
     const bool anidada = cargando_;
     cargando_ = true;
-    struct Fin {
-        Lib_FrmCons3& f;
-        bool anidada;
-        ~Fin() {
-            f.cargando_ = anidada;
-            if (anidada || f.pendiente_ < 0) return;
-            const int indice = f.pendiente_;
-            f.pendiente_ = -1;
-            vb::runSteps({[&] { f.Posicionar(indice); }}, vb::ignoreErrors);
-        }
-    } fin{*this, anidada};
+    LeerConsulta();
+    cargando_ = anidada;
+    if (anidada || pendiente_ < 0) return;
+    const int indice = pendiente_;
+    pendiente_ = -1;
+    vb::runSteps({[&] { Posicionar(indice); }}, vb::ignoreErrors);
+}
+
+void Lib_FrmCons3::LeerConsulta() {
     leidas_ = 0;
     cortada_ = false;
     ado::Recordset rs;

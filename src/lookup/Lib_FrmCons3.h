@@ -85,6 +85,7 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
+    void LeerConsulta();  // the load itself (Cargar)
     void Leer(ado::Recordset& rs);
     vb::Variant ColorStock(ado::Recordset& rs) const;
     void Encolumnar(ado::Recordset& rs);
