@@ -120,6 +120,20 @@ Lib_FrmCons3::~Lib_FrmCons3() = default;
 void Lib_FrmCons3::Form_Load() { Cargar(); }
 
 void Lib_FrmCons3::Cargar() {
+    // A text put in a search box while the rows load waits for the load's end to be read with (Posicionar).
+    const bool anidada = cargando_;
+    cargando_ = true;
+    LeerConsulta();
+    cargando_ = anidada;
+    if (anidada || pendiente_ < 0) return;
+    const int indice = pendiente_;
+    pendiente_ = -1;
+    vb::runSteps({[&] { Posicionar(indice); }}, vb::ignoreErrors);
+}
+
+void Lib_FrmCons3::LeerConsulta() {
+    leidas_ = 0;
+    cortada_ = false;
     ado::Recordset rs;
     bool vacia = false;
     const std::vector<vb::Step> pasos = {
@@ -154,9 +168,15 @@ void Lib_FrmCons3::Cargar() {
         },
         [&] { Encolumnar(rs); },
         [&] { Leer(rs); },
+        [&] {
+            // A read that reached the statement's TOP may have left rows out: the typing then reads again.
+            const int tope = TopDeSentencia(sql);
+            cortada_ = tope > 0 && leidas_ >= tope;
+        },
         [&] { ListView1.SetSorted(OrdenarPorLwv); },
         [&] {
-            if (!FiltroInicial.trimmed().isEmpty()) CmbSearch(0).SetText(FiltroInicial);
+            // A read the typing made keeps what the operator typed.
+            if (!releyendo_ && !FiltroInicial.trimmed().isEmpty()) CmbSearch(0).SetText(FiltroInicial);
         },
         [&] {
             if (rs.State() != 0) gDB().CierraRecordset(rs);
@@ -215,7 +235,10 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs) {
                     }
                 }
             },
-            [&] { rs.MoveNext(); },
+            [&] {
+                ++leidas_;
+                rs.MoveNext();
+            },
         };
         const int salida = vb::runSteps(fila, ReportaCarga);
         if (salida != 0) return;
@@ -404,14 +427,48 @@ void Lib_FrmCons3::CmbSearch_GotFocus(int Index) {
 void Lib_FrmCons3::CmbSearch_LostFocus(int Index) { CmbSearch(Index).SetBackColor(kBlanco); }
 
 void Lib_FrmCons3::CmbSearch_Change(int Index) {
-    vb::runSteps({[&] {
-                     const int fila = Busqueda(Index, CmbSearch(Index).Text().trimmed());
-                     if (fila == 0) return;
-                     vb::ListItem& item = ListView1.ListItems(fila);
-                     item.SetSelected(true);
-                     item.EnsureVisible();
-                 }},
-                 vb::ignoreErrors);
+    vb::runSteps({[&] { Posicionar(Index); }}, vb::ignoreErrors);
+}
+
+void Lib_FrmCons3::Posicionar(int Index) {
+    const QString texto = CmbSearch(Index).Text().trimmed();
+    const auto elige = [&] {
+        const int fila = Busqueda(Index, texto);
+        if (fila == 0) return false;
+        vb::ListItem& item = ListView1.ListItems(fila);
+        item.SetSelected(true);
+        item.EnsureVisible();
+        return true;
+    };
+    // The rows the typing read hold every row its text's continuations begin; another text needs another read.
+    const bool cubre = tecleo_.isEmpty() || (Index == indiceTecleo_ && texto.startsWith(tecleo_, Qt::CaseInsensitive));
+    if (cubre && elige()) return;
+    // Nothing selected rather than a row the operator did not type, which Enter would pick.
+    if (vb::ListItem* item = ListView1.SelectedItem()) item->SetSelected(false);
+    if ((cubre && !cortada_) || soloPosicionar_ || sql.trimmed().isEmpty()) return;
+    if (cargando_) {
+        pendiente_ = Index;
+        return;
+    }
+    ReleerConTecleo(Index, texto);
+    elige();
+}
+
+void Lib_FrmCons3::ReleerConTecleo(int Index, const QString& texto) {
+    const QString antes = tecleo_.isEmpty() ? sql : sqlAntesTecleo_;
+    tecleo_.clear();
+    sql = antes;
+    if (!texto.isEmpty()) {
+        // As F5 reads, but the box keeps the text and the statement before the typing stays the one to narrow.
+        QString patron = texto;
+        sql = SentenciaBusquedaLike(antes, antes, CmbSearch(Index).DataField(), patron, CfgUsaConsultaLIKE);
+        sqlAntesTecleo_ = antes;
+        tecleo_ = texto;
+        indiceTecleo_ = Index;
+    }
+    releyendo_ = true;
+    Cargar();
+    releyendo_ = false;
 }
 
 int Lib_FrmCons3::Busqueda(int Clave, const QString& QueValor) const {
@@ -430,11 +487,18 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int& KeyCode, int) {
         vb::runSteps({[&] {
                          vb::ComboBox& caja = CmbSearch(Index);
                          QString texto = caja.Text();
+                         // F5 narrows the statement the typing started from.
+                         if (!tecleo_.isEmpty()) {
+                             sql = sqlBase_ = sqlAntesTecleo_;
+                             tecleo_.clear();
+                         }
                          const PartesConsulta partes = PartesParaBusqueda(sql, sqlBase_);
                          sqlCola_ = partes.cola;
                          sql = SentenciaBusquedaLike(sql, sqlBase_, caja.DataField(), texto, CfgUsaConsultaLIKE);
+                         soloPosicionar_ = true;
                          if (!CfgUsaConsultaLIKE) caja.SetText(texto);
                          caja.SetText(QString());
+                         soloPosicionar_ = false;
                          sqlBase_ = sql;
                          Cargar();
                      }},
@@ -448,7 +512,11 @@ void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int& KeyCode, int) {
 }
 
 void Lib_FrmCons3::CmdNueva_Click() {
-    vb::runSteps({[&] { sql = sqlInicial_; }, [&] { Cargar(); }, [&] { CmbSearch(0).SetFocus(); }}, vb::ignoreErrors);
+    vb::runSteps({[&] {
+                      sql = sqlInicial_;
+                      tecleo_.clear();
+                  },
+                  [&] { Cargar(); }, [&] { CmbSearch(0).SetFocus(); }}, vb::ignoreErrors);
 }
 
 // ---- Keys, choice and new records.

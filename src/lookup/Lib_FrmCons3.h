@@ -85,6 +85,7 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
 
 private:
+    void LeerConsulta();  // the load itself (Cargar)
     void Leer(ado::Recordset& rs);
     vb::Variant ColorStock(ado::Recordset& rs) const;
     void Encolumnar(ado::Recordset& rs);
@@ -111,9 +112,24 @@ private:
     // The selected row's text in a 1-based list column (1: the item text).
     QString Celda(const vb::ListItem& item, int columna) const;
 
+    // Selects the first row the box's text begins, or none; reads again with the typed text when the rows read
+    // cannot tell (CmbSearch_Change).
+    void Posicionar(int Index);
+    void ReleerConTecleo(int Index, const QString& texto);
+
     bool esArticulos_ = false;
     int indiceBusqueda_ = 0;
     QString sqlInicial_, sqlBase_, sqlCola_, tablaConsulta_;
+    // The rows the last read gave, and whether the statement's TOP may have left rows out.
+    int leidas_ = 0;
+    bool cortada_ = false;
+    bool cargando_ = false;
+    bool soloPosicionar_ = false;  // F5 writes the box itself: no read of the typing meanwhile
+    bool releyendo_ = false;       // the typing's read: the box keeps what the operator typed
+    int pendiente_ = -1;  // the box whose text, put in during a load, waits for the load's end to be read with
+    // The read the typing made: the statement it narrowed, the box and the text it was made with (empty: none).
+    QString sqlAntesTecleo_, tecleo_;
+    int indiceTecleo_ = 0;
 };
 
 // The default instance: the lookup object builds a fresh one for every lookup and releases it afterwards.

@@ -4,6 +4,8 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/tsql/Clauses.h"
 
+#include <QRegularExpression>
+
 QString TablaDeConsulta(const QString& sql) {
     const int desde = tsql::Clauses(sql).find("FROM");
     if (desde < 0) return QString();
@@ -54,6 +56,13 @@ QString SentenciaBusquedaLike(const QString& sql, const QString& base, const QSt
     texto = suite::gUtilTextos().Reemplaza(texto, QStringLiteral("*"), QStringLiteral("%"));
     return p.base + union_ + calificador + campo + QStringLiteral(" like '") + suite::TextoLiteral(texto) +
            QStringLiteral("%' ") + p.cola;
+}
+
+int TopDeSentencia(const QString& sql) {
+    static const QRegularExpression top(QStringLiteral(R"(^\s*select\s+(?:distinct\s+|all\s+)?top\s*\(?\s*(\d+))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = top.match(sql);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QString SentenciaOrdenFecha(const QString& sql, const QString& columna) {

@@ -32,6 +32,9 @@ QString UnionCondicion(const tsql::Clauses& clausulas, const QString& sql, const
 QString SentenciaBusquedaLike(const QString& sql, const QString& base, const QString& campo, QString& texto,
                               bool usaLike);
 
+// The row limit of the statement's own TOP n (SELECT [DISTINCT] TOP n at its start); 0 when it sets none.
+int TopDeSentencia(const QString& sql);
+
 // The statement of a date ordering: " order by " and the column appended when the statement has no ORDER BY of its
 // own (descending for fechahorafinromaneo); the statement unchanged otherwise.
 QString SentenciaOrdenFecha(const QString& sql, const QString& columna);

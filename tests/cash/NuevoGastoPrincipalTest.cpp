@@ -5,6 +5,7 @@
 
 #include "VistaPrevia.h"
 #include "XServer.h"
+#include "LayoutCheck.h"
 
 #include "cash/FrmSalidaCaja.h"
 #include "cash/GastosEnPrincipal.h"
@@ -18,6 +19,7 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QThread>
 #include <functional>
 
@@ -117,6 +119,42 @@ TEST_F(NuevoGastoPrincipal, AnExpenseOfTheChosenVehicleTypedAndSavedWithF2ShowsI
     vista(f, "Gastos");
     driver->click(f.cmdRecargar);
     EXPECT_TRUE(columna(f, "COMPROBANTE").contains("0001" + numero + "X"));
+}
+
+// "Nuevo Gasto" on any vehicle's row, the last one (the vehicle box's last entry) included, opens the cash form with
+// that vehicle's plate and model in view from the start of the box, not the key at the far end of its entry.
+TEST_F(NuevoGastoPrincipal, TheCashFormFromAnyVehiclesRowShowsItsPlateFromTheStart) {
+    FrmPrincipalUnidarios& f = arrancaConGastos();
+    const QStringList patentes = columna(f, "PATENTE");
+    const struct {
+        const char* cual;
+        const char* sql;
+        bool ultimaEntrada;
+    } casos[] = {{"the first vehicle", "SELECT PATENTE FROM MA_UNIDARIOS ORDER BY ID", false},
+                 {"the last vehicle", "SELECT PATENTE FROM MA_UNIDARIOS ORDER BY ID DESC", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cual);
+        const QString patente = vb::CStr(valor(c.sql)).trimmed();
+        const int fila = int(patentes.indexOf(patente)) + 1;
+        ASSERT_GT(fila, 0) << patente.toStdString();
+        driver->clickCell(*f.QmDbGridA1.MsFlexGrid, fila, 1);
+        op.modal(FormDriver::modal([&](FormDriver& d) {
+            auto& caja = d.form<FrmSalidaCaja>();
+            const QLineEdit& linea = *caja.CmbUnidarios.lineEdit();
+            EXPECT_TRUE(caja.CmbUnidarios.Text().trimmed().startsWith(patente + " - "));
+            if (c.ultimaEntrada)
+                EXPECT_EQ(caja.CmbUnidarios.Text(), caja.CmbUnidarios.List(caja.CmbUnidarios.ListCount() - 1));
+            EXPECT_EQ(d.focused(), &caja.Campo("IMPORTE"));
+            caja.grab();  // the box scrolls its view as it paints
+            EXPECT_TRUE(ShowsFromStart(linea)) << "the box shows \"" << linea.text().trimmed().toStdString()
+                                               << "\" from its end, caret at " << linea.cursorPosition();
+            d.checkLayout(QStringLiteral("FrmSalidaCaja_nuevo_gasto_") + (c.ultimaEntrada ? "ultimo" : "primero"));
+            d.key(vb::vbKeyEscape);
+        }));
+        driver->click(f.cmdNuevo);
+        EXPECT_EQ(op.pending(), 0);
+    }
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 
 // The operator who never takes the mouse: the vehicle's row reached with the arrows, "Nuevo Gasto" with Tab and

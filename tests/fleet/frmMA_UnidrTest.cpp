@@ -4,6 +4,7 @@
 // the toolbar in each state, the custom columns edited in the grid, the export and the printed fleet list.
 #include "FichaVehiculoTest.h"
 #include "VehiculoTest.h"
+#include "LayoutCheck.h"
 
 #include "data/DB_Dll.h"
 #include "fleet/frmConfigCuentasSentencias.h"
@@ -17,6 +18,7 @@
 #include "Servicios.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
@@ -221,6 +223,39 @@ TEST_F(frmMA_UnidrTest, EveryStateAndTabHoldsTheLayout) {
     ficha->press(f.Utilvex1, "NUEVO");
     ASSERT_TRUE(f.Nuevo());
     ambasPestanas("nuevo");
+}
+
+// Long stored texts read from their start in every way a record reaches the screen: the form's first show, the
+// navigation (the boxes disabled, so the operator cannot scroll them) and a vehicle loaded for editing.
+TEST_F(frmMA_UnidrTest, LongStoredTextsShowFromTheirStartOnShowNavigationAndEditing) {
+    ejecuta("UPDATE MA_UNIDARIOS SET MODELO = 'Mercedes-Benz Actros 2651 LS/33 6x4 BlueTEC6 2024', C_VERDE = "
+            "'CV-2024-0012345678' WHERE PATENTE = ' JHU604'");
+    ejecuta("UPDATE MA_UNIDARIOS SET MODELO = 'Ford Cargo 1723 Torqshift Plataforma Larga 2019', C_VERDE = "
+            "'CV-2019-0098765432' WHERE PATENTE = ' KWE391'");
+    frmMA_Unidr& f = abre();
+    const auto desdeElPrincipio = [&](const char* como, const QString& artefacto) {
+        f.grab();  // the boxes scroll their view as they paint
+        for (int i : {3, 5}) {
+            const QLineEdit& linea = *qobject_cast<QLineEdit*>(f.txtFields(i).focusTarget());
+            EXPECT_TRUE(ShowsFromStart(linea)) << como << ": " << f.txtFields(i).DataField().toStdString()
+                                               << " shows \"" << linea.text().toStdString() << "\" from its end, caret at "
+                                               << linea.cursorPosition();
+        }
+        ficha->checkLayout(artefacto);
+    };
+    ASSERT_EQ(f.txtFields(0).Text(), "JHU604");
+    EXPECT_EQ(f.txtFields(3).Text(), "Mercedes-Benz Actros 2651 LS/33 6x4 BlueTEC6 2024");
+    EXPECT_EQ(f.txtFields(5).Text(), "CV-2024-0012345678");
+    EXPECT_FALSE(f.txtFields(3).Enabled());
+    desdeElPrincipio("first show", "frmMA_Unidr_textos_largos");
+    ficha->press(f.Util0011, "SIGUIENTE");
+    ASSERT_EQ(f.txtFields(0).Text(), "KWE391");
+    desdeElPrincipio("next record", "frmMA_Unidr_textos_largos_siguiente");
+    ficha->press(f.Util0011, "ANTERIOR");
+    desdeElPrincipio("previous record", "frmMA_Unidr_textos_largos_anterior");
+    entra(*ficha, f.txtFields(0), "KWE391");
+    ASSERT_TRUE(f.Existente());
+    desdeElPrincipio("loaded for editing", "frmMA_Unidr_textos_largos_editando");
 }
 
 TEST_F(frmMA_UnidrTest, AnotherVehiclesPlateIsOverwrittenOnlyWhenTheOperatorSaysSo) {

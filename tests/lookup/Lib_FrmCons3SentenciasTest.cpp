@@ -17,6 +17,15 @@ TEST(Lib_FrmCons3Sentencias, TablaDeConsultaIsTheWordAfterTheFirstFrom) {
     EXPECT_EQ(TablaDeConsulta("SELECT (SELECT MAX(A) FROM U) AS M, 'from X' FROM T "), "T");
 }
 
+// The row limit the typing checks the read against: the statement's own TOP at its start, none elsewhere.
+TEST(Lib_FrmCons3Sentencias, TopDeSentenciaIsTheStatementsOwnLimit) {
+    EXPECT_EQ(TopDeSentencia("SELECT TOP 1000 DESCRIPCION,CODIGO FROM MA_CUENTAS ORDER BY DESCRIPCION "), 1000);
+    EXPECT_EQ(TopDeSentencia("  select distinct top (250) a from T"), 250);
+    EXPECT_EQ(TopDeSentencia("SELECT a FROM T WHERE b IN (SELECT TOP 5 b FROM U)"), 0);
+    EXPECT_EQ(TopDeSentencia("SELECT topes FROM T"), 0);
+    EXPECT_EQ(TopDeSentencia(""), 0);
+}
+
 TEST(Lib_FrmCons3Sentencias, SearchAddsOneLikeConditionBeforeTheClosingClause) {
     struct Caso {
         const char* sql;

@@ -3,6 +3,7 @@
 #include "BusquedaHostil.h"
 #include "ColeccionesPrueba.h"
 #include "FormTest.h"
+#include "QStringGtest.h"
 
 #include "data/DB_Dll.h"
 #include "lookup/AnchosColumnas.h"
@@ -90,9 +91,9 @@ TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) 
         EXPECT_EQ(f.CmbSearch(1).BackColor(), 0xFFFF00u);
         EXPECT_EQ(f.IndiceBusqueda(), 1);
         EXPECT_EQ(Seleccionada(f), "Combustibles y lubricantes");
-        // A text that matches nothing leaves the selection.
+        // A text that matches no row of the whole list selects none: Enter would pick a row not typed.
         d.type(f.CmbSearch(1), "9");
-        EXPECT_EQ(Seleccionada(f), "Combustibles y lubricantes");
+        EXPECT_EQ(Seleccionada(f), "(ninguna)");
         d.key(f.CmbSearch(1), 8);
 
         // Down goes to the list, which then moves with the arrows and the page keys.
@@ -127,6 +128,52 @@ TEST_F(Lib_FrmCons3Test, OpensOnTheStatementAndTheKeyboardWalksToTheChosenCode) 
     EXPECT_EQ(Textos(f.Valores), QStringList({"Peajes", "422004"}));
     EXPECT_EQ(f.Cantidades->Count(), 0);
     EXPECT_TRUE(f.IsLoaded());
+}
+
+// A chart of accounts past the statement's TOP 1000: a text typed in the search box that lies past the rows read is
+// read again with the typed text, as F5 does, and the box keeps it; what no account begins with selects nothing;
+// deleting back reads from the statement before the typing again. Enter picks the account typed.
+TEST_F(Lib_FrmCons3Test, TypingPastTheRowsReadReadsAgainAndNeverLeavesAnotherRowSelected) {
+    QStringList filas;
+    for (int i = 1; i <= 2000; ++i)
+        filas << QStringLiteral("('423%1', 'Gasto varios %2', 0)").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+    ejecuta("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO) VALUES " + filas.join(", "));
+    ASSERT_EQ(cuenta("SELECT COUNT(*) FROM MA_CUENTAS WHERE DESCRIPCION LIKE 'Gasto varios %'"), 2000);
+    for (const bool like : {false, true}) {
+        SCOPED_TRACE(like ? "LIKE '%text%'" : "LIKE 'text%'");
+        Lib_FrmCons3& f = dialogo();
+        f.sql = kCuentas;
+        f.CampoDevuelto = "CODIGO";
+        f.CfgUsaConsultaLIKE = like;
+        muestra([](FormDriver& d, Lib_FrmCons3& f) {
+            ASSERT_EQ(f.ListView1.ListItemsCount(), 1000);
+            for (int i = 1; i <= 1000; ++i) ASSERT_NE(f.ListView1.ListItems(i).Text(), "Gasto varios 1999");
+            vb::ComboBox& caja = f.CmbSearch(0);
+            d.type(caja, "Gasto varios 1999");
+            EXPECT_EQ(Seleccionada(f), "Gasto varios 1999");
+            EXPECT_EQ(caja.Text(), "Gasto varios 1999");
+            EXPECT_EQ(d.focused(), &caja);
+            d.type(caja, "9");
+            EXPECT_EQ(Seleccionada(f), "(ninguna)");
+            d.key(caja, vb::vbKeyBack);
+            EXPECT_EQ(Seleccionada(f), "Gasto varios 1999");
+            for (int i = 0; i < 4; ++i) d.key(caja, vb::vbKeyBack);
+            EXPECT_EQ(caja.Text(), "Gasto varios ");
+            EXPECT_EQ(Seleccionada(f), "Gasto varios 1");
+            d.type(caja, "1999");
+            EXPECT_EQ(Seleccionada(f), "Gasto varios 1999");
+            // F5 reads with the box's text from the statement before the typing; Nueva Busqueda goes back to it.
+            d.key(caja, 116);
+            EXPECT_EQ(f.ListView1.ListItemsCount(), 1);
+            d.click(f.CmdNueva);
+            EXPECT_EQ(f.ListView1.ListItemsCount(), 1000);
+            EXPECT_EQ(f.sql.trimmed(), kCuentas);
+            d.type(caja, "Gasto varios 1999");
+            d.key(vb::vbKeyReturn);
+        });
+        EXPECT_EQ(vb::CStr(f.ValorDevuelto), "4231999");
+        gLib_FrmCons3.Release();
+    }
 }
 
 TEST_F(Lib_FrmCons3Test, EscCancelsAndAnEmptyListAcceptsNothing) {

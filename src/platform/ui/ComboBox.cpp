@@ -1,5 +1,7 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/ui/TextBox.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
@@ -73,6 +75,8 @@ void ComboBox::SetText(const QString& text) {
     {
         quiet_ = true;
         setEditText(text);
+        // A text from data shows from its start; the box the operator is in keeps his caret (showFromStart).
+        showFromStart();
         quiet_ = false;
     }
     lastText_ = text;
@@ -168,12 +172,7 @@ void ComboBox::showFromStart(bool conFoco) {
     if (!edit || edit->text().isEmpty()) return;
     // Text the operator is typing keeps its caret where he types.
     if (!conFoco && enEdicion()) return;
-    const int length = int(edit->text().size());
-    // A whole selection stays whole, with the caret (and so the view) at the start.
-    if (edit->hasSelectedText() && edit->selectedText().size() == length)
-        edit->setSelection(length, -length);
-    else
-        edit->setCursorPosition(0);
+    if (!SelectsWholeFromStart(*edit)) edit->setCursorPosition(0);
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e) {
@@ -188,12 +187,12 @@ void ComboBox::focusOutEvent(QFocusEvent* e) {
 void ComboBox::focusInEvent(QFocusEvent* e) {
     Ctl<QComboBox>::focusInEvent(e);
     // Tab selects the whole text with the caret at its end: the start stays in view. Without a selection the caret
-    // goes back to the end, where typing goes on (showing from the start had put it first); coming back from the
-    // drop-down is no entering.
+    // goes back to the end, where typing goes on (showing from the start had put it first; a click then puts it
+    // where it falls); coming back from the drop-down is no entering.
     if (QLineEdit* edit = lineEdit()) {
         if (edit->hasSelectedText())
             showFromStart(true);
-        else if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::PopupFocusReason)
+        else if (e->reason() != Qt::PopupFocusReason)
             edit->setCursorPosition(int(edit->text().size()));
     }
 }

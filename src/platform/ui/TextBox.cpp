@@ -4,6 +4,8 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Regional.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -25,6 +27,7 @@ struct TextBox::State {
     bool numeric = false;
     bool quiet = false;   // set while the design state is put back: no Change
     bool byCode = false;  // set while code writes the text: it is not filtered
+    bool caretFirst = false;  // code put the caret first to show its text from the start
     QString before;       // the single-line text as it stood before the edit under way
     struct {
         QString text;
@@ -61,6 +64,27 @@ public:
         input = before.left(head) + kept + before.right(tail);
         pos = int(head + kept.size());
         return Acceptable;
+    }
+
+private:
+    TextBox& box_;
+};
+
+// The single-line editor: entering it decides where the caret stands (Editor::focusInEvent).
+class TextBox::Editor : public QLineEdit {
+public:
+    Editor(TextBox& box) : QLineEdit(&box), box_(box) {}
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        // Tab selects the whole text with the caret at its end: the start stays in view. A caret that code put
+        // first (to show a text from its start) goes back to the end on entering, where typing goes on (a click
+        // then puts it where it falls); coming back from a popup leaves it where it is.
+        const bool putFirst = box_.state_->caretFirst;
+        box_.state_->caretFirst = false;
+        if (!SelectsWholeFromStart(*this) && putFirst && e->reason() != Qt::PopupFocusReason)
+            setCursorPosition(int(text().size()));
     }
 
 private:
@@ -140,7 +164,7 @@ void TextBox::buildEditor() {
         });
         editor = multi_;
     } else {
-        line_ = new QLineEdit(this);
+        line_ = new Editor(*this);
         line_->setText(state_->maxLength > 0 ? text.left(state_->maxLength) : text);
         // The entry filter keeps MaxLength (EntryFilter): the editor's own limit would cut a paste first.
         line_->setMaxLength(32767);
@@ -176,6 +200,18 @@ void TextBox::setEditorText(const QString& text) {
     state_->byCode = true;
     line_->setText(state_->maxLength > 0 ? text.left(state_->maxLength) : text);
     state_->byCode = was;
+    // A text from data shows from its start (the box may be too narrow, or disabled and so not scrollable); the
+    // box the operator is in keeps the caret at the end, where his typing goes on.
+    if (QApplication::focusWidget() == line_) return;
+    line_->setCursorPosition(0);
+    state_->caretFirst = true;
+}
+
+bool SelectsWholeFromStart(QLineEdit& edit) {
+    const int length = int(edit.text().size());
+    if (length == 0 || !edit.hasSelectedText() || edit.selectedText().size() != length) return false;
+    edit.setSelection(length, -length);
+    return true;
 }
 
 void TextBox::SetText(const QString& text) {
@@ -197,6 +233,7 @@ int TextBox::SelStart() const {
 void TextBox::SetSelStart(int start) {
     touch();
     if (start < 0) vb::raise(err::InvalidPropertyValue);
+    state_->caretFirst = false;  // the caret stays where code put it
     if (line_) {
         line_->setCursorPosition(std::min<int>(start, int(line_->text().size())));
     } else {
@@ -219,6 +256,8 @@ void TextBox::SetSelLength(int length) {
     const int start = SelStart();
     if (line_) {
         line_->setSelection(start, std::min<int>(length, int(line_->text().size()) - start));
+        // Selecting the whole text (on entering a box) keeps its start in view.
+        SelectsWholeFromStart(*line_);
     } else {
         QTextCursor c = multi_->textCursor();
         c.setPosition(start);

@@ -14,7 +14,8 @@ public:
     TextBox(QWidget* container, const QString& name);
     ~TextBox() override;
 
-    // Writing an equal text raises no Change.
+    // Writing an equal text raises no Change. A text written shows from its start, but in the box the operator is
+    // in, where the caret stays at the end.
     QString Text() const;
     void SetText(const QString& text);
     int SelStart() const;
@@ -60,12 +61,19 @@ protected:
 
 private:
     class EntryFilter;
+    class Editor;
     void buildEditor();
+    // Text written by code: not filtered, and shown from its start unless the operator is in the box.
     void setEditorText(const QString& text);
+
     struct State;
     State* state_;
     QLineEdit* line_ = nullptr;
     QPlainTextEdit* multi_ = nullptr;
 };
+
+// An editor whose whole text is selected keeps it so with the caret, and so the view, at the text's start (Qt puts
+// it at the end); false when the text is not wholly selected. Text boxes and combos share it.
+bool SelectsWholeFromStart(QLineEdit& edit);
 
 }  // namespace vb

@@ -1,8 +1,11 @@
 // What the operator can put into a single-line box, typed or pasted: control characters never get in, a number box
 // keeps digits, one sign at the start and one decimal separator; texts written by code stay as written.
 #include "FormDriver.h"
+#include "LayoutCheck.h"
 #include "TestEnv.h"
 #include "TestForms.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -70,6 +73,63 @@ TEST_F(TextBoxEntradaTest, TypedAndPastedTextKeepsWhatTheBoxCanHold) {
     EXPECT_EQ(numero.TypedChar('x'), 0);
     EXPECT_EQ(numero.TypedChar(vb::vbKeyBack), vb::vbKeyBack);
     EXPECT_EQ(texto.TypedChar('x'), 'x');
+}
+
+// Whether the box, as drawn (the view scrolls when it paints), shows its text from the first character.
+::testing::AssertionResult DrawnFromStart(QWidget& form, QLineEdit& edit) {
+    form.grab();
+    if (ShowsFromStart(edit)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << edit.text().toStdString() << "\" shown from its end, caret at "
+                                         << edit.cursorPosition() << " of " << edit.text().size();
+}
+
+// A text written by code (a record loaded, a combo's text) reads from its start, in a box too narrow for it and in a
+// disabled one; the box the operator enters or is typing in keeps the caret where his typing goes.
+TEST_F(TextBoxEntradaTest, ATextFromDataShowsFromItsStartAndTypingKeepsItsCaret) {
+    FrmPrueba& f = gFrmPrueba.Get();
+    FormDriver d(f);
+    vb::TextBox& caja = f.txtCodigo;
+    auto& linea = *qobject_cast<QLineEdit*>(caja.focusTarget());
+    const QString modelo = QStringLiteral("Mercedes-Benz Actros 2651 LS/33 6x4 BlueTEC6 2024");
+    const QString cedula = QStringLiteral("CV-2024-0012345678 (duplicado)");
+    d.focus(f.txtNombre);
+    caja.SetText(modelo);
+    EXPECT_TRUE(DrawnFromStart(f, linea)) << "written while another box has the focus";
+    caja.SetEnabled(false);
+    caja.SetText(cedula);
+    EXPECT_TRUE(DrawnFromStart(f, linea)) << "written while disabled";
+    caja.SetEnabled(true);
+
+    // Entering the box: the caret goes to the end, where the typing goes on; Home and a key type at the start.
+    caja.SetText(modelo);
+    d.focus(caja);
+    d.type(caja, " Z");
+    EXPECT_EQ(caja.Text(), modelo + " Z");
+    EXPECT_EQ(caja.SelStart(), modelo.size() + 2);
+    d.key(caja, vb::vbKeyHome);
+    d.type(caja, "A");
+    EXPECT_EQ(caja.Text(), "A" + modelo + " Z");
+    EXPECT_EQ(caja.SelStart(), 1);
+    // Code rewriting the text of the box the operator is in leaves the caret at its end.
+    caja.SetText(modelo);
+    EXPECT_EQ(linea.cursorPosition(), modelo.size());
+
+    // The whole text selected on entering (as GotFocus handlers do) shows its start and goes on being replaced.
+    caja.SetSelStart(0);
+    caja.SetSelLength(int(modelo.size()));
+    EXPECT_EQ(caja.SelStart(), 0);
+    EXPECT_EQ(caja.SelLength(), modelo.size());
+    EXPECT_TRUE(DrawnFromStart(f, linea)) << "whole text selected";
+    d.type(caja, "X");
+    EXPECT_EQ(caja.Text(), "X");
+
+    // An editable combo's text written by code, the same; entering it goes on at the end.
+    d.focus(f.txtNombre);
+    f.cboBuscar.SetText(modelo);
+    EXPECT_TRUE(DrawnFromStart(f, *f.cboBuscar.lineEdit())) << "combo";
+    d.focus(f.cboBuscar);
+    d.type(f.cboBuscar, "!");
+    EXPECT_EQ(f.cboBuscar.Text(), modelo + "!");
 }
 
 }  // namespace
