@@ -37,10 +37,11 @@ inline void PngDeArtefacto(const QString& pdf, const QString& artefacto, int pag
     p.waitForFinished(60000);
 }
 
-// The text of each page of a PDF, as pdftotext reads it (pages part at the form feed).
+// The text of each page of a PDF in the order it is drawn (pages part at the form feed): the lines of a wrapped text
+// follow one another, not interleaved with the columns beside them.
 inline QStringList PaginasDePdf(const QString& pdf) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(0x0c));
     if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();

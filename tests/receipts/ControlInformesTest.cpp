@@ -5,9 +5,12 @@
 #include "../printing/ControlInformes.h"
 
 #include "data/Configuracion.h"
+#include "platform/ui/ScriptedOperator.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "printing/ImprimirComprobante.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
+
+#include <functional>
 
 class ControlInformes : public ReciboTest {
 protected:
@@ -92,12 +95,13 @@ protected:
         QStringList r;
         ado::Recordset rs = gDB().gCnn.Execute(
             QStringLiteral("SELECT Tipo, Seccion, COLUMNA2, PieDePagina FROM AUX_MV_CPTE WHERE Usuario = '%1' "
-                           "ORDER BY ID").arg(ClaveEstacion()));
+                           "ORDER BY ID")
+                .arg(ClaveEstacion()));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString tipo = texto(rs.Fields(0).Value()).trimmed();
             QString t = tipo == u"M" || tipo == u"ZZ" || tipo == u"XX" ? texto(rs.Fields(1).Value())
-                        : tipo.isEmpty()                             ? texto(rs.Fields(3).Value())
-                                                                     : texto(rs.Fields(2).Value());
+                        : tipo.isEmpty()                               ? texto(rs.Fields(3).Value())
+                                                                       : texto(rs.Fields(2).Value());
             t = t.trimmed();
             if (t.isEmpty() || t == u"." || t.startsWith(QLatin1String("{\\rtf"))) continue;
             r << tipo + QLatin1Char(' ') + t.left(40);
@@ -117,6 +121,15 @@ protected:
         if (paginas[nombre].isEmpty()) faltas << nombre + QStringLiteral(": no imprime nada");
         return faltas;
     }
+    // A print that stops at a message to the operator is a fault of its own, told with the message; the check goes
+    // on with the next print.
+    void imprime(QStringList& faltas, const QString& nombre, const std::function<void()>& impresion) {
+        try {
+            impresion();
+        } catch (const ui::UnexpectedPrompt&) {
+            faltas << nombre + QStringLiteral(": se detiene en «") + op.prompts().last().text + QStringLiteral("»");
+        }
+    }
     QMap<QString, QStringList> paginas;
 };
 
@@ -128,6 +141,7 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
     ASSERT_EQ(nombre.size(), 100);
     const QString referencia = QStringLiteral("TR-2026-000778899012");
     const QString tope = QStringLiteral("999999999999.99");
+    // Lines without their net amount print as stored (a B invoice would add the VAT to a net of the same amount).
     auto articulos = [&](const QString& tc, const QString& id, int n) {
         for (int i = 1; i <= n; ++i) {
             const QString importe = i == 1 ? QStringLiteral("0.01") : i == n ? tope : QStringLiteral("12345678.90");
@@ -135,7 +149,7 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
                                    "Descripcion, IdUnidad, Cantidad, Importe, Importe_S_IVA, AlicIVA, Total) VALUES "
                                    "('%1', '%2', 0, 'ART-%3', 'Renglón %3 Neumático radial 295/80 R22.5 para eje "
                                    "direccional con protector y válvula, colocado y balanceado en el taller de la "
-                                   "ruta nacional 34', 'UN', %4, %5, %5, 21, %5)")
+                                   "ruta nacional 34', 'UN', %4, %5, NULL, 21, %5)")
                         .arg(TCAlmacenado(tc), id, QString::number(i).rightJustified(3, u'0'),
                              i == n ? QStringLiteral("1") : QStringLiteral("9999.99"), importe));
         }
@@ -154,13 +168,16 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
     voucher("FC", "000300000045A",
             report::gImpresorReportes().CarpetaReportes() + QStringLiteral("/efactura/eFC-A_SINQR.rpt"));
     faltas << controla("factura-electronica-A-sin-QR", {"Descripción", "Importe"}, true);
-    ejecuta("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, "
-            "RAZON_SOCIAL, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA) VALUES ('  NC', '000100000060A', 0, '0001', "
-            "'00000060', 'A', '20261205', '   1', '   7', 'x', '1', 0, 0, 0, 0, '   1')");
+    ejecuta(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, "
+        "RAZON_SOCIAL, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA) VALUES ('  NC', '000100000060A', 0, '0001', "
+        "'00000060', 'A', '20261205', '   1', '   7', 'x', '1', 0, 0, 0, 0, '   1')");
     articulos("NC", "000100000060A", 3);
-    voucher("NC", "000100000060A");
+    QFile::remove(tempFile(QStringLiteral("control.pdf")));
+    imprime(faltas, "nota-de-credito-A", [&] { voucher("NC", "000100000060A"); });
     faltas << controla("nota-de-credito-A", {}, true);
-    voucher("RM", "000100000040X");
+    QFile::remove(tempFile(QStringLiteral("control.pdf")));
+    imprime(faltas, "remito-RM-0001-00000040-X", [&] { voucher("RM", "000100000040X"); });
     faltas << controla("remito-RM-0001-00000040-X", {}, true);
 
     // A receipt applying 90 documents, the first of 999.999.998.000,00 and one of 0,01, paid in cash and by a
@@ -168,13 +185,15 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
     QList<Aplicacion> documentos;
     for (int i = 0; i < 90; ++i) {
         const QString id = QStringLiteral("0001%1A").arg(201 + i, 8, 10, QLatin1Char('0'));
-        const QString importe = i == 0 ? QStringLiteral("999999998000.00") : i == 1 ? QStringLiteral("0.01")
-                                                                                    : QStringLiteral("11.11");
+        const QString importe = i == 0   ? QStringLiteral("999999998000.00")
+                                : i == 1 ? QStringLiteral("0.01")
+                                         : QStringLiteral("11.11");
         factura("FC", id, importe, "20260310");
         documentos << Aplicacion{"FC", id, importe};
     }
     comprobante("CB", "000100000050X");
-    ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET RAZON_SOCIAL = '%1' WHERE IDCOMPROBANTE = '000100000050X'").arg(nombre));
+    ejecuta(
+        QStringLiteral("UPDATE V_MV_CPTE SET RAZON_SOCIAL = '%1' WHERE IDCOMPROBANTE = '000100000050X'").arg(nombre));
     ReciboTest::voucher("CB", documentos,
                         {caja("999999997988.68"), {"111001", "D", "1000.01", referencia}, cliente("999999998988.69")});
     entrada("CB", "000100000050X");
@@ -183,7 +202,8 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
     factura("FC", "000100000300A", tope, "20260311");
     comprobante("OPG", "000100000051X");
     ejecuta(QStringLiteral("UPDATE V_MV_CPTE SET RAZON_SOCIAL = '%1', TOTAL = %2 WHERE IDCOMPROBANTE = "
-                           "'000100000051X'").arg(nombre, tope));
+                           "'000100000051X'")
+                .arg(nombre, tope));
     ReciboTest::voucher("OPG", {{"FC", "000100000300A", tope}},
                         {caja("999999999949.99", "H"), {"213001", "H", "50", referencia}}, "000100000051X");
     entrada("OPG", "000100000051X");
