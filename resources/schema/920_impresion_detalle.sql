@@ -107,6 +107,12 @@ INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion
 INSERT INTO V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Observaciones, Minutos)
     VALUES ('  OT', '000100000001X', 0, 'T3', 'Prueba en ruta', 'Sensor ''O2'' reemplazado', 30)
 INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('OT-X', 'Orden de trabajo', 'FC.rpt')
+-- Credit and debit notes and delivery notes print on the generic voucher layout: no file is named after them.
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('NC-A', 'Nota de crédito A', 'FC.rpt')
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('NC-B', 'Nota de crédito B', 'FC.rpt')
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('ND-A', 'Nota de débito A', 'FC.rpt')
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('ND-B', 'Nota de débito B', 'FC.rpt')
+INSERT INTO TA_REPORTES (NOMBRE, DESCRIPCION, Archivo) VALUES ('RM-X', 'Remito', 'FC.rpt')
 -- Invoice FC 0001-00000020 B: a line with batches, one whose batch is a dispatch, one whose batch found a dispatch.
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, RAZON_SOCIAL, CUIT, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, OBSERVACIONES)
     VALUES ('  FC', '000100000020B', 0, '0001', '00000020', 'B', '20261202', '   1', '   7', 'Consumidor final', NULL, '5', 50600.00, 5376.00, 55976.00, 55976.00, '   1', 'Repuestos de frenos')

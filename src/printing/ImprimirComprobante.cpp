@@ -175,7 +175,7 @@ private:
                 p_.Orden = r.Orden;
                 if (r.DestinoImpresora) p_.Destino = impresor_.DestinoImpresora();
                 for (const PedidoReporte& pr : r.Reportes)
-                    clave_ = NombreReporte(pr.Codigo, pr.Variante, &archivos_, pr.IdComprobante);
+                    clave_ = NombreReporte(pr.Codigo, pr.Variante, &archivos_, pr.IdComprobante, &avisados_);
                 if (r.Version2) {
                     clave_ = clave_.left(clave_.size() - 4) + QStringLiteral("2.rpt");
                     for (QString& a : archivos_) a = a.left(a.size() - 4) + QStringLiteral("2.rpt");
@@ -306,7 +306,12 @@ private:
                 const bool existe =
                     certificado && archivo.isEmpty() ? ExisteArchivoReporte(clave_) : ExisteArchivoReporte(archivo);
                 if (!existe) {
-                    if (!NoEncontrado(archivo)) return;
+                    // A missing file is told once: not again for a later copy, nor after the report-file choice
+                    // warned about it.
+                    if (!avisados_.contains(archivo)) {
+                        avisados_.insert(archivo);
+                        if (!NoEncontrado(archivo)) return;
+                    }
                 } else if (!Liquidacion() && impresor_.Destino() == impresor_.DestinoPantalla() && !previo.isEmpty() &&
                            archivo.compare(previo, Qt::CaseInsensitive) == 0) {
                     // The screen shows each different form once.
@@ -341,6 +346,7 @@ private:
     QString impresora_, destinoTexto_, nombreImpresora_, puerto_;
     int16_t copias_ = 0, lineas_ = 0;
     QStringList archivos_ = QStringList(4);
+    QSet<QString> avisados_;  // the missing report files the operator was told of
     DatosCopia base_;
     QString leyenda_;  // the copy caption, kept from one copy to the next
 };

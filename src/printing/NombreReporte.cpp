@@ -74,7 +74,7 @@ bool ExisteArchivoReporte(const QString& ruta) {
     return !report::resolveReportFile(r, report::gImpresorReportes().CarpetaReportes()).isEmpty();
 }
 
-QString CompletaRutaReporte(const QString& Archivo, const QString& Codigo) {
+QString CompletaRutaReporte(const QString& Archivo, const QString& Codigo, QSet<QString>* Avisados) {
     const QString programa = CarpetaProgramaReportes();
     QString nombre = Archivo;
     // Every step stands alone: a failure inside one goes on with the next.
@@ -104,11 +104,15 @@ QString CompletaRutaReporte(const QString& Archivo, const QString& Codigo) {
                     if (EsCompras(guion < 0 ? Codigo : Codigo.left(guion)))
                         nombre = programa + QStringLiteral("CpteCompras.RPT");
                 });
+            // No alternative either: the warning names the code's own file, the one looked for.
+            if (nombre.isEmpty()) nombre = programa + Codigo + QStringLiteral(".rpt");
         }
     }
     if (!nombre.trimmed().endsWith(QLatin1String(".RPT"), Qt::CaseInsensitive))
         nombre = programa + nombre + QStringLiteral(".rpt");
     if (!ExisteArchivoReporte(nombre)) {
+        if (Avisados && Avisados->contains(nombre)) return programa + Codigo + QStringLiteral(".rpt");
+        if (Avisados) Avisados->insert(nombre);
         paso([&] {
             ui::MsgBox(QStringLiteral("No se encuentra el Archivo ") + nombre + QStringLiteral(" (") + Codigo +
                            QStringLiteral(")") + QStringLiteral(" por favor verifique la configuración de Reportes") +
@@ -122,7 +126,13 @@ QString CompletaRutaReporte(const QString& Archivo, const QString& Codigo) {
 }
 
 QString NombreReporte(const QString& Codigo, const QString& Variante, QStringList* Archivos,
-                      const QString& IdComprobante) {
+                      const QString& IdComprobante, QSet<QString>* Avisados) {
+    // The result and the four copies often name one missing file: it is warned about once.
+    QSet<QString> propios;
+    QSet<QString>* avisados = Avisados ? Avisados : &propios;
+    const auto CompletaRutaReporte = [avisados](const QString& archivo, const QString& codigo) {
+        return ::CompletaRutaReporte(archivo, codigo, avisados);
+    };
     DB_Dll& db = gDB();
     const suite::InfoSistema& info = suite::gInfoSistema();
     QString resultado;

@@ -38,8 +38,8 @@ TEST_F(ImpresionDetalleTest, TheWorkOrderPrintsItsRichTextTaskWithItsAccents) {
     }
     EXPECT_EQ(pdf, referencia(QStringLiteral("OT-X.txt")));
     for (const char* t : {"Detalles de Tareas a Realizar", "01:30", "18.000,00", "Revisión de frenos",
-                          "Revisión de pastillas y discos del camión,", "área trasera.", "Próxima revisión",
-                          "qué revisar", "segun el plan."})
+                          "Revisión de pastillas y discos del", "camión, área trasera.", "Próxima revisión", "qué",
+                          "revisar segun el plan."})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(t))) << t << "\n" << pdf.toStdString();
     // The RTF itself never shows, nor zeros beside its further lines, nor the staging's "." of no observation.
     EXPECT_FALSE(pdf.contains(QLatin1String("rtf1")));

@@ -68,7 +68,9 @@ TEST_F(NombreReporteTest, FilesOfTheTableAndOfTheCode) {
 }
 
 TEST_F(NombreReporteTest, AMissingFileIsReplacedByTheCodesOwnAfterAWarning) {
-    const QString aviso = QStringLiteral("No se encuentra el Archivo ") + carpeta + QStringLiteral("/.rpt (e_unidr) "
+    // The warning names the file looked for, never the folder alone.
+    const QString aviso = QStringLiteral("No se encuentra el Archivo ") + carpeta +
+                          QStringLiteral("/e_unidr.rpt (e_unidr) "
                           "por favor verifique la configuración de Reportes\r\n Se tomara en su lugar el formulario ") +
                           carpeta + QStringLiteral("/e_unidr.rpt");
     op.answer(1, aviso);
@@ -76,11 +78,15 @@ TEST_F(NombreReporteTest, AMissingFileIsReplacedByTheCodesOwnAfterAWarning) {
     ASSERT_EQ(op.prompts().size(), 1);
     EXPECT_EQ(op.prompts()[0].text, aviso);
     EXPECT_EQ(op.prompts()[0].title, "Aviso al Operador");
-    // With the list the warning comes once for the result and once for each copy.
-    for (int i = 0; i < 5; ++i) op.answer(1, QStringLiteral("(Z-A)"));
+    // One missing file is warned about once, though the result and the four copies name it; the caller that passes
+    // its list learns of it.
+    op.answer(1, QStringLiteral("No se encuentra el Archivo ") + en("Z-A.rpt") + QStringLiteral(" (Z-A)"));
     QStringList archivos(4);
-    EXPECT_EQ(NombreReporte("Z-A", "", &archivos, ""), en("Z-A.rpt"));
-    EXPECT_EQ(op.prompts().size(), 6);
+    QSet<QString> avisados;
+    EXPECT_EQ(NombreReporte("Z-A", "", &archivos, "", &avisados), en("Z-A.rpt"));
+    EXPECT_EQ(archivos, QStringList(4, en("Z-A.rpt")));
+    EXPECT_EQ(op.prompts().size(), 2);
+    EXPECT_EQ(avisados, QSet<QString>({en("Z-A.rpt")}));
 }
 
 TEST_F(NombreReporteTest, ElectronicFormsByDateAndUnit) {

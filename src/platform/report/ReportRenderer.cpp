@@ -16,9 +16,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace report {
 
@@ -186,8 +188,26 @@ QFont fontOf(const FontSpec& base, const FontSpec& e) {
     return f;
 }
 
-int textFlags(const Element& e) {
-    return int(e.align) | (e.wrap ? int(Qt::AlignTop | Qt::TextWordWrap) : int(Qt::AlignVCenter | Qt::TextSingleLine));
+// Whether the element shows an amount: a number pattern is never broken inside, it must fit its box.
+bool showsNumber(const Element& e) {
+    for (const Placeholder& p : e.text)
+        if (p.kind != Placeholder::Literal && p.kind != Placeholder::Special &&
+            (p.format.contains(u'#') || p.format.contains(u'0')))
+            return true;
+    return false;
+}
+
+// A wrapped text breaks between words; one word wider than the box (a transfer reference, a long code) is broken
+// at the box's edge instead of being cut.
+int textFlags(const Element& e, const QFontMetricsF& fm, double width, const QString& text) {
+    if (!e.wrap) return int(e.align) | int(Qt::AlignVCenter | Qt::TextSingleLine);
+    int flags = int(e.align) | int(Qt::AlignTop | Qt::TextWordWrap);
+    // The first word keeps the blanks before it: a line cannot be broken there.
+    static const QRegularExpression words(QStringLiteral("^\\s*\\S+|\\S+"));
+    if (!showsNumber(e) && fm.horizontalAdvance(text) > width)
+        for (auto it = words.globalMatch(text); it.hasNext();)
+            if (fm.horizontalAdvance(it.next().captured()) > width) return flags | int(Qt::TextWrapAnywhere);
+    return flags;
 }
 
 // ---- clipped texts
@@ -219,7 +239,8 @@ QString sourceOf(const Element& e) {
 bool cut(const QFontMetricsF& fm, const Element& e, const QRectF& rect, QString text) {
     while (text.endsWith(u' ')) text.chop(1);
     if (text.isEmpty()) return false;
-    const QRectF need = fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e), text);
+    const QRectF need =
+        fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e, fm, rect.width(), text), text);
     return need.width() > rect.width() + 0.01 || need.height() > rect.height() + 0.01;
 }
 
@@ -417,7 +438,7 @@ struct ReportRenderer::Impl {
                       const QString& text) const {
         const Units u(device);
         const QFontMetricsF& fm = fontFor(device, r, e).metrics;
-        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e), text).height() / u.ky;
+        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e, fm, e.w * u.kx, text), text).height() / u.ky;
     }
 
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
@@ -428,23 +449,82 @@ struct ReportRenderer::Impl {
         return richText(device, r, e, row).size().height() / u.ky;
     }
 
+    // A text or rich text marked grow, or a subreport: what may be taller than its box.
+    static bool growable(const Element& e) {
+        return e.kind == Element::Subreport || (e.grow && (e.kind == Element::Text || e.kind == Element::RichText));
+    }
+    // An element's box as left, top, right, bottom (a line's ends in any order).
+    static QRectF span(const Element& e) {
+        if (e.kind == Element::Line) return QRectF(QPointF(e.x, e.y), QPointF(e.w, e.h)).normalized();
+        return QRectF(e.x, e.y, e.w, e.h);
+    }
+    // Whether `below` starts at or under the bottom of `above` and shares columns with it: it moves down as that grows.
+    static bool under(const Element& below, const Element& above) {
+        const QRectF b = span(below), a = span(above);
+        return b.top() >= a.bottom() - 1e-6 && b.left() < a.right() - 1e-6 && a.left() < b.right() - 1e-6;
+    }
+    // Whether any element of the section lies under one that may grow; found once per section.
+    bool pushesDown(const Section& s) const {
+        auto it = pushes.find(&s);
+        if (it != pushes.end()) return it->second;
+        bool any = false;
+        for (const Element& a : s.elements)
+            if (growable(a))
+                for (const Element& b : s.elements) any |= &a != &b && under(b, a);
+        return pushes.emplace(&s, any).first->second;
+    }
+    mutable std::unordered_map<const Section*, bool> pushes;
+
     // The height of a section for its row; evaluates every text, so a value that cannot be shown fails here,
-    // before anything is drawn.
-    double measure(const QPaintDevice& device, const PreparedReport& r, const Band& b) const {
-        double h = b.section->height;
-        for (const Element& e : b.section->elements) {
-            if (!shown(r, e, b.ctx.row)) continue;
+    // before anything is drawn. An element under a grown one (in its columns) moves down by that one's growth, as
+    // everything under it does; `shifts` receives each element's move when asked for.
+    double place(const QPaintDevice& device, const PreparedReport& r, const Section& s, const Ctx& c,
+                 std::vector<double>* shifts = nullptr) const {
+        double h = s.height;
+        const bool push = pushesDown(s);
+        const qsizetype n = s.elements.size();
+        std::vector<double> grown(push ? n : 0, 0.0), shift(push ? n : 0, 0.0);
+        std::vector<char> visible(push ? n : 0, 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Element& e = s.elements[i];
+            if (!shown(r, e, c.row)) continue;
+            double actual = e.h;
             if (e.kind == Element::Text) {
-                const QString text = evaluate(r, e.text, b.ctx);
-                if (e.grow) h = std::max(h, e.y + std::max(e.h, textHeight(device, r, e, text)));
+                const QString text = evaluate(r, e.text, c);
+                if (e.grow) actual = std::max(e.h, textHeight(device, r, e, text));
             } else if (e.kind == Element::RichText && e.grow) {
-                h = std::max(h, e.y + std::max(e.h, richHeight(device, r, e, b.ctx.row)));
+                actual = std::max(e.h, richHeight(device, r, e, c.row));
             } else if (e.kind == Element::Subreport) {
-                if (auto sub = subreportFor(r, e, b.ctx.row))
-                    h = std::max(h, e.y + std::max(e.h, flowHeight(device, *sub)));
+                if (auto sub = subreportFor(r, e, c.row)) actual = std::max(e.h, flowHeight(device, *sub));
             }
+            if (!push) {
+                if (growable(e)) h = std::max(h, e.y + actual);
+                continue;
+            }
+            visible[i] = 1;
+            grown[i] = growable(e) ? actual - e.h : 0;
         }
+        if (!push) return h;
+        // Top to bottom, so that what pushes an element has been moved first.
+        std::vector<qsizetype> order(n);
+        for (qsizetype i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return span(s.elements[a]).top() < span(s.elements[b]).top();
+        });
+        for (qsizetype j : order) {
+            if (!visible[j]) continue;
+            const Element& e = s.elements[j];
+            for (qsizetype i = 0; i < n; ++i)
+                if (visible[i] && i != j && grown[i] + shift[i] > 0 && under(e, s.elements[i]))
+                    shift[j] = std::max(shift[j], shift[i] + grown[i]);
+            h = std::max(h, span(e).bottom() + shift[j] + grown[j]);
+        }
+        if (shifts) *shifts = std::move(shift);
         return h;
+    }
+
+    double measure(const QPaintDevice& device, const PreparedReport& r, const Band& b) const {
+        return place(device, r, *b.section, b.ctx);
     }
 
     double flowHeight(const QPaintDevice& device, const PreparedReport& r) const {
@@ -458,6 +538,7 @@ struct ReportRenderer::Impl {
     Layout layout(const QPaintDevice& device) const {
         fonts.clear();  // measured on another device, perhaps
         docs.clear();
+        pushes.clear();
         const PreparedReport& r = *report;
         const ReportDefinition& def = r.def;
         Layout out;
@@ -534,8 +615,13 @@ struct ReportRenderer::Impl {
 
     void drawBand(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Section& s, const Ctx& c,
                   QPointF origin) const {
-        for (const Element& e : s.elements)
-            if (shown(r, e, c.row)) drawElement(p, device, r, e, c, origin);
+        std::vector<double> shifts;
+        if (pushesDown(s)) place(device, r, s, c, &shifts);
+        for (qsizetype i = 0; i < s.elements.size(); ++i) {
+            const Element& e = s.elements[i];
+            if (shown(r, e, c.row))
+                drawElement(p, device, r, e, c, shifts.empty() ? origin : origin + QPointF(0, shifts[i]));
+        }
     }
 
     // An element with a condition shows only on the rows that meet it; with no row, never.
@@ -573,7 +659,7 @@ struct ReportRenderer::Impl {
                     if (l)
                         drawLine(p, *l, rect, e.align);
                     else
-                        p.drawText(rect, textFlags(e), text);
+                        p.drawText(rect, textFlags(e, f.metrics, rect.width(), text), text);
                 }
                 if (e.border) {
                     p.setPen(pen);

@@ -627,6 +627,40 @@ TEST_F(ImpresorReportesTest, PrinterDestinationNeedsAnInstalledPrinter) {
     }
 }
 
+// A wrapped word wider than its box (a transfer reference) breaks at the box's edge and is told as whole; an amount
+// never breaks, so one that does not fit is told as cut. What lies under a grown text in its columns moves down with
+// it; what lies beside it stays.
+TEST_F(ImpresorReportesTest, AnUnbrokenWordBreaksAtItsBoxAndWhatLiesUnderAGrownTextMovesDown) {
+    movement(1, "FC", 7, "Ref. TR-2026-000778899012-000778899012", "999999999999.99");
+    const QString archivo = reportFile("partidos.rpt",
+                                       "report partidos\ntable RPT_MOVIMIENTOS\nsection detail 12\n"
+                                       "text 0 0 20 5 \"{RPT_MOVIMIENTOS.DETALLE}\" wrap grow\n"
+                                       "text 0 5 20 5 \"debajo\"\n"
+                                       "line 0 10 20 10\n"
+                                       "text 120 0 20 5 \"{RPT_MOVIMIENTOS.IMPORTE|#,##0.00}\" align=right wrap grow\n"
+                                       "text 120 5 20 5 \"al lado\"\n");
+    QStringList recortes;
+    setClipObserver([&](const ClippedText& c) { recortes << QStringLiteral("%1|%2").arg(c.line).arg(c.text); });
+    impresor.Imprimir(archivo, {}, "", "");
+    setClipObserver({});
+    EXPECT_EQ(recortes, QStringList({"7|999.999.999.999,99"}));
+    const QStringList lineas = pdfText(pdf()).split(u'\n');
+    auto linea = [&](const QString& t) {
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            if (lineas[i].contains(t)) return i;
+        return qsizetype(-1);
+    };
+    // The reference over three lines or more, whole; "debajo" under its last line, "al lado" above that.
+    QString referencia;
+    for (qsizetype i = linea("Ref."); i >= 0 && i < linea("debajo"); ++i) referencia += lineas[i];
+    referencia.remove(QRegularExpression(QStringLiteral("\\s"))).remove(QStringLiteral("allado"));
+    EXPECT_EQ(referencia.remove(QStringLiteral("999.999.999.999,99")),
+              QStringLiteral("Ref.TR-2026-000778899012-000778899012"));
+    EXPECT_GE(linea("debajo") - linea("Ref."), 3);
+    EXPECT_GT(linea("al lado"), linea("Ref."));
+    EXPECT_LT(linea("al lado"), linea("debajo"));
+}
+
 TEST_F(ImpresorReportesTest, FormulaAmountsTakeTheirPatternAndClippedTextsAreToldByName) {
     movement(1, "FC", 7, "Banco de la Nación Argentina, cuenta corriente", "1");
     const QString archivo = reportFile(
