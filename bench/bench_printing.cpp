@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -70,8 +71,10 @@ BENCHMARK(BM_ImprimeComprobantePdf)->Unit(benchmark::kMillisecond);
 
 // The same work by hand: the voucher's rows read with SQLite (the workstation's staged rows of the voucher joined to
 // its header, in ID order) and drawn with QPainter on the pages the voucher's layout makes (FC.rpt): A4 with its
-// margins, the page header on every page in its two faces, one row every 6 mm with the amounts right-aligned, and the
-// footer. No report file, formulas, rules or data layer; the company's lines are constants here.
+// margins; on every page the page header (company, voucher, customer at the top of its two-line box, "Página n de
+// m", the detail's column titles); one row every 5 mm at 8 points, each cell top-aligned and the quantity and amounts
+// right-aligned in their columns; the totals at the end. No report file, formulas, rules or data layer; the company's
+// lines are constants here.
 void BM_ReferenciaQPainter(benchmark::State& state) {
     preparaComprobante();
     const QByteArray archivo = QFile::encodeName(ado::embedded::fileFor(gDB().gDBName));
@@ -79,32 +82,50 @@ void BM_ReferenciaQPainter(benchmark::State& state) {
     if (sqlite3_open_v2(archivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
     const QByteArray usuario = ClaveEstacion().toUtf8();
     const QString pdf = carpetaBench().path() + QStringLiteral("/referencia.pdf");
+    const QLocale importes(QLocale::Spanish, QLocale::Argentina);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         // The embedded database's own collation is not there on a bare connection: texts compare as stored.
         sqlite3_prepare_v2(db,
-                           "SELECT A.COLUMNA1, A.COLUMNA2, A.COLUMNA3, A.COLUMNA4, A.COLUMNA5, V.TC, V.SUCURSAL, "
-                           "V.NUMERO, V.LETRA, V.FECHA, V.CODIGO, V.RAZON_SOCIAL, V.CUIT, V.TOTAL FROM AUX_MV_CPTE A "
-                           "JOIN V_MV_CPTE V ON V.TC COLLATE BINARY = A.TC AND V.IDCOMPROBANTE COLLATE BINARY = "
-                           "A.IdComprobante WHERE A.Usuario COLLATE BINARY = ? AND A.TC COLLATE BINARY = '  FC' AND "
-                           "A.IdComprobante COLLATE BINARY = '000100000010A' ORDER BY A.ID",
+                           "SELECT A.COLUMNA1, A.COLUMNA2, A.COLUMNA8, A.COLUMNA3, A.COLUMNA4, A.COLUMNA5, A.COLUMNA6, "
+                           "V.TC, V.SUCURSAL, V.NUMERO, V.LETRA, V.FECHA, V.RAZON_SOCIAL, V.CUIT, V.NETO, V.IVA, "
+                           "V.TOTAL, A.IMPORTEENLETRAS FROM AUX_MV_CPTE A JOIN V_MV_CPTE V ON V.TC COLLATE BINARY = "
+                           "A.TC AND V.IDCOMPROBANTE COLLATE BINARY = A.IdComprobante WHERE A.Usuario COLLATE BINARY "
+                           "= ? AND A.TC COLLATE BINARY = '  FC' AND A.IdComprobante COLLATE BINARY = "
+                           "'000100000010A' ORDER BY A.ID",
                            -1, &st, nullptr);
         sqlite3_bind_text(st, 1, usuario.constData(), int(usuario.size()), SQLITE_STATIC);
         QList<QStringList> filas;
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList c;
-            for (int i = 0; i < 14; ++i)
+            for (int i = 0; i < 18; ++i)
                 c << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
             filas << c;
         }
         sqlite3_finalize(st);
         if (filas.size() != 200) std::abort();
-        const QStringList& v = filas.front();
-        const QString comprobante = QStringLiteral("Comprobante %1 %2-%3 %4").arg(v[5], v[6], v[7], v[8]);
+        const QStringList& v = filas.back();
+        const QString comprobante = QStringLiteral("Comprobante %1 %2-%3 %4").arg(v[7], v[8], v[9], v[10]);
         const QString fecha = QStringLiteral("Fecha: ") +
-                              QDate::fromString(v[9].left(10), QStringLiteral("yyyy-MM-dd")).toString("dd/MM/yyyy");
-        const QString cliente = QStringLiteral("%1 %2  CUIT %3").arg(v[10], v[11], v[12]);
-        const QString total = QString::number(v[13].toDouble(), 'f', 2).replace(u'.', u',');
+                              QDate::fromString(v[11].left(10), QStringLiteral("yyyy-MM-dd")).toString("dd/MM/yyyy");
+        const QString cliente = QStringLiteral("Cliente: ") + v[12];
+        const auto importe = [&](const QString& t) {
+            return t.isEmpty() ? t : importes.toString(t.toDouble(), 'f', 2);
+        };
+
+        // Where the rows fall: the page header takes 49 mm of each page, the report header 7 mm of the first, a
+        // row 5 mm, and the totals (34 mm) go where they fit whole.
+        const double alto = 297 - 12 - 12 - 49, fila = 5, pie = 34;
+        QList<int> paginaDe;
+        int paginas = 1;
+        double y = 7;
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            if (y + fila > alto) ++paginas, y = 0;
+            paginaDe << paginas;
+            y += fila;
+        }
+        if (y + pie > alto) ++paginas, y = 0;
+        const double arribaPie = y;
 
         QPdfWriter writer(pdf);
         writer.setResolution(600);
@@ -112,60 +133,82 @@ void BM_ReferenciaQPainter(benchmark::State& state) {
                                          QPageLayout::Millimeter));
         QPainter p(&writer);
         const double k = writer.logicalDpiX() / 25.4;
-        QFont normal(QStringLiteral("DejaVu Sans"));
-        normal.setPointSizeF(9);
-        QFont negrita = normal, empresa = normal, titulo = normal;
-        negrita.setBold(true);
-        empresa.setBold(true);
-        empresa.setPointSizeF(12);
-        titulo.setBold(true);
-        titulo.setPointSizeF(11);
-        // A line of text centred in its box height, from the left or ending at the box's right edge.
+        const auto fuente = [](double puntos, bool negrita) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPointSizeF(puntos);
+            f.setBold(negrita);
+            return f;
+        };
+        const QFont normal = fuente(9, false), negrita = fuente(9, true), empresa = fuente(12, true),
+                    titulo = fuente(11, true), chica = fuente(8, false), columna = fuente(8, true);
+        // A line of text centred in its box height, or at its top, from the left or ending at the box's right edge.
         const auto texto = [&](const QFont& f, double x, double y, double w, double h, const QString& t,
-                               bool derecha = false) {
+                               bool derecha = false, bool arriba = false) {
+            if (t.isEmpty()) return;
             p.setFont(f);
             const QFontMetricsF m(p.font());
             const double izquierda = derecha ? (x + w) * k - m.horizontalAdvance(t) : x * k;
-            p.drawText(QPointF(izquierda, y * k + (h * k - m.height()) / 2 + m.ascent()), t);
+            p.drawText(QPointF(izquierda, y * k + (arriba ? 0 : (h * k - m.height()) / 2) + m.ascent()), t);
         };
-        const auto cabecera = [&] {
+        QPen lapiz(Qt::black);
+        lapiz.setWidthF(0.2 * k);  // the layout's lines are 0.2 mm
+        const auto linea = [&](double x1, double y1, double x2) {
+            p.setPen(lapiz);
+            p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y1 * k));
+        };
+        const auto cabecera = [&](int pagina) {
             texto(empresa, 0, 0, 110, 7, QStringLiteral("Transportes del Litoral - Santa Fe"));
             texto(negrita, 110, 0, 70, 7, QStringLiteral("ORIGINAL"), true);
             texto(normal, 0, 7, 110, 5, QStringLiteral("Ruta 11 km 455, Santa Fe"));
-            texto(normal, 0, 12, 110, 5, QStringLiteral("CUIT:30-71111111-1"));
+            texto(normal, 0, 12, 110, 5, QStringLiteral("CUIT:30-70000000-8   IVA:Responsable Inscripto"));
             texto(titulo, 0, 18, 120, 7, comprobante);
             texto(normal, 120, 18, 60, 7, fecha, true);
-            texto(normal, 0, 25, 180, 5, cliente);
-            p.drawLine(QPointF(0, 32 * k), QPointF(180 * k, 32 * k));
+            texto(negrita, 0, 25, 145, 9, cliente, false, true);
+            texto(chica, 145, 25, 35, 5, QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas), true);
+            if (!v[13].isEmpty()) texto(normal, 0, 34, 90, 5, QStringLiteral("CUIT: ") + v[13]);
+            linea(0, 40, 180);
+            texto(columna, 0, 41, 18, 6, QStringLiteral("Código"));
+            texto(columna, 18, 41, 56, 6, QStringLiteral("Descripción"));
+            texto(columna, 74, 41, 19, 6, QStringLiteral("Lote"));
+            texto(columna, 93, 41, 8, 6, QStringLiteral("Ud."));
+            texto(columna, 101, 41, 17, 6, QStringLiteral("Cantidad"), true);
+            texto(columna, 118, 41, 31, 6, QStringLiteral("Precio unitario"), true);
+            texto(columna, 149, 41, 31, 6, QStringLiteral("Importe"), true);
+            linea(0, 47.5, 180);
         };
-        const double alto = 297 - 12 - 12 - 34;
-        cabecera();
-        double y = 7;  // under the report header
-        for (const QStringList& c : filas) {
-            if (y + 6 > alto) {
+        cabecera(1);
+        y = 7;  // under the report header
+        for (qsizetype i = 0; i < filas.size(); ++i) {
+            if (i > 0 && paginaDe[i] != paginaDe[i - 1]) {
                 writer.newPage();
-                cabecera();
+                cabecera(paginaDe[i]);
                 y = 0;
             }
-            const double arriba = 34 + y;
-            texto(normal, 0, arriba, 16, 6, c[0]);
-            p.setFont(normal);
-            p.drawText(QPointF(16 * k, arriba * k + QFontMetricsF(p.font()).ascent()), c[1]);
-            texto(normal, 116, arriba, 10, 6, c[2]);
-            texto(normal, 126, arriba, 14, 6, c[3], true);
-            texto(normal, 140, arriba, 20, 6, c[4], true);
-            y += 6;
+            const QStringList& c = filas[i];
+            const double arriba = 49 + y;
+            texto(chica, 0, arriba, 18, fila, c[0], false, true);
+            texto(chica, 18, arriba, 56, fila, c[1], false, true);
+            texto(chica, 74, arriba, 19, fila, c[2], false, true);
+            texto(chica, 93, arriba, 8, fila, c[3], false, true);
+            texto(chica, 101, arriba, 17, fila, c[4], true, true);
+            texto(chica, 118, arriba, 31, fila, c[5], true, true);
+            texto(chica, 149, arriba, 31, fila, c[6], true, true);
+            y += fila;
         }
-        if (y + 20 > alto) {
+        if (paginas > paginaDe.back()) {
             writer.newPage();
-            cabecera();
-            y = 0;
+            cabecera(paginas);
         }
-        const double pie = 34 + y;
-        p.drawLine(QPointF(0, (pie + 1) * k), QPointF(180 * k, (pie + 1) * k));
-        texto(normal, 0, pie + 2, 180, 6, QStringLiteral("Son:"));
-        texto(negrita, 110, pie + 8, 40, 6, QStringLiteral("Total"));
-        texto(negrita, 150, pie + 8, 30, 6, total, true);
+        const double abajo = 49 + arribaPie;
+        linea(0, abajo + 1, 180);
+        texto(normal, 0, abajo + 2, 98, 19, QStringLiteral("Son:") + v[17], false, true);
+        texto(normal, 100, abajo + 2, 38, 6, QStringLiteral("Neto gravado"));
+        texto(normal, 138, abajo + 2, 42, 6, importe(v[14]), true);
+        texto(normal, 100, abajo + 8, 38, 6, QStringLiteral("IVA"));
+        texto(normal, 138, abajo + 8, 42, 6, importe(v[15]), true);
+        linea(100, abajo + 14.5, 180);
+        texto(negrita, 100, abajo + 15, 38, 6, QStringLiteral("Total"));
+        texto(negrita, 138, abajo + 15, 42, 6, importe(v[16]), true);
     }
     sqlite3_close(db);
 }
