@@ -182,6 +182,8 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
                                QStringLiteral("No se puede abrir la base de datos %1: %2").arg(e->name_, d.message));
         return nullptr;
     }
+    // A first read opens the log and the shared memory (a file already in WAL mode opens them only then).
+    sqlite3_exec(e->db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     for (int i = 0; i < 2; ++i) {
         struct stat st {};
         if (::stat(QFile::encodeName(file + QLatin1String(kLogSuffixes[i])).constData(), &st) == 0)
