@@ -10,6 +10,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqliteEngine.h"
 #include "platform/ado/Transaction.h"
+#include "platform/tsql/Schema.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/Conversions.h"
 
@@ -937,5 +938,21 @@ TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
     cn.Open(embedded("EMPRESA"));
     EXPECT_TRUE(QFileInfo::exists(programFolder() + "/EMPRESA.db"));
     EXPECT_EQ(cn.Errors().Count(), 0);
+
+    // Its writable views' triggers are as an open makes them (no open rewrites them), and follow a column added to
+    // the table of a restricted view.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    {
+        tsql::Session session(db);
+        EXPECT_EQ(tsql::detail::staleViewTriggers(db), QStringList());
+    }
+    sqlite3_close(db);
+    cn.Execute("ALTER TABLE MA_CUENTAS ADD RUBRO varchar(10) NULL");
+    cn.Execute("INSERT INTO SS_MA_CUENTAS (CODIGO, DESCRIPCION, RUBRO) VALUES ('999', 'Prueba', 'R1')");
+    cn.Execute("UPDATE SS_MA_CUENTAS SET RUBRO = 'R2' WHERE CODIGO = '999'");
+    EXPECT_EQ(vb::CStr(cn.Execute("SELECT RUBRO FROM MA_CUENTAS WHERE CODIGO = '999'").Fields(0).Value()), "R2");
 }
 
