@@ -10,6 +10,7 @@
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/StepRunner.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,23 +60,20 @@ void RegistrarConexion(const QString& Nombre, const QString& BaseDeDatos, const 
                   QStringLiteral("Una conexion registrada no puede contener comas ni saltos de linea."));
 
     QFile f(RutaConexionesRegistradas());
-    bool terminaEnLinea = true;
+    QByteArray contenido;
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))
             vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede leer %1").arg(f.fileName()));
-        const QString texto = vb::cp1252::decode(f.readAll());
+        contenido = f.readAll();
         f.close();
-        terminaEnLinea = texto.split(QStringLiteral("\r\n")).last().trimmed().isEmpty();
     }
+    const bool terminaEnLinea = vb::cp1252::decode(contenido).split(QStringLiteral("\r\n")).last().trimmed().isEmpty();
     QString linea = campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     if (!terminaEnLinea) linea.prepend(QLatin1Char('\r'));
-    // The file carries the stored form of login passwords: private to the user.
-    if (!f.open(QIODevice::Append) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(f.fileName()));
-    const QByteArray bytes = vb::cp1252::encode(linea);
-    if (f.write(bytes) != bytes.size())
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(f.fileName()));
+    // The file carries the stored form of login passwords: private to the user, as every file written whole.
+    const QString porque = vb::writeWholeFile(f.fileName(), contenido + vb::cp1252::encode(linea));
+    if (!porque.isEmpty())
+        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(f.fileName(), porque));
 }
 
 bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario, const QString& Password,
@@ -173,7 +171,8 @@ bool RegistraConexionDialogo(QString& Servidor, QString& DbName, QString& Usuari
 }
 
 void RegistraEmpresaDemo() {
-    if (QFileInfo::exists(RutaConexionesRegistradas())) return;
+    // A list left empty (by an earlier version on a full disk) is no list: the demo company is offered again.
+    if (QFileInfo::exists(RutaConexionesRegistradas()) && !LeeConexionesRegistradas().isEmpty()) return;
     const QString base = QStringLiteral("EMPRESA");
     const QString servidor = ado::embeddedServer();
     RegistrarConexion(NombreConexion(base, servidor), base, base, base, servidor);

@@ -3,9 +3,9 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString RutaAnchosColumnas() { return vb::App::path() + QStringLiteral("/CONSULTASLEN.QMB"); }
 
@@ -64,8 +64,6 @@ void GrabaRegistroAnchos(const QString& ruta, const AnchosColumnas& registro) {
     for (const AnchosColumnas& r : LeeRegistrosAnchos(ruta))
         if (r.tabla.compare(registro.tabla, Qt::CaseInsensitive) != 0) contenido += LineaAnchos(r);
     contenido += LineaAnchos(registro);
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(vb::App::kPrivateFile) ||
-        f.write(contenido) != contenido.size() || !f.commit())
-        vb::raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
+    const QString why = vb::writeWholeFile(ruta, contenido);
+    if (!why.isEmpty()) vb::raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1: %2").arg(ruta, why));
 }

@@ -4,6 +4,7 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QFile>
 
@@ -66,16 +67,22 @@ std::optional<MascaraConsulta> BuscaMascaraConsulta(const QString& Ruta, const Q
 
 void GrabaMascarasConsultas() {
     const QString ruta = gConsulta().gRutaMascaraConsultas;
+    QByteArray contenido;
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadWrite, vb::App::kPrivateFile))
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(ruta));
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede leer %1").arg(ruta));
+        contenido = f.readAll();
+    }
     for (const MascaraConsulta& m : kPorDefecto) {
         // Record numbers are 16-bit: the file holds at most 32,767 records.
-        const qint64 registro = f.size() / kLargoMascaraConsulta + 1;
+        const qint64 registro = contenido.size() / kLargoMascaraConsulta + 1;
         if (registro > 32767) vb::raise(vb::err::Overflow);
         const MascaraConsulta fila{m.Titulo.trimmed(), m.Tabla, m.Campos.trimmed(), QString()};
-        const QByteArray bytes = RegistroMascaraConsulta(fila);
-        if (!f.seek((registro - 1) * kLargoMascaraConsulta) || f.write(bytes) != bytes.size())
-            vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(ruta));
+        contenido.resize((registro - 1) * kLargoMascaraConsulta);
+        contenido += RegistroMascaraConsulta(fila);
     }
+    const QString porque = vb::writeWholeFile(ruta, contenido);
+    if (!porque.isEmpty())
+        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(ruta, porque));
 }

@@ -2,6 +2,8 @@
 // line), the refused values, and the registration test on a connection of its own.
 #include "InicioTest.h"
 
+#include "DiscoChico.h"
+
 #include "Raised.h"
 
 #include "app/ConexionesRegistradas.h"
@@ -105,4 +107,42 @@ TEST_F(BasesTest, ANewInstallOffersTheDemoCompany) {
     EXPECT_EQ(c[0].Nombre, "EMPRESA / (EMBEBIDO)");
     EXPECT_EQ(c[0].BaseDeDatos, "EMPRESA");
     EXPECT_EQ(c[0].Servidor, ado::embeddedServer());
+}
+
+// The list is written whole or not at all: a full disk (a real one, a small file system of the test's own) keeps the
+// list as it was and says the disk is full; an empty list, left by an earlier version on a full disk, is written
+// again.
+TEST_F(BasesTest, AFullDiskKeepsTheListWholeAndAnEmptyListIsWrittenAgain) {
+    escribe("");
+    RegistraEmpresaDemo();
+    EXPECT_EQ(LeeConexionesRegistradas().size(), 1);
+    const QByteArray uno = archivo();
+    const int hijo = inChildProcess([&] {
+        if (!MontaDiscoChico(programFolder(), 16)) return 50;
+        escribe(uno);
+        if (!LlenaDisco(programFolder())) return 10;
+        QString aviso;
+        try {
+            RegistrarConexion("SUCURSAL / SRV02", "SUCURSAL", "SUCURSAL", "SUCURSAL", "SRV02");
+        } catch (const vb::Error& e) {
+            aviso = e.description;
+        }
+        if (!aviso.contains("el disco está lleno") || !aviso.contains("BASES.TXT")) {
+            fprintf(stderr, "aviso: %s\n", qPrintable(aviso));
+            return 11;
+        }
+        if (archivo() != uno) return 12;
+        // A first start on that disk registers nothing and leaves no empty list behind.
+        QFile::remove(RutaConexionesRegistradas());
+        if (!LlenaDisco(programFolder(), ".relleno2")) return 10;   // the room it left
+        if (errorOf([] { RegistraEmpresaDemo(); }) == 0) return 13;
+        if (QFile::exists(RutaConexionesRegistradas())) return 14;
+        // Room again: the next start registers it.
+        QFile::remove(programFolder() + "/.relleno");
+        QFile::remove(programFolder() + "/.relleno2");
+        RegistraEmpresaDemo();
+        return archivo() == uno ? 0 : 15;
+    });
+    if (hijo == 50) GTEST_SKIP() << "this machine mounts no file system for a test";
+    EXPECT_EQ(hijo, 0);
 }

@@ -10,6 +10,7 @@
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "receipts/GeneraAuxiliarRecibo.h"
 #include "receipts/ImprimirComprobanteGenerico.h"
+#include "platform/tsql/Session.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -167,6 +168,56 @@ TEST_F(StagingUnidad, AnotherWorkstationsLockRefusesThePrintKeepsTheEarlierSetAn
         EXPECT_NE(conjunto(ClaveEstacion()), antes);
     }
     EXPECT_EQ(conjunto(QStringLiteral("PC3|EVA")), ajenas);
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}
+
+// The company's file deleted, or replaced by a backup, while the program has it open: the print is refused with the
+// file named, nothing more is written into the file the program had, and the next start opens the file now there,
+// sound: the backup's staged set, or a new company.
+TEST_F(StagingUnidad, TheFileDeletedOrReplacedUnderARunningPrintIsToldAndTheNextStartIsSound) {
+    const QString empresa = programFolder() + "/EMPRESA.db";
+    // A statement on the file straight through SQLite (with the schema's collations); its rows' first column, or
+    // SQLite's error.
+    const auto revisa = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        QString r;
+        if (sqlite3_open_v2(QFile::encodeName(empresa).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            tsql::Session sesion(db);
+            const auto fila = [](void* salida, int, char** valores, char**) {
+                *static_cast<QString*>(salida) += QString::fromUtf8(valores[0]);
+                return 0;
+            };
+            if (sqlite3_exec(db, sql, fila, &r, nullptr) != SQLITE_OK) r = sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+        return r;
+    };
+    for (const char* caso : {"replaced", "deleted"}) {
+        SCOPED_TRACE(caso);
+        ASSERT_TRUE(stageFC());
+        const QStringList antes = conjunto(ClaveEstacion());
+        const QString copia = tempFile("copia.db");
+        QFile::remove(copia);
+        ASSERT_EQ(revisa(qPrintable("VACUUM INTO '" + copia + "'")), "");
+        cambia(QStringLiteral("Segunda"));
+        if (QString(caso) == "replaced")
+            ASSERT_EQ(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(empresa).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::remove(empresa));
+        op.answer(ui::vbCancel);
+        const qsizetype avisos = op.prompts().size();
+        EXPECT_EQ(imprime("FC", kFC), nullptr);
+        ASSERT_EQ(op.prompts().size(), avisos + 1);
+        EXPECT_TRUE(op.prompts()[avisos].text.contains(empresa)) << op.prompts()[avisos].text.toStdString();
+        EXPECT_TRUE(op.prompts()[avisos].text.contains("borrado, movido o reemplazado"));
+
+        // The next start.
+        gDB().gCnn.Close();
+        gDB().gCnn.Open(gDB().gConnString);
+        EXPECT_EQ(revisa("PRAGMA quick_check"), "ok");
+        if (QString(caso) == "replaced") EXPECT_EQ(conjunto(ClaveEstacion()), antes);
+        else EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE"), 0);
+    }
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace ado::embedded {
@@ -103,6 +104,13 @@ private:
     QFile file_;
 };
 
+// Less room left than a database's first pages take: what a database being made meets on a full disk.
+bool diskFull(const QString& folder) {
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+           static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 256 * 1024ULL;
+}
+
 const QString kTemporaryPrefix = QStringLiteral(".nueva-");
 
 void removeLeftovers(const QString& folder) {
@@ -123,9 +131,9 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
     CreationLock lock(folder);
     removeLeftovers(folder);
     if (!isMissing(file)) return true;   // made by another workstation meanwhile
-    if (QFileInfo::exists(file)) {
-        for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) QFile::remove(f);
-    }
+    // An empty file, and the log and shared memory of a file gone before (a killed run's, or a file deleted while
+    // open) go: SQLite would read the old log into the new file.
+    for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) QFile::remove(f);
 
     QTemporaryFile tmp(folder + u'/' + kTemporaryPrefix + QStringLiteral("XXXXXX.db"));
     tmp.setAutoRemove(false);
@@ -169,7 +177,12 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
     }
     sqlite3_close_v2(db);
     if (!failedScript.isEmpty()) {
+        // A script stopped by a full disk fails later on a table it could not make: the disk is told, not that.
+        const bool full = problem.nativeError == 1105 || diskFull(folder);
         QFile::remove(tmpName);
+        if (full)
+            return fail(1105, QStringLiteral("No se pudo crear la base de datos %1 en %2: el disco está lleno.")
+                                  .arg(name, folder));
         return fail(problem.nativeError, QStringLiteral("No se pudo crear la base de datos %1: el script %2 falló: %3")
                                              .arg(name, failedScript, problem.message));
     }

@@ -18,7 +18,8 @@ QStringList schemaScripts(const QString& name);
 
 // Creates the database file from the scripts when it does not exist yet or is empty. The file appears complete or
 // not at all: it is built under a temporary name and renamed into place, one workstation at a time; temporary files
-// of a run killed half way are removed. False with *failure filled when a script fails.
+// of a run killed half way are removed, and so are a log and shared memory left under the name by a file gone
+// before. False with *failure filled when a script fails (told as a full disk when there was no room).
 bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* failure);
 
 // A script's batches: the text split at lines holding only GO.

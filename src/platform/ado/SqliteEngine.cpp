@@ -2,6 +2,7 @@
 
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/tsql/Errors.h"
+#include "platform/tsql/Schema.h"
 #include "platform/vb/Error.h"
 
 #include <QDeadlineTimer>
@@ -12,12 +13,15 @@
 #include <climits>
 #include <cstdint>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace ado::detail {
 
 namespace {
 constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open database requested by the login"
 constexpr int kLockTimeout = 1222;
+constexpr int kFileGone = 5120;   // SQL Server's "unable to open the physical file"
+const char* const kLogSuffixes[] = {"-wal", "-shm"};
 
 QString quoted(const QString& name) { return quoteIdentifier(name, u'"', u'"'); }
 
@@ -178,12 +182,89 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
                                QStringLiteral("No se puede abrir la base de datos %1: %2").arg(e->name_, d.message));
         return nullptr;
     }
+    // A first read opens the log and the shared memory (a file already in WAL mode opens them only then).
+    sqlite3_exec(e->db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(file + QLatin1String(kLogSuffixes[i])).constData(), &st) == 0)
+            e->logs_[i] = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    }
+    sqlite3_commit_hook(e->db_, &SqliteEngine::refuseCommitOfMovedFile, e.get());
     e->session_ = std::make_unique<tsql::Session>(e->db_);
     if (!login.isEmpty()) e->session_->setLoginName(login);
+    e->bringViewTriggersUpToDate();
     return e;
 }
 
+bool SqliteEngine::fileMoved() {
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+int SqliteEngine::refuseCommitOfMovedFile(void* engine) {
+    auto* e = static_cast<SqliteEngine*>(engine);
+    if (!e->fileMoved()) return 0;
+    e->commitRefused_ = true;
+    return 1;   // SQLite rolls the transaction back
+}
+
+Outcome SqliteEngine::movedFileFailure() const {
+    return Outcome::failure(kFileGone, QStringLiteral("08S01"),
+                            QStringLiteral("El archivo de la base de datos %1 fue borrado, movido o reemplazado "
+                                           "mientras el programa lo tenía abierto: no se grabó nada. Cierre el "
+                                           "programa y vuelva a entrar.")
+                                .arg(file_));
+}
+
+void SqliteEngine::tellMovedFile(Outcome& out) {
+    if (!commitRefused_) return;
+    commitRefused_ = false;
+    out.errors = movedFileFailure().errors;
+    out.firstFailed = true;
+    out.recordsAffected = -1;
+    leaveMovedFile();
+}
+
+void SqliteEngine::leaveMovedFile() {
+    if (movedLeft_) return;
+    movedLeft_ = true;
+    // What was committed goes into the file this connection has (kept where it was moved to); then its log and
+    // shared memory leave the name, so that the file now there, or a new one, never opens with them. Another
+    // workstation's log of the new file is told by its inode and stays.
+    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray path = QFile::encodeName(file_ + QLatin1String(kLogSuffixes[i]));
+        struct stat st {};
+        if (logs_[i].inode != 0 && ::stat(path.constData(), &st) == 0 &&
+            static_cast<unsigned long long>(st.st_dev) == logs_[i].device &&
+            static_cast<unsigned long long>(st.st_ino) == logs_[i].inode)
+            ::unlink(path.constData());
+    }
+}
+
+void SqliteEngine::bringViewTriggersUpToDate() {
+    // Writable views made before columns were added to their table (by an earlier version, or straight through
+    // SQLite) would drop the new columns' values without a word.
+    QStringList stale;
+    try {
+        stale = tsql::detail::staleViewTriggers(db_);
+    } catch (const vb::Error&) {
+        return;
+    }
+    if (stale.isEmpty()) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    try {
+        tsql::detail::remakeViewTriggers(db_, tsql::detail::staleViewTriggers(db_));   // as found under the lock
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    } catch (const vb::Error&) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 SqliteEngine::~SqliteEngine() {
+    // A moved file's log leaves its name even when nothing was written since.
+    if (db_ && fileMoved()) leaveMovedFile();
     if (session_) {
         // Closing never waits for another workstation's write: without the file, no statistics this time.
         sqlite3_busy_handler(db_, nullptr, nullptr);
@@ -202,6 +283,7 @@ Outcome SqliteEngine::run(tsql::Statement statement) {
         out.errors.append({0, QStringLiteral("42000"), e.description});
     }
     out.firstFailed = !out.errors.isEmpty();
+    tellMovedFile(out);
     return out;
 }
 
@@ -265,6 +347,10 @@ Outcome SqliteEngine::execute(const QString& text) {
 
 Outcome SqliteEngine::beginTrans() {
     startCall();
+    if (fileMoved()) {
+        leaveMovedFile();
+        return movedFileFailure();
+    }
     return run(tsql::Statement{QStringLiteral("BEGIN TRANSACTION"), {}});
 }
 
@@ -343,6 +429,7 @@ Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Var
     Outcome out;
     out.add(session_->executeNative(text, params));
     out.firstFailed = !out.errors.isEmpty();
+    tellMovedFile(out);
     return out;
 }
 
@@ -356,6 +443,7 @@ Outcome SqliteEngine::write(const RowWrite& w) {
     Outcome out;
     out.add(session_->executeNative(sql, params));
     out.firstFailed = !out.errors.isEmpty();
+    tellMovedFile(out);
     if (w.kind == RowWrite::Insert && !out.firstFailed) {
         // Read the stored row back: defaults and identity values show in the recordset, as the server's do. A
         // table's row by the rowid the insert gave it; a view's by its key, since after an insert through a view's

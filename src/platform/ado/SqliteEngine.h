@@ -41,6 +41,15 @@ private:
     // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);
+    // The file at the database's name is no longer the one open (deleted, moved away, replaced): no write goes into
+    // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook).
+    bool fileMoved();
+    static int refuseCommitOfMovedFile(void* engine);
+    Outcome movedFileFailure() const;
+    // A commit the hook refused is told as the moved file; the first time, the file's own log leaves its name.
+    void tellMovedFile(Outcome& out);
+    void leaveMovedFile();
+    void bringViewTriggersUpToDate();
     // What writes ask of a table's schema (view or table, key, identity), read once per schema.
     struct TableFacts;
     struct SchemaFacts;
@@ -57,6 +66,12 @@ private:
     std::unique_ptr<SchemaFacts> schema_;
     QString name_;
     QString file_;
+    bool commitRefused_ = false;
+    bool movedLeft_ = false;
+    // The log and shared-memory files this connection opened (device and inode), to tell them from another's.
+    struct FileId {
+        unsigned long long device = 0, inode = 0;
+    } logs_[2];
 };
 
 }  // namespace ado::detail

@@ -3,11 +3,11 @@
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace suite {
@@ -111,13 +111,9 @@ void ArchivoIni::GrabaIni(const QString& archivo, const QString& seccion, const 
             lines.insert(insertAt + 1, entry);
         }
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
-    // Settings may hold passwords: only the user reads them.
-    f.setPermissions(vb::App::kPrivateFile);
-    f.write(vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
-    if (!f.commit()) vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1").arg(path));
+    // Settings may hold passwords: only the user reads them (as every file written whole).
+    const QString why = vb::writeWholeFile(path, vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    if (!why.isEmpty()) vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(path, why));
 }
 
 ArchivoIni& gArchivoIni() {

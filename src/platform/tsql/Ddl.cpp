@@ -326,7 +326,7 @@ Plan alterTable(Context& cx, Seq seq) {
     Plan p;
     p.kind = Plan::Kind::Sql;
     p.table = table;
-    p.after = Plan::After::RefreshTable;
+    p.after = Plan::After::AlterTable;   // the row triggers, and the triggers of views writing the table
     const Node& verb = seq.value(3);
     const Seq rest = seq.mid(4);
     if (verb.isWord("ADD")) {

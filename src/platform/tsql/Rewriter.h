@@ -21,7 +21,7 @@ namespace tsql::detail {
 
 struct Plan {
     enum class Kind { Sql, Begin, Commit, Rollback, Nop, If, Block, IdentityInsert, NoCount };
-    enum class After { None, RefreshTable, DropTable, WritableView };
+    enum class After { None, RefreshTable, AlterTable, DropTable, WritableView };
     struct Identity {
         QString column;
         qint64 seed = 1;

@@ -207,10 +207,15 @@ bool mergesRows(const Token& t) {
            t.isWord("INTERSECT") || t.isWord("LIMIT") || t.isWord("WINDOW");
 }
 
-void makeViewWritable(sqlite3* db, const QString& view) {
-    QString table;
+namespace {
+
+const QString kViewTriggers[] = {QStringLiteral("__tsql_vi_"), QStringLiteral("__tsql_vu_"), QStringLiteral("__tsql_vd_")};
+
+// The statements making a view writable, in the order of kViewTriggers; none for a view of several tables.
+// `table` is the table it writes.
+QStringList viewTriggerStatements(sqlite3* db, const QString& view, QString& table) {
     QStringList viewCols, baseCols;
-    if (!singleTable(db, view, table, viewCols, baseCols)) return;
+    if (!singleTable(db, view, table, viewCols, baseCols)) return {};
     QStringList newValues, assignments, key;
     QStringList pk;
     QHash<QString, QString> defaults;
@@ -239,13 +244,81 @@ void makeViewWritable(sqlite3* db, const QString& view) {
     QStringList base;
     for (const QString& c : baseCols) base << q(c);
     const QString where = key.join(QStringLiteral(" AND "));
-    exec(db, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT tsql_view_row(); INSERT INTO %3 (%4) VALUES (%5); END")
-                 .arg(q(QStringLiteral("__tsql_vi_") + view), q(view), q(table), base.join(QStringLiteral(", ")),
-                      newValues.join(QStringLiteral(", "))));
-    exec(db, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 BEGIN SELECT tsql_view_row(); UPDATE %3 SET %4 WHERE %5; END")
-                 .arg(q(QStringLiteral("__tsql_vu_") + view), q(view), q(table), assignments.join(QStringLiteral(", ")), where));
-    exec(db, QStringLiteral("CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 BEGIN SELECT tsql_view_row(); DELETE FROM %3 WHERE %4; END")
-                 .arg(q(QStringLiteral("__tsql_vd_") + view), q(view), q(table), where));
+    return {QStringLiteral("CREATE TRIGGER %1 INSTEAD OF INSERT ON %2 BEGIN SELECT tsql_view_row(); INSERT INTO %3 (%4) VALUES (%5); END")
+                .arg(q(kViewTriggers[0] + view), q(view), q(table), base.join(QStringLiteral(", ")),
+                     newValues.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE TRIGGER %1 INSTEAD OF UPDATE ON %2 BEGIN SELECT tsql_view_row(); UPDATE %3 SET %4 WHERE %5; END")
+                .arg(q(kViewTriggers[1] + view), q(view), q(table), assignments.join(QStringLiteral(", ")), where),
+            QStringLiteral("CREATE TRIGGER %1 INSTEAD OF DELETE ON %2 BEGIN SELECT tsql_view_row(); DELETE FROM %3 WHERE %4; END")
+                .arg(q(kViewTriggers[2] + view), q(view), q(table), where)};
+}
+
+// The first column of a query's rows, with one value bound.
+QStringList textColumn(sqlite3* db, const char* sql, const QString& value = QString()) {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return out;
+    const QByteArray v = value.toUtf8();
+    if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+QStringList views(sqlite3* db) { return textColumn(db, "SELECT name FROM main.sqlite_master WHERE type = 'view'"); }
+
+void dropTriggersOfView(sqlite3* db, const QString& view) {
+    for (const QString& prefix : kViewTriggers) exec(db, QStringLiteral("DROP TRIGGER IF EXISTS main.%1").arg(q(prefix + view)));
+}
+
+// The views writing `table` (a view of a view of it too).
+QStringList viewsWriting(sqlite3* db, const QString& table) {
+    QStringList out;
+    for (const QString& v : views(db)) {
+        QString written;
+        QStringList viewCols, baseCols;
+        if (singleTable(db, v, written, viewCols, baseCols) && written.compare(table, Qt::CaseInsensitive) == 0) out << v;
+    }
+    return out;
+}
+
+}  // namespace
+
+void makeViewWritable(sqlite3* db, const QString& view) {
+    QString table;
+    for (const QString& sql : viewTriggerStatements(db, view, table)) exec(db, sql);
+}
+
+void dropViewTriggers(sqlite3* db, const QString& table) {
+    for (const QString& v : viewsWriting(db, table)) dropTriggersOfView(db, v);
+}
+
+void refreshViewTriggers(sqlite3* db, const QString& table) { remakeViewTriggers(db, viewsWriting(db, table)); }
+
+QStringList staleViewTriggers(sqlite3* db) {
+    QStringList stale;
+    for (const QString& v : views(db)) {
+        QString table;
+        const QStringList wanted = viewTriggerStatements(db, v, table);
+        if (wanted.isEmpty()) continue;
+        for (int i = 0; i < wanted.size(); ++i) {
+            const QStringList stored = textColumn(
+                db, "SELECT sql FROM main.sqlite_master WHERE type = 'trigger' AND name = ?1", kViewTriggers[i] + v);
+            if (stored != QStringList{wanted[i]}) {
+                stale << v;
+                break;
+            }
+        }
+    }
+    return stale;
+}
+
+void remakeViewTriggers(sqlite3* db, const QStringList& views) {
+    for (const QString& v : views) {
+        dropTriggersOfView(db, v);
+        makeViewWritable(db, v);
+    }
 }
 
 void registerIdentity(sqlite3* db, const QString& table, const Plan::Identity& identity) {

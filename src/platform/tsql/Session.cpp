@@ -656,7 +656,10 @@ struct Session::Impl {
         };
         long long affected = 0;
         try {
-            if (p.dropsRowTriggers) dropRowTriggers(db, p.table);
+            if (p.dropsRowTriggers) {
+                dropRowTriggers(db, p.table);
+                dropViewTriggers(db, p.table);
+            }
             for (int i = 0; i < p.sql.size(); ++i) {
                 QString sql;
                 QString drawn;
@@ -715,7 +718,8 @@ struct Session::Impl {
                 if (p.counts && i == 0) affected += sqlite3_changes64(db) + state.viewRows;
             }
             if (p.identity) registerIdentity(db, p.table, *p.identity);
-            if (p.after == Plan::After::RefreshTable) refreshRowTriggers(db, p.table);
+            if (p.after == Plan::After::RefreshTable || p.after == Plan::After::AlterTable) refreshRowTriggers(db, p.table);
+            if (p.after == Plan::After::AlterTable) refreshViewTriggers(db, p.table);
             if (p.after == Plan::After::DropTable) forgetIdentity(db, p.table);
             if (p.after == Plan::After::WritableView) makeViewWritable(db, p.table);
         } catch (const vb::Error& e) {

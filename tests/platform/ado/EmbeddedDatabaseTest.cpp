@@ -1,6 +1,7 @@
 // The embedded engine: databases made from schema scripts, recordsets read and written back, batches, two
 // workstations on one file, and the file failing under it (a full disk, a lock held, files left empty or half
 // made). The fixture's scripts are under tests/fixtures/ado/schema.
+#include "DiscoChico.h"
 #include "OtroPuesto.h"
 #include "Raised.h"
 #include "TestEnv.h"
@@ -9,6 +10,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/SqliteEngine.h"
 #include "platform/ado/Transaction.h"
+#include "platform/tsql/Schema.h"
 #include "platform/tsql/Session.h"
 #include "platform/vb/Conversions.h"
 
@@ -30,23 +32,6 @@ namespace {
 
 QString embedded(const QString& db) {
     return "PROVIDER=SQLOLEDB;Server=(embebido);Database =" + db + ";UId=" + db + ";Pwd=" + db + ";";
-}
-
-// Runs `body` in a forked process and gives its exit code (128 + signal when it was killed).
-template <typename F>
-int inChildProcess(F body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 100;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class EmbeddedDatabaseTest : public UnidariosTest {
@@ -786,6 +771,165 @@ TEST_F(EmbeddedDatabaseTest, ATransactionABatchOpenedIsAdoptedCommittedOrRolledB
     EXPECT_EQ(filas("RC"), 1);
 }
 
+namespace {
+
+// The first column of a query's rows on the file straight through SQLite, read only.
+QString straightText(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QString answer = "not opened";
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        tsql::Session session(db);   // the collations and functions of the schema
+        sqlite3_stmt* st = nullptr;
+        answer = "not run";
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            answer.clear();
+            while (sqlite3_step(st) == SQLITE_ROW)
+                answer += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// What SQLite's own check of the file's pages says ("ok" for a sound file).
+QString quickCheck(const QString& file) { return straightText(file, "PRAGMA quick_check"); }
+
+// A statement on the file straight through SQLite, as an earlier version of the program or another tool runs it;
+// SQLite's error, empty when it ran.
+QString straight(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QString error;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        error = sqlite3_errmsg(db);
+    else {
+        tsql::Session session(db);   // the collations and functions of the schema
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) error = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+}  // namespace
+
+// A program killed with its log beside the file, and the user removing the file alone to start over: the new file
+// never takes that log.
+TEST_F(EmbeddedDatabaseTest, ANewFileNeverTakesTheLogOfTheOneGoneBeforeIt) {
+    const QString stale = tempFile("viejo.db-wal");
+    {
+        Connection cn = open();
+        cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('OLD', 7)");
+        for (int i = 0; i < 50; ++i) cn.Execute("UPDATE MA_MOVILES SET KILOS = KILOS + 1");
+        ASSERT_TRUE(QFile::copy(flota() + "-wal", stale));   // the log with its frames, as a kill leaves it
+    }
+    for (const QString& f : {flota(), flota() + "-wal", flota() + "-shm"}) QFile::remove(f);
+    ASSERT_TRUE(QFile::copy(stale, flota() + "-wal"));
+
+    Connection cn = open();
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'OLD'"), 0);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), 1);
+    cn.Close();
+    EXPECT_EQ(quickCheck(flota()), "ok");
+}
+
+// The file deleted, moved away or replaced by another (a backup put back) while a workstation has it open: every
+// later write is refused with the file named, nothing more goes into the file it had, and the next start, even after
+// a kill, opens the file now there, sound, with no log of the one before.
+TEST_F(EmbeddedDatabaseTest, AFileDeletedMovedOrReplacedWhileOpenTakesNoMoreWrites) {
+    struct Caso {
+        const char* nombre;
+        int talonarios;   // rows of TA_TALONARIOS at the next start
+    };
+    const Caso casos[] = {{"deleted", 1}, {"moved", 1}, {"replaced", 2}};
+    const QString copia = tempFile("copia.db");
+    const QString movido = tempFile("movido.db");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& f : {flota(), flota() + "-wal", flota() + "-shm", copia, movido}) QFile::remove(f);
+        {
+            Connection cn = open();
+            cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('BAK', 1)");
+        }
+        ASSERT_EQ(straight(flota(), qPrintable("VACUUM INTO '" + copia + "'")), "");
+        const int child = inChildProcess([&] {
+            Connection cn = open();
+            cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('ANT', 1)");   // saved before
+            const QString name = c.nombre;
+            if (name == "deleted" && !QFile::remove(flota())) return 10;
+            if (name == "moved" && !QFile::rename(flota(), movido)) return 10;
+            if (name == "replaced" && ::rename(QFile::encodeName(copia).constData(), QFile::encodeName(flota()).constData()) != 0)
+                return 10;
+            // A write on its own, and a transaction of code (a staging's start) are refused, naming the file.
+            if (errorOf([&] { cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('DES', 1)"); }) == 0)
+                return 11;
+            const QString aviso = cn.Errors()[0].Description;
+            if (!aviso.contains(flota()) || !aviso.contains("borrado, movido o reemplazado")) return 12;
+            if (errorOf([&] { cn.BeginTrans(); }) == 0) return 13;
+            if (!cn.Errors()[0].Description.contains(flota())) return 14;
+            if (scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'DES'") != 0) return 15;
+            ::raise(SIGKILL);
+            return 16;
+        });
+        EXPECT_EQ(child, 128 + SIGKILL);
+        if (QString(c.nombre) == "moved") {   // what was saved before went with the file
+            EXPECT_EQ(quickCheck(movido), "ok");
+            EXPECT_EQ(straightText(movido, "SELECT group_concat(CODIGO) FROM (SELECT CODIGO FROM TA_TALONARIOS ORDER BY 1)"), "ANT,BAK,FA");
+        }
+        Connection cn = open();
+        EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'DES'"), 0);
+        EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"), c.talonarios);
+        cn.Execute("INSERT INTO TA_TALONARIOS (CODIGO, ULTIMO) VALUES ('NUE', 1)");
+        cn.Close();
+        EXPECT_EQ(quickCheck(flota()), "ok");
+    }
+}
+
+// A column added to a table after a writable view of it: the view writes it, also in a file made by an earlier
+// version, whose view triggers were made before the column.
+TEST_F(EmbeddedDatabaseTest, AColumnAddedAfterAWritableViewIsWrittenThroughIt) {
+    Connection cn = open();
+    cn.Execute("CREATE VIEW V_TODOS AS SELECT * FROM MA_MOVILES");
+    cn.Execute("ALTER TABLE MA_MOVILES ADD COLOR varchar(20) NULL");
+    const auto color = [&](int id) {
+        return vb::CStr(cn.Execute(QString("SELECT COALESCE(COLOR, '(nulo)') FROM MA_MOVILES WHERE ID = %1").arg(id))
+                            .Fields(0)
+                            .Value());
+    };
+    cn.Execute("UPDATE V_TODOS SET COLOR = 'Rojo' WHERE ID = 1");
+    EXPECT_EQ(color(1), "Rojo");
+    cn.Execute("INSERT INTO V_TODOS (PATENTE, COLOR) VALUES ('AE000AA', 'Azul')");
+    EXPECT_EQ(color(4), "Azul");
+    cn.Close();
+
+    ASSERT_EQ(straight(flota(), "ALTER TABLE MA_MOVILES ADD COLUMN MODELO TEXT"), "");
+    cn = open();
+    cn.Execute("UPDATE V_TODOS SET MODELO = 'R 450' WHERE ID = 2");
+    EXPECT_EQ(vb::CStr(cn.Execute("SELECT MODELO FROM MA_MOVILES WHERE ID = 2").Fields(0).Value()), "R 450");
+    // A column dropped goes from the view's writes too.
+    cn.Execute("ALTER TABLE MA_MOVILES DROP COLUMN COLOR");
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    cn.Execute("UPDATE V_TODOS SET MARCA = 'Volvo' WHERE ID = 3");
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE MARCA = 'Volvo'"), 1);
+}
+
+// A first start on a full disk: the database is not made and the message says the disk is full.
+TEST_F(EmbeddedDatabaseTest, ADatabaseNotMadeForLackOfSpaceSaysTheDiskIsFull) {
+    const int child = inChildProcess([&] {
+        if (!MontaDiscoChico(programFolder(), 64)) return 50;
+        if (!LlenaDisco(programFolder())) return 10;
+        QFile::resize(programFolder() + "/.relleno", QFileInfo(programFolder() + "/.relleno").size() - 16 * 1024);
+        Connection cn;
+        if (errorOf([&] { cn.Open(embedded("FLOTA")); }) == 0) return 11;
+        if (!cn.Errors()[0].Description.contains("el disco está lleno")) {
+            fprintf(stderr, "%s\n", qPrintable(cn.Errors()[0].Description));
+            return 12;
+        }
+        return databaseFiles().isEmpty() ? 0 : 13;
+    });
+    if (child == 50) GTEST_SKIP() << "this machine mounts no file system for a test";
+    EXPECT_EQ(child, 0);
+}
+
 using ShippedSchemaTest = UnidariosTest;
 
 TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
@@ -794,5 +938,21 @@ TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
     cn.Open(embedded("EMPRESA"));
     EXPECT_TRUE(QFileInfo::exists(programFolder() + "/EMPRESA.db"));
     EXPECT_EQ(cn.Errors().Count(), 0);
+
+    // Its writable views' triggers are as an open makes them (no open rewrites them), and follow a column added to
+    // the table of a restricted view.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(programFolder() + "/EMPRESA.db").constData(), &db, SQLITE_OPEN_READONLY,
+                              nullptr),
+              SQLITE_OK);
+    {
+        tsql::Session session(db);
+        EXPECT_EQ(tsql::detail::staleViewTriggers(db), QStringList());
+    }
+    sqlite3_close(db);
+    cn.Execute("ALTER TABLE MA_CUENTAS ADD RUBRO varchar(10) NULL");
+    cn.Execute("INSERT INTO SS_MA_CUENTAS (CODIGO, DESCRIPCION, RUBRO) VALUES ('999', 'Prueba', 'R1')");
+    cn.Execute("UPDATE SS_MA_CUENTAS SET RUBRO = 'R2' WHERE CODIGO = '999'");
+    EXPECT_EQ(vb::CStr(cn.Execute("SELECT RUBRO FROM MA_CUENTAS WHERE CODIGO = '999'").Fields(0).Value()), "R2");
 }
 
