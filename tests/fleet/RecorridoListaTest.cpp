@@ -98,7 +98,7 @@ protected:
                     if (v.isNull()) continue;
                     if (fechaBusqueda_.isValid()) {
                         if (v.type() == vb::VarType::Date && vb::CDate(v).date() == fechaBusqueda_) pasa = true;
-                    } else if (v.type() != vb::VarType::Date && vb::CStr(v).contains(busqueda_, Qt::CaseInsensitive)) {
+                    } else if (v.type() == vb::VarType::String && vb::CStr(v).contains(busqueda_, Qt::CaseInsensitive)) {
                         pasa = true;
                     }
                 }
@@ -110,6 +110,8 @@ protected:
 
     // The sort in force as terms over the view's columns.
     QList<Termino> orden() const {
+        // A list read whole (a join) offers no sort: it reads in its own order.
+        if (!actual().paginada) return {};
         if (ordenSent_ != 0 && !terminos_.isEmpty()) return terminos_;
         if (actual().natural.isEmpty()) return {};
         return {{actual().natural, actual().naturalDesc}};
@@ -239,14 +241,14 @@ protected:
     }
     void ordenaPorEncabezado(const QString& columna) {
         const int c = columnaGrilla(columna);
-        if (c < 1 || g().Rows() <= 2) return;
+        if (c < 1 || g().Rows() <= 2 || !actual().paginada) return;
         driver->clickHeader(g(), c);
         ordenSent_ = ordenSent_ == 0 ? 1 : ordenSent_ == 1 ? 2 : 0;
         agregaTermino(columna);
     }
     void ordenaConImagen(const QString& columna, int sentido) {
         const int c = columnaGrilla(columna);
-        if (c < 1 || g().Rows() <= 2) return;
+        if (c < 1 || g().Rows() <= 2 || !actual().paginada) return;
         driver->clickCell(g(), 1, c);
         driver->click(sentido == 1 ? grilla().ImgOrdenAsc : grilla().ImgOrdenDesc);
         ordenSent_ = sentido;
@@ -295,17 +297,18 @@ protected:
             fechaBusqueda_ = QDate();
         }
     }
-    void eligeColumnas(std::mt19937& azar) {
+    void eligeColumnas(std::mt19937& azar, const QString& siempre = QString()) {
         if (!grilla().cmdColumnas.Visible()) return;
         driver->click(grilla().cmdColumnas);
         vb::ListBox& l = grilla().LstCampos;
-        if (azar() % 4 == 0) {
+        if (siempre.isEmpty() && azar() % 4 == 0) {
             driver->click(grilla().cmdTodos);
             eleccion_.remove(actual().nombre);
         } else {
             QStringList marcadas;
             for (int i = 0; i < l.ListCount(); ++i) {
-                const bool quiere = azar() % 2 == 0 || i == 0;
+                const bool quiere = azar() % 2 == 0 || i == 0 ||
+                                    l.List(i).trimmed().compare(siempre, Qt::CaseInsensitive) == 0;
                 if (l.Selected(i) != quiere) driver->toggle(l, i);
                 if (quiere) marcadas << l.List(i).trimmed();
             }
@@ -420,7 +423,7 @@ TEST_F(Recorrido, TheListWalkedAsTheOperatorUsesItAgreesWithEachView) {
     verifica("Gastos after a choice in General");
     {
         std::mt19937 azar(5);
-        eligeColumnas(azar);
+        eligeColumnas(azar, "fecha");
         verifica("Gastos with a column choice");
         busca("fecha", unaFecha(azar), true);
         verifica("a date searched after a choice");
@@ -431,7 +434,10 @@ TEST_F(Recorrido, TheListWalkedAsTheOperatorUsesItAgreesWithEachView) {
     for (int paso = 0; paso < 160 && !HasFatalFailure(); ++paso) {
         const int accion = int(azar() % 14);
         QString nombre = QString::number(paso) + " " + actual().nombre + ": ";
-        const QStringList enc = encabezados();
+        // A column the operator can see (the hidden ID cannot be clicked).
+        QStringList enc;
+        for (int c = 1; c < g().Cols(); ++c)
+            if (g().ColWidth(c) > 0) enc << g().TextMatrix(0, c).trimmed();
         const QString col = enc.isEmpty() ? QString() : enc[int(azar() % enc.size())];
         switch (accion) {
         case 0: eligeVista(int(azar() % 4)); nombre += "view"; break;
