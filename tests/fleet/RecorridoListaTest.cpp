@@ -222,6 +222,8 @@ protected:
 
     // ---- The actions.
     void eligeVista(int i) {
+        // The entry already chosen changes nothing.
+        if (i == vista_ && f_->cboVista.Text() == vistas[i].nombre) return;
         vista_ = i;
         driver->choose(f_->cboVista, indice(f_->cboVista, vistas[i].nombre));
         nuevaLectura();
@@ -249,7 +251,11 @@ protected:
     void ordenaConImagen(const QString& columna, int sentido) {
         const int c = columnaGrilla(columna);
         if (c < 1 || g().Rows() <= 2 || !actual().paginada) return;
+        // The image sorts the current column, which the operator moves with the arrows (a click on a row leaves
+        // it on the row's last column).
         driver->clickCell(g(), 1, c);
+        for (int i = 0; i < g().Cols() && g().Col() > c; ++i) driver->key(g(), vb::vbKeyLeft);
+        if (g().Col() != c) return;
         driver->click(sentido == 1 ? grilla().ImgOrdenAsc : grilla().ImgOrdenDesc);
         ordenSent_ = sentido;
         agregaTermino(columna);
@@ -431,7 +437,7 @@ TEST_F(Recorrido, TheListWalkedAsTheOperatorUsesItAgreesWithEachView) {
 
     // Then a seeded random walk over every action.
     std::mt19937 azar(20260416);
-    for (int paso = 0; paso < 160 && !HasFatalFailure(); ++paso) {
+    for (int paso = 0; paso < 300 && !HasFatalFailure(); ++paso) {
         const int accion = int(azar() % 14);
         QString nombre = QString::number(paso) + " " + actual().nombre + ": ";
         // A column the operator can see (the hidden ID cannot be clicked).
