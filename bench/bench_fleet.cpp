@@ -21,6 +21,7 @@
 #include "fleet/FrmPrincipalUnidarios.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
 #include "widgets/Dll_Display.h"
 #include "widgets/ModeloPaginado.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -164,6 +166,32 @@ void Vista(benchmark::State& state, bool grande, const QString& vista) {
     state.counters["widgets_ms"] = (total - db) / double(state.iterations());
 }
 
+// The operator of the timed actions: each message box is counted and answered at once (Ignore, No or OK), so a
+// list that fails shows how often instead of waiting; the rest goes to the program's own operator.
+class OperadorQueCuenta : public ui::Operator {
+public:
+    explicit OperadorQueCuenta(ui::Operator& qt) : qt_(qt) {}
+    int msgBox(const QString&, int buttons, const QString&) override {
+        ++avisos;
+        switch (buttons & 7) {
+        case ui::vbAbortRetryIgnore: return ui::vbIgnore;
+        case ui::vbYesNo:
+        case ui::vbYesNoCancel: return ui::vbNo;
+        default: return ui::vbOK;
+        }
+    }
+    QString inputBox(const QString& p, const QString& t, const QString& d) override { return qt_.inputBox(p, t, d); }
+    QString openFile(const QString& t, const QString& f, const QString& d) override { return qt_.openFile(t, f, d); }
+    int showModal(QWidget& form) override { return qt_.showModal(form); }
+    void printPreview(QTextDocument& d, const QString& t) override { qt_.printPreview(d, t); }
+    void doEvents() override { qt_.doEvents(); }
+    [[noreturn]] void endProgram(int code) override { qt_.endProgram(code); }
+    int avisos = 0;
+
+private:
+    ui::Operator& qt_;
+};
+
 // A mouse click on a cell of the grid (row 0: the header), as the operator's mouse sends it.
 void clickCelda(vb::FlexGrid& g, int fila, int col) {
     const QPoint en = g.cellRect(fila, col).center();
@@ -204,6 +232,8 @@ void Operador(benchmark::State& state) {
     gFrmPrincipalUnidarios->Show();
     FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
     QmDbGridA& g = f.QmDbGridA1;
+    OperadorQueCuenta operador(ui::currentOperator());
+    ui::setOperator(&operador);
     double vista = 0, pagina = 0, orden = 0, placa = 0, todos = 0;
     for (auto _ : state) {
         f.cboVista.SetText(QStringLiteral("General"));
@@ -215,27 +245,33 @@ void Operador(benchmark::State& state) {
         f.ProcesaFiltros();
         QCoreApplication::processEvents();
         vista += ms(t);
+        // Each action as it ends: a list that hangs still shows what came before it.
+        std::fprintf(stderr, "Operador vista_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
         const QString patente = g.MsFlexGrid->TextMatrix(1, columna(*g.MsFlexGrid, QStringLiteral("DESCRIPCION")));
 
         t.restart();
         g.cmdSiguiente.click();
         QCoreApplication::processEvents();
         pagina += ms(t);
+        std::fprintf(stderr, "Operador pagina_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
 
         t.restart();
         clickCelda(*g.MsFlexGrid, 0, columna(*g.MsFlexGrid, QStringLiteral("DESCRIPCION")));
         orden += ms(t);
+        std::fprintf(stderr, "Operador orden_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
         state.counters["filas"] = g.MsFlexGrid->Rows() - 1;
 
         t.restart();
         busca(g, QStringLiteral("DESCRIPCION"), patente.trimmed());
         placa += ms(t);
+        std::fprintf(stderr, "Operador busca_placa_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
         state.counters["halladas_paginas"] = g.UltimaPagina();
 
         QTimer::singleShot(3000, &g, [&g] { g.CmdCancel.click(); });
         t.restart();
         busca(g, QStringLiteral("Todos"), patente.trimmed());
         todos += ms(t);
+        std::fprintf(stderr, "Operador busca_todos_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
         QCoreApplication::processEvents();
         state.SetIterationTime((vista + pagina + orden + placa + todos) / 1000.0);
     }
@@ -245,6 +281,8 @@ void Operador(benchmark::State& state) {
     state.counters["orden_ms"] = orden / n;
     state.counters["busca_placa_ms"] = placa / n;
     state.counters["busca_todos_ms"] = todos / n;
+    state.counters["avisos"] = operador.avisos;
+    ui::setOperator(nullptr);
 }
 
 void registra(const char* empresaNombre, bool grande) {

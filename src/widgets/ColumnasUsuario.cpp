@@ -224,7 +224,9 @@ QString EleccionEnVista(const QString& camposSel, const QStringList& columnas, c
         quedan << e;
         otra = true;
     }
-    return otra ? quedan.join(QStringLiteral(", ")) : QString();
+    if (!otra) return QString();
+    // A choice the list has whole stays as it was saved.
+    return quedan.size() == entradasEleccion(camposSel).size() ? camposSel : quedan.join(QStringLiteral(", "));
 }
 
 QString NombresDeEleccion(const QString& camposSel) {

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 using vb::vbTextCompare;
 
@@ -696,7 +697,9 @@ void QmDbGridA::LoadQmDBGrid() {
     }
     OrdenEnVista(ordenPrevio);
     gCargaCancelada = false;
+    listaNueva_ = true;
     CargarPaginas();
+    listaNueva_ = false;
 }
 
 void QmDbGridA::CargarEquivalencias() { m_.gEquivalencias = grid::CargarEquivalencias(m_.sql); }
@@ -1027,6 +1030,8 @@ void QmDbGridA::CargarGrid() {
             },
             [&] {
                 AsignarOrdinal();
+                // A new list opens on its first columns, wherever the previous one was scrolled.
+                if (listaNueva_) MsFlexGrid1.horizontalScrollBar()->setValue(0);
                 Pbar.SetValue(100);
             },
             [&] {

@@ -300,6 +300,7 @@ private:
     QStringList columnasFechaVista_;
     // CamposSel holds the operator's choice for the list shown (not the host's): a new list reads its own.
     bool eleccionDelOperador_ = false;
+    bool listaNueva_ = false;  // the page read belongs to a list just loaded
     friend class Ocupacion;
     friend class LecturaLarga;
 };

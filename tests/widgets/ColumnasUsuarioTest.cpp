@@ -170,7 +170,7 @@ TEST(ColumnasUsuario, AChoiceReadInAListPassesOverTheColumnsItLacks) {
         const char* enLista;
         const char* nombres;
     } casos[] = {
-        {"[PATENTE],[MODELO],PATENTE", "[PATENTE], [MODELO], PATENTE", "[PATENTE], [MODELO], PATENTE"},
+        {"[PATENTE],[MODELO],PATENTE", "[PATENTE],[MODELO],PATENTE", "[PATENTE], [MODELO], PATENTE"},
         // Another list's columns are passed over; a date keeps its conversion.
         {"[fecha],[MODELO],CONVERT(NVARCHAR,[VTO_SEGURO],103)as[VTO_SEGURO],PATENTE",
          "[MODELO], CONVERT(NVARCHAR,[VTO_SEGURO],103)as[VTO_SEGURO], PATENTE", "[MODELO], [VTO_SEGURO], PATENTE"},
