@@ -267,11 +267,16 @@ void Operador(benchmark::State& state) {
         std::fprintf(stderr, "Operador busca_placa_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
         state.counters["halladas_paginas"] = g.UltimaPagina();
 
-        QTimer::singleShot(3000, &g, [&g] { g.CmdCancel.click(); });
+        // UNIDARIOS_BENCH_CANCELA_MS other than 3000 times the search left to run longer.
+        const int cancela = qEnvironmentVariableIsSet("UNIDARIOS_BENCH_CANCELA_MS")
+                                ? qEnvironmentVariableIntValue("UNIDARIOS_BENCH_CANCELA_MS")
+                                : 3000;
+        QTimer::singleShot(cancela, &g, [&g] { g.CmdCancel.click(); });
         t.restart();
         busca(g, QStringLiteral("Todos"), patente.trimmed());
         todos += ms(t);
-        std::fprintf(stderr, "Operador busca_todos_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
+        std::fprintf(stderr, "Operador busca_todos_ms=%.0f avisos=%d paginas=%d\n", ms(t), operador.avisos,
+                     g.UltimaPagina());
         QCoreApplication::processEvents();
         state.SetIterationTime((vista + pagina + orden + placa + todos) / 1000.0);
     }

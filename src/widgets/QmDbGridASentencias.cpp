@@ -294,11 +294,15 @@ QList<TerminoOrden> TerminosOrden(const QString& orderBy) {
 
 QString OrdenConClave(const QString& orderBy, const QString& clave) {
     if (Trim(orderBy).isEmpty()) return QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" ");
-    for (const TerminoOrden& t : TerminosOrden(orderBy))
+    const QList<TerminoOrden> terminos = TerminosOrden(orderBy);
+    for (const TerminoOrden& t : terminos)
         if (sinCorchetes(t.expresion).compare(sinCorchetes(clave), Qt::CaseInsensitive) == 0) return orderBy;
     QString r = orderBy;
     while (r.endsWith(QLatin1Char(' '))) r.chop(1);
-    return r + QStringLiteral(", ") + clave + QStringLiteral(" ");
+    // The key runs the way the last term does: an index on that column (which ends with the key) then serves the
+    // whole order, and a page stops reading once it is full.
+    const bool desc = !terminos.isEmpty() && terminos.last().desc;
+    return r + QStringLiteral(", ") + clave + (desc ? QStringLiteral(" DESC ") : QStringLiteral(" "));
 }
 
 QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro) {

@@ -125,7 +125,7 @@ TEST(QmDbGridASentencias, TheKeyEndsEveryPagedOrder) {
         const char* conClave;
     } casos[] = {
         {"", " ORDER BY ID "},
-        {" order by fecha desc ", " order by fecha desc, ID "},
+        {" order by fecha desc ", " order by fecha desc, ID DESC "},
         {" Order by [B] Desc , [A] Asc ", " Order by [B] Desc , [A] Asc, ID "},
         {" Order by [ID] Desc ", " Order by [ID] Desc "},
         {" ORDER BY CONVERT(NVARCHAR,[F],103), id ", " ORDER BY CONVERT(NVARCHAR,[F],103), id "},
