@@ -519,3 +519,33 @@ TEST_F(QmDbGridAUsoTest, ThePreviewButtonShowsThePageEscapedAndLeavesNoFile) {
 }
 
 }  // namespace
+
+// A count that runs long gives way to "Cancelar carga": the window handles its messages while the statement runs,
+// the button shows, its click interrupts the statement, and the list stays as it was, without a message.
+TEST_F(QmDbGridAUsoTest, CancelarCargaInterruptsALongCount) {
+    carga(false);
+    const QStringList antes = columna(4);
+    ejecuta(QStringLiteral("CREATE TABLE LENTA_BASE (N INT)"));
+    for (int i = 0; i < 100; ++i) ejecuta(QStringLiteral("INSERT INTO LENTA_BASE VALUES (%1)").arg(i));
+    // A hundred million rows to count.
+    ejecuta(QStringLiteral("CREATE VIEW LENTA AS SELECT a.N * 1000000 + b.N * 10000 + c.N * 100 + d.N AS ID "
+                           "FROM LENTA_BASE a, LENTA_BASE b, LENTA_BASE c, LENTA_BASE d"));
+    bool botonVisto = false, pulsado = false;
+    QTimer::singleShot(300, host.get(), [&] {
+        botonVisto = g().CmdCancel.Visible();
+        QTest::mouseClick(FormDriver::mouseTarget(g().CmdCancel), Qt::LeftButton);
+        pulsado = true;
+    });
+    const qsizetype avisos = op.prompts().size();
+    g().Setsql(QStringLiteral("SELECT ID FROM LENTA"));
+    g().LoadQmDBGrid();
+    EXPECT_TRUE(pulsado);
+    EXPECT_TRUE(botonVisto);
+    EXPECT_EQ(op.prompts().size(), avisos);
+    EXPECT_EQ(columna(4), antes);
+    EXPECT_FALSE(g().CmdCancel.Visible());
+    // The next read starts afresh.
+    carga(false);
+    EXPECT_EQ(columna(4), antes);
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}
