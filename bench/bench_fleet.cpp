@@ -6,6 +6,10 @@
 // the time ("widgets_ms") goes to the window and the grid. Run by hand on a Release build:
 //   bench_fleet --benchmark_filter=Demo
 //   UNIDARIOS_BENCH_EMPRESA=/tmp/GRANDE.db bench_fleet --benchmark_filter=Grande
+// "Operador" times what the operator does in the list of expenses, one action after another as the mouse and the
+// keys send them: the view chosen, a page move, a header sort, a search of a plate over all pages and a search in
+// every column over all pages, cancelled with "Cancelar carga" after three seconds (the time until the window
+// answers again).
 #include "app/CartelDeInicio.h"
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
@@ -17,17 +21,23 @@
 #include "fleet/FrmPrincipalUnidarios.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ui/Operator.h"
 #include "platform/vb/App.h"
 #include "widgets/Dll_Display.h"
 #include "widgets/ModeloPaginado.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -156,6 +166,130 @@ void Vista(benchmark::State& state, bool grande, const QString& vista) {
     state.counters["widgets_ms"] = (total - db) / double(state.iterations());
 }
 
+// The operator of the timed actions: each message box is counted and answered at once (Ignore, No or OK), so a
+// list that fails shows how often instead of waiting; the rest goes to the program's own operator.
+class OperadorQueCuenta : public ui::Operator {
+public:
+    explicit OperadorQueCuenta(ui::Operator& qt) : qt_(qt) {}
+    int msgBox(const QString&, int buttons, const QString&) override {
+        ++avisos;
+        switch (buttons & 7) {
+        case ui::vbAbortRetryIgnore: return ui::vbIgnore;
+        case ui::vbYesNo:
+        case ui::vbYesNoCancel: return ui::vbNo;
+        default: return ui::vbOK;
+        }
+    }
+    QString inputBox(const QString& p, const QString& t, const QString& d) override { return qt_.inputBox(p, t, d); }
+    QString openFile(const QString& t, const QString& f, const QString& d) override { return qt_.openFile(t, f, d); }
+    int showModal(QWidget& form) override { return qt_.showModal(form); }
+    void printPreview(QTextDocument& d, const QString& t) override { qt_.printPreview(d, t); }
+    void doEvents() override { qt_.doEvents(); }
+    [[noreturn]] void endProgram(int code) override { qt_.endProgram(code); }
+    int avisos = 0;
+
+private:
+    ui::Operator& qt_;
+};
+
+// A mouse click on a cell of the grid (row 0: the header), as the operator's mouse sends it.
+void clickCelda(vb::FlexGrid& g, int fila, int col) {
+    const QPoint en = g.cellRect(fila, col).center();
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(tipo, en, g.viewport()->mapToGlobal(en), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    QCoreApplication::processEvents();
+}
+
+int columna(vb::FlexGrid& g, const QString& nombre) {
+    for (int c = 1; c < g.Cols(); ++c)
+        if (g.TextMatrix(0, c).trimmed().compare(nombre, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+// A search over all pages: the field chosen, the text typed and Enter.
+void busca(QmDbGridA& g, const QString& campo, const QString& texto) {
+    for (int i = 0; i < g.CboFiltroCampo.ListCount(); ++i)
+        if (g.CboFiltroCampo.List(i).compare(campo, Qt::CaseInsensitive) == 0) g.CboFiltroCampo.SetListIndex(i);
+    g.txtBuscar.SetText(texto);
+    QLineEdit* caja = g.txtBuscar.findChild<QLineEdit*>();
+    QWidget* destino = caja ? static_cast<QWidget*>(caja) : static_cast<QWidget*>(&g.txtBuscar);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(destino, &e);
+    QCoreApplication::processEvents();
+}
+
+void Operador(benchmark::State& state) {
+    const QString base = empresa(true);
+    if (base.isEmpty()) {
+        state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
+        return;
+    }
+    reinicia();
+    vb::App::SetCommand(cadena(base));
+    gFrmPrincipalUnidarios->Show();
+    FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
+    QmDbGridA& g = f.QmDbGridA1;
+    OperadorQueCuenta operador(ui::currentOperator());
+    ui::setOperator(&operador);
+    double vista = 0, pagina = 0, orden = 0, placa = 0, todos = 0;
+    for (auto _ : state) {
+        f.cboVista.SetText(QStringLiteral("General"));
+        f.ProcesaFiltros();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        f.cboVista.SetText(QStringLiteral("Gastos"));
+        f.ProcesaFiltros();
+        QCoreApplication::processEvents();
+        vista += ms(t);
+        // Each action as it ends: a list that hangs still shows what came before it.
+        std::fprintf(stderr, "Operador vista_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
+        const QString patente = g.MsFlexGrid->TextMatrix(1, columna(*g.MsFlexGrid, QStringLiteral("DESCRIPCION")));
+
+        t.restart();
+        g.cmdSiguiente.click();
+        QCoreApplication::processEvents();
+        pagina += ms(t);
+        std::fprintf(stderr, "Operador pagina_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
+
+        t.restart();
+        clickCelda(*g.MsFlexGrid, 0, columna(*g.MsFlexGrid, QStringLiteral("DESCRIPCION")));
+        orden += ms(t);
+        std::fprintf(stderr, "Operador orden_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
+        state.counters["filas"] = g.MsFlexGrid->Rows() - 1;
+
+        t.restart();
+        busca(g, QStringLiteral("DESCRIPCION"), patente.trimmed());
+        placa += ms(t);
+        std::fprintf(stderr, "Operador busca_placa_ms=%.0f avisos=%d\n", ms(t), operador.avisos);
+        state.counters["halladas_paginas"] = g.UltimaPagina();
+
+        // UNIDARIOS_BENCH_CANCELA_MS other than 3000 times the search left to run longer.
+        const int cancela = qEnvironmentVariableIsSet("UNIDARIOS_BENCH_CANCELA_MS")
+                                ? qEnvironmentVariableIntValue("UNIDARIOS_BENCH_CANCELA_MS")
+                                : 3000;
+        QTimer::singleShot(cancela, &g, [&g] { g.CmdCancel.click(); });
+        t.restart();
+        busca(g, QStringLiteral("Todos"), patente.trimmed());
+        todos += ms(t);
+        std::fprintf(stderr, "Operador busca_todos_ms=%.0f avisos=%d paginas=%d\n", ms(t), operador.avisos,
+                     g.UltimaPagina());
+        QCoreApplication::processEvents();
+        state.SetIterationTime((vista + pagina + orden + placa + todos) / 1000.0);
+    }
+    const double n = double(state.iterations());
+    state.counters["vista_ms"] = vista / n;
+    state.counters["pagina_ms"] = pagina / n;
+    state.counters["orden_ms"] = orden / n;
+    state.counters["busca_placa_ms"] = placa / n;
+    state.counters["busca_todos_ms"] = todos / n;
+    state.counters["avisos"] = operador.avisos;
+    ui::setOperator(nullptr);
+}
+
 void registra(const char* empresaNombre, bool grande) {
     const QString prefijo = QLatin1String(empresaNombre);
     benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Arranque")).toUtf8().constData(),
@@ -169,6 +303,11 @@ void registra(const char* empresaNombre, bool grande) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+    if (grande)
+        benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Operador")).toUtf8().constData(), Operador)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
 }
 
 }  // namespace

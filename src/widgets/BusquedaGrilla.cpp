@@ -14,6 +14,8 @@ namespace grid {
 const QString kTituloAvisoUsuario = QStringLiteral("Aviso al Usuario");
 const QString kHintBusqueda = QStringLiteral("Ingrese el texto a buscar...");
 const QString kFechaInvalidaBusqueda = QStringLiteral("Debe Ingresar un Formato de Fecha Válido.");
+const QString kBusquedaSinResultados =
+    QStringLiteral("No se encontraron registros que coincidan con la búsqueda: se muestran todos.");
 const QString kPaginaMenorA1 = QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página.");
 const QString kPaginaMayorA2000 =
     QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página.");

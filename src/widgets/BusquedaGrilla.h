@@ -20,6 +20,7 @@ namespace grid {
 extern const QString kTituloAvisoUsuario;     // "Aviso al Usuario"
 extern const QString kHintBusqueda;           // "Ingrese el texto a buscar..."
 extern const QString kFechaInvalidaBusqueda;  // message of a date column searched with no date
+extern const QString kBusquedaSinResultados;  // message of a search over all pages that found no row
 extern const QString kPaginaMenorA1;
 extern const QString kPaginaMayorA2000;
 constexpr uint32_t kColorCoincidencia = 0xE8E8C0;  // RGB(192, 232, 232)

@@ -29,16 +29,50 @@ QString despuesDe(const QString& s, QChar c) {
 
 QString justifica(const QString& s, int ancho) { return suite::gUtilTextos().JustificaIzquierda(s, ancho); }
 
+const QString kPropiedad = QStringLiteral("CamposSel");
+
 QString donde(const ClaveColumnas& k) {
+    // A row of one view is told by its property; a grid of one view reads the row as it always did.
+    const bool deVista = k.propiedad.trimmed().compare(kPropiedad, Qt::CaseInsensitive) != 0;
     return QStringLiteral(" WHERE FORMULARIO = ") + suite::LiteralTexto(k.formulario) +
            QStringLiteral(" AND USUARIO= ") + suite::LiteralTexto(k.usuario) + QStringLiteral(" and Nombre = ") +
-           suite::LiteralTexto(k.nombre);
+           suite::LiteralTexto(k.nombre) +
+           (deVista ? QStringLiteral(" and PROPIEDAD = ") + suite::LiteralTexto(k.propiedad) : QString());
 }
 
-ClaveColumnas clave(const QString& formulario, const QString& usuario, const QString& anfitrion = QString()) {
+ClaveColumnas clave(const QString& formulario, const QString& usuario, const QString& anfitrion = QString(),
+                    const QString& vista = QString()) {
     const QString nombre =
         QStringLiteral("@QMDBGRID") + (anfitrion.isEmpty() ? QString() : QLatin1Char('|') + anfitrion);
-    return {justifica(formulario, 100), justifica(usuario, 50), justifica(nombre, 50)};
+    const QString propiedad = kPropiedad + (vista.trimmed().isEmpty() ? QString() : QLatin1Char('|') + vista.trimmed());
+    return {justifica(formulario, 100), justifica(usuario, 50), justifica(nombre, 50), justifica(propiedad, 50)};
+}
+
+// The entries of a choice, split at the commas outside parentheses and brackets.
+QStringList entradasEleccion(const QString& camposSel) {
+    QStringList r;
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < camposSel.size(); ++i) {
+        const QChar c = camposSel[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('[')) ++nivel;
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']')) --nivel;
+        else if (c == QLatin1Char(',') && nivel == 0) {
+            r << camposSel.mid(inicio, i - inicio).trimmed();
+            inicio = i + 1;
+        }
+    }
+    r << camposSel.mid(inicio).trimmed();
+    r.removeAll(QString());
+    return r;
+}
+
+// The column an entry shows: its alias ("... as [name]"), its bracketed name, or the bare word.
+QString nombreEntrada(const QString& entrada) {
+    const qsizetype cierre = entrada.lastIndexOf(QLatin1Char(']'));
+    if (cierre < 0) return entrada.trimmed();
+    const qsizetype apertura = entrada.lastIndexOf(QLatin1Char('['), cierre);
+    return entrada.mid(apertura + 1, cierre - apertura - 1).trimmed();
 }
 
 // The saved value of one key; nullopt when there is no row, "" when the read failed.
@@ -165,13 +199,44 @@ QString SinClave(const QString& comando) {
     return s.replace(clave, QStringLiteral("\\1"));
 }
 
-ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion) {
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion,
+                          const QString& vista) {
     return clave(vb::App::EXEName() + SinClave(vb::App::Command()),
-                 usuario.trimmed() + QLatin1Char('|') + maquina.trimmed(), anfitrion);
+                 usuario.trimmed() + QLatin1Char('|') + maquina.trimmed(), anfitrion, vista);
 }
 
-ClaveColumnas ClavePropia(const QString& anfitrion) {
-    return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina(), anfitrion);
+ClaveColumnas ClavePropia(const QString& anfitrion) { return ClavePropiaDeVista(anfitrion, QString()); }
+
+ClaveColumnas ClavePropiaDeVista(const QString& anfitrion, const QString& vista) {
+    return ClavePropia(gGlobales().gUsuarioLogeado, suite::gInfoSistema().NombreMaquina(), anfitrion, vista);
+}
+
+QString EleccionEnVista(const QString& camposSel, const QStringList& columnas, const QString& clave) {
+    QStringList quedan;
+    bool otra = false;
+    for (const QString& e : entradasEleccion(camposSel)) {
+        const QString n = nombreEntrada(e);
+        if (n.compare(sinCorchetes(clave).trimmed(), Qt::CaseInsensitive) == 0) {
+            quedan << e;
+            continue;
+        }
+        if (!columnas.contains(n, Qt::CaseInsensitive)) continue;
+        quedan << e;
+        otra = true;
+    }
+    if (!otra) return QString();
+    // A choice the list has whole stays as it was saved.
+    return quedan.size() == entradasEleccion(camposSel).size() ? camposSel : quedan.join(QStringLiteral(", "));
+}
+
+QString NombresDeEleccion(const QString& camposSel) {
+    QStringList nombres;
+    const QStringList entradas = entradasEleccion(camposSel);
+    for (int i = 0; i < entradas.size(); ++i) {
+        const QString n = nombreEntrada(entradas[i]);
+        nombres << (i + 1 == entradas.size() ? n : QLatin1Char('[') + n + QLatin1Char(']'));
+    }
+    return nombres.join(QStringLiteral(", "));
 }
 
 ClaveColumnas ClaveCompartida() { return clave(vb::App::EXEName() + vb::App::Command(), gDB().gUsuario); }
@@ -206,7 +271,7 @@ QString SentenciaBorrarColumnas(const ClaveColumnas& k) { return QStringLiteral(
 
 QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel) {
     const QString t = justifica(QStringLiteral("@QmDbGrid"), 50);
-    const QString p = justifica(QStringLiteral("CamposSel"), 50);
+    const QString p = k.propiedad.isEmpty() ? justifica(kPropiedad, 50) : k.propiedad;
     return QStringLiteral(
                "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
                "VALUES (") +
@@ -225,12 +290,12 @@ std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumn
     }
 }
 
-std::optional<QString> LeerCampos(const QString& anfitrion) {
-    return LeerCampos(ClavePropia(anfitrion), ClaveCompartida());
+std::optional<QString> LeerCampos(const QString& anfitrion, const QString& vista) {
+    return LeerCampos(ClavePropiaDeVista(anfitrion, vista), ClaveCompartida());
 }
 
-bool GrabaCampos(const QString& camposSel, const QString& anfitrion) {
-    return GrabaCampos(ClavePropia(anfitrion), camposSel);
+bool GrabaCampos(const QString& camposSel, const QString& anfitrion, const QString& vista) {
+    return GrabaCampos(ClavePropiaDeVista(anfitrion, vista), camposSel);
 }
 
 bool GrabaCampos(const ClaveColumnas& k, const QString& camposSel) {

@@ -63,11 +63,15 @@ struct ClaveColumnas {
     QString formulario;  // 100: program name + command line
     QString usuario;     // 50
     QString nombre;      // 50: "@QMDBGRID", then "|" and the host form's grid when known
+    QString propiedad;   // 50: "CamposSel", then "|" and the view (the table its SELECT reads) when known
 };
 // The row of an application user on a workstation for the grid `anfitrion` ("form.control"); the command line's
 // "@Password" value blanked. Without a user: the logged-in user on this workstation.
-ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion = QString());
+// A grid whose host shows several views keeps one choice per view (`vista`): their columns differ.
+ClaveColumnas ClavePropia(const QString& usuario, const QString& maquina, const QString& anfitrion = QString(),
+                          const QString& vista = QString());
 ClaveColumnas ClavePropia(const QString& anfitrion = QString());
+ClaveColumnas ClavePropiaDeVista(const QString& anfitrion, const QString& vista);
 // The row the grid shared among all users of the database login (read only, when no own row exists).
 ClaveColumnas ClaveCompartida();
 // The command line with the value of its "@Password" item (any letter case) blanked.
@@ -84,9 +88,15 @@ QString SentenciaGrabarColumnas(const ClaveColumnas& k, const QString& camposSel
 // The saved choice: the own row, else the shared one; nullopt when the user has neither (the choice in force
 // stays), "" when the table cannot be read (after the data layer reported it: every column shown).
 std::optional<QString> LeerCampos(const ClaveColumnas& propia, const ClaveColumnas& compartida);
-std::optional<QString> LeerCampos(const QString& anfitrion = QString());
+std::optional<QString> LeerCampos(const QString& anfitrion = QString(), const QString& vista = QString());
 // Replaces the own row by one holding `camposSel`, in one transaction; false (the old row kept) on any failure.
 bool GrabaCampos(const ClaveColumnas& propia, const QString& camposSel);
-bool GrabaCampos(const QString& camposSel, const QString& anfitrion = QString());
+bool GrabaCampos(const QString& camposSel, const QString& anfitrion = QString(), const QString& vista = QString());
+
+// A saved choice over the columns the view has (`columnas`, names without brackets): the entries naming a column
+// it lacks are passed over; "" (no choice, every column) when none but the key `clave` is left.
+QString EleccionEnVista(const QString& camposSel, const QStringList& columnas, const QString& clave);
+// The bracketed names of a choice, the key last and bare, as the chooser lists them.
+QString NombresDeEleccion(const QString& camposSel);
 
 }  // namespace grid

@@ -3,9 +3,15 @@
 #include "data/DB_Dll.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
 namespace grid {
+
+void ModeloPaginado::cancelada() const {
+    if (Cancelada && Cancelada())
+        throw vb::Error(kLecturaCancelada, QStringLiteral("Carga cancelada por el usuario"));
+}
 
 Dialecto ModeloPaginado::DialectoConexion() {
     DB_Dll& db = gDB();
@@ -23,7 +29,10 @@ void ModeloPaginado::Abrir(const QString& sentencia, ado::Recordset& rs) {
 }
 
 int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVacios) {
-    const QString sentencia = gFiltroBusqueda.isEmpty() ? sql : SentenciaCuenta(sql, gFiltroBusqueda, listaCampos);
+    // A SELECT read whole is searched as a derived table, by the names it shows (its aliases included).
+    const QString sentencia = gFiltroBusqueda.isEmpty() ? sql
+                              : LecturaSinPaginar(sql)  ? SentenciaBusquedaEntera(sql, gFiltroBusqueda)
+                                                        : SentenciaCuenta(sql, gFiltroBusqueda, listaCampos);
     ado::Recordset rs;
     if (DialectoConexion() == Dialecto::Embebido && vb::InStr(sentencia, QStringLiteral("exec "), vb::vbTextCompare) == 0) {
         // The embedded engine counts without handing every row over. A text it will not take inside a derived
@@ -37,6 +46,7 @@ int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVa
             if (gTotalRegistros > 0) return gTotalRegistros;
         } catch (const vb::Error&) {
             gDB().gCnn.Errors().Clear();
+            cancelada();
         }
     }
     Abrir(sentencia, rs);
@@ -56,7 +66,8 @@ int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVa
 }
 
 QStringList ModeloPaginado::ArmarPaginas() {
-    const int32_t paginas = CantidadPaginas(gTotalRegistros, PageSize);
+    // A SELECT read whole shows every row on its one page.
+    const int32_t paginas = CantidadPaginas(gTotalRegistros, LecturaSinPaginar(sql) ? 0 : PageSize);
     QStringList lista;
     lista.reserve(qMax(paginas, 1));
     for (int32_t p = 1; p <= paginas; ++p) lista.append(QString::number(p));
@@ -72,7 +83,8 @@ QString ModeloPaginado::SentenciaLectura(const QString& listaCampos, const QStri
     e.primaryKey = PrimaryKey;
     e.pageSize = PageSize;
     e.paginaTexto = paginaTexto;
-    e.orderBy = OrderBy;
+    // The key last: rows that tie on the order keep one place, so each falls on exactly one page.
+    e.orderBy = LecturaSinPaginar(sql) ? OrderBy : OrdenConClave(OrderBy, ClavePaginado(PrimaryKey));
     e.find = Find;
     e.filtro = gFiltroBusqueda;
     e.dialecto = DialectoConexion();
@@ -85,7 +97,21 @@ ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, c
     Lectura l;
     const QString sentencia = SentenciaLectura(listaCampos, paginaTexto);
     l.leidaEntera = sentencia == sql;
-    Abrir(sentencia, l.rs);
+    bool leida = false;
+    if (Cancelada && DialectoConexion() == Dialecto::Embebido) {
+        // Read straight from the connection, so a read the operator cancels ends without a message; any other
+        // failure is read again the data layer's way, which reports it.
+        try {
+            DB_Dll& db = gDB();
+            l.rs = db.gCnn.Execute(db.SS_TSinonimos(sentencia));
+            leida = true;
+        } catch (const vb::Error&) {
+            gDB().gCnn.Errors().Clear();
+            cancelada();
+            l.rs = ado::Recordset();
+        }
+    }
+    if (!leida) Abrir(sentencia, l.rs);
     ado::Errors& errores = gDB().gCnn.Errors();
     l.conErrores = errores.Count() > 0;
     if (l.conErrores && errores.Item(0).NativeError == 207) {

@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace grid {
+
+// The error of a count or a page read that the operator cancelled: not reported.
+constexpr int kLecturaCancelada = 32755;
 
 class ModeloPaginado {
 public:
@@ -26,6 +30,9 @@ public:
     int32_t PaginaActual = 1;
     int32_t UltimaPagina = 0;
     QList<ParEquivalencia> gEquivalencias = {{}};
+    // Whether the operator cancelled the load: a statement interrupted for it fails with kLecturaCancelada, and
+    // nothing is read again in its place.
+    std::function<bool()> Cancelada;
 
     // The dialect of the page statement for the shared connection: its provider, and the embedded engine's own.
     static Dialecto DialectoConexion();
@@ -56,6 +63,10 @@ public:
 
     // The data layer's read (forward-only, read-only, Oracle conversion on).
     static void Abrir(const QString& sentencia, ado::Recordset& rs);
+
+private:
+    // Raises kLecturaCancelada when the operator cancelled.
+    void cancelada() const;
 };
 
 }  // namespace grid

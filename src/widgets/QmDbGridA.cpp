@@ -12,6 +12,7 @@
 #include "data/DB_Dll.h"
 #include "data/Formatos.h"
 #include "data/Utilidades.h"
+#include "platform/ado/ProgresoLectura.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/tsql/Clauses.h"
 #include "platform/ui/Form.h"
@@ -20,7 +21,11 @@
 #include "platform/vb/StepRunner.h"
 #include "platform/vb/Strings.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 using vb::vbTextCompare;
 
@@ -52,7 +57,68 @@ private:
     QmDbGridA& g_;
 };
 
+// A count or page read that may take long: while the statement runs, the window keeps painting and the progress
+// bar moves, and "Cancelar carga" is the one control that takes the mouse and the keys (anything else would reach
+// the connection in the middle of the statement); its click interrupts the statement.
+class LecturaLarga : public QObject {
+public:
+    explicit LecturaLarga(QmDbGridA& g) : g_(g) {
+        reloj_.start();
+        qApp->installEventFilter(this);
+        ado::SetProgresoLectura([this] { return paso(); });
+    }
+    ~LecturaLarga() override {
+        ado::SetProgresoLectura({});
+        qApp->removeEventFilter(this);
+        if (mostrado_) pasando([&] { g_.CmdCancel.SetVisible(false); });
+    }
+
+private:
+    bool paso() {
+        // A statement run while the window's messages are handled does not handle them again.
+        if (!dentro_ && reloj_.elapsed() - ultimo_ >= 100) {
+            dentro_ = true;
+            ultimo_ = reloj_.elapsed();
+            pasando([&] {
+                if (!g_.CmdCancel.Visible()) {
+                    g_.CmdCancel.SetVisible(true);
+                    mostrado_ = true;
+                }
+                const int v = int(g_.Pbar.Value());
+                g_.Pbar.SetValue(v >= 95 ? 5 : v + 5);
+            });
+            ui::DoEvents();
+            dentro_ = false;
+        }
+        return g_.gCargaCancelada;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Close: {
+            auto* w = qobject_cast<QWidget*>(o);
+            return !(w && (w == &g_.CmdCancel || g_.CmdCancel.isAncestorOf(w)));
+        }
+        default: return false;
+        }
+    }
+
+    QmDbGridA& g_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0;
+    bool mostrado_ = false;
+    bool dentro_ = false;
+};
+
 QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(container, name) {
+    m_.Cancelada = [this] { return gCargaCancelada; };
     Move(0, 0, 18525, 6600);
     SetKeyPreview(true);
 
@@ -219,6 +285,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
     On(ImgOrdenN, &vb::Events::Click, [this] {
         if (Ocupado()) return;
         ordenSent_ = 0;
+        ordenNuevo_ = false;
         CargarGrid();
     });
     On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
@@ -394,14 +461,41 @@ int16_t QmDbGridA::EligeEntrada(vb::Toolbar& barra, vb::ToolbarButtonMenu& elegi
     return indice;
 }
 
+QString QmDbGridA::FechasBusqueda(bool todos) const {
+    // By name, with or without a column choice: the grid's columns for "Todos", else the combo's entries after it.
+    QString r;
+    const int n = todos ? MsFlexGrid1.Cols() : CboFiltroCampo.ListCount();
+    for (int i = 1; i < n; ++i) {
+        const QString nombre = vb::Trim(todos ? MsFlexGrid1.TextMatrix(0, i) : CboFiltroCampo.List(i));
+        if (columnasFechaVista_.contains(nombre, Qt::CaseInsensitive))
+            r += QLatin1Char('|') + QString::number(i - 1) + QLatin1Char('|');
+    }
+    return r;
+}
+
 void QmDbGridA::BuscarTexto() {
     if (Ocupado()) return;
+    const bool todos = CboFiltroCampo.Text().compare(QStringLiteral("Todos"), Qt::CaseInsensitive) == 0;
+    gColumnasFecha = FechasBusqueda(todos);
+    // A SELECT read whole is searched as a derived table: by the names it shows, not the expressions behind them.
+    const bool entera = grid::LecturaSinPaginar(m_.sql);
+    bool nada = false;
     grid::BuscarTexto({txtBuscar, CboFiltroCampo, MsFlexGrid1}, m_.Find, gColumnasFecha,
-                      [this](const QString& n) { return EquiCampo(n, false); }, m_.gFiltroBusqueda, [this] {
+                      [this, entera](const QString& n) { return entera ? n : EquiCampo(n, false); },
+                      m_.gFiltroBusqueda, [&] {
+                          const bool conBusqueda = !m_.gFiltroBusqueda.isEmpty();
                           m_.gTotalRegistros = 0;
                           gCargaCancelada = false;
                           CargarPaginas();
+                          // A count that found nothing dropped the search: the operator is told, and the list
+                          // and its pages show every row again.
+                          nada = conBusqueda && m_.gFiltroBusqueda.isEmpty();
                       });
+    if (!nada) return;
+    ui::MsgBox(grid::kBusquedaSinResultados, ui::vbInformation, grid::kTituloAvisoUsuario);
+    m_.gTotalRegistros = 0;
+    gCargaCancelada = false;
+    CargarPaginas();
 }
 
 void QmDbGridA::Toolbar1_ButtonClick(vb::ToolbarButton& Button) {
@@ -562,6 +656,12 @@ void QmDbGridA::LoadQmDBGrid() {
         columnas_ = false;
         ocultarOrdenar_ = true;
     }
+    // The sort's terms by the names of the list shown so far, before its alias table goes.
+    const QList<grid::TerminoOrden> ordenPrevio = [&] {
+        QList<grid::TerminoOrden> t = grid::TerminosOrden(m_.OrderBy);
+        for (grid::TerminoOrden& x : t) x.expresion = EquiCampo(x.expresion, true);
+        return t;
+    }();
     CargarEquivalencias();
     SetEnabled(true);
     cmdColumnas.SetVisible(columnas_);
@@ -583,10 +683,23 @@ void QmDbGridA::LoadQmDBGrid() {
     gColOrden = 0;
     gWhere.clear();
     gColumnasFecha.clear();
+    // Each list reads the choice made in it: its columns first, then the saved choice over them.
+    if (cmdColumnas.Visible() || eleccionDelOperador_) {
+        camposSel_.clear();
+        gNombresSel.clear();
+        ordinalSel_.clear();
+    }
+    eleccionDelOperador_ = false;
     CargarCampos();
+    if (cmdColumnas.Visible()) {
+        LeerCampos();
+        if (!camposSel_.isEmpty()) CargarCampos();
+    }
+    OrdenEnVista(ordenPrevio);
     gCargaCancelada = false;
-    if (cmdColumnas.Visible()) LeerCampos();
+    listaNueva_ = true;
     CargarPaginas();
+    listaNueva_ = false;
 }
 
 void QmDbGridA::CargarEquivalencias() { m_.gEquivalencias = grid::CargarEquivalencias(m_.sql); }
@@ -648,11 +761,18 @@ void QmDbGridA::CargarCampos() {
                 CboFiltroCampo.AddItem(QStringLiteral("Todos"));
                 campos_.clear();
             },
-            [&] { grid::ModeloPaginado::Abrir(grid::SentenciaCampos(m_.sql, conEleccion), rs); },
+            // One row tells the names and types, with or without a choice: the whole list may be large.
+            [&] { grid::ModeloPaginado::Abrir(grid::SentenciaCampos(m_.sql, false), rs); },
             [&] {
                 QList<grid::CampoLeido> campos;
                 const ado::Fields f = rs.Fields();
-                for (int i = 0; i < f.Count(); ++i) campos.append({f.Item(i).Name(), f.Item(i).Type()});
+                columnasVista_.clear();
+                columnasFechaVista_.clear();
+                for (int i = 0; i < f.Count(); ++i) {
+                    campos.append({f.Item(i).Name(), f.Item(i).Type()});
+                    columnasVista_ << f.Item(i).Name();
+                    if (f.Item(i).Type() == ado::adDBTimeStamp) columnasFechaVista_ << f.Item(i).Name();
+                }
                 listas = grid::ArmarListasCampos(campos, m_.PrimaryKey, formatDate_, conEleccion);
                 campos_ = listas.campos;
                 gNombresCampos = listas.nombresCampos;
@@ -691,7 +811,16 @@ void QmDbGridA::CargarPaginas() {
                 if (salir || m_.gTotalRegistros != 0) return;
                 ui::DoEvents();
                 const QString lista = m_.ListaCampos(campos_, camposSel_);
-                vacio = m_.Contar(lista, &camposVacios) == 0 && !camposVacios.isEmpty();
+                try {
+                    LecturaLarga larga(*this);
+                    vacio = m_.Contar(lista, &camposVacios) == 0 && !camposVacios.isEmpty();
+                } catch (const vb::Error& e) {
+                    // A count the operator cancelled ends the load quietly; the list stays as it was.
+                    if (e.number != grid::kLecturaCancelada) throw;
+                    salir = true;
+                    m_.gTotalRegistros = 0;
+                    return;
+                }
                 ui::DoEvents();
             },
             [&] {
@@ -806,13 +935,22 @@ void QmDbGridA::Refrescar() {
 }
 
 void QmDbGridA::ArmarOrderBy() {
-    QString e;
-    pasando([&] { gColOrden = MsFlexGrid1.Col(); });
-    pasando([&] {
-        if (ordenSent_ == 1 || ordenSent_ == 2)
-            e = EquiCampo(QStringLiteral("[") + MsFlexGrid1.TextMatrix(0, gColOrden) + QStringLiteral("]"), false);
-    });
-    pasando([&] { m_.OrderBy = grid::ArmarOrderBy(m_.OrderBy, ordenSent_, order_, m_.sql, e); });
+    // The sort is the column the operator named, by its name: a page move, a search, a reload or a new list
+    // read in the order already built, whatever cell is current.
+    const bool nuevo = ordenNuevo_;
+    ordenNuevo_ = false;
+    if (ordenSent_ == 0 || nuevo) {
+        QString e;
+        if (nuevo) e = EquiCampo(QStringLiteral("[") + columnaOrden_ + QStringLiteral("]"), false);
+        pasando([&] { m_.OrderBy = grid::ArmarOrderBy(m_.OrderBy, ordenSent_, order_, m_.sql, e); });
+    }
+    gColOrden = 0;
+    if (ordenSent_ == 1 || ordenSent_ == 2) {
+        const QList<grid::TerminoOrden> t = grid::TerminosOrden(m_.OrderBy);
+        if (!t.isEmpty()) gColOrden = queCol(vb::Trim(QString(EquiCampo(t.last().expresion, true))
+                                                          .remove(QLatin1Char('['))
+                                                          .remove(QLatin1Char(']'))));
+    }
     pasando([&] { StatusBar1.Panels(1).SetText(QStringLiteral(" Orden: ") + m_.OrderBy); });
 }
 
@@ -846,10 +984,19 @@ void QmDbGridA::CargarGrid() {
     if (salida != 0) return;
 
     grid::ModeloPaginado::Lectura l;
+    gCargaCancelada = false;
     try {
+        LecturaLarga larga(*this);
         l = m_.LeerPagina(lista, cboPagSelect.Text());
         Pbar.SetValue(60);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // A read the operator cancelled leaves the grid as it was, without a message.
+        if (e.number == grid::kLecturaCancelada) {
+            gCargaCancelada = false;
+            Pbar.SetValue(0);
+            CmdCancel.SetVisible(false);
+            return;
+        }
         l.conErrores = gDB().gCnn.Errors().Count() > 0;
     }
     // After a read the connection complained about, the first failing step ends the read, and the grid keeps
@@ -883,6 +1030,8 @@ void QmDbGridA::CargarGrid() {
             },
             [&] {
                 AsignarOrdinal();
+                // A new list opens on its first columns, wherever the previous one was scrolled.
+                if (listaNueva_) MsFlexGrid1.horizontalScrollBar()->setValue(0);
                 Pbar.SetValue(100);
             },
             [&] {
@@ -955,7 +1104,7 @@ void QmDbGridA::RefrescarEstado() {
         gRefrescando = false;
     }
     if (CboFiltroCampo.Text().isEmpty() && CboFiltroCampo.ListCount() > 0) CboFiltroCampo.SetListIndex(0);
-    if (gColOrden < MsFlexGrid1.Cols()) {
+    if (gColOrden > 0 && gColOrden < MsFlexGrid1.Cols()) {
         MsFlexGrid1.SetRow(0);
         MsFlexGrid1.SetCol(gColOrden);
         if (ordenSent_ == 1) MsFlexGrid1.SetCellBackColor(vb::RGB(217, 246, 210));
@@ -970,23 +1119,26 @@ void QmDbGridA::AsignarOrdinal() {
     vb::FlexGrid& g = MsFlexGrid1;
     suite::UtilTextos& util = suite::gUtilTextos();
     const QStringList nombres = pCamposTotalizar.split(QLatin1Char(','));
-    const bool totales = !vb::Trim(pCamposTotalizar).isEmpty() || nombres.size() > 1;
+    const bool conTotales = !vb::Trim(pCamposTotalizar).isEmpty() || nombres.size() > 1;
     QList<int> columnas(nombres.size(), 0);
     QList<vb::Currency> sumas(nombres.size(), vb::Currency());
     auto dinero = [&](const QString& texto) {
         return util.JustificaDerecha(vb::CStr(FmtMoneda(texto, int32_t(2), true, 0)), 15);
     };
-    if (totales)
+    if (conTotales)
         pasando([&] {
             for (int c = 1; c < g.Cols(); ++c)
                 for (int n = 0; n < nombres.size(); ++n)
                     if (util.ValorTexto(g.TextMatrix(0, c)).compare(util.ValorTexto(nombres[n]), Qt::CaseInsensitive) == 0)
                         columnas[n] = c;
         });
+    // Only the columns the list shows are totalled: a list without any of them has no total row.
+    const bool totales = conTotales && std::any_of(columnas.cbegin(), columnas.cend(), [](int c) { return c > 0; });
     int r = 1;
     for (; r < g.Rows(); ++r) {
         if (totales)
             for (int n = 0; n < nombres.size(); ++n) {
+                if (columnas[n] == 0) continue;
                 pasando([&] { g.SetTextMatrix(r, columnas[n], dinero(g.TextMatrix(r, columnas[n]))); });
                 pasando([&] { sumas[n] = sumas[n] + util.TextoAMoneda(g.TextMatrix(r, columnas[n])); });
             }
@@ -1007,6 +1159,7 @@ void QmDbGridA::AsignarOrdinal() {
             g.SetRow(g.Rows() - 1);
             for (int n = 0; n < nombres.size(); ++n)
                 pasando([&] {
+                    if (columnas[n] == 0) return;
                     g.SetTextMatrix(g.Rows() - 1, columnas[n], dinero(vb::CStr(vb::Variant(sumas[n]))));
                     g.SetCol(columnas[n]);
                     g.SetCellBackColor(vb::RGB(255, 255, 0));
@@ -1093,8 +1246,7 @@ void QmDbGridA::MsFlexGrid1_Click() {
     // Only a header click sorts: a click on the last data row leaves the same selection behind it.
     if (colMouse > 0 && filaMouse == 0 && g.RowSel() == g.Rows() - 1 && g.RowSel() != 1 && !ocultarOrdenar_ &&
         !Ocupado()) {
-        ordenSent_ = grid::OrdenSiguiente(ordenSent_);
-        CargarGrid();
+        Ordenar(grid::OrdenSiguiente(ordenSent_), colMouse);
     }
     emit MsFlexGridClick();
 }
@@ -1146,14 +1298,43 @@ void QmDbGridA::MsFlexGrid1_KeyPress(int& KeyAscii) {
 
 void QmDbGridA::ImgOrdenAsc_Click() {
     if (Ocupado()) return;
-    ordenSent_ = 1;
-    CargarGrid();
+    Ordenar(1, MsFlexGrid1.Col());
 }
 
 void QmDbGridA::ImgOrdenDesc_Click() {
     if (Ocupado()) return;
-    ordenSent_ = 2;
+    Ordenar(2, MsFlexGrid1.Col());
+}
+
+void QmDbGridA::Ordenar(int16_t sentido, int columna) {
+    QString nombre;
+    pasando([&] {
+        if (columna >= 1 && columna < MsFlexGrid1.Cols()) nombre = vb::Trim(MsFlexGrid1.TextMatrix(0, columna));
+    });
+    // Sorting needs a column: the row numbers' column is none.
+    if (nombre.isEmpty() && (sentido == 1 || sentido == 2)) return;
+    ordenSent_ = sentido;
+    columnaOrden_ = nombre;
+    ordenNuevo_ = sentido == 1 || sentido == 2;
     CargarGrid();
+}
+
+void QmDbGridA::OrdenEnVista(const QList<grid::TerminoOrden>& previos) {
+    ordenNuevo_ = false;
+    if (ordenSent_ != 1 && ordenSent_ != 2) return;
+    QStringList partes;
+    for (const grid::TerminoOrden& t : previos) {
+        QString nombre = t.expresion;
+        nombre.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (!columnasVista_.contains(nombre.trimmed(), Qt::CaseInsensitive)) continue;
+        partes << EquiCampo(QStringLiteral("[") + nombre.trimmed() + QStringLiteral("]"), false) +
+                      (t.desc ? QStringLiteral(" Desc ") : QStringLiteral(" Asc "));
+    }
+    if (partes.isEmpty()) {
+        ordenSent_ = 0;
+        return;
+    }
+    m_.OrderBy = QStringLiteral(" Order by ") + partes.join(QStringLiteral(", "));
 }
 
 // ---- Final total row and print preview.
@@ -1184,12 +1365,23 @@ QString QmDbGridA::Anfitrion() const {
 
 void QmDbGridA::LeerCampos() {
     // No saved row leaves the choice in force; a table that cannot be read (reported already) shows every column.
-    if (const std::optional<QString> leido = grid::LeerCampos(Anfitrion())) camposSel_ = *leido;
+    // The choice is the list's own (the table its SELECT reads), and a column the list lacks is passed over.
+    const std::optional<QString> leido = grid::LeerCampos(Anfitrion(), gTabla);
+    if (!leido) return;
+    camposSel_ = columnasVista_.isEmpty()
+                     ? *leido
+                     : grid::EleccionEnVista(*leido, columnasVista_, grid::ClavePaginado(m_.PrimaryKey));
+    gNombresSel = grid::NombresDeEleccion(camposSel_);
+    eleccionDelOperador_ = !camposSel_.isEmpty();
+    // The chooser lists the chosen columns first, ticked.
+    ordinalSel_.clear();
+    for (int i = 0; i < grid::NombresEleccion(gNombresSel).size(); ++i)
+        ordinalSel_ += QString::number(i) + QLatin1Char('|');
 }
 
 void QmDbGridA::GrabaCampos() {
     // A failed save keeps the previous row and reports nothing more than the data layer did.
-    grid::GrabaCampos(camposSel_, Anfitrion());
+    grid::GrabaCampos(camposSel_, Anfitrion(), gTabla);
 }
 
 void QmDbGridA::cmdColumnas_Click() {
@@ -1279,6 +1471,7 @@ void QmDbGridA::cmdAplicar_Click() {
         grid::ArmarCamposSel(*sondeo, grid::ClavePaginado(m_.PrimaryKey), formatDate_);
     camposSel_ = elegidos.camposSel;
     gNombresSel = elegidos.nombresSel;
+    eleccionDelOperador_ = !camposSel_.isEmpty();
     SetOrdinalSel(gOrdinalSel);
     campos_ = gCamposOrden;
     CargarCampos();

@@ -214,6 +214,13 @@ private:
     void CargarEquivalencias();
     void RefrescarEstado();
     void ArmarOrderBy();
+    // A sort the operator asks for on the column headed `columna` (OrdenSent 1 or 2), read at once.
+    void Ordenar(int16_t sentido, int columna);
+    // After a new SELECT: the sort keeps the terms whose columns the new list has, by name; none left is the
+    // list's natural order.
+    void OrdenEnVista(const QList<grid::TerminoOrden>& previos);
+    // The search's date columns ("|i|" each) for the grid's columns ("Todos"), or for the combo's entries.
+    QString FechasBusqueda(bool todos) const;
     void MostrarPagina();
     void Refrescar();
     // Pages and sort, from the page buttons, the page list, the page-size combo and the header.
@@ -284,5 +291,16 @@ private:
     int ocupado_ = 0;
     QList<uint32_t> coloresFila_;  // the highlighted row's colours before the highlight
     bool paginaPorCodigo_ = false;
+    // The sort: the header named by the operator's last sort request, read at the next page read only; every other
+    // read keeps OrderBy as it stands.
+    QString columnaOrden_;
+    bool ordenNuevo_ = false;
+    // The columns of the SELECT in force (names as it shows them) and those holding dates.
+    QStringList columnasVista_;
+    QStringList columnasFechaVista_;
+    // CamposSel holds the operator's choice for the list shown (not the host's): a new list reads its own.
+    bool eleccionDelOperador_ = false;
+    bool listaNueva_ = false;  // the page read belongs to a list just loaded
     friend class Ocupacion;
+    friend class LecturaLarga;
 };

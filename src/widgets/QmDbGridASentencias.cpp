@@ -241,8 +241,78 @@ QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
     return r;
 }
 
+namespace {
+
+// The terms of an ORDER BY text, split at the commas outside parentheses, brackets and quotes.
+QStringList partesOrden(const QString& orderBy) {
+    QStringList r;
+    const int o = clausula(orderBy, "ORDER BY");
+    if (o == 0) return r;
+    const QString t = orderBy.mid(o + 7);
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            for (++i; i < t.size() && t[i] != cierre; ++i) {
+            }
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (c == QLatin1Char(',') && nivel == 0) {
+            r << t.mid(inicio, i - inicio).trimmed();
+            inicio = i + 1;
+        }
+    }
+    r << t.mid(inicio).trimmed();
+    r.removeAll(QString());
+    return r;
+}
+
+QString sinCorchetes(QString s) { return s.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed(); }
+
+}  // namespace
+
+QList<TerminoOrden> TerminosOrden(const QString& orderBy) {
+    QList<TerminoOrden> r;
+    for (const QString& parte : partesOrden(orderBy)) {
+        QStringList palabras = parte.simplified().split(QLatin1Char(' '));
+        TerminoOrden t;
+        const QString ultima = palabras.last();
+        if (palabras.size() > 1 && (ultima.compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0 ||
+                                    ultima.compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0)) {
+            t.desc = ultima.compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+            palabras.removeLast();
+        }
+        t.expresion = palabras.join(QLatin1Char(' '));
+        r << t;
+    }
+    return r;
+}
+
+QString OrdenConClave(const QString& orderBy, const QString& clave) {
+    if (Trim(orderBy).isEmpty()) return QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" ");
+    const QList<TerminoOrden> terminos = TerminosOrden(orderBy);
+    for (const TerminoOrden& t : terminos)
+        if (sinCorchetes(t.expresion).compare(sinCorchetes(clave), Qt::CaseInsensitive) == 0) return orderBy;
+    QString r = orderBy;
+    while (r.endsWith(QLatin1Char(' '))) r.chop(1);
+    // The key runs the way the last term does: an index on that column (which ends with the key) then serves the
+    // whole order, and a page stops reading once it is full.
+    const bool desc = !terminos.isEmpty() && terminos.last().desc;
+    return r + QStringLiteral(", ") + clave + (desc ? QStringLiteral(" DESC ") : QStringLiteral(" "));
+}
+
+QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro) {
+    if (filtro.trimmed().isEmpty() || palabra(sql, "EXEC") > 0) return sql;
+    return QStringLiteral("SELECT * FROM (") + SinOrdenFinal(sql) + QStringLiteral(") AS Busqueda WHERE ") +
+           CondicionAgrupada(filtro) + QStringLiteral(" ");
+}
+
 QString SentenciaPagina(const EstadoPaginado& e, const QString& campos) {
-    if (LecturaSinPaginar(e.sql)) return e.sql;
+    if (LecturaSinPaginar(e.sql)) return SentenciaBusquedaEntera(e.sql, e.filtro);
     const QString where = ArmarWhere(e.sql, e.filtro);
     return QStringLiteral("SELECT ") + QStringLiteral(" ") + campos + QStringLiteral(" ") +
            ArmarFromPaginado(e, where) + where + QStringLiteral(" ") + OrdenSobrePaginacion(e.orderBy, campos);

@@ -50,6 +50,23 @@ bool LecturaSinPaginar(const QString& sql);
 // the value and not by the text the alias holds. Any other order comes back unchanged.
 QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos);
 
+// The order of a paged read: `orderBy` with the key as its last term, so rows that tie on the sort keep one
+// place and each falls on exactly one page; the key alone when there is no order. Unchanged when the key is a
+// term already.
+QString OrdenConClave(const QString& orderBy, const QString& clave);
+
+// A term of an ORDER BY text: its expression (the direction left out) and whether it is descending.
+struct TerminoOrden {
+    QString expresion;
+    bool desc = false;
+};
+QList<TerminoOrden> TerminosOrden(const QString& orderBy);
+
+// The host's SELECT read whole (it cannot be paged) under a search: its rows as a derived table, the search's
+// condition naming the columns as the SELECT shows them. The SELECT itself without a search, or when it is a
+// stored procedure.
+QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro);
+
 // The statement of one page read: the paged statement, or the host's SELECT for one read unpaged.
 // `campos` is the field list after the alias table was applied.
 QString SentenciaPagina(const EstadoPaginado& e, const QString& campos);

@@ -149,9 +149,39 @@ TEST_F(ColumnasUsuarioTest, EachUserAndEachHostKeepsItsOwnChoiceOverTheOldShared
     EXPECT_EQ(LeerCampos(operadorAqui, compartida), QStringLiteral("[FECHA],ID"));
     EXPECT_EQ(LeerCampos(otroHost, compartida), QStringLiteral("[IMPORTE],ID"));
 
+    // A host showing several lists keeps one choice per list: a list without one of its own reads none.
+    const ClaveColumnas gastos = ClavePropia(QStringLiteral("OPERADOR"), QStringLiteral("PC1"),
+                                             QStringLiteral("FrmMantProvEvent.QmDbGridA1"), QStringLiteral("VT_GASTOS"));
+    EXPECT_EQ(gastos.propiedad.trimmed(), QStringLiteral("CamposSel|VT_GASTOS"));
+    EXPECT_EQ(LeerCampos(gastos, otroHost), QStringLiteral("[IMPORTE],ID"));  // the fallback given, not the list's
+    ASSERT_TRUE(GrabaCampos(gastos, QStringLiteral("[FECHA], ID")));
+    EXPECT_EQ(LeerCampos(gastos, compartida), QStringLiteral("[FECHA],ID"));
+    EXPECT_EQ(LeerCampos(otroHost, compartida), QStringLiteral("[IMPORTE],ID"));
+
     // Nothing ticked is saved as no choice: every column, and the shared row no longer read.
     ASSERT_TRUE(GrabaCampos(operadorAlla, QString()));
     EXPECT_EQ(LeerCampos(operadorAlla, compartida), QString());
+}
+
+TEST(ColumnasUsuario, AChoiceReadInAListPassesOverTheColumnsItLacks) {
+    const QStringList general = {"ID", "PATENTE", "MODELO", "VTO_SEGURO"};
+    struct Caso {
+        const char* guardada;
+        const char* enLista;
+        const char* nombres;
+    } casos[] = {
+        {"[PATENTE],[MODELO],PATENTE", "[PATENTE],[MODELO],PATENTE", "[PATENTE], [MODELO], PATENTE"},
+        // Another list's columns are passed over; a date keeps its conversion.
+        {"[fecha],[MODELO],CONVERT(NVARCHAR,[VTO_SEGURO],103)as[VTO_SEGURO],PATENTE",
+         "[MODELO], CONVERT(NVARCHAR,[VTO_SEGURO],103)as[VTO_SEGURO], PATENTE", "[MODELO], [VTO_SEGURO], PATENTE"},
+        // Nothing of the list left but the key: no choice, every column.
+        {"[fecha],[importe],CODIGO", "", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString enLista = EleccionEnVista(QString::fromUtf8(c.guardada), general, QStringLiteral("PATENTE"));
+        EXPECT_EQ(enLista, QString::fromUtf8(c.enLista)) << c.guardada;
+        EXPECT_EQ(NombresDeEleccion(enLista), QString::fromUtf8(c.nombres)) << c.guardada;
+    }
 }
 
 TEST_F(ColumnasUsuarioTest, AFailedWriteLeavesTheOldChoiceInPlace) {

@@ -117,6 +117,36 @@ TEST(QmDbGridASentencias, UnpagedReads) {
     EXPECT_FALSE(LecturaSinPaginar(kSql));
 }
 
+// Rows that tie on the order keep one place: the key is the last term of every paged order, and a list read
+// whole is searched as a derived table by the names it shows.
+TEST(QmDbGridASentencias, TheKeyEndsEveryPagedOrder) {
+    const struct {
+        const char* orderBy;
+        const char* conClave;
+    } casos[] = {
+        {"", " ORDER BY ID "},
+        {" order by fecha desc ", " order by fecha desc, ID DESC "},
+        {" Order by [B] Desc , [A] Asc ", " Order by [B] Desc , [A] Asc, ID "},
+        {" Order by [ID] Desc ", " Order by [ID] Desc "},
+        {" ORDER BY CONVERT(NVARCHAR,[F],103), id ", " ORDER BY CONVERT(NVARCHAR,[F],103), id "},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(OrdenConClave(QString::fromUtf8(c.orderBy), QStringLiteral("ID")), QString::fromUtf8(c.conClave));
+    const QList<TerminoOrden> t = TerminosOrden(QStringLiteral(" Order by  [B] Desc , CONVERT(NVARCHAR,[F],103) "));
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0].expresion, QStringLiteral("[B]"));
+    EXPECT_TRUE(t[0].desc);
+    EXPECT_EQ(t[1].expresion, QStringLiteral("CONVERT(NVARCHAR,[F],103)"));
+    EXPECT_FALSE(t[1].desc);
+
+    EstadoPaginado e = estado(Dialecto::SqlServer, QStringLiteral("1"));
+    e.sql = QStringLiteral("SELECT (SELECT SUM(I) FROM M WHERE M.C = c.C) AS Total, P FROM U JOIN C c ON 1=1  ");
+    e.filtro = QStringLiteral(" CONVERT(NVARCHAR,[P]) LIKE '%AB%' or CONVERT(NVARCHAR,[Total]) LIKE '%AB%'");
+    EXPECT_EQ(SentenciaPagina(e, kCampos), QStringLiteral("SELECT * FROM (") + e.sql +
+                                               QStringLiteral(") AS Busqueda WHERE (") + e.filtro.trimmed() +
+                                               QStringLiteral(") "));
+}
+
 TEST(QmDbGridASentencias, CountStatementUnderASearch) {
     const QString f = QStringLiteral("A LIKE 'x%'");
     const QString L = QStringLiteral("[A], [ID]");

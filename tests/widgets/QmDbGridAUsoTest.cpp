@@ -148,14 +148,15 @@ TEST_F(QmDbGridAUsoTest, AColumnChoiceAppliedIsSavedAndEveryLaterLoadReadsIt) {
     EXPECT_EQ(encabezados(), QStringList({"IMPORTE", "FECHA", "ID"}));
 
     // The next load of a grid of this program reads the choice back (dates converted, blanks gone), and its
-    // chooser opens with nothing ticked.
+    // chooser opens on the columns shown, ticked first.
     abre();
     carga(true);
     EXPECT_EQ(g().CamposSel(), QStringLiteral("[IMPORTE],CONVERT(NVARCHAR,[FECHA],103)AS[FECHA],ID"));
     EXPECT_EQ(encabezados(), QStringList({"IMPORTE", "FECHA", "ID"}));
     EXPECT_EQ(columna(2).first(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(combo(g().CboFiltroCampo), QStringList({"Todos", "IMPORTE", "FECHA"}));
     driver->click(g().cmdColumnas);
-    EXPECT_EQ(lista(), QStringList({"NOMBRE", "FECHA", "IMPORTE"}));
+    EXPECT_EQ(lista(), QStringList({"+IMPORTE", "+FECHA", "NOMBRE"}));
     driver->click(g().CmdCancelarSel);
 
     // The grid of another host form keeps its own choice: every column there.
@@ -359,8 +360,8 @@ TEST_F(QmDbGridAUsoTest, SearchOnTheShownPageAndOverAllPages) {
         {2, "abc", "1,2,3,12", "Debe Ingresar un Formato de Fecha Válido."},
         {1, "D'Angelo", "2", nullptr},  // the apostrophe is text
         // Were the quote SQL, this would list row 3 alone; as text it finds nothing, and a search that finds
-        // nothing is dropped: every row again.
-        {1, "x' OR ID = 3 OR 'a' = 'b", "1,2,3,12", nullptr},
+        // nothing is dropped, the operator told: every row again.
+        {1, "x' OR ID = 3 OR 'a' = 'b", "1,2,3,12", "No se encontraron registros"},
         {3, "99", "12", nullptr},
     };
     for (const Caso& c : casos) {
@@ -371,7 +372,7 @@ TEST_F(QmDbGridAUsoTest, SearchOnTheShownPageAndOverAllPages) {
         const qsizetype avisos = op.prompts().size();
         driver->key(g().txtBuscar, vb::vbKeyReturn);
         EXPECT_EQ(op.prompts().size(), avisos + (c.mensaje ? 1 : 0));
-        if (c.mensaje) {
+        if (c.mensaje && QString::fromUtf8(c.mensaje).startsWith(QStringLiteral("Debe"))) {
             EXPECT_EQ(g().txtBuscar.Text(), QString::fromUtf8(c.texto));
             driver->key(g().MsFlexGrid1, vb::vbKeyF9);
         }
@@ -518,3 +519,33 @@ TEST_F(QmDbGridAUsoTest, ThePreviewButtonShowsThePageEscapedAndLeavesNoFile) {
 }
 
 }  // namespace
+
+// A count that runs long gives way to "Cancelar carga": the window handles its messages while the statement runs,
+// the button shows, its click interrupts the statement, and the list stays as it was, without a message.
+TEST_F(QmDbGridAUsoTest, CancelarCargaInterruptsALongCount) {
+    carga(false);
+    const QStringList antes = columna(4);
+    ejecuta(QStringLiteral("CREATE TABLE LENTA_BASE (N INT)"));
+    for (int i = 0; i < 100; ++i) ejecuta(QStringLiteral("INSERT INTO LENTA_BASE VALUES (%1)").arg(i));
+    // A hundred million rows to count.
+    ejecuta(QStringLiteral("CREATE VIEW LENTA AS SELECT a.N * 1000000 + b.N * 10000 + c.N * 100 + d.N AS ID "
+                           "FROM LENTA_BASE a, LENTA_BASE b, LENTA_BASE c, LENTA_BASE d"));
+    bool botonVisto = false, pulsado = false;
+    QTimer::singleShot(300, host.get(), [&] {
+        botonVisto = g().CmdCancel.Visible();
+        QTest::mouseClick(FormDriver::mouseTarget(g().CmdCancel), Qt::LeftButton);
+        pulsado = true;
+    });
+    const qsizetype avisos = op.prompts().size();
+    g().Setsql(QStringLiteral("SELECT ID FROM LENTA"));
+    g().LoadQmDBGrid();
+    EXPECT_TRUE(pulsado);
+    EXPECT_TRUE(botonVisto);
+    EXPECT_EQ(op.prompts().size(), avisos);
+    EXPECT_EQ(columna(4), antes);
+    EXPECT_FALSE(g().CmdCancel.Visible());
+    // The next read starts afresh.
+    carga(false);
+    EXPECT_EQ(columna(4), antes);
+    EXPECT_TRUE(op.unexpected().isEmpty());
+}

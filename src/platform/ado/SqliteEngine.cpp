@@ -1,6 +1,7 @@
 #include "platform/ado/SqliteEngine.h"
 
 #include "platform/ado/EmbeddedDatabase.h"
+#include "platform/ado/ProgresoLectura.h"
 #include "platform/tsql/Errors.h"
 #include "platform/tsql/Schema.h"
 #include "platform/vb/Error.h"
@@ -15,9 +16,28 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+namespace ado {
+
+namespace {
+std::function<bool()>& progresoLectura() {
+    static std::function<bool()> paso;
+    return paso;
+}
+}  // namespace
+
+void SetProgresoLectura(std::function<bool()> paso) { progresoLectura() = std::move(paso); }
+
+}  // namespace ado
+
 namespace ado::detail {
 
 namespace {
+
+// The embedded connections' progress handler: nothing to do unless a long read set its function.
+int enProgreso(void*) {
+    const std::function<bool()>& paso = progresoLectura();
+    return paso && paso() ? 1 : 0;
+}
 constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open database requested by the login"
 constexpr int kLockTimeout = 1222;
 constexpr int kFileGone = 5120;   // SQL Server's "unable to open the physical file"
@@ -173,6 +193,8 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     }
     // The busy time-out first: switching to WAL already needs the file's lock.
     sqlite3_busy_handler(e->db_, &SqliteEngine::waitForBusyFile, e.get());
+    // Every few thousand virtual-machine steps: a long read answers its window within a fraction of a second.
+    sqlite3_progress_handler(e->db_, 20000, &enProgreso, nullptr);
     e->setCommandTimeout(commandTimeout);
     e->startCall();
     const int rc = sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
