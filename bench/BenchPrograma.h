@@ -17,10 +17,8 @@ inline QTemporaryDir& carpetaBench() {
     return d;
 }
 
-// Once per process: the application object (forms offscreen), the program folder and gDB open on the demo company.
-inline void conectaPrograma() {
-    static bool hecho = false;
-    if (hecho) return;
+// Once per process: the application object, its forms offscreen.
+inline void creaAplicacion() {
     static int argc = 1;
     static char nombre[] = "bench";
     static char* argv[] = {nombre, nullptr};
@@ -29,12 +27,24 @@ inline void conectaPrograma() {
     // process's static objects (a key event sent by a benchmark makes a keyboard that the object deletes).
     QInputDevice::devices();
     static QApplication app(argc, argv);
-    vb::App::setPath(carpetaBench().path() + QStringLiteral("/programa"));
+}
+
+// gDB opened on the embedded company `base` of the program folder `carpeta` (made there on first use).
+inline void abreEmpresa(const QString& carpeta, const QString& base) {
+    vb::App::setPath(carpeta);
     DB_Dll& db = gDB();
     db.gServidor = ado::embeddedServer();
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    db.gDBName = db.gUsuario = db.gUserPassWord = base;
     db.OpenServerADODB(false, 3, QString(), false, false);
     if (!db.gOpenFlag) std::abort();
+}
+
+// Once per process: the application object, the program folder and gDB open on the demo company.
+inline void conectaPrograma() {
+    static bool hecho = false;
+    if (hecho) return;
+    creaAplicacion();
+    abreEmpresa(carpetaBench().path() + QStringLiteral("/programa"), QStringLiteral("EMPRESA"));
     hecho = true;
 }
 

@@ -137,16 +137,23 @@ void Arranque(benchmark::State& state, bool grande) {
     state.counters["widgets_ms"] = (total - db) / double(state.iterations());
 }
 
-void Vista(benchmark::State& state, bool grande, const QString& vista) {
+// The main window started on the company, or null (the benchmark skipped) when no large company is named.
+FrmPrincipalUnidarios* abreVentana(benchmark::State& state, bool grande) {
     const QString base = empresa(grande);
     if (base.isEmpty()) {
         state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
-        return;
+        return nullptr;
     }
     reinicia();
     vb::App::SetCommand(cadena(base));
     gFrmPrincipalUnidarios->Show();
-    FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
+    return &*gFrmPrincipalUnidarios;
+}
+
+void Vista(benchmark::State& state, bool grande, const QString& vista) {
+    FrmPrincipalUnidarios* ventana = abreVentana(state, grande);
+    if (!ventana) return;
+    FrmPrincipalUnidarios& f = *ventana;
     double db = 0, total = 0, cuenta = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -222,15 +229,9 @@ void busca(QmDbGridA& g, const QString& campo, const QString& texto) {
 }
 
 void Operador(benchmark::State& state) {
-    const QString base = empresa(true);
-    if (base.isEmpty()) {
-        state.SkipWithError("UNIDARIOS_BENCH_EMPRESA is not set");
-        return;
-    }
-    reinicia();
-    vb::App::SetCommand(cadena(base));
-    gFrmPrincipalUnidarios->Show();
-    FrmPrincipalUnidarios& f = *gFrmPrincipalUnidarios;
+    FrmPrincipalUnidarios* ventana = abreVentana(state, true);
+    if (!ventana) return;
+    FrmPrincipalUnidarios& f = *ventana;
     QmDbGridA& g = f.QmDbGridA1;
     OperadorQueCuenta operador(ui::currentOperator());
     ui::setOperator(&operador);

@@ -5,6 +5,7 @@
 //   GRANDE_DB=/tmp/x/GRANDE.db bench_grande --benchmark_filter=Subdiario
 // Each figure's peak memory is the resident peak of the process since the benchmark began (the kernel's peak is
 // reset before each one), so one process may run them all.
+#include "BenchPrograma.h"
 #include "copybooks/frmTA_TITCOPIADORESSentencias.h"
 #include "data/DB_Dll.h"
 #include "data/Globales.h"
@@ -51,20 +52,10 @@ void conecta() {
         std::fprintf(stderr, "GRANDE_DB debe nombrar una copia de la empresa grande\n");
         std::exit(2);
     }
-    static int argc = 1;
-    static char nombre[] = "bench";
-    static char* argv[] = {nombre, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QInputDevice::devices();
-    static QApplication app(argc, argv);
+    creaAplicacion();
     static ui::ScopedOperator alcance(operador());
     const QFileInfo f(base);
-    vb::App::setPath(f.absolutePath());
-    DB_Dll& db = gDB();
-    db.gServidor = ado::embeddedServer();
-    db.gDBName = db.gUsuario = db.gUserPassWord = f.completeBaseName();
-    db.OpenServerADODB(false, 3, QString(), false, false);
-    if (!db.gOpenFlag) std::abort();
+    abreEmpresa(f.absolutePath(), f.completeBaseName());
     gGlobales().gUsuarioLogeado = QStringLiteral("ADMIN");
     hecho = true;
 }
