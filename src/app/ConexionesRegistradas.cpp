@@ -71,9 +71,8 @@ void RegistrarConexion(const QString& Nombre, const QString& BaseDeDatos, const 
     QString linea = campos.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     if (!terminaEnLinea) linea.prepend(QLatin1Char('\r'));
     // The file carries the stored form of login passwords: private to the user, as every file written whole.
-    const QString porque = vb::writeWholeFile(f.fileName(), contenido + vb::cp1252::encode(linea));
-    if (!porque.isEmpty())
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(f.fileName(), porque));
+    vb::writeWholeFile(f.fileName(), contenido + vb::cp1252::encode(linea), vb::err::PermissionDenied,
+                       QStringLiteral("No se puede escribir ") + f.fileName());
 }
 
 bool ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname, const QString& Usuario, const QString& Password,

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/DateTime.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/StepRunner.h"
 #include "widgets/VistaPreviaGrilla.h"
 
@@ -198,8 +199,7 @@ void EscribePagina(const Pagina& p) {
     });
     QString aviso;
     if (!sale && hayFilas && rs.RecordCount() > kFilasPorPagina) {
-        QString tope = QString::number(kFilasPorPagina);   // with the thousands point, as the operator reads it
-        for (qsizetype i = tope.size() - 3; i > 0; i -= 3) tope.insert(i, QLatin1Char('.'));
+        const QString tope = vb::Format(vb::Variant(kFilasPorPagina), QStringLiteral("#,##0"));
         const bool primeras =
             ui::MsgBox(QStringLiteral("La consulta devuelve más de %1 filas y la página muestra como máximo %1.\n\n"
                                       "Sí: generar la página con las primeras %1 filas.\n"

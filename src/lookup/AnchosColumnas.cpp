@@ -64,6 +64,5 @@ void GrabaRegistroAnchos(const QString& ruta, const AnchosColumnas& registro) {
     for (const AnchosColumnas& r : LeeRegistrosAnchos(ruta))
         if (r.tabla.compare(registro.tabla, Qt::CaseInsensitive) != 0) contenido += LineaAnchos(r);
     contenido += LineaAnchos(registro);
-    const QString why = vb::writeWholeFile(ruta, contenido);
-    if (!why.isEmpty()) vb::raise(75, QStringLiteral("Error de acceso a la ruta o el archivo: %1: %2").arg(ruta, why));
+    vb::writeWholeFile(ruta, contenido, 75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta);
 }

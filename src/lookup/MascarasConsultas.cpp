@@ -82,7 +82,5 @@ void GrabaMascarasConsultas() {
         contenido.resize((registro - 1) * kLargoMascaraConsulta);
         contenido += RegistroMascaraConsulta(fila);
     }
-    const QString porque = vb::writeWholeFile(ruta, contenido);
-    if (!porque.isEmpty())
-        vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(ruta, porque));
+    vb::writeWholeFile(ruta, contenido, vb::err::PermissionDenied, QStringLiteral("No se puede escribir ") + ruta);
 }

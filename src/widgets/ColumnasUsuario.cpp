@@ -9,6 +9,7 @@
 #include "platform/suite/UtilTextos.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Error.h"
+#include "widgets/QmDbGridASentencias.h"
 
 #include <QRegularExpression>
 
@@ -48,22 +49,11 @@ ClaveColumnas clave(const QString& formulario, const QString& usuario, const QSt
     return {justifica(formulario, 100), justifica(usuario, 50), justifica(nombre, 50), justifica(propiedad, 50)};
 }
 
-// The entries of a choice, split at the commas outside parentheses and brackets.
+// The entries of a choice, trimmed.
 QStringList entradasEleccion(const QString& camposSel) {
     QStringList r;
-    int nivel = 0;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < camposSel.size(); ++i) {
-        const QChar c = camposSel[i];
-        if (c == QLatin1Char('(') || c == QLatin1Char('[')) ++nivel;
-        else if (c == QLatin1Char(')') || c == QLatin1Char(']')) --nivel;
-        else if (c == QLatin1Char(',') && nivel == 0) {
-            r << camposSel.mid(inicio, i - inicio).trimmed();
-            inicio = i + 1;
-        }
-    }
-    r << camposSel.mid(inicio).trimmed();
-    r.removeAll(QString());
+    for (const QString& parte : PartesDeLista(camposSel))
+        if (!parte.trimmed().isEmpty()) r << parte.trimmed();
     return r;
 }
 

@@ -947,9 +947,7 @@ void QmDbGridA::ArmarOrderBy() {
     gColOrden = 0;
     if (ordenSent_ == 1 || ordenSent_ == 2) {
         const QList<grid::TerminoOrden> t = grid::TerminosOrden(m_.OrderBy);
-        if (!t.isEmpty()) gColOrden = queCol(vb::Trim(QString(EquiCampo(t.last().expresion, true))
-                                                          .remove(QLatin1Char('['))
-                                                          .remove(QLatin1Char(']'))));
+        if (!t.isEmpty()) gColOrden = queCol(grid::SinCorchetes(EquiCampo(t.last().expresion, true)));
     }
     pasando([&] { StatusBar1.Panels(1).SetText(QStringLiteral(" Orden: ") + m_.OrderBy); });
 }
@@ -1324,10 +1322,9 @@ void QmDbGridA::OrdenEnVista(const QList<grid::TerminoOrden>& previos) {
     if (ordenSent_ != 1 && ordenSent_ != 2) return;
     QStringList partes;
     for (const grid::TerminoOrden& t : previos) {
-        QString nombre = t.expresion;
-        nombre.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-        if (!columnasVista_.contains(nombre.trimmed(), Qt::CaseInsensitive)) continue;
-        partes << EquiCampo(QStringLiteral("[") + nombre.trimmed() + QStringLiteral("]"), false) +
+        const QString nombre = grid::SinCorchetes(t.expresion);
+        if (!columnasVista_.contains(nombre, Qt::CaseInsensitive)) continue;
+        partes << EquiCampo(QStringLiteral("[") + nombre + QStringLiteral("]"), false) +
                       (t.desc ? QStringLiteral(" Desc ") : QStringLiteral(" Asc "));
     }
     if (partes.isEmpty()) {

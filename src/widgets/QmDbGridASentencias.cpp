@@ -188,6 +188,31 @@ QString ArmarFromPaginado(const EstadoPaginado& e, const QString& where) {
     return r;
 }
 
+QStringList PartesDeLista(const QString& lista) {
+    QStringList r;
+    int nivel = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QChar c = lista[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            while (++i < lista.size() && lista[i] != cierre) {
+            }
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')')) {
+            --nivel;
+        } else if (c == QLatin1Char(',') && nivel == 0) {
+            r << lista.mid(inicio, i - inicio);
+            inicio = i + 1;
+        }
+    }
+    r << lista.mid(inicio);
+    return r;
+}
+
+QString SinCorchetes(QString nombre) { return nombre.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed(); }
+
 QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
     // Names the field list converts: "CONVERT(NVARCHAR,[name],style) as [name]".
     QStringList convertidas;
@@ -210,10 +235,10 @@ QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
     };
     // Each term that is a converted column alone (with its direction) is qualified; the rest of the text stays.
     QString r = Left(orderBy, o + 7);
-    int nivel = 0;
-    qsizetype inicio = o + 7;
-    auto termina = [&](qsizetype fin) {
-        const QString termino = orderBy.mid(inicio, fin - inicio);
+    const QStringList terminos = PartesDeLista(orderBy.mid(o + 7));
+    for (qsizetype i = 0; i < terminos.size(); ++i) {
+        if (i > 0) r += QLatin1Char(',');
+        const QString& termino = terminos[i];
         const QStringList palabras = termino.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const bool sentido =
             palabras.size() == 2 && (palabras[1].compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0 ||
@@ -224,54 +249,21 @@ QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos) {
         } else {
             r += termino;
         }
-    };
-    for (qsizetype i = inicio; i < orderBy.size(); ++i) {
-        const QChar c = orderBy[i];
-        if (c == QLatin1Char('('))
-            ++nivel;
-        else if (c == QLatin1Char(')'))
-            --nivel;
-        else if (c == QLatin1Char(',') && nivel == 0) {
-            termina(i);
-            r += c;
-            inicio = i + 1;
-        }
     }
-    termina(orderBy.size());
     return r;
 }
 
 namespace {
 
-// The terms of an ORDER BY text, split at the commas outside parentheses, brackets and quotes.
+// The terms of an ORDER BY text, trimmed.
 QStringList partesOrden(const QString& orderBy) {
     QStringList r;
     const int o = clausula(orderBy, "ORDER BY");
     if (o == 0) return r;
-    const QString t = orderBy.mid(o + 7);
-    int nivel = 0;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('[')) {
-            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            for (++i; i < t.size() && t[i] != cierre; ++i) {
-            }
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-        } else if (c == QLatin1Char(')')) {
-            --nivel;
-        } else if (c == QLatin1Char(',') && nivel == 0) {
-            r << t.mid(inicio, i - inicio).trimmed();
-            inicio = i + 1;
-        }
-    }
-    r << t.mid(inicio).trimmed();
-    r.removeAll(QString());
+    for (const QString& parte : PartesDeLista(orderBy.mid(o + 7)))
+        if (!parte.trimmed().isEmpty()) r << parte.trimmed();
     return r;
 }
-
-QString sinCorchetes(QString s) { return s.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed(); }
 
 }  // namespace
 
@@ -296,7 +288,7 @@ QString OrdenConClave(const QString& orderBy, const QString& clave) {
     if (Trim(orderBy).isEmpty()) return QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" ");
     const QList<TerminoOrden> terminos = TerminosOrden(orderBy);
     for (const TerminoOrden& t : terminos)
-        if (sinCorchetes(t.expresion).compare(sinCorchetes(clave), Qt::CaseInsensitive) == 0) return orderBy;
+        if (SinCorchetes(t.expresion).compare(SinCorchetes(clave), Qt::CaseInsensitive) == 0) return orderBy;
     QString r = orderBy;
     while (r.endsWith(QLatin1Char(' '))) r.chop(1);
     // The key runs the way the last term does: an index on that column (which ends with the key) then serves the

@@ -50,6 +50,12 @@ bool LecturaSinPaginar(const QString& sql);
 // the value and not by the text the alias holds. Any other order comes back unchanged.
 QString OrdenSobrePaginacion(const QString& orderBy, const QString& campos);
 
+// The items of a list (a field list, the terms of an ORDER BY), split at the commas that stand outside
+// parentheses, bracketed names and literals; each as written, its blanks kept.
+QStringList PartesDeLista(const QString& lista);
+// A column name without its brackets, trimmed.
+QString SinCorchetes(QString nombre);
+
 // The order of a paged read: `orderBy` with the key as its last term, so rows that tie on the sort keep one
 // place and each falls on exactly one page; the key alone when there is no order. Unchanged when the key is a
 // term already.

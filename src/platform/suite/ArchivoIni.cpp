@@ -112,8 +112,8 @@ void ArchivoIni::GrabaIni(const QString& archivo, const QString& seccion, const 
         }
     }
     // Settings may hold passwords: only the user reads them (as every file written whole).
-    const QString why = vb::writeWholeFile(path, vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
-    if (!why.isEmpty()) vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede escribir %1: %2").arg(path, why));
+    vb::writeWholeFile(path, vb::cp1252::encode(lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")),
+                       vb::err::PermissionDenied, QStringLiteral("No se puede escribir ") + path);
 }
 
 ArchivoIni& gArchivoIni() {

@@ -7,8 +7,9 @@
 
 namespace vb {
 
-// Writes `bytes` as the whole of `path`, readable by its owner only. Empty when done; otherwise why not, in Spanish
-// ("el disco está lleno" when there was no room), and the old file stays as it was.
-QString writeWholeFile(const QString& path, const QByteArray& bytes);
+// Writes `bytes` as the whole of `path`, readable by its owner only. When it cannot, the old file stays as it was
+// and error `number` is raised with `what`, a colon and why, in Spanish ("el disco está lleno" when there was no
+// room).
+void writeWholeFile(const QString& path, const QByteArray& bytes, int number, const QString& what);
 
 }  // namespace vb
