@@ -15,7 +15,9 @@ PKGS=(
   # The browser the HTML report pages are checked in; its setuid sandbox lets it run sandboxed as an ordinary user
   # where user namespaces are not offered (a chroot, some containers).
   chromium-headless-shell chromium-sandbox
-  fonts-dejavu-core fonts-liberation2
+  # The DejaVu faces the report files name, the oblique (italic) ones included: a regular face that Qt slants itself
+  # is laid out otherwise, and the references of the printed copies were made with the real faces.
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [ "${1:-}" = --check-tools ]; then
   PKGS=(debootstrap git ca-certificates)
