@@ -1,7 +1,8 @@
 // Daily work on the large company (scripts/genera-empresa-grande.py: 1,000,000 cash entries of 2026, two lines each):
-// the cash subdiary staged for a day and for a month, the two HTML ledger pages at 20,000 and 100,000 rows written
-// and opened in the program's browser, and the accounts outside 1,200 copy-book titles. GRANDE_DB names a copy of
-// the company that the run may change (vouchers, NCPE entries and titles are added to it once).
+// the cash subdiary staged for a day and for a month (with the time until its progress window shows), the two HTML
+// ledger pages at 20,000 and 100,000 rows, and the sales page with the vouchers' articles, written and opened in
+// the program's browser, and the accounts outside 1,200 copy-book titles. GRANDE_DB names a copy of the company
+// that the run may change (vouchers with their article lines, NCPE entries and titles are added to it once).
 //   GRANDE_DB=/tmp/x/GRANDE.db bench_grande --benchmark_filter=Subdiario
 // Each figure's peak memory is the resident peak of the process since the benchmark began (the kernel's peak is
 // reset before each one), so one process may run them all.
