@@ -9,7 +9,8 @@
 // "Operador" times what the operator does in the list of expenses, one action after another as the mouse and the
 // keys send them: the view chosen, a page move, a header sort, a search of a plate over all pages and a search in
 // every column over all pages, cancelled with "Cancelar carga" after three seconds (the time until the window
-// answers again).
+// answers again). "GastosPorImporte" times the last page of the expenses, their first page sorted by amount and
+// the last page in that order.
 #include "app/CartelDeInicio.h"
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
@@ -291,6 +292,41 @@ void Operador(benchmark::State& state) {
     ui::setOperator(nullptr);
 }
 
+// "Gastos" moved to its last page; then, from its first page, sorted by the amount (a header click) and moved to
+// its last page again.
+void GastosPorImporte(benchmark::State& state) {
+    FrmPrincipalUnidarios* ventana = abreVentana(state, true);
+    if (!ventana) return;
+    FrmPrincipalUnidarios& f = *ventana;
+    QmDbGridA& g = f.QmDbGridA1;
+    double ultima = 0, orden = 0, ultimaOrdenada = 0;
+    for (auto _ : state) {
+        f.cboVista.SetText(QStringLiteral("Gastos"));
+        f.ProcesaFiltros();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        g.cmdUltimo.click();
+        QCoreApplication::processEvents();
+        ultima += ms(t);
+        g.cmdPrimero.click();
+        QCoreApplication::processEvents();
+        t.restart();
+        clickCelda(*g.MsFlexGrid, 0, columna(*g.MsFlexGrid, QStringLiteral("importe")));
+        orden += ms(t);
+        t.restart();
+        g.cmdUltimo.click();
+        QCoreApplication::processEvents();
+        ultimaOrdenada += ms(t);
+        state.SetIterationTime((ultima + orden + ultimaOrdenada) / 1000.0);
+        state.counters["pagina"] = g.UltimaPagina();
+    }
+    const double n = double(state.iterations());
+    state.counters["ultima_ms"] = ultima / n;
+    state.counters["orden_importe_ms"] = orden / n;
+    state.counters["ultima_ordenada_ms"] = ultimaOrdenada / n;
+}
+
 void registra(const char* empresaNombre, bool grande) {
     const QString prefijo = QLatin1String(empresaNombre);
     benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Arranque")).toUtf8().constData(),
@@ -304,11 +340,17 @@ void registra(const char* empresaNombre, bool grande) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    if (grande)
+    if (grande) {
         benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Operador")).toUtf8().constData(), Operador)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark((prefijo + QStringLiteral("/GastosPorImporte")).toUtf8().constData(),
+                                     GastosPorImporte)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
 }
 
 }  // namespace

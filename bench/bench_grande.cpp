@@ -1,7 +1,8 @@
 // Daily work on the large company (scripts/genera-empresa-grande.py: 1,000,000 cash entries of 2026, two lines each):
-// the cash subdiary staged for a day and for a month, the two HTML ledger pages at 20,000 and 100,000 rows written
-// and opened in the program's browser, and the accounts outside 1,200 copy-book titles. GRANDE_DB names a copy of
-// the company that the run may change (vouchers, NCPE entries and titles are added to it once).
+// the cash subdiary staged for a day and for a month (with the time until its progress window shows), the two HTML
+// ledger pages at 20,000 and 100,000 rows, and the sales page with the vouchers' articles, written and opened in
+// the program's browser, and the accounts outside 1,200 copy-book titles. GRANDE_DB names a copy of the company
+// that the run may change (vouchers with their article lines, NCPE entries and titles are added to it once).
 //   GRANDE_DB=/tmp/x/GRANDE.db bench_grande --benchmark_filter=Subdiario
 // Each figure's peak memory is the resident peak of the process since the benchmark began (the kernel's peak is
 // reset before each one), so one process may run them all.
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QInputDevice>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -93,13 +95,36 @@ QString huellaAuxiliar() {
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
+// The time from its making to the first window shown (the progress window), in ms; -1 while none was.
+class PrimeraVentana : public QObject {
+public:
+    PrimeraVentana() {
+        reloj_.start();
+        qApp->installEventFilter(this);
+    }
+    ~PrimeraVentana() override { qApp->removeEventFilter(this); }
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (ms < 0 && e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            ms = double(reloj_.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer reloj_;
+};
+
 void subdiario(benchmark::State& state, const QString& desde, const QString& hasta) {
     conecta();
     Lbc_Asiento asiento;
     reiniciaPico();
     for (auto _ : state) {
         QString d = desde;
+        PrimeraVentana ventana;
         asiento.GeneraAuxiliarSubdiarios(d, hasta, QStringLiteral("CAJ"));
+        state.counters["ventana_ms"] = ventana.ms;
     }
     state.counters["filas"] = entero(QStringLiteral("SELECT COUNT(*) FROM AUX_SUBDIARIOS WHERE USUARIO = 'ADMIN'"));
     state.counters["asientos"] = entero(
@@ -118,7 +143,8 @@ void BM_SubdiarioMes(benchmark::State& state) {
 }
 BENCHMARK(BM_SubdiarioMes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 100,000 sales vouchers (branch 0099, beside the company's own) and 100,000 unreconciled NCPE entries: the first
+// 100,000 sales vouchers (branch 0099, beside the company's own) with an article line each, and 100,000 unreconciled
+// NCPE entries: the first
 // 20,000 of each dated in 2025, the rest in 2026, so a page to the end of 2025 holds 20,000 rows and a page without
 // dates 100,000 (and the company's few vouchers).
 void preparaPaginas() {
@@ -148,6 +174,14 @@ void preparaPaginas() {
         }
         db.gCnn.CommitTrans();
     }
+    if (entero(QStringLiteral("SELECT COUNT(*) FROM V_MV_CPTEINSUMOS WHERE IDCOMPROBANTE LIKE '0099%'")) < 100000) {
+        // One article line for each of those vouchers, beside the company's own lines.
+        db.gCnn.Execute(QStringLiteral(
+            "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, RENGLON, IdArticulo, Descripcion, "
+            "IdUnidad, Cantidad, COSTO, Importe, Total, AlicIVA) SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, 1, "
+            "'ART' + CONVERT(varchar(10), ID % 500), 'Artículo ' + CONVERT(varchar(10), ID % 500), 'UN', 1 + ID % 5, "
+            "10, IMPORTE, IMPORTE, 21 FROM V_MV_CPTE WHERE IDCOMPROBANTE LIKE '0099%'"));
+    }
     if (entero(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'NCPE'")) < 100000) {
         // The debit lines of the first 100,000 cash entries, copied as NCPE entries of a subdiary of their own.
         db.gCnn.Execute(QStringLiteral(
@@ -162,7 +196,7 @@ void preparaPaginas() {
     hecho = true;
 }
 
-void pagina(benchmark::State& state, bool ventas) {
+void pagina(benchmark::State& state, bool ventas, bool articulos = false) {
     preparaPaginas();
     const bool todas = state.range(0) == 100000;
     const QString hasta = todas ? QString() : QStringLiteral("31/12/2025");
@@ -176,7 +210,7 @@ void pagina(benchmark::State& state, bool ventas) {
         if (ventas)
             clsConsCptesVtas().writeHTML(archivo, QStringLiteral("Comprobantes de venta"), QString(), QString(), hasta,
                                          QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                         {}, QString(), false, QString());
+                                         {}, QString(), articulos, QString());
         else
             clsTarq_HTM().writeHTML(archivo, QStringLiteral("NCPE sin conciliar"), QString(), QString(), hasta,
                                     QString(), QString(), QString(), QString(), QString(), QString(), QString(), {});
@@ -198,6 +232,9 @@ void pagina(benchmark::State& state, bool ventas) {
 
 void BM_PaginaVentas(benchmark::State& state) { pagina(state, true); }
 BENCHMARK(BM_PaginaVentas)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The sales page with each voucher's article lines joined (one row per line).
+void BM_PaginaVentasArticulos(benchmark::State& state) { pagina(state, true, true); }
+BENCHMARK(BM_PaginaVentasArticulos)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_PaginaPendientes(benchmark::State& state) { pagina(state, false); }
 BENCHMARK(BM_PaginaPendientes)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -121,6 +121,9 @@ CREATE TABLE dbo.V_MV_CPTE (
     CONSTRAINT UQ_V_MV_CPTE UNIQUE (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 )
 GO
+-- The sales report of a period.
+CREATE INDEX IX_V_MV_CPTE_FECHA ON dbo.V_MV_CPTE (FECHA)
+GO
 -- Purchase vouchers: the headers whose type belongs to the purchases system.
 CREATE VIEW dbo.C_MV_CPTE AS
     SELECT v.* FROM V_MV_CPTE v

@@ -17,6 +17,9 @@ CREATE TABLE dbo.V_MV_CPTETAREAS (
     descripcionadicional varchar(max) NULL
 )
 GO
+-- A voucher's rows, read by the voucher.
+CREATE INDEX IX_V_MV_CPTETAREAS_CPTE ON dbo.V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
+GO
 -- Diary entries: the work done on a task, in minutes.
 CREATE TABLE dbo.V_MV_DIARIOS (
     ID int IDENTITY(1,1) NOT NULL CONSTRAINT PK_V_MV_DIARIOS PRIMARY KEY,
@@ -28,6 +31,9 @@ CREATE TABLE dbo.V_MV_DIARIOS (
     Observaciones varchar(max) NULL,
     Minutos decimal(18,2) NULL
 )
+GO
+-- A voucher's rows, read by the voucher.
+CREATE INDEX IX_V_MV_DIARIOS_CPTE ON dbo.V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 GO
 -- Input, material and product lines of a voucher. Nro_Lote lists batches separated by "|", Nro_Serie the quantity
 -- of each batch in the same order.
@@ -61,6 +67,9 @@ CREATE TABLE dbo.V_MV_CPTEINSUMOS (
     Cantidadpreparada decimal(18,4) NULL,
     CANTIDADAFACTURAR decimal(18,4) NULL
 )
+GO
+-- A voucher's lines, read by the voucher (its printout, the sales report's articles joined to each header).
+CREATE INDEX IX_V_MV_CPTEINSUMOS_CPTE ON dbo.V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
 GO
 -- Input lines of orders (NP) not yet delivered.
 CREATE TABLE dbo.VT_V_MV_Insumos_NPPendiente (

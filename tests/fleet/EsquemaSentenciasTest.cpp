@@ -2,12 +2,15 @@
 // the demo database and rolled back. A condition goes in the statement its caller builds around it.
 #include "EsquemaDemo.h"
 #include "FormTest.h"
+#include "PlanesGrandes.h"
 
 #include "data/SentenciasBusqueda.h"
 #include "fleet/FrmPrincipalUnidariosSentencias.h"
 #include "fleet/IdUnidarios.h"
 #include "fleet/frmConfigCuentasSentencias.h"
 #include "fleet/frmMA_UnidrSentencias.h"
+#include "widgets/BusquedaGrilla.h"
+#include "widgets/ModeloPaginado.h"
 
 #include <QDate>
 
@@ -73,4 +76,47 @@ TEST_F(EsquemaSentenciasFlota, IdUnidarios) {
         {"lee el último ID", crea + SentenciaLeeUltimoIdUnidario()},
         {"guarda el último ID", crea + SentenciaGuardaUltimoIdUnidario(9)},
     });
+}
+
+namespace {
+
+// What the grid sends for a list of the main window: its count, then its first, second and last page in the list's
+// own order and sorted by a column both ways.
+QList<SentenciaPlan> lecturasDeLista(const QString& vista, const QString& sql, const QString& clave,
+                                     const QString& columna) {
+    grid::ModeloPaginado m;
+    m.sql = sql + QStringLiteral(" ");   // the grid keeps its statement with a blank after it
+    m.PrimaryKey = clave;
+    m.PageSize = 2000;
+    QList<SentenciaPlan> lecturas = {{vista + " cuenta", grid::SentenciaCuentaEmbebida(m.sql)}};
+    for (const int sentido : {0, 1, 2}) {
+        m.OrderBy = sentido == 0 ? QString() : grid::ArmarOrderBy(QString(), int16_t(sentido), 1, m.sql, columna);
+        for (const char* pagina : {"1", "2", "10"})
+            lecturas.append({vista + " página " + pagina + m.OrderBy, m.SentenciaLectura(QStringLiteral("*"), pagina)});
+    }
+    return lecturas;
+}
+
+}  // namespace
+
+// On a fleet of thousands of vehicles and tens of thousands of expense lines, every list of the main window and
+// each of its pages joins the vehicles, their cost centres and the journal through indexes.
+TEST_F(EsquemaSentenciasFlota, TheMainWindowsListsOfALargeCompanyAreServedByIndexes) {
+    using namespace flota;
+    GeneraEmpresaGrande();
+    const std::optional<QDate> desde = QDate(2026, 3, 1), hasta = QDate(2026, 3, 31), sinFecha;
+    const std::optional<QString> patente = QStringLiteral("G00042"), todas;
+    QList<SentenciaPlan> sentencias;
+    sentencias << lecturasDeLista("General", SentenciaGeneral(), "PATENTE", "PATENTE")
+               << lecturasDeLista("Gastos", SentenciaGastos(sinFecha, sinFecha, todas), "CODIGO", "importe")
+               << lecturasDeLista("Gastos de un mes", SentenciaGastos(desde, hasta, todas), "CODIGO", "importe")
+               << lecturasDeLista("Gastos de un unidario", SentenciaGastos(sinFecha, sinFecha, patente), "CODIGO",
+                                  "importe")
+               << lecturasDeLista("Resumen Gastos", SentenciaResumenGastos(sinFecha, sinFecha, todas), "PATENTE",
+                                  "Total")
+               << lecturasDeLista("Resumen Gastos de un mes", SentenciaResumenGastos(desde, hasta, todas), "PATENTE",
+                                  "Total")
+               << lecturasDeLista("Vencimiento", SentenciaVencimiento(todas), "PATENTE", "VTO_SEGURO")
+               << SentenciaPlan{"combo de unidarios", SentenciaComboUnidarios()};
+    EsperaPlanesConIndices(sentencias);
 }

@@ -2,6 +2,7 @@
 // run on the demo database and rolled back.
 #include "EsquemaDemo.h"
 #include "FormTest.h"
+#include "PlanesGrandes.h"
 
 #include "htmlreports/InformesHTMLSentencias.h"
 
@@ -37,5 +38,26 @@ TEST_F(EsquemaSentenciasInformes, InformesHTMLSentencias) {
         {"ventas con detalle", SentenciaCptesVtas(FiltroCptesVtas(v), true)},
         {"NCPE sin filtro", SentenciaTarq(FiltroTarq({}))},
         {"NCPE con cada filtro", SentenciaTarq(FiltroTarq(t))},
+    });
+}
+
+// On a company of thousands of vouchers, the sales report joins each voucher to its article lines through an index,
+// and a period's report reads only that period's vouchers.
+TEST_F(EsquemaSentenciasInformes, ReportsOfALargeCompanyAreServedByIndexes) {
+    using namespace informe;
+    GeneraEmpresaGrande();
+    ArgumentosCptesVtas mes;
+    mes.Fecha_Desde = QStringLiteral("01/03/2026");
+    mes.Fecha_Hasta = QStringLiteral("31/03/2026");
+    ArgumentosTarq pendientesDelMes;
+    pendientesDelMes.Fecha_Desde = mes.Fecha_Desde;
+    pendientesDelMes.Fecha_Hasta = mes.Fecha_Hasta;
+    EsperaPlanesConIndices({
+        {"ventas con artículos", SentenciaCptesVtas(FiltroCptesVtas({}), true, 10001)},
+        {"ventas de un mes con artículos", SentenciaCptesVtas(FiltroCptesVtas(mes), true, 10001), true},
+        {"ventas de un mes", SentenciaCptesVtas(FiltroCptesVtas(mes), false, 10001), true},
+        {"ventas", SentenciaCptesVtas(FiltroCptesVtas({}), false, 10001)},
+        {"NCPE sin conciliar", SentenciaTarq(FiltroTarq({}), 10001)},
+        {"NCPE sin conciliar de un mes", SentenciaTarq(FiltroTarq(pendientesDelMes), 10001), true},
     });
 }

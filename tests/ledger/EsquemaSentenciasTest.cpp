@@ -2,9 +2,11 @@
 // the demo database and rolled back.
 #include "EsquemaDemo.h"
 #include "FormTest.h"
+#include "PlanesGrandes.h"
 
 #include "ledger/Lbc_AsientoSentencias.h"
 #include "platform/suite/LiteralesSQL.h"
+#include "platform/suite/UtilTextos.h"
 
 #include <QDateTime>
 
@@ -59,4 +61,26 @@ TEST_F(EsquemaSentenciasContables, InsertaAuxiliarSubdiarios) {
                                  "'CAJA'", "100",        "'411001'", "'VENTAS'", "100"};
     for (const QString& v : valores) sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
     EsperaQueCorranEnDemo({{"fila del auxiliar de subdiarios", sql}});
+}
+
+// On a journal of tens of thousands of lines, the subdiary's staging of a day reads that day's entries and their
+// lines, and a voucher or an entry number is looked up, through indexes.
+TEST_F(EsquemaSentenciasContables, TheJournalOfALargeCompanyIsSearchedThroughIndexes) {
+    using namespace lbc;
+    GeneraEmpresaGrande();
+    const QString dia = suite::gUtilTextos().FechaSQL(QStringLiteral("10/03/2026"));
+    const QString proveedor = QStringLiteral("211001");
+    EsperaPlanesConIndices({
+        {"asientos del subdiario de un día", SqlAsientosSubdiario("CAJ", dia, dia), true},
+        {"líneas de los asientos del día", SqlLineasSubdiarioMes("CAJ", "2026", "3", 103727, 103781), true},
+        {"último número de asiento", SqlUltimoNumeroAsiento("3", "2026", "CAJ"), true},
+        {"último número del registro general", SqlUltimoNumeroAsiento("3", "2026", ""), true},
+        {"comprobante en el diario, con fecha",
+         SqlComprobanteEnDiario(1, "CAJ", " CJA", "0001", "00103730", "X", "20260310", "111001"), true},
+        {"comprobante en el diario", SqlComprobanteEnDiario(3, "", " CJA", "0001", "00103730", "X", "", ""), true},
+        {"existe en el diario, del proveedor", SqlExisteEnMVAsientos("CJA", "0001", "00103730", "X", &proveedor),
+         true},
+        {"existe el asiento", SqlExisteEnMVAsientos2("CJA", "0001", "00103730", "X", "103730", "3", "2026", nullptr),
+         true},
+    });
 }

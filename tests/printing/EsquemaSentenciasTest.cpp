@@ -2,6 +2,7 @@
 // stager passes, run on the demo database and rolled back. A fragment goes in the statement its caller puts it in.
 #include "EsquemaDemo.h"
 #include "FormTest.h"
+#include "PlanesGrandes.h"
 
 #include "data/SentenciasBusqueda.h"
 #include "platform/suite/LiteralesSQL.h"
@@ -121,5 +122,25 @@ TEST_F(EsquemaSentenciasImpresion, SentenciasDetalle) {
         {"renglón del despacho", SentenciaRenglonDespacho(k, "L1")},
         {"configuración de tickets", SentenciaConfigTickets()},
         {"artículos del ticket", SentenciaArticulosTicket("NP", "000100000009X", FiltroTicket("5,12|1"))},
+    });
+}
+
+// On a company of thousands of vouchers with their lines and many workstations' staged rows, printing a voucher
+// reads its own rows through indexes.
+TEST_F(EsquemaSentenciasImpresion, AVouchersRowsInALargeCompanyAreReadThroughIndexes) {
+    GeneraEmpresaGrande();
+    const QString where = WhereComprobante("FC", "0099", "00000042", "A", 0);
+    const auto rango = [](const QString& hasta) {
+        return FiltroComprobantes("FC", "0099", "00000040", "A", "0", "0099", hasta, "A", "0", {}, {}, false);
+    };
+    EsperaPlanesConIndices({
+        {"comprobantes de un rango", SentenciaComprobantes(rango("00000050")), true},
+        {"comprobante solo", SentenciaComprobantes(rango("")), true},
+        {"tareas", SentenciaTareas(where, ""), true},
+        {"una tarea", SentenciaTareas(where, "T2"), true},
+        {"una tarea de los diarios", SentenciaDiarios(where, "T2"), true},
+        {"insumos", SentenciaInsumos(where), true},
+        {"insumos de la nota de pedido", SentenciaInsumosNP("009900000042A"), true},
+        {"borra la estación", SentenciaBorraEstacion("PUESTO42|ADMIN"), true},
     });
 }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -74,6 +76,31 @@ QStringList scriptBatches(const QString& script) {
     for (const QString& b : script.split(go))
         if (!b.trimmed().isEmpty()) batches << b;
     return batches;
+}
+
+QList<SchemaIndex> schemaIndexes(const QString& name) {
+    // Comment lines first; then the statement, its names bare, bracketed, or after the dbo schema, and its terms
+    // (one level of parentheses within them).
+    static const QRegularExpression index(
+        QStringLiteral("^(?:\\s*--[^\\n]*\\n)*\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:(?:NON)?CLUSTERED\\s+)?INDEX\\s+\\[?(\\w+)\\]?"
+                       "\\s+ON\\s+(?:\\[?dbo\\]?\\.)?\\[?(\\w+)\\]?\\s*\\((?:[^()]|\\([^()]*\\))*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Half a megabyte of scripts, read once per process for each set of them rather than at every open.
+    static QMutex guard;
+    static QHash<QString, QList<SchemaIndex>> read;
+    const QStringList scripts = schemaScripts(name);
+    const QString key = scripts.join(u'\n');
+    const QMutexLocker lock(&guard);
+    const auto it = read.constFind(key);
+    if (it != read.constEnd()) return *it;
+    QList<SchemaIndex> found;
+    for (const QString& script : scripts)
+        for (const QString& batch : scriptBatches(readText(script))) {
+            const QRegularExpressionMatch m = index.match(batch);
+            if (m.hasMatch()) found.append({m.captured(1), m.captured(2), batch});
+        }
+    read.insert(key, found);
+    return found;
 }
 
 namespace {

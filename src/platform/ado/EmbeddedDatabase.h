@@ -25,4 +25,11 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
 // A script's batches: the text split at lines holding only GO.
 QStringList scriptBatches(const QString& script);
 
+// An index the schema scripts make: its name, its table and the batch that makes it.
+struct SchemaIndex {
+    QString name, table, batch;
+};
+// The indexes made by batches of their own (CREATE INDEX alone) in the scripts of that database, in script order.
+QList<SchemaIndex> schemaIndexes(const QString& name);
+
 }  // namespace ado::embedded

@@ -215,6 +215,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     e->session_ = std::make_unique<tsql::Session>(e->db_);
     if (!login.isEmpty()) e->session_->setLoginName(login);
     e->bringViewTriggersUpToDate();
+    e->bringIndexesUpToDate();
     return e;
 }
 
@@ -281,6 +282,57 @@ void SqliteEngine::bringViewTriggersUpToDate() {
     } catch (const vb::Error&) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+bool inSchema(sqlite3* db, const char* type, const QString& name) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM main.sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_STATIC);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+}  // namespace
+
+void SqliteEngine::bringIndexesUpToDate() {
+    // A file made before the schema scripts gained an index (by an earlier version) would read its large tables
+    // without it: the index is made as the scripts make it, at the first open that misses it. Another workstation
+    // writing leaves it to a later open.
+    const QList<embedded::SchemaIndex> wanted = embedded::schemaIndexes(name_);
+    const auto missing = [&] {
+        QList<embedded::SchemaIndex> out;
+        for (const embedded::SchemaIndex& i : wanted)
+            if (inSchema(db_, "table", i.table) && !inSchema(db_, "index", i.name)) out << i;
+        return out;
+    };
+    if (missing().isEmpty()) return;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    bool made = true;
+    QStringList tables;
+    for (const embedded::SchemaIndex& i : missing()) {   // as found under the lock
+        try {
+            made = session_->execute(i.batch).errors.isEmpty();
+        } catch (const vb::Error&) {
+            made = false;
+        }
+        if (!made) break;
+        if (!tables.contains(i.table, Qt::CaseInsensitive)) tables << i.table;
+    }
+    // The planner's statistics of the tables given new indexes, from a sample as the close's gathering takes them:
+    // without them a new index would be weighed against its table's measured ones by guesses.
+    sqlite3_exec(db_, "PRAGMA analysis_limit = 1000", nullptr, nullptr, nullptr);
+    for (const QString& t : std::as_const(tables))
+        if (made) made = sqlite3_exec(db_, QStringLiteral("ANALYZE main.\"%1\"").arg(t).toUtf8().constData(), nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
+    sqlite3_exec(db_, made ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

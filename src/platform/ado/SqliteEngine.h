@@ -50,6 +50,7 @@ private:
     void tellMovedFile(Outcome& out);
     void leaveMovedFile();
     void bringViewTriggersUpToDate();
+    void bringIndexesUpToDate();
     // What writes ask of a table's schema (view or table, key, identity), read once per schema.
     struct TableFacts;
     struct SchemaFacts;

@@ -956,3 +956,38 @@ TEST_F(ShippedSchemaTest, TheShippedScriptsBuildTheCompanyDatabase) {
     EXPECT_EQ(vb::CStr(cn.Execute("SELECT RUBRO FROM MA_CUENTAS WHERE CODIGO = '999'").Fields(0).Value()), "R2");
 }
 
+
+// A company file made before the scripts gained an index gets it at its next open, as the scripts make it (the
+// table's key last) and with its table's statistics; while another workstation writes, the open goes on without it.
+TEST_F(ShippedSchemaTest, AnIndexTheScriptsGainedIsMadeAtTheNextOpenOfAnOlderFile) {
+    qputenv("UNIDARIOS_RESOURCES", ADO_RESOURCES);
+    const QString file = programFolder() + "/EMPRESA.db";
+    const auto columns = [&](const char* index) {
+        return straightText(file, QByteArray("SELECT group_concat(name, ',') FROM pragma_index_info('") + index + "')");
+    };
+    Connection cn;
+    cn.Open(embedded("EMPRESA"));
+    cn.Close();
+    ASSERT_EQ(columns("IX_MV_ASIENTOS_FECHA"), "FECHA,ID");
+    ASSERT_EQ(straight(file, "DROP INDEX IX_MV_ASIENTOS_FECHA"), "");
+    ASSERT_EQ(straight(file, "DROP INDEX IX_V_MV_CPTEINSUMOS_CPTE"), "");
+
+    {
+        OtroPuesto holder(file);
+        ASSERT_TRUE(holder.bloquea());
+        cn.setCommandTimeout(1);
+        cn.Open(embedded("EMPRESA"));
+        EXPECT_EQ(cn.Errors().Count(), 0);
+        EXPECT_GT(vb::CLng(cn.Execute("SELECT COUNT(*) FROM MV_ASIENTOS WHERE FECHA >= '20260101'").Fields(0).Value()), 0);
+        cn.Close();
+        EXPECT_EQ(columns("IX_MV_ASIENTOS_FECHA"), "");
+        EXPECT_TRUE(holder.suelta());
+    }
+
+    cn.Open(embedded("EMPRESA"));
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    EXPECT_EQ(columns("IX_MV_ASIENTOS_FECHA"), "FECHA,ID");
+    EXPECT_EQ(columns("IX_V_MV_CPTEINSUMOS_CPTE"), "TC,IDCOMPROBANTE,IDCOMPLEMENTO,ID");
+    EXPECT_EQ(straightText(file, "SELECT COUNT(*) FROM sqlite_stat1 WHERE idx = 'IX_MV_ASIENTOS_FECHA'"), "1");
+    EXPECT_EQ(quickCheck(file), "ok");
+}
