@@ -197,17 +197,45 @@ bool showsNumber(const Element& e) {
     return false;
 }
 
-// A wrapped text breaks between words; one word wider than the box (a transfer reference, a long code) is broken
-// at the box's edge instead of being cut.
-int textFlags(const Element& e, const QFontMetricsF& fm, double width, const QString& text) {
+// A wrapped text breaks between words.
+int textFlags(const Element& e) {
     if (!e.wrap) return int(e.align) | int(Qt::AlignVCenter | Qt::TextSingleLine);
-    int flags = int(e.align) | int(Qt::AlignTop | Qt::TextWordWrap);
-    // The first word keeps the blanks before it: a line cannot be broken there.
-    static const QRegularExpression words(QStringLiteral("^\\s*\\S+|\\S+"));
-    if (!showsNumber(e) && fm.horizontalAdvance(text) > width)
-        for (auto it = words.globalMatch(text); it.hasNext();)
-            if (fm.horizontalAdvance(it.next().captured()) > width) return flags | int(Qt::TextWrapAnywhere);
-    return flags;
+    return int(e.align) | int(Qt::AlignTop | Qt::TextWordWrap);
+}
+
+// The text of a wrapped element as it is laid out: a word wider than the box (a transfer reference, a long code) is
+// broken at the box's edge, each piece ending its line; the other words keep whole and wrap between words. Breaking
+// the whole text anywhere would split ordinary words as well. An amount is never broken.
+QString brokenWords(const Element& e, const QFontMetricsF& fm, double width, const QString& text) {
+    if (!e.wrap || showsNumber(e) || fm.horizontalAdvance(text) <= width) return text;
+    static const QRegularExpression words(QStringLiteral("\\S+"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = words.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // The blanks that open the text cannot end a line: the first word's first piece shares it with them.
+        const QString before = text.mid(done, m.capturedStart() - done);
+        const double lead = done == 0 && before.trimmed().isEmpty() ? fm.horizontalAdvance(before) : 0;
+        const QString word = m.captured();
+        if (lead + fm.horizontalAdvance(word) <= width) continue;
+        out += before;
+        QString piece;
+        double room = width - lead;
+        for (qsizetype i = 0; i < word.size();) {
+            const qsizetype n = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString c = word.mid(i, n);
+            if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > room) {
+                out += piece + u'\n';
+                piece.clear();
+                room = width;
+            }
+            piece += c;
+            i += n;
+        }
+        out += piece;
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
 }
 
 // ---- clipped texts
@@ -239,8 +267,8 @@ QString sourceOf(const Element& e) {
 bool cut(const QFontMetricsF& fm, const Element& e, const QRectF& rect, QString text) {
     while (text.endsWith(u' ')) text.chop(1);
     if (text.isEmpty()) return false;
-    const QRectF need =
-        fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e, fm, rect.width(), text), text);
+    text = brokenWords(e, fm, rect.width(), text);
+    const QRectF need = fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e), text);
     return need.width() > rect.width() + 0.01 || need.height() > rect.height() + 0.01;
 }
 
@@ -438,7 +466,9 @@ struct ReportRenderer::Impl {
                       const QString& text) const {
         const Units u(device);
         const QFontMetricsF& fm = fontFor(device, r, e).metrics;
-        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e, fm, e.w * u.kx, text), text).height() / u.ky;
+        const double width = e.w * u.kx;
+        return fm.boundingRect(QRectF(0, 0, width, 1e9), textFlags(e), brokenWords(e, fm, width, text)).height() /
+               u.ky;
     }
 
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
@@ -624,13 +654,17 @@ struct ReportRenderer::Impl {
         }
     }
 
-    // An element with a condition shows only on the rows that meet it; with no row, never.
+    // An element with conditions shows only on the rows that meet them all; with no row, never.
     static bool shown(const PreparedReport& r, const Element& e, int row) {
-        if (!e.conditional) return true;
+        if (e.conditions.isEmpty()) return true;
         if (row < 0) return false;
-        const vb::Variant v = r.data.value(row, e.when);
-        if (e.whenDiffers) return !v.isNull() && !v.isEmpty() && groupKey(v) != groupKey(vb::Variant(e.whenValue));
-        return groupKey(v) == groupKey(vb::Variant(e.whenValue));
+        for (const Condition& c : e.conditions) {
+            const vb::Variant v = r.data.value(row, c.field);
+            const bool meets = c.differs ? !v.isNull() && !v.isEmpty() && groupKey(v) != groupKey(vb::Variant(c.value))
+                                         : groupKey(v) == groupKey(vb::Variant(c.value));
+            if (!meets) return false;
+        }
+        return true;
     }
 
     void drawElement(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Element& e, const Ctx& c,
@@ -659,7 +693,7 @@ struct ReportRenderer::Impl {
                     if (l)
                         drawLine(p, *l, rect, e.align);
                     else
-                        p.drawText(rect, textFlags(e, f.metrics, rect.width(), text), text);
+                        p.drawText(rect, textFlags(e), brokenWords(e, f.metrics, rect.width(), text));
                 }
                 if (e.border) {
                     p.setPen(pen);
