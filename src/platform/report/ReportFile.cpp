@@ -297,6 +297,8 @@ private:
                 s.newPageBefore = true;
             else if (o == u"newpageafter")
                 s.newPageAfter = true;
+            else if (o == u"alone")
+                s.alone = true;
             else
                 fatal(QStringLiteral("opción de sección desconocida «%1»").arg(t[i].text));
         }

@@ -68,6 +68,7 @@ struct Section {
     double height = 0;  // millimetres
     bool newPageBefore = false;
     bool newPageAfter = false;
+    bool alone = false;  // drawn only when the report prints by itself, not as a subreport
     QList<Element> elements;
 };
 

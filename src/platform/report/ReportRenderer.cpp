@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -405,13 +406,15 @@ struct ReportRenderer::Impl {
 
     // ---- the sequence of sections, without page headers and footers
 
-    QList<Band> sequence(const PreparedReport& r) const {
+    // A subreport leaves out the sections its file keeps for a print of its own.
+    QList<Band> sequence(const PreparedReport& r, bool subreport = false) const {
         const ReportDefinition& def = r.def;
         const int n = int(r.data.rows.size());
         const int groups = int(def.groups.size());
         QList<Band> out;
         auto add = [&](Section::Kind kind, int level, const Ctx& c) {
-            if (const Section* s = def.section(kind, level)) out.append(Band{s, c, 0, 0});
+            const Section* s = def.section(kind, level);
+            if (s && !(subreport && s->alone)) out.append(Band{s, c, 0, 0});
         };
         Ctx all;
         all.first = n > 0 ? 0 : -1;
@@ -559,7 +562,7 @@ struct ReportRenderer::Impl {
 
     double flowHeight(const QPaintDevice& device, const PreparedReport& r) const {
         double h = 0;
-        for (const Band& b : sequence(r)) h += measure(device, r, b);
+        for (const Band& b : sequence(r, true)) h += measure(device, r, b);
         return h;
     }
 
@@ -594,22 +597,40 @@ struct ReportRenderer::Impl {
             Page& page = out.pages.back();
             const bool wantBreak =
                 breakNext || (b.section->newPageBefore && bodyOnPage) || (cursor + b.h > available + 1e-6);
+            auto lay = [&](Band band) {
+                Page& target = out.pages.back();
+                band.y = cursor;
+                cursor += band.h;
+                out.content = std::max(out.content, cursor);
+                bodyOnPage |= band.section->kind != Section::ReportHeader;
+                if (band.section->kind == Section::Detail) {
+                    if (target.first < 0) target.first = band.ctx.row;
+                    target.last = band.ctx.row;
+                }
+                target.bands.append(band);
+            };
             if (!def.roll && !page.bands.isEmpty() && wantBreak) {
+                // A footer that does not fit takes the last row over with it: totals never open a page alone.
+                std::optional<Band> carried;
+                const bool footer =
+                    b.section->kind == Section::GroupFooter || b.section->kind == Section::ReportFooter;
+                if (footer && !breakNext && page.bands.size() > 1 &&
+                    page.bands.back().section->kind == Section::Detail) {
+                    carried = page.bands.takeLast();
+                    page.first = page.last = -1;
+                    for (const Band& k : page.bands)
+                        if (k.section->kind == Section::Detail) {
+                            if (page.first < 0) page.first = k.ctx.row;
+                            page.last = k.ctx.row;
+                        }
+                }
                 out.pages.append(Page());
                 cursor = 0;
                 bodyOnPage = false;
+                if (carried) lay(*carried);
             }
-            Page& target = out.pages.back();
-            b.y = cursor;
-            cursor += b.h;
-            out.content = std::max(out.content, cursor);
             breakNext = b.section->newPageAfter;
-            bodyOnPage |= b.section->kind != Section::ReportHeader;
-            if (b.section->kind == Section::Detail) {
-                if (target.first < 0) target.first = b.ctx.row;
-                target.last = b.ctx.row;
-            }
-            target.bands.append(b);
+            lay(b);
         }
         const int pages = int(out.pages.size());
         for (int i = 0; i < pages; ++i) {
@@ -764,7 +785,7 @@ struct ReportRenderer::Impl {
             case Element::Subreport:
                 if (auto sub = subreportFor(r, e, c.row)) {
                     double y = o.y() + e.y;
-                    for (const Band& b : sequence(*sub)) {
+                    for (const Band& b : sequence(*sub, true)) {
                         const double h = measure(device, *sub, b);
                         drawBand(p, device, *sub, *b.section, b.ctx, QPointF(o.x() + e.x, y));
                         y += h;

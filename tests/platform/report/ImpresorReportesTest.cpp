@@ -684,6 +684,23 @@ TEST_F(ImpresorReportesTest, AnUnbrokenWordBreaksAtItsBoxAndWhatLiesUnderAGrownT
         << impreso.toStdString();
 }
 
+// Rows that fill a page leave the totals no room: the last row goes over with them, so no page holds totals alone.
+TEST_F(ImpresorReportesTest, TotalsThatDoNotFitTakeTheLastRowToTheNextPage) {
+    for (int i = 1; i <= 5; ++i) movement(i, "FC", i, QStringLiteral("Mov %1").arg(i), "10");
+    const QString archivo = reportFile("totales.rpt",
+                                       "report totales\npage 100x70\nmargins 5 5 5 5\ntable RPT_MOVIMIENTOS\n"
+                                       "sort +{RPT_MOVIMIENTOS.ID}\nsection pageheader 10\n"
+                                       "text 0 0 90 8 \"Detalle Importe\"\nsection detail 10\n"
+                                       "text 0 0 60 8 \"{RPT_MOVIMIENTOS.DETALLE}\"\n"
+                                       "section reportfooter 10\n"
+                                       "text 0 0 90 8 \"Total {Sum(RPT_MOVIMIENTOS.IMPORTE)|#,##0.00}\"\n");
+    impresor.Imprimir(archivo, {}, "", "");
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Mov 4") && !pages[0].contains("Mov 5")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains("Mov 5") && pages[1].contains("Total 50,00")) << pages[1].toStdString();
+}
+
 TEST_F(ImpresorReportesTest, FormulaAmountsTakeTheirPatternAndClippedTextsAreToldByName) {
     movement(1, "FC", 7, "Banco de la Nación Argentina, cuenta corriente", "1");
     const QString archivo = reportFile(
