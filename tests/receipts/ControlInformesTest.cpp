@@ -360,6 +360,14 @@ TEST_F(ControlInformesReales, PagesSayWhatTheirFiguresAre) {
                     .arg(i)
                     .arg(debe ? QStringLiteral("D") : QStringLiteral("H"), importe));
     }
+    // The company's 100-character name heads them, and the lists of the fleet and the ledger.
+    QStringList empresa{QString(), QStringLiteral("EMPRESA = '%1'").arg(nombre)};
+    short desde = 1;
+    report::gImpresorReportes().Formulas(empresa, desde);
+    for (const char* lista : {"e_unidr", "RP_QZ030", "rp_qz070"}) {
+        informe(QString::fromLatin1(lista), QString());
+        faltas << controla(QString::fromLatin1(lista) + QStringLiteral("-empresa"), {}, false, {nombre});
+    }
     const QList<QPair<QString, QString>> totales{{"Debe", "150.000,00"}, {"Haber", "149.998,50"}};
     const QString asiento = QStringLiteral("{MV_ASIENTOS.NUMERO ASIENTO} = 9001");
     for (const char* informe : {"Asientos", "Asientos_80mm", "AsientoCCosto", "AsientoSueldosCC"}) {
@@ -371,7 +379,8 @@ TEST_F(ControlInformesReales, PagesSayWhatTheirFiguresAre) {
         else
             this->informe(n, asiento);
         const QString archivo = n + QStringLiteral("-desbalanceado");
-        faltas << controla(archivo, {}, false, n == u"AsientoSueldosCC" ? QStringList() : QStringList{referencia});
+        faltas << controla(archivo, {}, false,
+                           n == u"AsientoSueldosCC" ? QStringList() : QStringList{referencia, nombre});
         faltas << TotalesNoImpresos(archivo, disposicion(archivo), totales);
         if (n != u"AsientoSueldosCC") faltas << PalabrasPartidas(archivo, paginas[archivo], palabras);
     }
