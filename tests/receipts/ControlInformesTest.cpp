@@ -253,8 +253,8 @@ TEST_F(ControlInformesReales, PagesSayWhatTheirFiguresAre) {
                                                    "presupuesto aprobado")
                                      .split(u' ');
     const QString detalle = palabras.join(u' ') + QStringLiteral(" ref ") + referencia;
-    // The layout text of the last printout kept under `nombre`.
-    auto disposicion = [&](const QString& nombre) { return PaginasConDisposicion(tempFile(nombre + ".pdf")); };
+    // The layout text of a printout kept by `controla`.
+    auto disposicion = [&](const QString& impreso) { return PaginasConDisposicion(tempFile(impreso + ".pdf")); };
 
     // Two payment orders in dollars: one paying 90 documents of 1.050.000,00 by a transfer (its reference as long as
     // its column holds) and cash in pesos, one paying in dollars at 1.050; both stage their journal's pesos.
