@@ -26,6 +26,9 @@
 #include "printing/SentenciasImpresion.h"
 #include "printing/TicketsPorRubro.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void FormulasReporte::Agrega(const QString& formula) {
     lista_[cuenta_] = formula;
     ++cuenta_;
@@ -277,9 +280,15 @@ private:
 
     bool Liquidacion() const { return tipo_.Familia == FamiliaTipo::Liquidacion; }
 
+    // Tells the operator the file looked for: a bare key is a file of the report folder.
     bool NoEncontrado(const QString& ruta) {
+        QString archivo = ruta;
+        if (!ruta.contains(QLatin1Char('/')) && !ruta.contains(QLatin1Char('\\'))) {
+            if (QFileInfo(ruta).suffix().isEmpty()) archivo += QStringLiteral(".rpt");
+            archivo = QDir(impresor_.CarpetaReportes()).filePath(archivo);
+        }
         return Paso([&] {
-            ui::MsgBox(QStringLiteral("No se encuentra el Formulario ") + ruta, ui::vbInformation | ui::vbOKOnly,
+            ui::MsgBox(QStringLiteral("No se encuentra el Formulario ") + archivo, ui::vbInformation | ui::vbOKOnly,
                        QStringLiteral("Atención"));
         });
     }
@@ -303,14 +312,14 @@ private:
                 PonImpresora();
                 indice = std::min(indice + 1, 4);
                 const QString archivo = archivos_[indice - 1];
-                const bool existe =
-                    certificado && archivo.isEmpty() ? ExisteArchivoReporte(clave_) : ExisteArchivoReporte(archivo);
-                if (!existe) {
+                // A certificate without a file of its own prints its key: that is the file looked for, and told.
+                const QString buscado = certificado && archivo.isEmpty() ? clave_ : archivo;
+                if (!ExisteArchivoReporte(buscado)) {
                     // A missing file is told once: not again for a later copy, nor after the report-file choice
                     // warned about it.
-                    if (!avisados_.contains(archivo)) {
-                        avisados_.insert(archivo);
-                        if (!NoEncontrado(archivo)) return;
+                    if (!avisados_.contains(buscado)) {
+                        avisados_.insert(buscado);
+                        if (!NoEncontrado(buscado)) return;
                     }
                 } else if (!Liquidacion() && impresor_.Destino() == impresor_.DestinoPantalla() && !previo.isEmpty() &&
                            archivo.compare(previo, Qt::CaseInsensitive) == 0) {

@@ -65,9 +65,10 @@ TEST_F(ImprimirAsientoTest, TheSavedEntryIsPrintedOnA4On80mmAndWithCostCentres) 
         for (const char* linea : {"111001[^\\n]*(\\n[^\\n]*)?\\bH\\b[^\\n]*150,50", "422001[^\\n]*(\\n[^\\n]*)?\\bD\\b[^\\n]*150,50"})
             EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromLatin1(linea)))) << linea;
     }
-    // The entry's total is its debit side (equal to its credit side), not both sides added.
+    // The entry's totals are its debit side and its credit side, each on its own, not both sides added.
     const QString a4 = textoDeVistaPrevia(ventanas[0], tempFile(QStringLiteral("total.pdf")));
-    EXPECT_TRUE(a4.contains(QRegularExpression(QStringLiteral("Total del asiento\\s+150,50")))) << a4.toStdString();
+    EXPECT_TRUE(a4.contains(QRegularExpression(QStringLiteral("Totales del asiento\\s+Debe 150,50\\s+Haber 150,50"))))
+        << a4.toStdString();
     EXPECT_FALSE(a4.contains(QLatin1String("301,00"))) << a4.toStdString();
     const QString conCentros = textoDeVistaPrevia(ventanas[2], tempFile(QStringLiteral("cc.pdf")));
     // pdftotext -layout squeezes the code's inner blanks.

@@ -92,3 +92,89 @@ inline QStringList ValoresTras(const QString& pagina, const QString& etiqueta) {
 inline QString ValorTras(const QString& pagina, const QString& etiqueta) {
     return ValoresTras(pagina, etiqueta).value(0);
 }
+
+// The text of each page of a PDF as it is laid out on the page (pdftotext's layout): a row's cells on one line.
+inline QStringList PaginasConDisposicion(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(0x0c));
+    if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty()) paginas.removeLast();
+    return paginas;
+}
+
+// The words of the pages, the "fi" and "fl" ligatures read as two letters.
+inline QStringList PalabrasDe(const QStringList& paginas) {
+    QString t = paginas.join(QLatin1Char('\n'));
+    t.replace(QChar(0xFB01), QLatin1String("fi")).replace(QChar(0xFB02), QLatin1String("fl"));
+    return t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The currency a printout names for its figures ("Importes en <moneda>"), when it is not the currency they are staged
+// in, as "report, página N: ..."; a printout that names none is told too.
+inline QStringList MonedasQueNoCoinciden(const QString& informe, const QStringList& paginas, const QString& moneda) {
+    static const QRegularExpression etiqueta(QStringLiteral("Importes\\s+en\\s+(\\S+)"));
+    QStringList faltas;
+    bool nombra = false;
+    for (qsizetype i = 0; i < paginas.size(); ++i)
+        for (auto it = etiqueta.globalMatch(paginas[i]); it.hasNext();) {
+            const QString dice = it.next().captured(1);
+            nombra = true;
+            if (dice != moneda)
+                faltas << QStringLiteral("%1, página %2: «Importes en %3» sobre importes en %4")
+                              .arg(informe)
+                              .arg(i + 1)
+                              .arg(dice, moneda);
+        }
+    if (!nombra) faltas << QStringLiteral("%1: no dice «Importes en %2»").arg(informe, moneda);
+    return faltas;
+}
+
+// A voucher whose first page does not name its kind in words beside its letter and number.
+inline QStringList TituloSinTipo(const QString& informe, const QStringList& paginas, const QString& tipo,
+                                 const QString& letra, const QString& numero) {
+    const QString pagina = paginas.value(0);
+    const QStringList palabras = PalabrasDe({pagina});
+    if (pagina.contains(tipo) && pagina.contains(numero) && palabras.contains(letra)) return {};
+    return {QStringLiteral("%1: el título no dice «%2 %3 %4»").arg(informe, tipo, letra, numero)};
+}
+
+// The staged lines (article code, quantity) whose row does not print the quantity: the row is the layout line that
+// holds the article's code, the quantity one of its words.
+inline QStringList CantidadesNoImpresas(const QString& informe, const QStringList& paginas,
+                                        const QList<QPair<QString, QString>>& lineas) {
+    QStringList faltas;
+    for (const auto& [codigo, cantidad] : lineas) {
+        bool impresa = false;
+        for (const QString& pagina : paginas)
+            for (const QString& linea : pagina.split(QLatin1Char('\n')))
+                if (PalabrasDe({linea}).contains(codigo) && PalabrasDe({linea}).contains(cantidad)) impresa = true;
+        if (!impresa) faltas << QStringLiteral("%1: el renglón %2 no imprime su cantidad %3").arg(informe, codigo, cantidad);
+    }
+    return faltas;
+}
+
+// The totals an entry's last page does not print, each looked for after its label on one line.
+inline QStringList TotalesNoImpresos(const QString& informe, const QStringList& paginas,
+                                     const QList<QPair<QString, QString>>& totales) {
+    QStringList faltas;
+    const QString ultima = paginas.value(paginas.size() - 1);
+    for (const auto& [etiqueta, importe] : totales) {
+        bool impreso = false;
+        for (const QString& linea : ultima.split(QLatin1Char('\n'))) {
+            const qsizetype i = linea.indexOf(etiqueta);
+            if (i >= 0 && PalabrasDe({linea.mid(i + etiqueta.size())}).contains(importe)) impreso = true;
+        }
+        if (!impreso) faltas << QStringLiteral("%1: la última página no imprime «%2 %3»").arg(informe, etiqueta, importe);
+    }
+    return faltas;
+}
+
+// The ordinary words (narrower than their box) that a printout breaks: each must be one word of the pages.
+inline QStringList PalabrasPartidas(const QString& informe, const QStringList& paginas, const QStringList& palabras) {
+    const QStringList impresas = PalabrasDe(paginas);
+    QStringList faltas;
+    for (const QString& p : palabras)
+        if (!impresas.contains(p)) faltas << QStringLiteral("%1: parte la palabra «%2»").arg(informe, p);
+    return faltas;
+}

@@ -55,7 +55,10 @@ TEST_F(ImpresionDetalleTest, TheBInvoicesLinesNetAndVatAddUpToItsTotal) {
     imprime("FC", "000100000020B", report::gImpresorReportes().DestinoArchivo());
     const QString pdf = textoDePdf(tempFile(QStringLiteral("fcb.pdf")));
     PngDeArtefacto(tempFile(QStringLiteral("fcb.pdf")), QStringLiteral("factura-B-0001-00000020"));
-    EXPECT_EQ(ValorTras(pdf, QStringLiteral("Transportes del Litoral - Santa Fe")), QStringLiteral("ORIGINAL"));
+    // The business unit's name, the kind of voucher and the copy's caption.
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Transportes del Litoral - Santa Fe"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("FACTURA")));
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("\\n\\s*ORIGINAL\\n")))) << pdf.toStdString();
     EXPECT_EQ(ValorTras(pdf, QStringLiteral("Cliente:")), QStringLiteral("Consumidor final"));
     EXPECT_EQ(ValorTras(pdf, QStringLiteral("IVA: ")), QStringLiteral("Consumidor Final"));
     EXPECT_EQ(ValorTras(pdf, QStringLiteral("Fecha:")), QStringLiteral("02/12/2026"));

@@ -170,6 +170,17 @@ TEST_F(CopiasTest, AMissingSecondFileIsReportedOnceAndTheThirdCopyPrints) {
     EXPECT_EQ(faltantes, 1);
 }
 
+// A certificate prints its bare key; when the report folder lacks it, the warning names the file looked for.
+TEST_F(CopiasTest, AMissingCertificateFormIsToldByItsFile) {
+    configura("OPG", "X", "1", "Pantalla");
+    op.answer(1, QStringLiteral("No se encuentra el Formulario "));
+    imprime("OPG", "000100000051X", -1, QString(), nullptr, QStringLiteral("RETSUSS"));
+    EXPECT_TRUE(ventanas().isEmpty());
+    ASSERT_EQ(op.prompts().size(), 1);
+    EXPECT_EQ(op.prompts()[0].text, QStringLiteral("No se encuentra el Formulario ") +
+                                         report::gImpresorReportes().CarpetaReportes() + QStringLiteral("/RETSUSS.rpt"));
+}
+
 TEST_F(CopiasTest, DestinationsThatPrintNothing) {
     struct Caso {
         const char* copias;

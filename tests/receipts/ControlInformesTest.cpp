@@ -227,3 +227,179 @@ TEST_F(ControlInformesReales, RealSizeVouchersPrintWhole) {
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
 }
+
+// What a page says of its figures: the currency named is the one they are staged in (a payment order in dollars
+// stages pesos, its journal's; an invoice in dollars stages dollars), every voucher names its kind beside its letter
+// and number and a credit note its origin, the delivery note prints each line's quantity, the issuer's 100-character
+// name and address print whole, every entry layout ends an unbalanced entry of 300 lines with its debit and credit
+// totals, and a text of ordinary words beside a 40-character reference breaks only the reference.
+TEST_F(ControlInformesReales, PagesSayWhatTheirFiguresAre) {
+    RecortesDeInformes recortes;
+    QStringList faltas;
+    const QString nombre = QString::fromUtf8(
+        "Cooperativa de Transportistas Unidos del Litoral y la Región Pampeana Limitada Sucursal Santa Fe Sur");
+    const QString direccion = QString::fromUtf8(
+        "Avenida Presidente Hipólito Yrigoyen 2850, Piso 11, Oficina B, Barrio Candioti Sur, Santa Fe Capital");
+    ASSERT_EQ(nombre.size(), 100);
+    ASSERT_EQ(direccion.size(), 100);
+    GrabaCfg(QStringLiteral("NOMBRE"), nombre);
+    GrabaCfg(QStringLiteral("CALLE"), direccion);
+    for (const char* clave : {"NUMERO", "PISO", "Departamento"}) GrabaCfg(QString::fromLatin1(clave), QString());
+    GrabaCfg(QStringLiteral("DOMICILIO_UN_1"), direccion);
+    ejecuta(QStringLiteral("UPDATE V_TA_UNIDADNEGOCIO SET RAZON_SOCIAL = '%1'").arg(nombre));
+    const QString referencia = QStringLiteral("TRF20261215BNA0001234567890XYZABCDEFGHIJ");
+    ASSERT_EQ(referencia.size(), 40);
+    const QStringList palabras = QString::fromUtf8("Pago de reparación de frenos y embrague del camión según "
+                                                   "presupuesto aprobado")
+                                     .split(u' ');
+    const QString detalle = palabras.join(u' ') + QStringLiteral(" ref ") + referencia;
+    // The layout text of a printout kept by `controla`.
+    auto disposicion = [&](const QString& impreso) { return PaginasConDisposicion(tempFile(impreso + ".pdf")); };
+
+    // Two payment orders in dollars: one paying 90 documents of 1.050.000,00 by a transfer (its reference as long as
+    // its column holds) and cash in pesos, one paying in dollars at 1.050; both stage their journal's pesos.
+    QList<Aplicacion> documentos;
+    for (int i = 0; i < 90; ++i) {
+        const QString id = QStringLiteral("0001%1A").arg(401 + i, 8, 10, QLatin1Char('0'));
+        factura("FC", id, QStringLiteral("1050000.00"), "20260310");
+        documentos << Aplicacion{"FC", id, QStringLiteral("1050000.00")};
+    }
+    comprobante("OPG", "000100000052X");
+    ejecuta("UPDATE V_MV_CPTE SET MONEDA = '   2', TOTAL = 94500, IMPORTE = 94500 WHERE IDCOMPROBANTE = '000100000052X'");
+    ReciboTest::voucher("OPG", documentos,
+                        {{"111071", "H", "93265432.11", QStringLiteral("Transferencia")}, caja("1234567.89", "H")},
+                        "000100000052X");
+    ejecuta(QStringLiteral("UPDATE MV_ASIENTOS SET NROCOMPROBANTEBANCARIO = '%1', IdBanco = '11' WHERE CUENTA = "
+                           "'111071' AND NUMERO = '00000052'")
+                .arg(referencia.left(30)));
+    entrada("OPG", "000100000052X");
+    faltas << controla("orden-de-pago-dolares-en-pesos", {"Comprobante"}, false,
+                       {"93.265.432,11", referencia.left(30), nombre, direccion});
+    faltas << MonedasQueNoCoinciden("orden-de-pago-dolares-en-pesos", paginas["orden-de-pago-dolares-en-pesos"],
+                                    QStringLiteral("Pesos"));
+    faltas << TituloSinTipo("orden-de-pago-dolares-en-pesos", paginas["orden-de-pago-dolares-en-pesos"],
+                            QStringLiteral("ORDEN DE PAGO"), QStringLiteral("X"), QStringLiteral("0001-00000052"));
+    comprobante("OPG", "000100000053X");
+    ejecuta("UPDATE V_MV_CPTE SET MONEDA = '   2', TOTAL = 2000, IMPORTE = 2000 WHERE IDCOMPROBANTE = '000100000053X'");
+    ReciboTest::voucher("OPG", {{"FC", "000100000103A", "2100000"}},
+                        {{"111073", "H", "2100000", QStringLiteral("Dólares"), QStringLiteral("   2"),
+                          QStringLiteral("1050")}},
+                        "000100000053X");
+    entrada("OPG", "000100000053X");
+    faltas << controla("orden-de-pago-dolares", {"Comprobante"}, false, {"2.100.000,00", "Cotiz: 1050"});
+    faltas << MonedasQueNoCoinciden("orden-de-pago-dolares", paginas["orden-de-pago-dolares"], QStringLiteral("Pesos"));
+    // A receipt names its kind too.
+    entrada("CB", "000100000045X");
+    faltas << controla("recibo-demo", {}, false);
+    faltas << TituloSinTipo("recibo-demo", paginas["recibo-demo"], QStringLiteral("RECIBO"), QStringLiteral("X"),
+                            QStringLiteral("0001-00000045"));
+
+    // The invoice in dollars on the generic layout: its figures are the voucher's, in dollars.
+    voucher("FC", "000300000045A", report::gImpresorReportes().CarpetaReportes() + QStringLiteral("/FC.rpt"));
+    faltas << controla("factura-dolares", {}, true, {nombre, direccion});
+    faltas << MonedasQueNoCoinciden("factura-dolares", paginas["factura-dolares"], QString::fromUtf8("Dólares"));
+    faltas << TituloSinTipo("factura-dolares", paginas["factura-dolares"], QStringLiteral("FACTURA"),
+                            QStringLiteral("A"), QStringLiteral("0003-00000045"));
+    // Its electronic form.
+    voucher("FC", "000300000045A");
+    faltas << controla("factura-electronica-dolares", {}, true, {nombre, direccion});
+    faltas << MonedasQueNoCoinciden("factura-electronica-dolares", paginas["factura-electronica-dolares"],
+                                    QString::fromUtf8("Dólares"));
+    faltas << TituloSinTipo("factura-electronica-dolares", paginas["factura-electronica-dolares"],
+                            QStringLiteral("FACTURA"), QStringLiteral("A"), QStringLiteral("0003-00000045"));
+    // A credit note of the invoice 0003-00000045 A.
+    ejecuta(
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, UNEGOCIO, CODIGO, "
+        "RAZON_SOCIAL, CONDIVA, NETO, IVA, TOTAL, IMPORTE, MONEDA, ComprobanteOrigen, TcOrigen) VALUES ('  NC', "
+        "'000100000061A', 0, '0001', '00000061', 'A', '20261205', '   1', '   7', 'Agroexport Paraná S.A.', '1', 100, "
+        "21, 121, 121, '   1', '000300000045A', '  FC')");
+    ejecuta("INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IdArticulo, Descripcion, IdUnidad, "
+            "Cantidad, Importe, Importe_S_IVA, AlicIVA, Total) VALUES ('  NC', '000100000061A', 0, 'F001', "
+            "'Bonificación por flete demorado', 'UN', 1, 100, 100, 21, 100)");
+    QFile::remove(tempFile(QStringLiteral("control.pdf")));
+    imprime(faltas, "nota-de-credito-con-origen", [&] { voucher("NC", "000100000061A"); });
+    faltas << controla("nota-de-credito-con-origen", {}, true, {"0003-00000045 A", nombre, direccion});
+    faltas << TituloSinTipo("nota-de-credito-con-origen", paginas["nota-de-credito-con-origen"],
+                            QString::fromUtf8("NOTA DE CRÉDITO"), QStringLiteral("A"), QStringLiteral("0001-00000061"));
+    // The demo's delivery note: the pending line of its order prints the quantity ordered.
+    QFile::remove(tempFile(QStringLiteral("control.pdf")));
+    imprime(faltas, "remito-demo", [&] { voucher("RM", "000100000040X"); });
+    faltas << controla("remito-demo", {}, true);
+    faltas << TituloSinTipo("remito-demo", paginas["remito-demo"], QStringLiteral("REMITO"), QStringLiteral("X"),
+                            QStringLiteral("0001-00000040"));
+    QList<QPair<QString, QString>> cantidades;
+    ado::Recordset rs = gDB().gCnn.Execute(
+        QStringLiteral("SELECT COLUMNA1, COLUMNA4, CANTIDAD_ORIGEN FROM AUX_MV_CPTE WHERE Usuario = '%1' AND Tipo = "
+                       "'IN' ORDER BY ID")
+            .arg(ClaveEstacion()));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString columna4 = texto(rs.Fields(1).Value()).trimmed();
+        cantidades << qMakePair(texto(rs.Fields(0).Value()).trimmed(),
+                                columna4 == u"0" ? texto(rs.Fields(2).Value()) : columna4);
+    }
+    EXPECT_FALSE(cantidades.isEmpty());
+    faltas << CantidadesNoImpresas("remito-demo", disposicion("remito-demo"), cantidades);
+
+    // An unbalanced entry of 300 lines (debit 150.000,00, credit 149.998,50), each line with its cost centre, one
+    // with ordinary words and a long reference, in every entry layout.
+    for (int i = 1; i <= 300; ++i) {
+        const bool debe = i % 2 == 1;
+        const QString importe = debe ? QStringLiteral("1000.00") : QStringLiteral("999.99");
+        ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOS (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, SECUENCIA, "
+                               "[DEBE-HABER], IMPORTE, PERIODO, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, DETALLE, "
+                               "MONEDA, COTIZACION) VALUES ('20260415', 4, 9001, '%1', %2, '%3', %4, 2026, ' AJU', "
+                               "'0001', '00000099', 'X', 'AJU', '%5', '   1', 1)")
+                    .arg(debe ? QStringLiteral("422001") : QStringLiteral("111001"))
+                    .arg(i)
+                    .arg(debe ? QStringLiteral("D") : QStringLiteral("H"), importe,
+                         i == 7 ? detalle : QStringLiteral("Renglón %1 del ajuste").arg(i)));
+        ejecuta(QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, "
+                               "SECUENCIA, [DEBE-HABER], IMPORTE, PERIODO, TIPO_REG, CCOSTO) VALUES ('20260415', 4, "
+                               "9001, '%1', %2, '%3', %4, 2026, 'AJU', 'JHU604')")
+                    .arg(debe ? QStringLiteral("422001") : QStringLiteral("111001"))
+                    .arg(i)
+                    .arg(debe ? QStringLiteral("D") : QStringLiteral("H"), importe));
+    }
+    // The company's 100-character name heads them, and the lists of the fleet and the ledger.
+    QStringList empresa{QString(), QStringLiteral("EMPRESA = '%1'").arg(nombre)};
+    short desde = 1;
+    report::gImpresorReportes().Formulas(empresa, desde);
+    for (const char* lista : {"e_unidr", "RP_QZ030", "rp_qz070"}) {
+        informe(QString::fromLatin1(lista), QString());
+        faltas << controla(QString::fromLatin1(lista) + QStringLiteral("-empresa"), {}, false, {nombre});
+    }
+    const QList<QPair<QString, QString>> totales{{"Debe", "150.000,00"}, {"Haber", "149.998,50"}};
+    const QString asiento = QStringLiteral("{MV_ASIENTOS.NUMERO ASIENTO} = 9001");
+    for (const char* informe : {"Asientos", "Asientos_80mm", "AsientoCCosto", "AsientoSueldosCC"}) {
+        const QString n = QString::fromLatin1(informe);
+        if (n == u"AsientoCCosto")
+            this->informe(n, asiento, QStringLiteral("AsientoSueldosCC"));
+        else if (n == u"AsientoSueldosCC")
+            this->informe(n, QStringLiteral("{MV_ASIENTOSCCOSTO.NUMERO ASIENTO} = 9001"));
+        else
+            this->informe(n, asiento);
+        const QString archivo = n + QStringLiteral("-desbalanceado");
+        faltas << controla(archivo, {}, false,
+                           n == u"AsientoSueldosCC" ? QStringList() : QStringList{referencia, nombre});
+        faltas << TotalesNoImpresos(archivo, disposicion(archivo), totales);
+        if (n != u"AsientoSueldosCC") faltas << PalabrasPartidas(archivo, paginas[archivo], palabras);
+    }
+    // Under each line of the entry its cost centres, without totals of their own: the entry's are at its end.
+    EXPECT_EQ(paginas["AsientoCCosto-desbalanceado"].join(QString()).count(QStringLiteral("Totales del asiento")), 1);
+
+    const QStringList pagos = paginas["orden-de-pago-dolares-en-pesos"];
+    PngDeArtefacto(tempFile("orden-de-pago-dolares-en-pesos.pdf"), "control-orden-de-pago-dolares-ultima",
+                   int(pagos.size()));
+    PngDeArtefacto(tempFile("orden-de-pago-dolares-en-pesos.pdf"), "control-orden-de-pago-dolares-p1");
+    PngDeArtefacto(tempFile("orden-de-pago-dolares.pdf"), "control-orden-de-pago-dolares");
+    PngDeArtefacto(tempFile("nota-de-credito-con-origen.pdf"), "control-nota-de-credito-con-origen");
+    PngDeArtefacto(tempFile("remito-demo.pdf"), "control-remito-demo");
+    PngDeArtefacto(tempFile("factura-dolares.pdf"), "control-factura-dolares");
+    PngDeArtefacto(tempFile("Asientos-desbalanceado.pdf"), "control-asiento-desbalanceado-p1");
+    PngDeArtefacto(tempFile("Asientos-desbalanceado.pdf"), "control-asiento-desbalanceado-ultima",
+                   int(paginas["Asientos-desbalanceado"].size()));
+    PngDeArtefacto(tempFile("Asientos_80mm-desbalanceado.pdf"), "control-asiento-80mm-desbalanceado");
+    EXPECT_TRUE(recortes.lista.isEmpty()) << recortes.lista.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(op.unexpected().isEmpty()) << op.unexpected().join('\n').toStdString();
+}

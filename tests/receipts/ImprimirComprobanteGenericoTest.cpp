@@ -224,7 +224,7 @@ TEST_F(VerComprobantePrincipal, ACashExpensePrintsItsEntryAndThePaymentOrderItsF
     comoReferencia(impreso, "LiqOPG-PG.txt");
     PngDeArtefacto(tempFile("pg.pdf"), "orden-de-pago-PG-0001-00000001-X");
     // Cash, an own cheque, a transfer and the supplier's credit note printed with it; the words and the advance.
-    for (const char* t : {"Orden de Pago", "FCC-000300001234A", "16/03/2026", "121.000,00", "Caja", "75.000,00",
+    for (const char* t : {"ORDEN DE PAGO", "FCC-000300001234A", "16/03/2026", "121.000,00", "Caja", "75.000,00",
                           "(Propio)", "00012345", "20/04/2026", "20.000,00", "TR-778", "15.000,00", "NCC 000300000077A",
                           "5.000,00", "Recibí conforme:", "aclaración de quien recibe"})
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(t))) << t;

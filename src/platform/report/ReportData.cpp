@@ -23,7 +23,7 @@ QList<FieldRef> usedFields(const ReportDefinition& def) {
     for (const Section& s : def.sections)
         for (const Element& e : s.elements) {
             if (e.kind == Element::Image || e.kind == Element::RichText) add(e.field);
-            if (e.conditional) add(e.when);
+            for (const Condition& c : e.conditions) add(c.field);
             for (const auto& link : e.links) add(link.first);
             for (const Placeholder& p : e.text) {
                 if (p.kind == Placeholder::Field || p.kind == Placeholder::Aggregate) add(p.field);

@@ -297,6 +297,8 @@ private:
                 s.newPageBefore = true;
             else if (o == u"newpageafter")
                 s.newPageAfter = true;
+            else if (o == u"alone")
+                s.alone = true;
             else
                 fatal(QStringLiteral("opción de sección desconocida «%1»").arg(t[i].text));
         }
@@ -345,20 +347,28 @@ private:
         def_.sections.back().elements.append(e);
     }
 
-    // "if {T.F} = 'value'" (or "value", or "<>" for differs), the last part of an element line.
+    // "if {T.F} = 'value'" (or "value", or "<>" for differs), the last part of an element line; further conditions
+    // follow after "and", each of them to be met.
     void condition(Element& e, const QList<Token>& t, int i) {
-        if (t.size() != i + 3 || !t[i].braced || (t[i + 1].text != u"=" && t[i + 1].text != u"<>"))
-            fatal(QStringLiteral("la condición se escribe if {Tabla.Campo} = 'valor' (o <> 'valor')"));
-        e.conditional = true;
-        e.whenDiffers = t[i + 1].text == u"<>";
-        e.when = field(t[i]);
-        QString v = t[i + 2].text;
-        if (!t[i + 2].quoted) {
-            if (v.size() < 2 || !v.startsWith(u'\'') || !v.endsWith(u'\''))
-                fatal(QStringLiteral("el valor de la condición va entre comillas"));
-            v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        for (;; i += 4) {
+            if (t.size() < i + 3 || !t[i].braced || (t[i + 1].text != u"=" && t[i + 1].text != u"<>"))
+                fatal(QStringLiteral("la condición se escribe if {Tabla.Campo} = 'valor' (o <> 'valor'), y otra "
+                                     "tras and"));
+            Condition c;
+            c.differs = t[i + 1].text == u"<>";
+            c.field = field(t[i]);
+            QString v = t[i + 2].text;
+            if (!t[i + 2].quoted) {
+                if (v.size() < 2 || !v.startsWith(u'\'') || !v.endsWith(u'\''))
+                    fatal(QStringLiteral("el valor de la condición va entre comillas"));
+                v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            }
+            c.value = v;
+            e.conditions.append(c);
+            if (t.size() == i + 3) return;
+            if (t[i + 3].quoted || t[i + 3].braced || t[i + 3].text.compare(u"and", Qt::CaseInsensitive) != 0)
+                fatal(QStringLiteral("tras la condición sólo puede seguir and y otra condición"));
         }
-        e.whenValue = v;
     }
 
     void option(Element& e, const Token& t) {
@@ -487,7 +497,7 @@ private:
             }
             for (const Element& e : s.elements) {
                 if (e.kind == Element::Image || e.kind == Element::RichText) known(e.field, e.line);
-                if (e.conditional) known(e.when, e.line);
+                for (const Condition& c : e.conditions) known(c.field, e.line);
                 for (const auto& [mine, theirs] : e.links) known(mine, e.line);
                 for (const Placeholder& p : e.text) {
                     if (p.kind == Placeholder::Field || p.kind == Placeholder::Aggregate) known(p.field, e.line);

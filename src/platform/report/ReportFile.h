@@ -35,6 +35,14 @@ struct FontSpec {
     bool underline = false;
 };
 
+// A row meets it when its `field` equals `value` (as the database compares texts), or with `differs` when the field
+// holds a value that differs from it (Null differs from nothing).
+struct Condition {
+    FieldRef field;
+    QString value;
+    bool differs = false;
+};
+
 struct Element {
     enum Kind { Text, Line, Box, Image, RichText, Subreport } kind = Text;
     double x = 0, y = 0, w = 0, h = 0;  // millimetres from the section's top left; a line's end in w/h
@@ -49,12 +57,8 @@ struct Element {
     QColor fill;                                 // Box
     QString subreport;                           // Subreport: the name of its file
     QList<std::pair<FieldRef, FieldRef>> links;  // Subreport: field of this report, field of the subreport
-    // Shown only on rows whose `when` field equals `whenValue` (as the database compares texts), or with
-    // `whenDiffers` only on rows where it holds a value that differs from it (Null differs from nothing).
-    bool conditional = false;
-    bool whenDiffers = false;
-    FieldRef when;
-    QString whenValue;
+    // Shown only on rows that meet every condition (none: on every row).
+    QList<Condition> conditions;
     int line = 0;  // line in the file, for messages
 };
 
@@ -64,6 +68,7 @@ struct Section {
     double height = 0;  // millimetres
     bool newPageBefore = false;
     bool newPageAfter = false;
+    bool alone = false;  // drawn only when the report prints by itself, not as a subreport
     QList<Element> elements;
 };
 

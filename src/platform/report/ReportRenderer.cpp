@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -197,17 +198,45 @@ bool showsNumber(const Element& e) {
     return false;
 }
 
-// A wrapped text breaks between words; one word wider than the box (a transfer reference, a long code) is broken
-// at the box's edge instead of being cut.
-int textFlags(const Element& e, const QFontMetricsF& fm, double width, const QString& text) {
+// A wrapped text breaks between words.
+int textFlags(const Element& e) {
     if (!e.wrap) return int(e.align) | int(Qt::AlignVCenter | Qt::TextSingleLine);
-    int flags = int(e.align) | int(Qt::AlignTop | Qt::TextWordWrap);
-    // The first word keeps the blanks before it: a line cannot be broken there.
-    static const QRegularExpression words(QStringLiteral("^\\s*\\S+|\\S+"));
-    if (!showsNumber(e) && fm.horizontalAdvance(text) > width)
-        for (auto it = words.globalMatch(text); it.hasNext();)
-            if (fm.horizontalAdvance(it.next().captured()) > width) return flags | int(Qt::TextWrapAnywhere);
-    return flags;
+    return int(e.align) | int(Qt::AlignTop | Qt::TextWordWrap);
+}
+
+// The text of a wrapped element as it is laid out: a word wider than the box (a transfer reference, a long code) is
+// broken at the box's edge, each piece ending its line; the other words keep whole and wrap between words. Breaking
+// the whole text anywhere would split ordinary words as well. An amount is never broken.
+QString brokenWords(const Element& e, const QFontMetricsF& fm, double width, const QString& text) {
+    if (!e.wrap || showsNumber(e) || fm.horizontalAdvance(text) <= width) return text;
+    static const QRegularExpression words(QStringLiteral("\\S+"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = words.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // The blanks that open the text cannot end a line: the first word's first piece shares it with them.
+        const QString before = text.mid(done, m.capturedStart() - done);
+        const double lead = done == 0 && before.trimmed().isEmpty() ? fm.horizontalAdvance(before) : 0;
+        const QString word = m.captured();
+        if (lead + fm.horizontalAdvance(word) <= width) continue;
+        out += before;
+        QString piece;
+        double room = width - lead;
+        for (qsizetype i = 0; i < word.size();) {
+            const qsizetype n = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString c = word.mid(i, n);
+            if (!piece.isEmpty() && fm.horizontalAdvance(piece + c) > room) {
+                out += piece + u'\n';
+                piece.clear();
+                room = width;
+            }
+            piece += c;
+            i += n;
+        }
+        out += piece;
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
 }
 
 // ---- clipped texts
@@ -239,8 +268,8 @@ QString sourceOf(const Element& e) {
 bool cut(const QFontMetricsF& fm, const Element& e, const QRectF& rect, QString text) {
     while (text.endsWith(u' ')) text.chop(1);
     if (text.isEmpty()) return false;
-    const QRectF need =
-        fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e, fm, rect.width(), text), text);
+    text = brokenWords(e, fm, rect.width(), text);
+    const QRectF need = fm.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e9)), textFlags(e), text);
     return need.width() > rect.width() + 0.01 || need.height() > rect.height() + 0.01;
 }
 
@@ -377,13 +406,15 @@ struct ReportRenderer::Impl {
 
     // ---- the sequence of sections, without page headers and footers
 
-    QList<Band> sequence(const PreparedReport& r) const {
+    // A subreport leaves out the sections its file keeps for a print of its own.
+    QList<Band> sequence(const PreparedReport& r, bool subreport = false) const {
         const ReportDefinition& def = r.def;
         const int n = int(r.data.rows.size());
         const int groups = int(def.groups.size());
         QList<Band> out;
         auto add = [&](Section::Kind kind, int level, const Ctx& c) {
-            if (const Section* s = def.section(kind, level)) out.append(Band{s, c, 0, 0});
+            const Section* s = def.section(kind, level);
+            if (s && !(subreport && s->alone)) out.append(Band{s, c, 0, 0});
         };
         Ctx all;
         all.first = n > 0 ? 0 : -1;
@@ -438,7 +469,9 @@ struct ReportRenderer::Impl {
                       const QString& text) const {
         const Units u(device);
         const QFontMetricsF& fm = fontFor(device, r, e).metrics;
-        return fm.boundingRect(QRectF(0, 0, e.w * u.kx, 1e9), textFlags(e, fm, e.w * u.kx, text), text).height() / u.ky;
+        const double width = e.w * u.kx;
+        return fm.boundingRect(QRectF(0, 0, width, 1e9), textFlags(e), brokenWords(e, fm, width, text)).height() /
+               u.ky;
     }
 
     double richHeight(const QPaintDevice& device, const PreparedReport& r, const Element& e, int row) const {
@@ -529,7 +562,7 @@ struct ReportRenderer::Impl {
 
     double flowHeight(const QPaintDevice& device, const PreparedReport& r) const {
         double h = 0;
-        for (const Band& b : sequence(r)) h += measure(device, r, b);
+        for (const Band& b : sequence(r, true)) h += measure(device, r, b);
         return h;
     }
 
@@ -564,22 +597,40 @@ struct ReportRenderer::Impl {
             Page& page = out.pages.back();
             const bool wantBreak =
                 breakNext || (b.section->newPageBefore && bodyOnPage) || (cursor + b.h > available + 1e-6);
+            auto lay = [&](Band band) {
+                Page& target = out.pages.back();
+                band.y = cursor;
+                cursor += band.h;
+                out.content = std::max(out.content, cursor);
+                bodyOnPage |= band.section->kind != Section::ReportHeader;
+                if (band.section->kind == Section::Detail) {
+                    if (target.first < 0) target.first = band.ctx.row;
+                    target.last = band.ctx.row;
+                }
+                target.bands.append(band);
+            };
             if (!def.roll && !page.bands.isEmpty() && wantBreak) {
+                // A footer that does not fit takes the last row over with it: totals never open a page alone.
+                std::optional<Band> carried;
+                const bool footer =
+                    b.section->kind == Section::GroupFooter || b.section->kind == Section::ReportFooter;
+                if (footer && !breakNext && page.bands.size() > 1 &&
+                    page.bands.back().section->kind == Section::Detail) {
+                    carried = page.bands.takeLast();
+                    page.first = page.last = -1;
+                    for (const Band& k : page.bands)
+                        if (k.section->kind == Section::Detail) {
+                            if (page.first < 0) page.first = k.ctx.row;
+                            page.last = k.ctx.row;
+                        }
+                }
                 out.pages.append(Page());
                 cursor = 0;
                 bodyOnPage = false;
+                if (carried) lay(*carried);
             }
-            Page& target = out.pages.back();
-            b.y = cursor;
-            cursor += b.h;
-            out.content = std::max(out.content, cursor);
             breakNext = b.section->newPageAfter;
-            bodyOnPage |= b.section->kind != Section::ReportHeader;
-            if (b.section->kind == Section::Detail) {
-                if (target.first < 0) target.first = b.ctx.row;
-                target.last = b.ctx.row;
-            }
-            target.bands.append(b);
+            lay(b);
         }
         const int pages = int(out.pages.size());
         for (int i = 0; i < pages; ++i) {
@@ -624,13 +675,17 @@ struct ReportRenderer::Impl {
         }
     }
 
-    // An element with a condition shows only on the rows that meet it; with no row, never.
+    // An element with conditions shows only on the rows that meet them all; with no row, never.
     static bool shown(const PreparedReport& r, const Element& e, int row) {
-        if (!e.conditional) return true;
+        if (e.conditions.isEmpty()) return true;
         if (row < 0) return false;
-        const vb::Variant v = r.data.value(row, e.when);
-        if (e.whenDiffers) return !v.isNull() && !v.isEmpty() && groupKey(v) != groupKey(vb::Variant(e.whenValue));
-        return groupKey(v) == groupKey(vb::Variant(e.whenValue));
+        for (const Condition& c : e.conditions) {
+            const vb::Variant v = r.data.value(row, c.field);
+            const bool meets = c.differs ? !v.isNull() && !v.isEmpty() && groupKey(v) != groupKey(vb::Variant(c.value))
+                                         : groupKey(v) == groupKey(vb::Variant(c.value));
+            if (!meets) return false;
+        }
+        return true;
     }
 
     void drawElement(QPainter& p, const QPaintDevice& device, const PreparedReport& r, const Element& e, const Ctx& c,
@@ -659,7 +714,7 @@ struct ReportRenderer::Impl {
                     if (l)
                         drawLine(p, *l, rect, e.align);
                     else
-                        p.drawText(rect, textFlags(e, f.metrics, rect.width(), text), text);
+                        p.drawText(rect, textFlags(e), brokenWords(e, f.metrics, rect.width(), text));
                 }
                 if (e.border) {
                     p.setPen(pen);
@@ -730,7 +785,7 @@ struct ReportRenderer::Impl {
             case Element::Subreport:
                 if (auto sub = subreportFor(r, e, c.row)) {
                     double y = o.y() + e.y;
-                    for (const Band& b : sequence(*sub)) {
+                    for (const Band& b : sequence(*sub, true)) {
                         const double h = measure(device, *sub, b);
                         drawBand(p, device, *sub, *b.section, b.ctx, QPointF(o.x() + e.x, y));
                         y += h;

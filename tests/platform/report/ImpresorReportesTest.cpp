@@ -425,7 +425,9 @@ TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeet
         "distinto.rpt",
         "report distinto\ntable RPT_MOVIMIENTOS\nsort +{RPT_MOVIMIENTOS.ID}\nsection detail 8\n"
         "text 0 0 60 6 \"cuenta {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.CUENTA} <> 'o''brien'\n"
-        "text 80 0 60 6 \"no M {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} <> 'm'\n");
+        "text 80 0 60 6 \"no M {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} <> 'm'\n"
+        "text 0 4 60 4 \"ambas {RPT_MOVIMIENTOS.DETALLE}\" if {RPT_MOVIMIENTOS.TC} = 'OC' and "
+        "{RPT_MOVIMIENTOS.CUENTA} <> 'O''Brien'\n");
     cn.Execute("UPDATE RPT_MOVIMIENTOS SET CUENTA = '1.1' WHERE ID = 3");
     impresor.Imprimir(distinto, {}, "", "");
     const QString otros = pdfText(pdf());
@@ -433,11 +435,17 @@ TEST_F(ImpresorReportesTest, ElementConditionsShowAnElementOnlyOnTheRowsThatMeet
         EXPECT_TRUE(otros.contains(t)) << t << otros.toStdString();
     for (const char* t : {"cuenta Otros", "cuenta Flete", "cuenta blanco", "no M Otros"})
         EXPECT_FALSE(otros.contains(t)) << t;
+    // Joined by "and", every condition must be met: of the two OC rows, the one whose account is not O'Brien.
+    EXPECT_TRUE(otros.contains("ambas Peaje")) << otros.toStdString();
+    for (const char* t : {"ambas Flete", "ambas Otros", "ambas blanco"}) EXPECT_FALSE(otros.contains(t)) << t;
 
     // A condition that is not of the form, or names a field the report does not declare, stops the file.
     for (const char* condicion : {"if {RPT_MOVIMIENTOS.TC} 'M'", "if {RPT_MOVIMIENTOS.TC} = M",
                                   "if {RPT_MOVIMIENTOS.TC} != 'M'",
-                                  "if {RPT_OTRA.TC} = 'M'"}) {
+                                  "if {RPT_OTRA.TC} = 'M'",
+                                  "if {RPT_MOVIMIENTOS.TC} = 'M' or {RPT_MOVIMIENTOS.CUENTA} = 'x'",
+                                  "if {RPT_MOVIMIENTOS.TC} = 'M' and",
+                                  "if {RPT_MOVIMIENTOS.TC} = 'M' and {RPT_OTRA.TC} = 'M'"}) {
         QFile g(archivo);
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(QByteArray("report condicion\ntable RPT_MOVIMIENTOS\nsection detail 8\ntext 0 0 60 6 \"x\" ") +
@@ -659,6 +667,38 @@ TEST_F(ImpresorReportesTest, AnUnbrokenWordBreaksAtItsBoxAndWhatLiesUnderAGrownT
     EXPECT_GE(linea("debajo") - linea("Ref."), 3);
     EXPECT_GT(linea("al lado"), linea("Ref."));
     EXPECT_LT(linea("al lado"), linea("debajo"));
+
+    // Only the long word breaks: the ordinary words around it wrap whole.
+    cn.Execute("UPDATE RPT_MOVIMIENTOS SET NOTA = 'Pago de reparación de frenos y embrague del camión ref "
+               "TRF20261215BNA0001234567890XYZABCDEFGHIJ según presupuesto aprobado'");
+    const QString palabras = reportFile("palabras.rpt",
+                                        "report palabras\ntable RPT_MOVIMIENTOS\nsection detail 12\n"
+                                        "text 0 0 45 5 \"{RPT_MOVIMIENTOS.NOTA}\" size=8 wrap grow\n");
+    impresor.Imprimir(palabras, {}, "", "");
+    const QString impreso = pdfText(pdf());
+    const QStringList enteras = impreso.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const char* p : {"Pago", "reparación", "frenos", "embrague", "camión", "ref", "según", "presupuesto", "aprobado"})
+        EXPECT_TRUE(enteras.contains(QString::fromUtf8(p))) << p << impreso.toStdString();
+    EXPECT_TRUE(QString(impreso).remove(QRegularExpression(QStringLiteral("\\s"))).contains(
+        "refTRF20261215BNA0001234567890XYZABCDEFGHIJsegún"))
+        << impreso.toStdString();
+}
+
+// Rows that fill a page leave the totals no room: the last row goes over with them, so no page holds totals alone.
+TEST_F(ImpresorReportesTest, TotalsThatDoNotFitTakeTheLastRowToTheNextPage) {
+    for (int i = 1; i <= 5; ++i) movement(i, "FC", i, QStringLiteral("Mov %1").arg(i), "10");
+    const QString archivo = reportFile("totales.rpt",
+                                       "report totales\npage 100x70\nmargins 5 5 5 5\ntable RPT_MOVIMIENTOS\n"
+                                       "sort +{RPT_MOVIMIENTOS.ID}\nsection pageheader 10\n"
+                                       "text 0 0 90 8 \"Detalle Importe\"\nsection detail 10\n"
+                                       "text 0 0 60 8 \"{RPT_MOVIMIENTOS.DETALLE}\"\n"
+                                       "section reportfooter 10\n"
+                                       "text 0 0 90 8 \"Total {Sum(RPT_MOVIMIENTOS.IMPORTE)|#,##0.00}\"\n");
+    impresor.Imprimir(archivo, {}, "", "");
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Mov 4") && !pages[0].contains("Mov 5")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains("Mov 5") && pages[1].contains("Total 50,00")) << pages[1].toStdString();
 }
 
 TEST_F(ImpresorReportesTest, FormulaAmountsTakeTheirPatternAndClippedTextsAreToldByName) {
