@@ -10,9 +10,11 @@
 #include "fleet/FrmPrincipalUnidarios.h"
 #include "fleet/frmMA_Unidr.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/ado/Connection.h"
 #include "platform/controls/ProveedorBusquedaCodigo.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ImpresorReportes.h"
+#include "platform/ui/Operator.h"
 #include "platform/vb/Error.h"
 #include "printing/Comandera.h"
 #include "printing/NombreReporte.h"
@@ -22,6 +24,9 @@
 #include "widgets/Dll_Display.h"
 
 void InstalaServicios(uint32_t servicios) {
+    // However the program ends, its embedded databases are closed: the last workstation leaves every committed row
+    // in the file and no log beside it.
+    ui::SetAtProgramEnd(ado::CloseEmbeddedConnections);
     if (servicios & ServicioAvisoError) InstalaAvisoErrorEnFormularios();
     if (servicios & ServicioBusquedaCodigo) InstalaBusquedaCodigoDatos();
     if (servicios & ServicioCartel) InstalaCartelDeInicio();
@@ -37,6 +42,7 @@ void InstalaServicios(uint32_t servicios) {
 }
 
 void ReiniciaServicios() {
+    ui::SetAtProgramEnd({});
     vb::SetErrorReporter({});
     vb::InstalaProveedorBusquedaCodigo(nullptr);
     SetCartelDeInicio({});

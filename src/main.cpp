@@ -84,5 +84,7 @@ int main(int argc, char** argv) {
         });
         espera->start(50);
     }
-    return app.exec();
+    const int fin = app.exec();
+    ui::RunAtProgramEnd();
+    return fin;
 }

@@ -15,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 QString RutaConexionesRegistradas() {
     return suite::gUtilTextos().CarpetaConBarra(vb::App::path()) + QStringLiteral("BASES.TXT");
@@ -50,6 +54,28 @@ QString ValorNoRegistrable(const QStringList& Valores) {
     return QString();
 }
 
+namespace {
+
+// An exclusive lock of a folder, held while the object lives (and let go with its process).
+class CerrojoCarpeta {
+public:
+    explicit CerrojoCarpeta(const QString& carpeta)
+        : fd_(::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0)
+            vb::raise(vb::err::PermissionDenied, QStringLiteral("No se puede abrir la carpeta %1").arg(carpeta));
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~CerrojoCarpeta() { ::close(fd_); }
+    CerrojoCarpeta(const CerrojoCarpeta&) = delete;
+    CerrojoCarpeta& operator=(const CerrojoCarpeta&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
 void RegistrarConexion(const QString& Nombre, const QString& BaseDeDatos, const QString& Usuario,
                        const QString& Password, const QString& Servidor) {
     const QString clave = suite::gUtilTextos().Encripta(Password).trimmed();
@@ -60,6 +86,10 @@ void RegistrarConexion(const QString& Nombre, const QString& BaseDeDatos, const 
                   QStringLiteral("Una conexion registrada no puede contener comas ni saltos de linea."));
 
     QFile f(RutaConexionesRegistradas());
+    // Read, add and rename over under a lock of the folder (which the rename leaves in place, and which needs no
+    // file made on a full disk): two workstations registering at once would each write the list it read, and one
+    // entry would go.
+    const CerrojoCarpeta cerrojo(QFileInfo(f).path());
     QByteArray contenido;
     if (f.exists()) {
         if (!f.open(QIODevice::ReadOnly))

@@ -173,6 +173,8 @@ private:
     Recuperacion RecuperaConexion(int16_t& contador, int16_t& restauradas);
     // The existence tests' form: every restored connection counts, and each failed attempt asks.
     Recuperacion RecuperaConexionExistencia(int16_t& contador);
+    // The last failure says the database file itself is gone: no reconnection can help.
+    bool ArchivoDeLaBasePerdido() const;
     void PreguntaConexionPerdida();
     // The lookups' Abort/Retry/Ignore box (no log line).
     int ErrorBusqueda(const vb::Error& e);

@@ -76,11 +76,16 @@ void DB_Dll::PreguntaConexionPerdida() {
         ui::EndProgram(0);
 }
 
+bool DB_Dll::ArchivoDeLaBasePerdido() const {
+    return gCnn.Errors().Count() > 0 && ado::isFileGone(gCnn.Errors()[0]);
+}
+
 // A connection lost inside a transaction is not replaced under the caller: the step re-run on a new connection
 // would commit on its own what the transaction held back. The caller gets the failure and ends its transaction;
-// the next failure after that reconnects.
+// the next failure after that reconnects. Nor is a connection whose file was deleted, moved or replaced: the name
+// now leads to another file, or to none (and a new company would be made there).
 DB_Dll::Recuperacion DB_Dll::RecuperaConexion(int16_t& contador, int16_t& restauradas) {
-    if (gCnn.InTransaction()) return Recuperacion::Abandonar;
+    if (gCnn.InTransaction() || ArchivoDeLaBasePerdido()) return Recuperacion::Abandonar;
     ReintentaConectar();
     if (gOpenFlag) return ++restauradas < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
     for (;;) {
@@ -92,7 +97,7 @@ DB_Dll::Recuperacion DB_Dll::RecuperaConexion(int16_t& contador, int16_t& restau
 }
 
 DB_Dll::Recuperacion DB_Dll::RecuperaConexionExistencia(int16_t& contador) {
-    if (gCnn.InTransaction()) return Recuperacion::Abandonar;
+    if (gCnn.InTransaction() || ArchivoDeLaBasePerdido()) return Recuperacion::Abandonar;
     ReintentaConectar();
     if (gOpenFlag) return ++contador < 3 ? Recuperacion::Reejecutar : Recuperacion::Abandonar;
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include "data/Configuracion.h"
 #include "data/DB_Dll.h"
+#include "data/FallaDeLaBase.h"
 #include "data/Utilidades.h"
 #include "fleet/frmConfigCuentasSentencias.h"
 #include "platform/vb/Conversions.h"
@@ -78,5 +79,8 @@ bool VinculaCuentaCentro(const QString& codigo, const QString& centro) {
                             CondicionVinculoCuenta(codigo.trimmed(), centro.trimmed())))
         return false;
     gDB().EjecutaConsultaSQL(SentenciaAltaVinculoCuenta(codigo, centro, vb::CStr(vb::Variant(FechaServidor()))));
-    return true;
+    // The statement runs silently: a failure of the database itself (a lock never had, the file gone) is raised
+    // for the caller's box; any other refusal leaves the link unwritten.
+    if (std::optional<vb::Error> falla = FallaDeLaBase(gDB().gCnn)) throw *falla;
+    return gDB().gCnn.Errors().Count() == 0;
 }

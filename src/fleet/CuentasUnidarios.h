@@ -25,5 +25,5 @@ QString QuitaCuentaDeLista(const QString& lista, const QString& codigo);
 bool CodigoCuentaValido(const QString& codigo);
 
 // Links the account to the cost centre in MA_CUENTASCCOSTO unless the link exists; an empty code links nothing.
-// True when a link was written.
+// True when a link was written; a failure of the database itself is raised.
 bool VinculaCuentaCentro(const QString& codigo, const QString& centro);

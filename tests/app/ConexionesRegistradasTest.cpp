@@ -10,6 +10,10 @@
 #include "platform/suite/UtilTextos.h"
 
 #include <QFile>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -145,4 +149,50 @@ TEST_F(BasesTest, AFullDiskKeepsTheListWholeAndAnEmptyListIsWrittenAgain) {
     });
     if (hijo == 50) GTEST_SKIP() << "this machine mounts no file system for a test";
     EXPECT_EQ(hijo, 0);
+}
+
+// The list keeps the mode it had (a program folder two accounts share through their group stays shared), a first
+// list takes the mode the user's umask gives a new file in that shared folder; and three workstations registering
+// at once lose no entry.
+TEST_F(BasesTest, TheListKeepsItsModeAndWorkstationsRegisteringAtOnceLoseNoEntry) {
+    const QString ruta = RutaConexionesRegistradas();
+    const auto modo = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QFile::remove(ruta);
+    ASSERT_EQ(::chmod(QFile::encodeName(programFolder()).constData(), 0770), 0);   // the group's folder
+    const mode_t previa = ::umask(027);
+    RegistrarConexion("PRIMERA / SRV", "PRIMERA", "PRIMERA", "PRIMERA", "SRV");
+    ::umask(previa);
+    EXPECT_EQ(modo(), 0640);
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0664), 0);
+    RegistrarConexion("SEGUNDA / SRV", "SEGUNDA", "SEGUNDA", "SEGUNDA", "SRV");
+    EXPECT_EQ(modo(), 0664);
+
+    constexpr int kPuestos = 3, kCada = 40;
+    std::vector<pid_t> hijos;
+    for (int p = 0; p < kPuestos; ++p) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int codigo = 0;
+            try {
+                for (int i = 0; i < kCada; ++i) {
+                    const QString base = QString("P%1N%2").arg(p).arg(i);
+                    RegistrarConexion(base + " / SRV", base, base, base, "SRV");
+                }
+            } catch (...) {
+                codigo = 1;
+            }
+            _exit(codigo);
+        }
+        hijos.push_back(pid);
+    }
+    for (pid_t pid : hijos) {
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    EXPECT_EQ(LeeConexionesRegistradas().size(), 2 + kPuestos * kCada);
+    EXPECT_EQ(modo(), 0664);
 }

@@ -1,13 +1,19 @@
 // The save of a cash movement on the real embedded database: the worked expense stored whole, the duplicate-key
 // renumbering, the failures that must leave nothing behind, and two workstations saving at once.
 #include "CajaTest.h"
+#include "DiscoChico.h"
 #include "OtroPuesto.h"
 
 #include "data/ScriptsDatos.h"
+#include "fleet/CuentasUnidarios.h"
+#include "platform/tsql/Session.h"
 #include "platform/ui/Operator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
@@ -276,4 +282,102 @@ TEST_F(GrabarMovimientoCajaTest, TwoWorkstationsSaving200ExpensesEachNeverShareA
     EXPECT_EQ(posicionTalonario(), 2 * kCantidad + 1);
     EXPECT_EQ(controles("CJA"), 2 * kCantidad);
     std::printf("five-duplicate give-ups: %d\n", p1.rendiciones + p2.rendiciones);
+}
+
+namespace {
+
+// The operator of a run whose file went: keeps every box, answers each as leaving it (Abort, No, OK), and ends the
+// process at the program's end (exit code 90).
+class OperadorQueAbandona : public OperadorDePuestos {
+public:
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        OperadorDePuestos::msgBox(prompt, buttons, title);
+        const int botones = buttons & 0xF;
+        if (botones == ui::vbAbortRetryIgnore) return ui::vbAbort;
+        if (botones == ui::vbYesNo || botones == ui::vbYesNoCancel) return ui::vbNo;
+        return ui::vbOK;
+    }
+    [[noreturn]] void endProgram(int) override { _exit(90); }
+};
+
+// The first column of a statement's first row on a file, straight through SQLite; or its error.
+QString enArchivo(const QString& archivo, const char* sql) {
+    sqlite3* db = nullptr;
+    QString r;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        tsql::Session sesion(db);   // the collations of the schema
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            r = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+}  // namespace
+
+// The company's file deleted, moved away or replaced by a backup while the program runs. A cost-centre link (a
+// statement run silently), then an expense: each is refused and told naming the file; nothing reconnects, no
+// company is made under the name, nothing lands in the backup put back, and nothing is reported saved.
+TEST_F(GrabarMovimientoCajaTest, AFileDeletedMovedOrReplacedTakesNoWriteOnAnyPath) {
+    const QString empresa = programFolder() + "/EMPRESA.db";
+    const QString copia = tempFile("copia.db");
+    const QString movida = tempFile("movida.db");
+    gDB().gCnn.Close();   // the file whole, and each run opens it afresh
+    ASSERT_TRUE(QFile::copy(empresa, copia));
+    const QString lineasCopia = enArchivo(copia, "SELECT COUNT(*) FROM MV_ASIENTOS");
+    for (const char* caso : {"deleted", "moved", "replaced"}) {
+        SCOPED_TRACE(caso);
+        const QString c = caso;
+        const int hijo = inChildProcess([&] {
+            OperadorQueAbandona operador;
+            ui::setOperator(&operador);
+            gDB().gCnn.Open(gDB().gConnString);
+            const bool cambio = c == "deleted"    ? QFile::remove(empresa)
+                                : c == "moved"    ? QFile::rename(empresa, movida)
+                                                  : ::rename(QFile::encodeName(copia).constData(),
+                                                             QFile::encodeName(empresa).constData()) == 0;
+            if (!cambio) return 10;
+            // Each fault found adds its bit to the exit code.
+            int fallas = 0;
+            QString vinculo;
+            try {
+                if (VinculaCuentaCentro("521", "V999")) vinculo = "saved";
+            } catch (const vb::Error& e) {
+                vinculo = e.description;
+            }
+            if (!vinculo.contains(empresa)) {
+                fprintf(stderr, "the link: %s\n", qPrintable(vinculo));
+                fallas |= 1;
+            }
+            MovimientoCaja m = gasto();
+            QString asignado;
+            if (GrabarMovimientoCaja(m, asignado)) {
+                fprintf(stderr, "the expense was saved as %s\n", qPrintable(asignado));
+                fallas |= 2;
+            }
+            // Told for the expense, naming the file; never asked whether to reconnect.
+            for (const QString& a : operador.avisos) fprintf(stderr, "%s: box: %s\n", qPrintable(c), qPrintable(a.left(90)));
+            if (operador.avisos.filter(empresa).isEmpty() || !operador.avisos.filter("Se perdio la conexion").isEmpty()) {
+                fprintf(stderr, "boxes:\n%s\n", qPrintable(operador.avisos.join("\n---\n")));
+                fallas |= 4;
+            }
+            return fallas;
+        });
+        EXPECT_EQ(hijo, 0);
+        if (c == "replaced") {
+            EXPECT_EQ(enArchivo(empresa, "SELECT COUNT(*) FROM MA_CUENTASCCOSTO WHERE CCOSTO = 'V999'"), "0");
+            EXPECT_EQ(enArchivo(empresa, "SELECT COUNT(*) FROM MV_ASIENTOS"), lineasCopia);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(empresa)) << "a new company was made under the name";
+            // The next case starts from the company as it was.
+            QFile::remove(empresa);
+            for (const char* s : {"-wal", "-shm"}) QFile::remove(empresa + s);
+            ASSERT_TRUE(QFile::copy(c == "moved" ? movida : copia, empresa));
+        }
+    }
+    gDB().gCnn.Open(gDB().gConnString);
 }

@@ -19,9 +19,14 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QThread>
+#include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 
 class NuevoGastoPrincipal : public PrincipalTest {
 protected:
@@ -275,4 +280,68 @@ TEST_F(NuevoGastoPrincipal, AltAndTheUnderlinedLetterPressTheControlUnderAWindow
     ASSERT_TRUE(PressAltOnX('n'));
     EXPECT_TRUE(espera([&] { return abierto && !gFrmSalidaCaja.Exists(); })) << "Alt+N";
     EXPECT_EQ(op.pending(), 0);
+}
+
+// A day's expenses saved, then the main window closed as the operator does, by its close box: the program's end
+// leaves every saved row in the company's file and no log beside it, so the file copied alone (to a backup, to
+// another computer) holds them all. The run is this test again in a process of its own (the program's end ends
+// it), told so by UNIDARIOS_PRUEBA_CIERRE; it says where its program folder is and how many lines it found.
+TEST_F(NuevoGastoPrincipal, ClosingTheWindowLeavesEverySavedExpenseInTheFileCopiedAlone) {
+    constexpr int kGastos = 40;
+    if (qEnvironmentVariableIsSet("UNIDARIOS_PRUEBA_CIERRE")) {
+        FijaReloj(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+        const int antes = cuenta("SELECT COUNT(*) FROM MV_ASIENTOS");
+        arrancaConGastos();
+        for (int i = 0; i < kGastos; ++i) {
+            MovimientoCaja m;
+            m.TC = QStringLiteral("CJA");
+            m.Fecha = QStringLiteral("04/01/2027");
+            m.Importe = QStringLiteral("%1,50").arg(100 + i);
+            m.Cuenta = QStringLiteral("111001");
+            m.CuentaContra = QStringLiteral("422001");
+            m.Observaciones = QStringLiteral("Gasoil %1").arg(i);
+            m.TipoMovimiento = QStringLiteral("Egresos");
+            m.Unidario = QStringLiteral(" NRT915 - Iveco Stralis 440") + QString(100, QLatin1Char(' ')) +
+                         QStringLiteral("@7");
+            m.UNegocio = QStringLiteral("   1 Casa central");
+            AsignarNumeracionMovimiento(m);
+            QString asignado;
+            ASSERT_TRUE(GrabarMovimientoCaja(m, asignado)) << i;
+        }
+        std::printf("carpeta=%s\nantes=%d\n", qPrintable(programFolder()), antes);
+        std::fflush(stdout);
+        ui::setOperator(nullptr);   // the window system's operator: its end of the program is the real one
+        driver->close();
+        FAIL() << "closing the main window did not end the program";
+    }
+    QProcess corrida;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("UNIDARIOS_PRUEBA_CIERRE", "1");
+    for (const char* v : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"}) env.remove(v);
+    corrida.setProcessEnvironment(env);
+    corrida.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    corrida.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=NuevoGastoPrincipal.ClosingTheWindowLeavesEverySavedExpenseInTheFileCopiedAlone"});
+    ASSERT_TRUE(corrida.waitForFinished(300000));
+    const QString salida = QString::fromUtf8(corrida.readAllStandardOutput());
+    EXPECT_EQ(corrida.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(corrida.exitCode(), 0) << salida.toStdString();
+    const QRegularExpressionMatch carpeta = QRegularExpression("carpeta=(.*)\n").match(salida);
+    const QRegularExpressionMatch antes = QRegularExpression("antes=(\\d+)").match(salida);
+    ASSERT_TRUE(carpeta.hasMatch() && antes.hasMatch()) << salida.toStdString();
+    const QString empresa = carpeta.captured(1) + "/EMPRESA.db";
+    EXPECT_FALSE(QFileInfo::exists(empresa + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(empresa + "-shm"));
+    const QString copia = tempFile("copia.db");
+    ASSERT_TRUE(QFile::copy(empresa, copia));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copia).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM MV_ASIENTOS", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), antes.captured(1).toInt() + 2 * kGastos);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    // The run ended without its clean-up: its temporary folder is left to this one.
+    QDir(QFileInfo(carpeta.captured(1)).absolutePath()).removeRecursively();
 }

@@ -4,8 +4,10 @@
 #include "ReciboTest.h"
 
 #include "OtroPuesto.h"
+#include "Raised.h"
 
 #include "data/DB_Dll.h"
+#include "platform/ado/Connection.h"
 #include "platform/ui/Operator.h"
 #include "printing/GeneraAuxiliarComprobantes.h"
 #include "receipts/GeneraAuxiliarRecibo.h"
@@ -211,8 +213,10 @@ TEST_F(StagingUnidad, TheFileDeletedOrReplacedUnderARunningPrintIsToldAndTheNext
         EXPECT_TRUE(op.prompts()[avisos].text.contains(empresa)) << op.prompts()[avisos].text.toStdString();
         EXPECT_TRUE(op.prompts()[avisos].text.contains("borrado, movido o reemplazado"));
 
-        // The next start.
+        // The run refuses the name from now on, reads included; the next start (a new run) opens it.
+        EXPECT_NE(errorOf([] { gDB().gCnn.Execute("SELECT COUNT(*) FROM AUX_MV_CPTE"); }), 0);
         gDB().gCnn.Close();
+        ado::ForgetMovedFiles();
         gDB().gCnn.Open(gDB().gConnString);
         EXPECT_EQ(revisa("PRAGMA quick_check"), "ok");
         if (QString(caso) == "replaced") EXPECT_EQ(conjunto(ClaveEstacion()), antes);
@@ -334,9 +338,29 @@ TEST_F(StagingUnidad, TwoWorkstationsPrintingAtOnceUnderTheDefaultTimeOutPrintRi
         }
     };
     Puesto uno{QStringLiteral("PC1|ANA")}, dos{QStringLiteral("PC2|LUIS")};
-    std::thread t(imprimeVeces, std::ref(dos));
+    // Whatever either workstation meets (a failure raised under load included) is told as this test's failure: the
+    // other workstation's thread is joined on every way out, and nothing it raises leaves it.
+    QString fallaDelHilo;
+    std::thread t([&] {
+        try {
+            imprimeVeces(dos);
+        } catch (const vb::Error& e) {
+            fallaDelHilo = e.description;
+        } catch (const std::exception& e) {
+            fallaDelHilo = e.what();
+        } catch (...) {
+            fallaDelHilo = QStringLiteral("an exception");
+        }
+    });
+    struct Junta {
+        std::thread& hilo;
+        ~Junta() {
+            if (hilo.joinable()) hilo.join();
+        }
+    } junta{t};
     imprimeVeces(uno);
     t.join();
+    EXPECT_TRUE(fallaDelHilo.isEmpty()) << fallaDelHilo.toStdString();
     EXPECT_EQ(uno.espera, 30);
     EXPECT_EQ(dos.espera, 30);
     EXPECT_EQ(uno.correctos, kVeces);

@@ -99,4 +99,11 @@ private:
     Connection connection_;
 };
 
+// Closes every embedded connection of the process, as the program's end does: a connection that is the last on its
+// file leaves every committed row in the file and no log beside it. Each is refused from then on.
+void CloseEmbeddedConnections();
+
+// Forgets the files this run found deleted, moved or replaced, which it opens no more (a new run, for tests).
+void ForgetMovedFiles();
+
 }  // namespace ado

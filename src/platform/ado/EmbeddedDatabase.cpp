@@ -11,9 +11,13 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QHash>
 #include <cerrno>
+#include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -105,6 +109,96 @@ QList<SchemaIndex> schemaIndexes(const QString& name) {
 
 namespace {
 
+std::mutex heldLogsMutex;
+QHash<QPair<unsigned long long, unsigned long long>, int>& heldLogs() {
+    static QHash<QPair<unsigned long long, unsigned long long>, int> held;
+    return held;
+}
+
+bool heldHere(const FileId& shm) {
+    const std::lock_guard<std::mutex> lock(heldLogsMutex);
+    return heldLogs().value({shm.device, shm.inode}) > 0;
+}
+
+FileId idAt(int dir, const QByteArray& name) {
+    struct stat st {};
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// SQLite's unix file system: the shared memory's locks take bytes 120 to 127; each connection holds a read lock
+// on byte 128 for as long as it uses the file.
+constexpr off_t kShmInUseByte = 128;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void holdLog(const FileId& shm) {
+    if (!shm.known()) return;
+    const std::lock_guard<std::mutex> lock(heldLogsMutex);
+    ++heldLogs()[{shm.device, shm.inode}];
+}
+
+void releaseLog(const FileId& shm) {
+    if (!shm.known()) return;
+    const std::lock_guard<std::mutex> lock(heldLogsMutex);
+    auto it = heldLogs().find({shm.device, shm.inode});
+    if (it != heldLogs().end() && --it.value() <= 0) heldLogs().erase(it);
+}
+
+LogLeft removeUnusedLog(const QString& file, const FileId& wal, const FileId& shm) {
+    const QFileInfo info(file);
+    const Descriptor dir(::open(QFile::encodeName(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return LogLeft::Absent;
+    const QByteArray walName = QFile::encodeName(info.fileName() + QStringLiteral("-wal"));
+    const QByteArray shmName = QFile::encodeName(info.fileName() + QStringLiteral("-shm"));
+    const auto removeWal = [&] {
+        const FileId found = idAt(dir.get(), walName);
+        if (!found.known() || (wal.known() && found != wal)) return false;
+        return ::unlinkat(dir.get(), walName.constData(), 0) == 0;
+    };
+    const FileId shmFound = idAt(dir.get(), shmName);
+    if (!shmFound.known()) {
+        // No connection works on a log without its shared memory: a log alone is a killed run's.
+        return removeWal() ? LogLeft::Removed : LogLeft::Absent;
+    }
+    if (shm.known() && shmFound != shm) return LogLeft::Absent;   // another file's, now under the name
+    if (heldHere(shmFound)) return LogLeft::InUse;
+    const Descriptor fd(::openat(dir.get(), shmName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) return LogLeft::InUse;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || FileId{static_cast<unsigned long long>(st.st_dev),
+                                              static_cast<unsigned long long>(st.st_ino)} != shmFound)
+        return LogLeft::InUse;
+    // An open file description's lock meets the read locks SQLite's connections hold, this process's included.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kShmInUseByte;
+    lock.l_len = 1;
+    if (::fcntl(fd.get(), F_OFD_SETLK, &lock) != 0) return LogLeft::InUse;
+    // Held until the descriptor closes: a connection starting now finds the file busy and tries again later,
+    // on the names made afresh.
+    removeWal();
+    ::unlinkat(dir.get(), shmName.constData(), 0);
+    return LogLeft::Removed;
+}
+
+namespace {
+
 // An empty file is no database (SQLite would open it as one without tables), unless its log holds the pages.
 bool isMissing(const QString& file) {
     const QFileInfo info(file);
@@ -159,8 +253,14 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
     removeLeftovers(folder);
     if (!isMissing(file)) return true;   // made by another workstation meanwhile
     // An empty file, and the log and shared memory of a file gone before (a killed run's, or a file deleted while
-    // open) go: SQLite would read the old log into the new file.
-    for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) QFile::remove(f);
+    // open) go: SQLite would read the old log into the new file. A log a workstation still works on (its file
+    // deleted or moved away under it) stays, and no new file is made over it.
+    if (removeUnusedLog(file) == LogLeft::InUse)
+        return fail(0, QStringLiteral("No se puede crear la base de datos %1: otro puesto todavía trabaja con el "
+                                      "registro (%2-wal) del archivo que estaba en ese lugar. Cierre el programa en "
+                                      "los demás puestos y vuelva a entrar.")
+                           .arg(name, file));
+    QFile::remove(file);
 
     QTemporaryFile tmp(folder + u'/' + kTemporaryPrefix + QStringLiteral("XXXXXX.db"));
     tmp.setAutoRemove(false);
@@ -224,3 +324,13 @@ bool ensureCreated(const QString& file, const QString& name, tsql::Diagnostic* f
 }
 
 }  // namespace ado::embedded
+
+namespace ado::detail {
+
+FileId fileId(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+}  // namespace ado::detail

@@ -39,6 +39,10 @@ int hresultFor(const QString& sqlState);
 bool isLostConnection(const QString& sqlState, int nativeError);
 inline bool isLostConnection(const Error& e) { return isLostConnection(e.SQLState, e.NativeError); }
 
+// Whether a diagnostic says the database file itself is gone (5120: deleted, moved or replaced under the program,
+// or a file the server cannot open): opening the name again would reach another file, or make a new one.
+inline bool isFileGone(const Error& e) { return e.NativeError == 5120; }
+
 // Raises one of ADO's own errors (3021, 3265, 3704, ...) with its standard text.
 [[noreturn]] void raise(int number, const QString& description = QString());
 

@@ -1,5 +1,6 @@
 #include "platform/ado/SqliteEngine.h"
 
+#include "platform/ado/Connection.h"
 #include "platform/ado/EmbeddedDatabase.h"
 #include "platform/ado/ProgresoLectura.h"
 #include "platform/tsql/Errors.h"
@@ -9,7 +10,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <climits>
 #include <cstdint>
@@ -42,6 +45,28 @@ constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open databas
 constexpr int kLockTimeout = 1222;
 constexpr int kFileGone = 5120;   // SQL Server's "unable to open the physical file"
 const char* const kLogSuffixes[] = {"-wal", "-shm"};
+
+// The engines open in the process (closed together at its end), and the files this run found deleted, moved or
+// replaced: a name once left is not opened again in the same run, so no write lands in a new file made there or
+// in a backup put back.
+std::mutex registryMutex;
+QSet<SqliteEngine*>& openEngines() {
+    static QSet<SqliteEngine*> engines;
+    return engines;
+}
+QSet<QString>& movedFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+// Not a lost connection (no SQLSTATE of class 08): reconnecting would open, or make, another file under the name.
+Outcome movedFailure(const QString& file) {
+    return Outcome::failure(kFileGone, QStringLiteral("HY000"),
+                            QStringLiteral("El archivo de la base de datos %1 fue borrado, movido o reemplazado "
+                                           "mientras el programa lo tenía abierto: no se grabó nada. Cierre el "
+                                           "programa y vuelva a entrar.")
+                                .arg(file));
+}
 
 QString quoted(const QString& name) { return quoteIdentifier(name, u'"', u'"'); }
 
@@ -172,6 +197,13 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
                                QStringLiteral("No se puede abrir la base de datos: %1.").arg(problem));
         return nullptr;
     }
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        if (movedFiles().contains(file)) {
+            out = movedFailure(file);
+            return nullptr;
+        }
+    }
     tsql::Diagnostic failure;
     if (!embedded::ensureCreated(file, name.trimmed(), &failure)) {
         out = Outcome::failure(failure.nativeError ? failure.nativeError : kCannotOpenDatabase, failure.sqlState,
@@ -206,10 +238,12 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     }
     // A first read opens the log and the shared memory (a file already in WAL mode opens them only then).
     sqlite3_exec(e->db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(file + QLatin1String(kLogSuffixes[i])).constData(), &st) == 0)
-            e->logs_[i] = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    e->database_ = fileId(file);
+    for (int i = 0; i < 2; ++i) e->logs_[i] = fileId(file + QLatin1String(kLogSuffixes[i]));
+    embedded::holdLog(e->logs_[1]);
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        openEngines().insert(e.get());
     }
     sqlite3_commit_hook(e->db_, &SqliteEngine::refuseCommitOfMovedFile, e.get());
     e->session_ = std::make_unique<tsql::Session>(e->db_);
@@ -220,8 +254,11 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
 }
 
 bool SqliteEngine::fileMoved() {
+    if (!db_) return true;
     int moved = 0;
-    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved) return false;
+    // SQLite asks the path it resolved at the open; the program's name for the file may lead to it still.
+    return !database_.known() || fileId(file_) != database_;
 }
 
 int SqliteEngine::refuseCommitOfMovedFile(void* engine) {
@@ -232,57 +269,77 @@ int SqliteEngine::refuseCommitOfMovedFile(void* engine) {
 }
 
 Outcome SqliteEngine::movedFileFailure() const {
-    return Outcome::failure(kFileGone, QStringLiteral("08S01"),
-                            QStringLiteral("El archivo de la base de datos %1 fue borrado, movido o reemplazado "
-                                           "mientras el programa lo tenía abierto: no se grabó nada. Cierre el "
-                                           "programa y vuelva a entrar.")
-                                .arg(file_));
+    if (gone_) return movedFailure(file_);
+    return Outcome::failure(0, QStringLiteral("08003"),
+                            QStringLiteral("La conexión con la base de datos %1 está cerrada.").arg(name_));
 }
 
 void SqliteEngine::tellMovedFile(Outcome& out) {
     if (!commitRefused_) return;
     commitRefused_ = false;
-    out.errors = movedFileFailure().errors;
+    out.errors = movedFailure(file_).errors;
     out.firstFailed = true;
     out.recordsAffected = -1;
     leaveMovedFile();
 }
 
 void SqliteEngine::leaveMovedFile() {
-    if (movedLeft_) return;
-    movedLeft_ = true;
-    // What was committed goes into the file this connection has (kept where it was moved to); then its log and
-    // shared memory leave the name, so that the file now there, or a new one, never opens with them. Another
-    // workstation's log of the new file is told by its inode and stays.
-    sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        const QByteArray path = QFile::encodeName(file_ + QLatin1String(kLogSuffixes[i]));
-        struct stat st {};
-        if (logs_[i].inode != 0 && ::stat(path.constData(), &st) == 0 &&
-            static_cast<unsigned long long>(st.st_dev) == logs_[i].device &&
-            static_cast<unsigned long long>(st.st_ino) == logs_[i].inode)
-            ::unlink(path.constData());
+    if (!db_ || gone_) return;
+    gone_ = true;
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        movedFiles().insert(file_);
     }
+    schema_.reset();    // its prepared statements and the session's go before the handle
+    session_.reset();
+    leftOpen_ = db_;
+    db_ = nullptr;
+    finishLeaving(false);
 }
 
-void SqliteEngine::bringViewTriggersUpToDate() {
-    // Writable views made before columns were added to their table (by an earlier version, or straight through
-    // SQLite) would drop the new columns' values without a word.
-    QStringList stale;
-    try {
-        stale = tsql::detail::staleViewTriggers(db_);
-    } catch (const vb::Error&) {
+void SqliteEngine::finishLeaving(bool closing) {
+    if (!leftOpen_) return;
+    // A file replaced under the name: its log may now be read by the new file's connections, which opened it while
+    // this one held it, and a checkpoint from here would mark their rows as copied into the old file.
+    const FileId now = fileId(file_);
+    const bool replaced = now.known() && now != database_;
+    // Else what was committed goes into the file this connection has (kept where it was moved to). A reader that
+    // began before some of it keeps the checkpoint from copying it: the handle, and the log, stay until the read is
+    // over (tried again as the connection closes).
+    int logFrames = -1, copied = -1;
+    const bool whole = !replaced &&
+                       sqlite3_wal_checkpoint_v2(leftOpen_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) ==
+                           SQLITE_OK &&
+                       logFrames == copied;
+    if (!whole && !replaced && !closing) return;
+    sqlite3_close_v2(leftOpen_);
+    leftOpen_ = nullptr;
+    embedded::releaseLog(logs_[1]);
+    // The log and shared memory leave the name, so that the file now there, or a new one, never opens with them:
+    // only this connection's (by inode), only when no connection of any process uses them, and never while they
+    // hold rows the file lacks.
+    if (whole || replaced) embedded::removeUnusedLog(file_, logs_[0], logs_[1]);
+}
+
+void SqliteEngine::close() {
+    finishLeaving(true);
+    if (!db_) return;
+    // A moved file's log leaves its name even when nothing was written since.
+    if (fileMoved()) {
+        leaveMovedFile();
+        finishLeaving(true);
         return;
     }
-    if (stale.isEmpty()) return;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-    try {
-        tsql::detail::remakeViewTriggers(db_, tsql::detail::staleViewTriggers(db_));   // as found under the lock
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    } catch (const vb::Error&) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (session_) {
+        // Closing never waits for another workstation's write: without the file, no statistics this time.
+        sqlite3_busy_handler(db_, nullptr, nullptr);
+        session_->gatherStatistics();
     }
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    schema_.reset();    // its prepared statements and the session's go before the handle
+    session_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    embedded::releaseLog(logs_[1]);
 }
 
 namespace {
@@ -336,17 +393,58 @@ void SqliteEngine::bringIndexesUpToDate() {
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-SqliteEngine::~SqliteEngine() {
-    // A moved file's log leaves its name even when nothing was written since.
-    if (db_ && fileMoved()) leaveMovedFile();
-    if (session_) {
-        // Closing never waits for another workstation's write: without the file, no statistics this time.
-        sqlite3_busy_handler(db_, nullptr, nullptr);
-        session_->gatherStatistics();
+bool SqliteEngine::bringViewTriggersUpToDate() {
+    // Writable views made before columns were added to their table (by an earlier version, or straight through
+    // SQLite) would drop the new columns' values without a word.
+    QStringList stale;
+    try {
+        stale = tsql::detail::staleViewTriggers(db_);
+    } catch (const vb::Error&) {
+        return true;
     }
-    schema_.reset();    // its prepared statements and the session's go before the handle
-    session_.reset();
-    if (db_) sqlite3_close_v2(db_);
+    viewsStale_ = !stale.isEmpty();
+    if (!viewsStale_) return true;
+    // Inside the caller's transaction the remake goes with it: a rollback brings the old triggers back, so they are
+    // looked at again before the next write.
+    const bool own = sqlite3_get_autocommit(db_);
+    if (sqlite3_exec(db_, own ? "BEGIN IMMEDIATE" : "SAVEPOINT remake_view_triggers", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return false;
+    bool done = false;
+    try {
+        tsql::detail::remakeViewTriggers(db_, tsql::detail::staleViewTriggers(db_));   // as found under the lock
+        done = sqlite3_exec(db_, own ? "COMMIT" : "RELEASE remake_view_triggers", nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+    } catch (const vb::Error&) {
+    }
+    if (!done && !own)
+        sqlite3_exec(db_, "ROLLBACK TO remake_view_triggers; RELEASE remake_view_triggers", nullptr, nullptr, nullptr);
+    if (own && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done) forgetSchema();
+    viewsStale_ = !done || !own;
+    return done;
+}
+
+bool SqliteEngine::viewsReadyForWrite(Outcome& out) {
+    if (!viewsStale_ || bringViewTriggersUpToDate()) return true;
+    out = Outcome::failure(kLockTimeout, QStringLiteral("HYT00"),
+                           QStringLiteral("Otro puesto tiene tomada la base de datos %1: sus vistas no se pudieron "
+                                          "poner al día para grabar a través de ellas, y no se grabó nada. Intente "
+                                          "nuevamente.")
+                               .arg(name_));
+    if (commitRefused_) {
+        out = {};
+        tellMovedFile(out);
+    }
+    return false;
+}
+
+SqliteEngine::~SqliteEngine() {
+    {
+        const std::lock_guard<std::mutex> lock(registryMutex);
+        openEngines().remove(this);
+    }
+    close();
 }
 
 Outcome SqliteEngine::run(tsql::Statement statement) {
@@ -383,12 +481,17 @@ int SqliteEngine::waitForBusyFile(void* engine, int attempt) {
 }
 
 tsql::QueryKind SqliteEngine::inspect(const QString& text) {
+    if (!db_) return tsql::QueryKind::Unreadable;   // running it tells why
     startCall();
     return session_->inspect(text);
 }
 
 Outcome SqliteEngine::execute(const QString& text) {
+    if (!db_) return movedFileFailure();
     startCall();
+    Outcome refused;
+    if (viewsStale_ && session_->inspect(text) != tsql::QueryKind::ReadOnly && !viewsReadyForWrite(refused))
+        return refused;
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.
     tsql::Batch statements;
     try {
@@ -413,13 +516,15 @@ Outcome SqliteEngine::execute(const QString& text) {
             out.firstFailed = true;
             break;
         }
+        if (!db_) break;   // the file was found moved: the connection is left, the rest refused with it
     }
     // A batch that ended a transaction may have rolled it back (see rollbackTrans).
-    if (wasInTransaction && !inTransaction()) forgetSchema();
+    if (db_ && wasInTransaction && !inTransaction()) forgetSchema();
     return out;
 }
 
 Outcome SqliteEngine::beginTrans() {
+    if (!db_) return movedFileFailure();
     startCall();
     if (fileMoved()) {
         leaveMovedFile();
@@ -429,18 +534,20 @@ Outcome SqliteEngine::beginTrans() {
 }
 
 Outcome SqliteEngine::commitTrans() {
+    if (!db_) return movedFileFailure();
     startCall();
     return run(tsql::Statement{QStringLiteral("COMMIT TRANSACTION"), {}});
 }
 
 Outcome SqliteEngine::rollbackTrans() {
+    if (!db_) return {};   // a transaction of a connection left was rolled back as it left
     startCall();
     // Undone schema changes take the file's schema version back: a version reached again later is another schema.
     forgetSchema();
     return run(tsql::Statement{QStringLiteral("ROLLBACK TRANSACTION"), {}});
 }
 
-bool SqliteEngine::inTransaction() const { return session_->inTransaction(); }
+bool SqliteEngine::inTransaction() const { return db_ && session_->inTransaction(); }
 
 void SqliteEngine::setCommandTimeout(int seconds) {
     // A time-out of 0 waits for ever, as on the server; a busy file is waited for instead of failing at once.
@@ -460,22 +567,31 @@ Outcome SqliteEngine::setDatabase(const QString& name) {
                                 .arg(name.trimmed(), name_));
 }
 
-QList<TableEntry> SqliteEngine::tables(Outcome&) {
+QList<TableEntry> SqliteEngine::tables(Outcome& out) {
+    if (!db_) {
+        out = movedFileFailure();
+        return {};
+    }
     startCall();
     const QStringList all = session_->tables(true);
     const QStringList base = session_->tables(false);
-    QList<TableEntry> out;
-    for (const QString& t : all) out.append({t, QStringLiteral("dbo"), !base.contains(t, Qt::CaseInsensitive)});
-    return out;
+    QList<TableEntry> entries;
+    for (const QString& t : all) entries.append({t, QStringLiteral("dbo"), !base.contains(t, Qt::CaseInsensitive)});
+    return entries;
 }
 
-QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome&) {
+QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome& out) {
+    if (!db_) {
+        out = movedFileFailure();
+        return {};
+    }
     startCall();
     return session_->columnsOf(table);
 }
 
 // A view's key is the key of the table it shows, under the view's names, when the view shows all of it.
 QStringList SqliteEngine::primaryKey(const QString& table) {
+    if (!db_) return {};
     schemaChecked();
     return keyOf(table);
 }
@@ -499,8 +615,10 @@ QStringList SqliteEngine::keyOf(const QString& table) {
 }
 
 Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Variant>& params) {
+    if (!db_) return movedFileFailure();
     startCall();
     Outcome out;
+    if (viewsStale_ && session_->inspect(text) != tsql::QueryKind::ReadOnly && !viewsReadyForWrite(out)) return out;
     out.add(session_->executeNative(text, params));
     out.firstFailed = !out.errors.isEmpty();
     tellMovedFile(out);
@@ -508,16 +626,19 @@ Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Var
 }
 
 Outcome SqliteEngine::write(const RowWrite& w) {
+    if (!db_) return movedFileFailure();
     startCall();
+    Outcome out;
+    if (!viewsReadyForWrite(out)) return out;
     schemaChecked();
     const ViewOrigin origin = *factsOf(w.table).origin;
     QList<vb::Variant> params;
     // A view has no rowid of its own to single out one of several equal rows.
     const QString sql = writeStatement(w, u'"', u'"', !origin.view, params);
-    Outcome out;
     out.add(session_->executeNative(sql, params));
     out.firstFailed = !out.errors.isEmpty();
     tellMovedFile(out);
+    if (!db_) return out;
     if (w.kind == RowWrite::Insert && !out.firstFailed) {
         // Read the stored row back: defaults and identity values show in the recordset, as the server's do. A
         // table's row by the rowid the insert gave it; a view's by its key, since after an insert through a view's
@@ -549,3 +670,21 @@ Outcome SqliteEngine::write(const RowWrite& w) {
 }
 
 }  // namespace ado::detail
+
+namespace ado {
+
+void CloseEmbeddedConnections() {
+    QList<detail::SqliteEngine*> engines;
+    {
+        const std::lock_guard<std::mutex> lock(detail::registryMutex);
+        engines = detail::openEngines().values();
+    }
+    for (detail::SqliteEngine* e : engines) e->close();
+}
+
+void ForgetMovedFiles() {
+    const std::lock_guard<std::mutex> lock(detail::registryMutex);
+    detail::movedFiles().clear();
+}
+
+}  // namespace ado

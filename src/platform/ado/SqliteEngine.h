@@ -1,6 +1,7 @@
 #pragma once
 // The embedded engine: one SQLite file in WAL mode, statements in T-SQL run through tsql::Session.
 #include "platform/ado/Engine.h"
+#include "platform/ado/FileId.h"
 
 #include <memory>
 
@@ -42,14 +43,29 @@ private:
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);
     // The file at the database's name is no longer the one open (deleted, moved away, replaced): no write goes into
-    // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook).
+    // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook). A folder
+    // renamed or reached through another link, whose name still leads to the open file, is the same file.
     bool fileMoved();
     static int refuseCommitOfMovedFile(void* engine);
     Outcome movedFileFailure() const;
-    // A commit the hook refused is told as the moved file; the first time, the file's own log leaves its name.
+    // A commit the hook refused is told as the moved file, and the connection leaves it.
     void tellMovedFile(Outcome& out);
+    // Leaves the connection for good (every later call is refused naming the file), and takes its log away from the
+    // name when nothing else uses it and every committed row is in the file it had.
     void leaveMovedFile();
-    void bringViewTriggersUpToDate();
+    // The handle's close after leaving: at once, or when the connection closes (`closing`) if a reader kept the
+    // checkpoint from copying every committed row into the file.
+    void finishLeaving(bool closing);
+public:
+    // Gathers the statistics and closes the handle (a moved file is left as above); every later call is refused.
+    void close();
+
+private:
+    // Remakes stale triggers of writable views; false when the file's write lock could not be had.
+    bool bringViewTriggersUpToDate();
+    // Before a write: the views' triggers made current, or the failure that refuses the write.
+    bool viewsReadyForWrite(Outcome& out);
+    // Makes the indexes the schema scripts gained since the file was made (left to a later open when locked).
     void bringIndexesUpToDate();
     // What writes ask of a table's schema (view or table, key, identity), read once per schema.
     struct TableFacts;
@@ -60,6 +76,7 @@ private:
     QStringList keyOf(const QString& table);
 
     sqlite3* db_ = nullptr;
+    sqlite3* leftOpen_ = nullptr;   // a moved file's handle kept until its rows are all in the file
     long long timeoutMs_ = 0;    // 0 waits for ever
     long long deadline_ = 0;     // milliseconds of a monotonic clock
     bool sharedDeadline_ = false;  // the calls keep the deadline set by shareTimeout
@@ -68,11 +85,11 @@ private:
     QString name_;
     QString file_;
     bool commitRefused_ = false;
-    bool movedLeft_ = false;
-    // The log and shared-memory files this connection opened (device and inode), to tell them from another's.
-    struct FileId {
-        unsigned long long device = 0, inode = 0;
-    } logs_[2];
+    bool gone_ = false;          // the file moved: the handle is closed, every call refused
+    bool viewsStale_ = false;    // the open could not remake stale view triggers (the file's lock was busy)
+    // The database file, and the log and shared-memory files this connection opened, to tell them from another's.
+    FileId database_;
+    FileId logs_[2];
 };
 
 }  // namespace ado::detail

@@ -3,11 +3,24 @@
 #include "platform/ui/QtOperator.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace ui {
 
 namespace {
 Operator* installed = nullptr;
+std::function<void()>& atProgramEnd() {
+    static std::function<void()> work;
+    return work;
+}
+}  // namespace
+
+void SetAtProgramEnd(std::function<void()> work) { atProgramEnd() = std::move(work); }
+
+void RunAtProgramEnd() {
+    // Once: an end reached again from inside the work ends at once.
+    const std::function<void()> work = std::exchange(atProgramEnd(), {});
+    if (work) work();
 }
 
 Operator& currentOperator() {
@@ -47,6 +60,7 @@ void DoEvents() { currentOperator().doEvents(); }
 
 void EndProgram(int code) {
     currentOperator().endProgram(code);
+    RunAtProgramEnd();
     std::_Exit(code);  // an operator that returned: end all the same
 }
 

@@ -2,6 +2,7 @@
 // The operator seam: every message box, input box, file dialog, modal form and "end of program" passes here,
 // so the program shows Qt dialogs and tests answer from a script.
 #include <QString>
+#include <functional>
 #include <exception>
 
 class QTextDocument;
@@ -63,8 +64,12 @@ int ShowModal(QWidget& form);
 void PrintPreview(QTextDocument& document, const QString& title = QString());
 // Lets pending window messages run; long loops call it between steps.
 void DoEvents();
-// Ends the program at once, with no clean-up, as the original End statement.
+// Ends the program at once, as the original End statement: no form is unloaded and no window asked; only what the
+// program set with SetAtProgramEnd runs first (its databases closed whole).
 [[noreturn]] void EndProgram(int code = 0);
+// What the end of the program does before the process goes, wherever it ends (EndProgram, the end of main).
+void SetAtProgramEnd(std::function<void()> work);
+void RunAtProgramEnd();
 
 // Twips of the original geometry to pixels at 96 dpi (15 twips a pixel).
 constexpr int TwipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / 15; }

@@ -105,6 +105,9 @@ int QtOperator::showModal(QWidget& form) {
 
 void QtOperator::doEvents() { QCoreApplication::processEvents(); }
 
-void QtOperator::endProgram(int code) { std::_Exit(code); }
+void QtOperator::endProgram(int code) {
+    RunAtProgramEnd();
+    std::_Exit(code);
+}
 
 }  // namespace ui

@@ -7,7 +7,8 @@
 
 namespace vb {
 
-// Writes `bytes` as the whole of `path`, readable by its owner only. When it cannot, the old file stays as it was
+// Writes `bytes` as the whole of `path`, with the mode of the file it replaces (a new file: the user's alone, or in a
+// folder the group writes in, the mode the user's umask gives). When it cannot, the old file stays as it was
 // and error `number` is raised with `what`, a colon and why, in Spanish ("el disco está lleno" when there was no
 // room).
 void writeWholeFile(const QString& path, const QByteArray& bytes, int number, const QString& what);

@@ -833,7 +833,7 @@ TEST_F(EmbeddedDatabaseTest, ANewFileNeverTakesTheLogOfTheOneGoneBeforeIt) {
 }
 
 // The file deleted, moved away or replaced by another (a backup put back) while a workstation has it open: every
-// later write is refused with the file named, nothing more goes into the file it had, and the next start, even after
+// later write (and, once one was refused, every read) is refused with the file named, nothing more goes into the file it had, and the next start, even after
 // a kill, opens the file now there, sound, with no log of the one before.
 TEST_F(EmbeddedDatabaseTest, AFileDeletedMovedOrReplacedWhileOpenTakesNoMoreWrites) {
     struct Caso {
@@ -866,9 +866,11 @@ TEST_F(EmbeddedDatabaseTest, AFileDeletedMovedOrReplacedWhileOpenTakesNoMoreWrit
             if (!aviso.contains(flota()) || !aviso.contains("borrado, movido o reemplazado")) return 12;
             if (errorOf([&] { cn.BeginTrans(); }) == 0) return 13;
             if (!cn.Errors()[0].Description.contains(flota())) return 14;
-            if (scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS WHERE CODIGO = 'DES'") != 0) return 15;
+            // The connection has left the file: reads are refused as well, naming it.
+            if (errorOf([&] { scalar(cn, "SELECT COUNT(*) FROM TA_TALONARIOS"); }) == 0) return 15;
+            if (!cn.Errors()[0].Description.contains(flota())) return 16;
             ::raise(SIGKILL);
-            return 16;
+            return 17;
         });
         EXPECT_EQ(child, 128 + SIGKILL);
         if (QString(c.nombre) == "moved") {   // what was saved before went with the file
@@ -910,6 +912,27 @@ TEST_F(EmbeddedDatabaseTest, AColumnAddedAfterAWritableViewIsWrittenThroughIt) {
     EXPECT_EQ(cn.Errors().Count(), 0);
     cn.Execute("UPDATE V_TODOS SET MARCA = 'Volvo' WHERE ID = 3");
     EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE MARCA = 'Volvo'"), 1);
+}
+
+// The same, when another workstation holds the file's write lock at the open: no write through the view stores a
+// Null in place of its value; with the lock still held it is refused, and once free the view writes the column.
+TEST_F(EmbeddedDatabaseTest, AViewWhoseTriggersCouldNotBeRemadeAtTheOpenIsNotWrittenStale) {
+    {
+        Connection cn = open();
+        cn.Execute("CREATE VIEW V_TODOS AS SELECT * FROM MA_MOVILES");
+    }
+    ASSERT_EQ(straight(flota(), "ALTER TABLE MA_MOVILES ADD COLUMN MODELO TEXT"), "");
+    OtroPuesto otro(flota());
+    ASSERT_TRUE(otro.bloquea());
+    Connection cn;
+    cn.setCommandTimeout(1);
+    cn.Open(embedded("FLOTA"));
+    EXPECT_NE(errorOf([&] { cn.Execute("UPDATE V_TODOS SET MODELO = 'R 450' WHERE ID = 2"); }), 0);
+    ASSERT_TRUE(otro.suelta());
+    cn.Execute("UPDATE V_TODOS SET MODELO = 'R 450' WHERE ID = 2");
+    cn.Execute("INSERT INTO V_TODOS (PATENTE, MODELO) VALUES ('AE000AA', 'Actros')");
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE ID = 2 AND MODELO = 'R 450'"), 1);
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM MA_MOVILES WHERE PATENTE = 'AE000AA' AND MODELO = 'Actros'"), 1);
 }
 
 // A first start on a full disk: the database is not made and the message says the disk is full.
