@@ -292,6 +292,9 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
                          bool PorLinea) {
     ResultadoScript resultado;
     if (RutaScript.isEmpty()) return resultado;
+    // Between batches the window's messages run; the operator's input waits for the script's end (a message box
+    // it raises takes it as always).
+    ui::TrabajoLargo trabajo;
 
     QString& rutaLog = resultado.rutaLog;
 

@@ -50,6 +50,7 @@ int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVa
         }
     }
     Abrir(sentencia, rs);
+    cancelada();
     if (rs.State() == ado::adStateClosed) return gTotalRegistros = 0;
     gTotalRegistros = rs.RecordCount();
     if (rs.Bof()) {
@@ -112,6 +113,7 @@ ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, c
         }
     }
     if (!leida) Abrir(sentencia, l.rs);
+    cancelada();
     ado::Errors& errores = gDB().gCnn.Errors();
     l.conErrores = errores.Count() > 0;
     if (l.conErrores && errores.Item(0).NativeError == 207) {
@@ -120,6 +122,7 @@ ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, c
         if (l.rs.State() != ado::adStateClosed) gDB().CierraRecordset(l.rs);
         l.rs = ado::Recordset();
         Abrir(sql, l.rs);
+        cancelada();
         l.leidaEntera = true;
     }
     return l;

@@ -2,6 +2,7 @@
 // The embedded engine: one SQLite file in WAL mode, statements in T-SQL run through tsql::Session.
 #include "platform/ado/Engine.h"
 
+#include <exception>
 #include <memory>
 
 struct sqlite3;
@@ -41,6 +42,12 @@ private:
     // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);
+    // SQLite's progress handler: the long read's function, if one is set. Inside it this connection takes no
+    // statement (SQLite must not be entered again from its own callback), and what the function throws is kept
+    // until the statement has returned, then thrown by the call that ran it.
+    static int onProgress(void* engine);
+    bool refusedInProgress(Outcome& out) const;
+    void throwKept();
     // The file at the database's name is no longer the one open (deleted, moved away, replaced): no write goes into
     // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook).
     bool fileMoved();
@@ -67,6 +74,8 @@ private:
     QString name_;
     QString file_;
     bool commitRefused_ = false;
+    bool inProgress_ = false;
+    std::exception_ptr kept_;
     bool movedLeft_ = false;
     // The log and shared-memory files this connection opened (device and inode), to tell them from another's.
     struct FileId {
