@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +183,15 @@ protected:
         };
     }
 
+    // The progress window over the host as the operator sees it, kept among the test artefacts.
+    void retrata(QWidget* ventana) const {
+        QPixmap p = host->grab();
+        QPainter pintor(&p);
+        pintor.drawPixmap(ventana->geometry().topLeft() - host->geometry().topLeft(), ventana->grab());
+        pintor.end();
+        p.save(TestArtefactsFolder() + QStringLiteral("/LecturaLarga-VentanaCarga.png"));
+    }
+
     std::unique_ptr<FrmLectura> host;
     std::unique_ptr<FormDriver> driver;
 };
@@ -236,12 +247,17 @@ TEST_F(LecturaLargaTest, CancelarCargaStopsTheReadOnAClickAndOnItsKeys) {
         {"Return", [](QWidget* b) { b->setFocus(); FormDriver::keyThroughWindow(b, Qt::Key_Return); }},
         {"Esc", [](QWidget* b) { FormDriver::keyThroughWindow(b, Qt::Key_Escape); }},
     };
+    bool retratada = false;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         lento(true);
         const Resultado r = mientrasLee([&] { driver->key(vb::vbKeyF9); }, [&](qint64) {
             QWidget* b = botonCancelar();
             if (!b) return false;
+            if (!retratada) {
+                retratada = true;
+                retrata(b->window());
+            }
             c.entrada(b);
             return true;
         });
