@@ -458,6 +458,8 @@ void QmDbGridA::CancelaAccion() {
 void QmDbGridA::MuestraVentanaCarga() {
     if (ocupado_ == 0) return;
     if (!ventanaCarga_) ventanaCarga_ = new VentanaCarga(this, [this] { CancelaAccion(); });
+    // The window carries the cancel: the grid's own button, under it and out of reach, goes.
+    if (!ventanaCarga_->isVisible()) pasando([&] { CmdCancel.SetVisible(false); });
     ventanaCarga_->Muestra(int(Pbar.Value()));
 }
 
