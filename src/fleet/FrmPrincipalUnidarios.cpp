@@ -12,6 +12,7 @@
 #include "fleet/frmMA_Unidr.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"

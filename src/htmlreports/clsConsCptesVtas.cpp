@@ -5,6 +5,7 @@
 #include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"

@@ -3,7 +3,7 @@
 // a long process and tells whether the operator cancelled, CartelCerrar takes it away. Each object owns its own
 // window, made when first needed; the process shares one object, gCartel().
 #include "platform/ui/FormRef.h"
-#include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/Variant.h"
 #include "widgets/Lbf_CtrlDisplay.h"
 

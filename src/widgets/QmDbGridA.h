@@ -20,7 +20,7 @@
 #include "widgets/ModeloPaginado.h"
 #include "widgets/clsMW.h"
 
-#include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 
 #include <QPointer>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "platform/ui/Operator.h"
 
 #include "platform/ui/QtOperator.h"
+#include "platform/ui/TrabajoLargo.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
