@@ -11,6 +11,7 @@
 // every column over all pages, cancelled with "Cancelar carga" after three seconds (the time until the window
 // answers again). "GastosPorImporte" times the last page of the expenses, their first page sorted by amount and
 // the last page in that order.
+// "Acciones" does each action on each view, cancelling what still reads after three seconds.
 #include "app/CartelDeInicio.h"
 #include "app/ConexionesRegistradas.h"
 #include "app/IniciarAplicacion.h"
@@ -40,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -327,6 +329,73 @@ void GastosPorImporte(benchmark::State& state) {
     state.counters["ultima_ordenada_ms"] = ultimaOrdenada / n;
 }
 
+// Every action of the operator on every view of the large company: a header sort, the next page, the last page, a
+// search of a plate over all pages and a search that finds nothing. An action still reading after 3 s is cancelled
+// with "Cancelar carga" (the time then is when the window answers again); each line tells which.
+void Acciones(benchmark::State& state) {
+    FrmPrincipalUnidarios* ventana = abreVentana(state, true);
+    if (!ventana) return;
+    FrmPrincipalUnidarios& f = *ventana;
+    QmDbGridA& g = f.QmDbGridA1;
+    OperadorQueCuenta operador(ui::currentOperator());
+    ui::setOperator(&operador);
+    const int plazo = qEnvironmentVariableIsSet("UNIDARIOS_BENCH_CANCELA_MS")
+                          ? qEnvironmentVariableIntValue("UNIDARIOS_BENCH_CANCELA_MS")
+                          : 3000;
+    double total = 0;
+    int canceladas = 0;
+    for (auto _ : state) {
+        for (const char* vista : {"General", "Gastos", "Resumen Gastos", "Vencimiento"}) {
+            f.cboVista.SetText(QLatin1String(vista));
+            f.ProcesaFiltros();
+            QCoreApplication::processEvents();
+            const QString campoPlaca = columna(*g.MsFlexGrid, QStringLiteral("PATENTE")) > 0
+                                           ? QStringLiteral("PATENTE")
+                                           : QStringLiteral("DESCRIPCION");
+            const int colPlaca = columna(*g.MsFlexGrid, campoPlaca);
+            const QString placa = colPlaca > 0 ? g.MsFlexGrid->TextMatrix(1, colPlaca).trimmed() : QString();
+            int colOrden = -1;
+            for (const char* c : {"IMPORTE", "Total", "VTO_SEGURO", "MODELO"})
+                if (colOrden < 0) colOrden = columna(*g.MsFlexGrid, QLatin1String(c));
+            const struct {
+                const char* nombre;
+                std::function<void()> accion;
+            } acciones[] = {
+                {"orden", [&] { clickCelda(*g.MsFlexGrid, 0, colOrden > 0 ? colOrden : 1); }},
+                {"pagina", [&] { g.cmdSiguiente.click(); }},
+                {"ultima", [&] { g.cmdUltimo.click(); }},
+                {"placa", [&] { busca(g, campoPlaca, placa); }},
+                {"nada", [&] { busca(g, QStringLiteral("Todos"), QStringLiteral("ZZZ-NO-EXISTE")); }},
+            };
+            for (const auto& a : acciones) {
+                bool cancelada = false;
+                QTimer cancela;
+                cancela.setSingleShot(true);
+                QObject::connect(&cancela, &QTimer::timeout, &g, [&] {
+                    cancelada = true;
+                    g.CmdCancel.click();
+                });
+                const int avisos = operador.avisos;
+                QElapsedTimer t;
+                t.start();
+                cancela.start(plazo);
+                a.accion();
+                QCoreApplication::processEvents();
+                cancela.stop();
+                const double dura = ms(t);
+                total += dura;
+                canceladas += cancelada;
+                std::fprintf(stderr, "Acciones %s %s ms=%.0f cancelada=%d avisos=%d\n", vista, a.nombre, dura,
+                             int(cancelada), operador.avisos - avisos);
+            }
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    state.counters["canceladas"] = canceladas;
+    state.counters["avisos"] = operador.avisos;
+    ui::setOperator(nullptr);
+}
+
 void registra(const char* empresaNombre, bool grande) {
     const QString prefijo = QLatin1String(empresaNombre);
     benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Arranque")).toUtf8().constData(),
@@ -347,6 +416,10 @@ void registra(const char* empresaNombre, bool grande) {
             ->Iterations(1);
         benchmark::RegisterBenchmark((prefijo + QStringLiteral("/GastosPorImporte")).toUtf8().constData(),
                                      GastosPorImporte)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark((prefijo + QStringLiteral("/Acciones")).toUtf8().constData(), Acciones)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

@@ -15,6 +15,7 @@ namespace {
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr int kSalir = ui::vbAbort;  // a leaving answer of the step runner
 constexpr int kNativaTruncado = 8152;
+constexpr const char* kOperacionCancelada = "HY008";  // a statement interrupted at the operator's request
 
 // Case-blind. A save's batch runs to some thousands of characters: InStr's text comparison reads it in place,
 // where Qt's case-blind search folds every character it passes.
@@ -144,6 +145,10 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, const a
             [&] { Lrcs.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
         },
         [&](const vb::Error& e) -> int {
+            // A read the operator cancelled is no failure: nothing to retry, reconnect or report. The recordset
+            // stays closed; the caller knows it cancelled.
+            if (gCnn.Errors().Count() > 0 && gCnn.Errors().Item(0).SQLState == QLatin1String(kOperacionCancelada))
+                return ui::vbCancel;
             if ((e.number == ado::err::E_FAIL_ || e.number == ado::err::ConnectionInvalid) &&
                 gCnn.Errors().Count() > 0 && RecuperaConexion(contador, restauradas) == Recuperacion::Reejecutar)
                 return vb::step::Retry;

@@ -12,6 +12,7 @@
 #include "fleet/frmMA_Unidr.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -331,6 +332,25 @@ void FrmPrincipalUnidarios::mostrarComandosDeVista(bool gastos, bool fechas) {
 }
 
 void FrmPrincipalUnidarios::ProcesaFiltros() {
+    // A reload asked while the list reads (a mnemonic's click or a timer served in the middle of it) is dropped.
+    if (restaurandoVista_ || QmDbGridA1.Cargando() || ui::TrabajoLargo::Atendiendo()) return;
+    const bool gastos = cmdModificar.Visible(), fechas = FhOcx1.Visible();
+    cargaVista();
+    if (!QmDbGridA1.UltimaCargaCancelada()) {
+        vistaMostrada_ = cboVista.Text();
+        return;
+    }
+    // Cancelled: the grid shows the list it showed; the combo and the view's commands say so again.
+    restaurandoVista_ = true;
+    vb::runSteps({[&] {
+                      if (!vistaMostrada_.isEmpty()) cboVista.SetText(vistaMostrada_);
+                  },
+                  [&] { mostrarComandosDeVista(gastos, fechas); }},
+                 vb::ignoreErrors);
+    restaurandoVista_ = false;
+}
+
+void FrmPrincipalUnidarios::cargaVista() {
     DisenadorVistasPrincipal& d = disenador();
     const QString vista = cboVista.Text();
     const auto es = [&](const char* nombre) { return vista.compare(QLatin1String(nombre), CI) == 0; };

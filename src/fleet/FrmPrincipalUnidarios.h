@@ -99,6 +99,9 @@ private:
     std::optional<QDate> fechaHasta() const;
     // Loads a statement straight into the grid, as the expense views do.
     void cargaGrilla(const QString& sql);
+    // The view chosen in the combo, loaded; ProcesaFiltros runs it, one at a time, and puts the view shown back in
+    // the combo when the operator cancelled its read.
+    void cargaVista();
     void mostrarComandosDeVista(bool gastos, bool fechas);
     void avisoNoConstruida(const QString& funcion);
     // The plate of the current row: its PATENTE column, else its Descripcion (the expense lists), else "".
@@ -124,6 +127,8 @@ private:
     int filaResaltada_ = -1;
     bool focoInicial_ = true;
     QList<uint32_t> coloresResaltados_;
+    QString vistaMostrada_;   // the view the list shows
+    bool restaurandoVista_ = false;
 };
 
 inline vb::FormRef<FrmPrincipalUnidarios> gFrmPrincipalUnidarios;

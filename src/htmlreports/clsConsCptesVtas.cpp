@@ -5,6 +5,7 @@
 #include "htmlreports/InformesHTMLSentencias.h"
 #include "platform/suite/UtilTextos.h"
 #include "platform/ui/Operator.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 
@@ -40,6 +41,8 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
     struct Fin {
         ~Fin() { enCurso = false; }
     } fin;
+    // While the rows let the window's messages through, the operator's input waits for the page.
+    ui::TrabajoLargo trabajo;
 
     const informe::ArgumentosCptesVtas a{Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, NombreLike,
                                          Tc_Origen,   Suc_Origen,  Numero_Origen, Letra_Origen, Usuario,

@@ -12,6 +12,7 @@
 #include "platform/ui/Globals.h"
 #include "platform/ui/Operator.h"
 #include "platform/ui/PictureBox.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/App.h"
 #include "platform/vb/Cp1252.h"
 #include "platform/vb/Error.h"
@@ -292,6 +293,9 @@ ResultadoScript Ejecutar(const QString& RutaScript, vb::Form* Formulario, const 
                          bool PorLinea) {
     ResultadoScript resultado;
     if (RutaScript.isEmpty()) return resultado;
+    // Between batches the window's messages run; the operator's input waits for the script's end (a message box
+    // it raises takes it as always).
+    ui::TrabajoLargo trabajo;
 
     QString& rutaLog = resultado.rutaLog;
 

@@ -19,8 +19,17 @@ QString Dll_Display::TextoNoNulo(const vb::Variant& valor) {
 }
 
 void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar) {
+    if (PermiteCancelar && !trabajo_) trabajo_ = std::make_unique<ui::TrabajoLargo>();
     vb::runSteps({[&] { Formulario().SetCaption(Titulo); },
                   [&] { Formulario().CmdDisplayCancelar.SetVisible(PermiteCancelar); },
+                  [&] {
+                      // Modality is set on a hidden window only.
+                      Lbf_CtrlDisplay& f = Formulario();
+                      const Qt::WindowModality modo = trabajo_ ? Qt::ApplicationModal : Qt::NonModal;
+                      if (f.windowModality() == modo) return;
+                      if (f.isVisible()) f.hide();
+                      f.setWindowModality(modo);
+                  },
                   [&] { Formulario().Show(vb::vbModeless); }},
                  vb::ignoreErrors);
 }
@@ -48,6 +57,7 @@ void Dll_Display::CartelCerrar() {
                   },
                   [&] { form_.Unload(); }, [&] { form_.Release(); }},
                  vb::ignoreErrors);
+    trabajo_.reset();
 }
 
 void Dll_Display::SetSiempre_Visible(bool on) { Formulario().SetTopMost(on); }

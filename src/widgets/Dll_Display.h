@@ -3,10 +3,12 @@
 // a long process and tells whether the operator cancelled, CartelCerrar takes it away. Each object owns its own
 // window, made when first needed; the process shares one object, gCartel().
 #include "platform/ui/FormRef.h"
+#include "platform/ui/TrabajoLargo.h"
 #include "platform/vb/Variant.h"
 #include "widgets/Lbf_CtrlDisplay.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Dll_Display {
@@ -31,6 +33,9 @@ public:
 private:
     static QString TextoNoNulo(const vb::Variant& valor);
     vb::FormRef<Lbf_CtrlDisplay> form_;
+    // A process the operator may cancel is long work: its window is application-modal while it is up, so the
+    // operator's input between its steps reaches that window (and the boxes the process raises) alone.
+    std::unique_ptr<ui::TrabajoLargo> trabajo_;
 };
 
 // The process's progress window, made on first use.

@@ -34,22 +34,27 @@ int32_t ModeloPaginado::Contar(const QString& listaCampos, QStringList* camposVa
                               : LecturaSinPaginar(sql)  ? SentenciaBusquedaEntera(sql, gFiltroBusqueda)
                                                         : SentenciaCuenta(sql, gFiltroBusqueda, listaCampos);
     ado::Recordset rs;
+    QString lectura = sentencia;
     if (DialectoConexion() == Dialecto::Embebido && vb::InStr(sentencia, QStringLiteral("exec "), vb::vbTextCompare) == 0) {
         // The embedded engine counts without handing every row over. A text it will not take inside a derived
-        // table is counted the general way below, without a message; the rows themselves are read only when
-        // there are none, for the names of the empty layout.
+        // table is counted the general way below, without a message.
         try {
             DB_Dll& db = gDB();
             ado::Recordset cuenta = db.gCnn.Execute(SentenciaCuentaEmbebida(db.SS_TSinonimos(sentencia)));
             gTotalRegistros = cuenta.Eof() ? 0 : vb::CLng(cuenta.Fields(0).Value());
             cuenta.Close();
             if (gTotalRegistros > 0) return gTotalRegistros;
+            // None: only the names of the fields are wanted, which a read of no row gives without scanning the
+            // rows a second time (a search that finds nothing cost twice its count).
+            lectura = QStringLiteral("SELECT * FROM (") + SinOrdenFinal(sentencia) +
+                      QStringLiteral(") AS Campos WHERE 1 = 0");
         } catch (const vb::Error&) {
             gDB().gCnn.Errors().Clear();
             cancelada();
         }
     }
-    Abrir(sentencia, rs);
+    Abrir(lectura, rs);
+    cancelada();
     if (rs.State() == ado::adStateClosed) return gTotalRegistros = 0;
     gTotalRegistros = rs.RecordCount();
     if (rs.Bof()) {
@@ -112,6 +117,7 @@ ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, c
         }
     }
     if (!leida) Abrir(sentencia, l.rs);
+    cancelada();
     ado::Errors& errores = gDB().gCnn.Errors();
     l.conErrores = errores.Count() > 0;
     if (l.conErrores && errores.Item(0).NativeError == 207) {
@@ -120,6 +126,7 @@ ModeloPaginado::Lectura ModeloPaginado::LeerPagina(const QString& listaCampos, c
         if (l.rs.State() != ado::adStateClosed) gDB().CierraRecordset(l.rs);
         l.rs = ado::Recordset();
         Abrir(sql, l.rs);
+        cancelada();
         l.leidaEntera = true;
     }
     return l;

@@ -22,10 +22,17 @@
 #include "platform/vb/Strings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using vb::vbTextCompare;
 
@@ -46,75 +53,128 @@ bool contiene(const QString& s, const QString& t) { return vb::InStr(s, t, vbTex
 
 }  // namespace
 
-// Marks the control busy for the whole of a load, whose pauses for the window messages may deliver the operator's
-// commands: those are dropped meanwhile; calls of the host (from the control's events too) are not.
+// Marks the control busy for the whole of an action (a load, a page, a sort, a search), whose pauses for the window
+// messages may deliver timers and handlers: commands that arrive meanwhile are dropped. The outermost one is the
+// action: it is long work (the operator's input waits, or goes to the progress window alone), and when it ends
+// the list it shows is kept, or, cancelled, the list kept before it comes back whole.
 class Ocupacion {
 public:
-    explicit Ocupacion(QmDbGridA& g) : g_(g) { ++g_.ocupado_; }
-    ~Ocupacion() { --g_.ocupado_; }
+    explicit Ocupacion(QmDbGridA& g) : g_(g) {
+        if (g_.ocupado_++ == 0) g_.IniciaAccion();
+    }
+    ~Ocupacion() {
+        if (g_.ocupado_ == 1) g_.TerminaAccion();
+        --g_.ocupado_;
+    }
+    Ocupacion(const Ocupacion&) = delete;
+    Ocupacion& operator=(const Ocupacion&) = delete;
 
 private:
     QmDbGridA& g_;
 };
 
+// The window of a long read: application-modal, so that while it is up the operator's mouse and keys reach it
+// alone, and any message box raised over it, as Qt gives them; its "Cancelar carga..." button (a click, Space or
+// Return), Esc and its close box cancel the read.
+class VentanaCarga : public QDialog {
+public:
+    VentanaCarga(QWidget* sobre, std::function<void()> cancela) : QDialog(sobre), cancela_(std::move(cancela)) {
+        setObjectName(QStringLiteral("VentanaCarga"));
+        setWindowTitle(QStringLiteral("Cargando"));
+        setWindowModality(Qt::ApplicationModal);
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        auto* caja = new QVBoxLayout(this);
+        texto_ = new QLabel(QStringLiteral("Leyendo los datos de la lista..."), this);
+        barra_ = new QProgressBar(this);
+        barra_->setRange(0, 100);
+        barra_->setTextVisible(false);
+        boton_ = new QPushButton(QStringLiteral("Cancelar carga..."), this);
+        boton_->setObjectName(QStringLiteral("CmdCancelarCarga"));
+        boton_->setAutoDefault(true);
+        boton_->setDefault(true);
+        caja->addWidget(texto_);
+        caja->addWidget(barra_);
+        caja->addWidget(boton_, 0, Qt::AlignHCenter);
+        connect(boton_, &QPushButton::clicked, this, [this] { cancela_(); });
+        setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    }
+    void Muestra(int valor) {
+        barra_->setValue(valor);
+        if (isVisible()) return;
+        if (QWidget* p = parentWidget())
+            move(p->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+        show();
+        raise();
+        activateWindow();
+        boton_->setFocus();
+    }
+    QPushButton* Boton() const { return boton_; }
+
+protected:
+    // Esc and the close box: the read is cancelled; the window goes with the read.
+    void reject() override { cancela_(); }
+
+private:
+    std::function<void()> cancela_;
+    QLabel* texto_ = nullptr;
+    QProgressBar* barra_ = nullptr;
+    QPushButton* boton_ = nullptr;
+};
+
 // A count or page read that may take long: while the statement runs, the window keeps painting and the progress
-// bar moves, and "Cancelar carga" is the one control that takes the mouse and the keys (anything else would reach
-// the connection in the middle of the statement); its click interrupts the statement.
-class LecturaLarga : public QObject {
+// bar moves; past a moment the progress window comes up and takes the operator's input until the action ends.
+class LecturaLarga {
 public:
     explicit LecturaLarga(QmDbGridA& g) : g_(g) {
         reloj_.start();
-        qApp->installEventFilter(this);
         ado::SetProgresoLectura([this] { return paso(); });
     }
-    ~LecturaLarga() override {
-        ado::SetProgresoLectura({});
-        qApp->removeEventFilter(this);
-        if (mostrado_) pasando([&] { g_.CmdCancel.SetVisible(false); });
-    }
+    ~LecturaLarga() { ado::SetProgresoLectura({}); }
+    LecturaLarga(const LecturaLarga&) = delete;
+    LecturaLarga& operator=(const LecturaLarga&) = delete;
 
 private:
     bool paso() {
-        // A statement run while the window's messages are handled does not handle them again.
+        // A statement of another connection run while the messages are served does not serve them again.
         if (!dentro_ && reloj_.elapsed() - ultimo_ >= 100) {
             dentro_ = true;
             ultimo_ = reloj_.elapsed();
             pasando([&] {
-                if (!g_.CmdCancel.Visible()) {
-                    g_.CmdCancel.SetVisible(true);
-                    mostrado_ = true;
-                }
                 const int v = int(g_.Pbar.Value());
                 g_.Pbar.SetValue(v >= 95 ? 5 : v + 5);
+                g_.MuestraVentanaCarga();
             });
             ui::DoEvents();
             dentro_ = false;
         }
         return g_.gCargaCancelada;
     }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::Close: {
-            auto* w = qobject_cast<QWidget*>(o);
-            return !(w && (w == &g_.CmdCancel || g_.CmdCancel.isAncestorOf(w)));
-        }
-        default: return false;
-        }
-    }
 
     QmDbGridA& g_;
     QElapsedTimer reloj_;
     qint64 ultimo_ = 0;
-    bool mostrado_ = false;
     bool dentro_ = false;
+};
+
+// What the list shows, as a cancelled action puts it back: the reading state, the columns and the sort, and what
+// the control's captions, combos and status bar say of them. The rows themselves stay: a cancelled action has not
+// touched the grid.
+struct QmDbGridA::EstadoLista {
+    grid::ModeloPaginado m;
+    QString camposSel, campos, ordinalSel, pCamposTotalizar;
+    bool columnas = false, ocultarOrdenar = false, pCheckList = false;
+    int16_t ordenSent = 0, order = 1;
+    QString gCampos, gCamposSel, gCamposOrden, gOrdinalSel;
+    QString gNombresCampos, gNombresSel, gWhere, gColumnasFecha, gTabla, columnaOrden;
+    int gColOrden = 0;
+    bool ordenNuevo = false, eleccionDelOperador = false, gEsClientes = false;
+    QStringList columnasVista, columnasFechaVista;
+    // Widgets.
+    QString lblPaginas, CboRegistros, txtBuscar, estado;
+    uint32_t txtBuscarColor = 0;
+    QStringList paginas, filtros, acciones;
+    int pagina = -1, filtro = -1;
+    bool cmdColumnas = false, imagenes = false, enabled = false;
 };
 
 QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(container, name) {
@@ -267,6 +327,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
         emit txtEditMouseDown(b, s, fx, fy);
     });
     On(cmbAccion, &vb::Events::Click, [this] {
+        if (restaurando_) return;
         QString accion = vb::Trim(cmbAccion.Text());
         emit cmbAccionClick(accion);
     });
@@ -288,7 +349,7 @@ QmDbGridA::QmDbGridA(QWidget* container, const QString& name) : vb::UserControl(
         ordenNuevo_ = false;
         CargarGrid();
     });
-    On(CmdCancel, &vb::Events::Click, [this] { gCargaCancelada = true; });
+    On(CmdCancel, &vb::Events::Click, [this] { CancelaAccion(); });
     On(txtBuscar, &vb::TextBox::Change, [this] { grid::BuscarCambio(txtBuscar); });
     On(txtBuscar, &vb::Events::GotFocus, [this] { grid::BuscarEntra(txtBuscar); });
     On(txtBuscar, &vb::Events::LostFocus, [this] { grid::BuscarSale(txtBuscar); });
@@ -347,6 +408,174 @@ void QmDbGridA::EstadoInicial() {
 
 QmDbGridA::~QmDbGridA() = default;
 
+// ---- Actions: one at a time, and a cancelled one leaves the list as it was.
+
+bool QmDbGridA::Ocupado() const { return ocupado_ > 0 || ui::TrabajoLargo::Atendiendo(); }
+
+QDialog* QmDbGridA::VentanaDeCarga() const {
+    return ventanaCarga_ && ventanaCarga_->isVisible() ? ventanaCarga_.data() : nullptr;
+}
+
+void QmDbGridA::IniciaAccion() {
+    trabajo_ = std::make_unique<ui::TrabajoLargo>();
+    accionCancelada_ = false;
+    cierrePendiente_ = false;
+    ventanaAnfitrion_ = window();
+    if (ventanaAnfitrion_ && ventanaAnfitrion_ != this) ventanaAnfitrion_->installEventFilter(this);
+}
+
+void QmDbGridA::TerminaAccion() {
+    if (ventanaAnfitrion_) ventanaAnfitrion_->removeEventFilter(this);
+    if (ventanaCarga_) ventanaCarga_->hide();
+    ultimaCancelada_ = accionCancelada_;
+    // Nothing here may throw: it runs as the action's scope ends, also when an error leaves it.
+    try {
+        if (accionCancelada_) {
+            if (mostrado_) Restaura(*mostrado_);
+            CmdCancel.SetVisible(false);
+            Pbar.SetValue(0);
+        } else {
+            mostrado_ = std::make_unique<EstadoLista>(Estado());
+        }
+    } catch (...) {
+    }
+    accionCancelada_ = false;
+    gCargaCancelada = false;
+    trabajo_.reset();
+    if (cierrePendiente_ && ventanaAnfitrion_) {
+        cierrePendiente_ = false;
+        QTimer::singleShot(0, ventanaAnfitrion_.data(), [w = ventanaAnfitrion_] {
+            if (w) w->close();
+        });
+    }
+}
+
+void QmDbGridA::CancelaAccion() {
+    gCargaCancelada = true;
+    if (ocupado_ > 0) accionCancelada_ = true;
+}
+
+void QmDbGridA::MuestraVentanaCarga() {
+    if (ocupado_ == 0) return;
+    if (!ventanaCarga_) ventanaCarga_ = new VentanaCarga(this, [this] { CancelaAccion(); });
+    // The window carries the cancel: the grid's own button, under it and out of reach, goes.
+    if (!ventanaCarga_->isVisible()) pasando([&] { CmdCancel.SetVisible(false); });
+    ventanaCarga_->Muestra(int(Pbar.Value()));
+}
+
+bool QmDbGridA::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == ventanaAnfitrion_ && evento->type() == QEvent::Close && ocupado_ > 0) {
+        CancelaAccion();
+        cierrePendiente_ = true;
+        evento->ignore();
+        return true;
+    }
+    return vb::UserControl::eventFilter(objeto, evento);
+}
+
+QmDbGridA::EstadoLista QmDbGridA::Estado() {
+    EstadoLista e;
+    e.m = m_;
+    e.camposSel = camposSel_;
+    e.campos = campos_;
+    e.ordinalSel = ordinalSel_;
+    e.pCamposTotalizar = pCamposTotalizar;
+    e.columnas = columnas_;
+    e.ocultarOrdenar = ocultarOrdenar_;
+    e.pCheckList = pCheckList;
+    e.ordenSent = ordenSent_;
+    e.order = order_;
+    e.gCampos = gCampos;
+    e.gCamposSel = gCamposSel;
+    e.gCamposOrden = gCamposOrden;
+    e.gOrdinalSel = gOrdinalSel;
+    e.gNombresCampos = gNombresCampos;
+    e.gNombresSel = gNombresSel;
+    e.gWhere = gWhere;
+    e.gColumnasFecha = gColumnasFecha;
+    e.gTabla = gTabla;
+    e.columnaOrden = columnaOrden_;
+    e.gColOrden = gColOrden;
+    e.ordenNuevo = ordenNuevo_;
+    e.eleccionDelOperador = eleccionDelOperador_;
+    e.gEsClientes = gEsClientes;
+    e.columnasVista = columnasVista_;
+    e.columnasFechaVista = columnasFechaVista_;
+    e.lblPaginas = lblPaginas.Caption();
+    e.CboRegistros = CboRegistros.Text();
+    e.txtBuscar = txtBuscar.Text();
+    e.txtBuscarColor = txtBuscar.ForeColor();
+    e.estado = StatusBar1.Panels(1).Text();
+    for (int i = 0; i < cboPagSelect.ListCount(); ++i) e.paginas << cboPagSelect.List(i);
+    for (int i = 0; i < CboFiltroCampo.ListCount(); ++i) e.filtros << CboFiltroCampo.List(i);
+    for (int i = 0; i < cmbAccion.ListCount(); ++i) e.acciones << cmbAccion.List(i);
+    e.pagina = cboPagSelect.ListIndex();
+    e.filtro = CboFiltroCampo.ListIndex();
+    e.cmdColumnas = cmdColumnas.Visible();
+    e.imagenes = ImgOrdenN.Visible();
+    e.enabled = isEnabled();
+    return e;
+}
+
+void QmDbGridA::Restaura(const EstadoLista& e) {
+    // The combos are filled again without reading anything: their Click handlers see restaurando_.
+    restaurando_ = true;
+    const std::function<bool()> cancelada = m_.Cancelada;
+    m_ = e.m;
+    m_.Cancelada = cancelada;
+    camposSel_ = e.camposSel;
+    campos_ = e.campos;
+    ordinalSel_ = e.ordinalSel;
+    pCamposTotalizar = e.pCamposTotalizar;
+    columnas_ = e.columnas;
+    ocultarOrdenar_ = e.ocultarOrdenar;
+    pCheckList = e.pCheckList;
+    ordenSent_ = e.ordenSent;
+    order_ = e.order;
+    gCampos = e.gCampos;
+    gCamposSel = e.gCamposSel;
+    gCamposOrden = e.gCamposOrden;
+    gOrdinalSel = e.gOrdinalSel;
+    gNombresCampos = e.gNombresCampos;
+    gNombresSel = e.gNombresSel;
+    gWhere = e.gWhere;
+    gColumnasFecha = e.gColumnasFecha;
+    gTabla = e.gTabla;
+    columnaOrden_ = e.columnaOrden;
+    gColOrden = e.gColOrden;
+    ordenNuevo_ = e.ordenNuevo;
+    eleccionDelOperador_ = e.eleccionDelOperador;
+    gEsClientes = e.gEsClientes;
+    columnasVista_ = e.columnasVista;
+    columnasFechaVista_ = e.columnasFechaVista;
+    pasando([&] { lblPaginas.SetCaption(e.lblPaginas); });
+    pasando([&] { CboRegistros.SetText(e.CboRegistros); });
+    pasando([&] {
+        txtBuscar.SetText(e.txtBuscar);
+        txtBuscar.SetForeColor(e.txtBuscarColor);
+    });
+    pasando([&] { StatusBar1.Panels(1).SetText(e.estado); });
+    const auto llena = [&](vb::ComboBox& c, const QStringList& lista, int indice) {
+        QStringList actual;
+        for (int i = 0; i < c.ListCount(); ++i) actual << c.List(i);
+        if (actual != lista) {
+            c.Clear();
+            for (const QString& t : lista) c.AddItem(t);
+        }
+        if (c.ListIndex() != indice) c.SetListIndex(indice);
+    };
+    pasando([&] { llena(cboPagSelect, e.paginas, e.pagina); });
+    pasando([&] { llena(CboFiltroCampo, e.filtros, e.filtro); });
+    pasando([&] { llena(cmbAccion, e.acciones, cmbAccion.ListIndex() < e.acciones.size() ? cmbAccion.ListIndex() : -1); });
+    pasando([&] { cmdColumnas.SetVisible(e.cmdColumnas); });
+    pasando([&] {
+        for (vb::Label* img : {&ImgOrdenN, &ImgOrdenDesc, &ImgOrdenAsc}) img->SetVisible(e.imagenes);
+        Toolbar2.SetVisible(e.imagenes);
+    });
+    pasando([&] { SetEnabled(e.enabled); });
+    restaurando_ = false;
+}
+
 // ---- Properties.
 
 void QmDbGridA::SetConString(const QString& valor) {
@@ -357,6 +586,7 @@ void QmDbGridA::SetConString(const QString& valor) {
 
 void QmDbGridA::Setsql(const QString& valor) {
     m_.sql = valor + QStringLiteral(" ");
+    ultimaCancelada_ = false;  // a new list asked for: what was cancelled before is no longer the question
     PropertyChanged(QStringLiteral("SQL"));
 }
 
@@ -488,8 +718,8 @@ void QmDbGridA::BuscarTexto() {
                           gCargaCancelada = false;
                           CargarPaginas();
                           // A count that found nothing dropped the search: the operator is told, and the list
-                          // and its pages show every row again.
-                          nada = conBusqueda && m_.gFiltroBusqueda.isEmpty();
+                          // and its pages show every row again. A cancelled one put the list back.
+                          nada = conBusqueda && !ultimaCancelada_ && m_.gFiltroBusqueda.isEmpty();
                       });
     if (!nada) return;
     ui::MsgBox(grid::kBusquedaSinResultados, ui::vbInformation, grid::kTituloAvisoUsuario);
@@ -650,6 +880,8 @@ void QmDbGridA::UserControl_KeyDown(int& KeyCode, int) {
 // ---- Loading entry.
 
 void QmDbGridA::LoadQmDBGrid() {
+    // Asked in the middle of long work (a timer, a handler while a read serves the window): dropped.
+    if (ui::TrabajoLargo::Atendiendo()) return;
     Ocupacion ocupado(*this);
     const QString& s = m_.sql;
     if (contiene(s, QStringLiteral(" join ")) || contiene(s, QStringLiteral(" group by "))) {
@@ -793,6 +1025,8 @@ void QmDbGridA::CargarCampos() {
 // ---- Pages.
 
 void QmDbGridA::CargarPaginas() {
+    // Neither in the middle of long work nor after a cancel within the same action.
+    if (ui::TrabajoLargo::Atendiendo() || accionCancelada_) return;
     Ocupacion ocupado(*this);
     bool salir = false;
     QStringList camposVacios;
@@ -815,10 +1049,10 @@ void QmDbGridA::CargarPaginas() {
                     LecturaLarga larga(*this);
                     vacio = m_.Contar(lista, &camposVacios) == 0 && !camposVacios.isEmpty();
                 } catch (const vb::Error& e) {
-                    // A count the operator cancelled ends the load quietly; the list stays as it was.
+                    // A count the operator cancelled ends the action quietly; the list comes back as it was.
                     if (e.number != grid::kLecturaCancelada) throw;
+                    accionCancelada_ = true;
                     salir = true;
-                    m_.gTotalRegistros = 0;
                     return;
                 }
                 ui::DoEvents();
@@ -847,7 +1081,7 @@ void QmDbGridA::CargarPaginas() {
 }
 
 void QmDbGridA::CargarPagina(int32_t cual) {
-    if (cual > m_.UltimaPagina) return;
+    if (cual > m_.UltimaPagina || ui::TrabajoLargo::Atendiendo()) return;
     m_.PaginaActual = cual;
     lblPaginas.SetCaption(grid::CaptionPagina(m_.PaginaActual, m_.UltimaPagina));
     paginaPorCodigo_ = true;
@@ -866,7 +1100,7 @@ void QmDbGridA::MostrarPagina() {
 }
 
 void QmDbGridA::cboPagSelect_Click() {
-    if (!paginaPorCodigo_ && Ocupado()) return;
+    if (restaurando_ || (!paginaPorCodigo_ && Ocupado())) return;
     m_.PaginaActual = grid::NumeroInicial(cboPagSelect.Text());
     const bool porCodigo = paginaPorCodigo_;
     MostrarPagina();
@@ -900,7 +1134,7 @@ void QmDbGridA::cmdUltimo_Click() {
 }
 
 void QmDbGridA::CboRegistros_Click() {
-    if (!gRefrescando && Ocupado()) return;
+    if (restaurando_ || (!gRefrescando && Ocupado())) return;
     pasando([&] {
         bool ok = false;
         const int n = CboRegistros.Text().toInt(&ok);
@@ -945,6 +1179,12 @@ void QmDbGridA::ArmarOrderBy() {
         pasando([&] { m_.OrderBy = grid::ArmarOrderBy(m_.OrderBy, ordenSent_, order_, m_.sql, e); });
     }
     gColOrden = 0;
+    // A list read whole comes in its own order (the sort is kept for the next list that pages): the status bar
+    // names that one.
+    if (grid::LecturaSinPaginar(m_.sql)) {
+        pasando([&] { StatusBar1.Panels(1).SetText(QStringLiteral(" Orden: ") + grid::OrdenFinal(m_.sql)); });
+        return;
+    }
     if (ordenSent_ == 1 || ordenSent_ == 2) {
         const QList<grid::TerminoOrden> t = grid::TerminosOrden(m_.OrderBy);
         if (!t.isEmpty()) gColOrden = queCol(grid::SinCorchetes(EquiCampo(t.last().expresion, true)));
@@ -955,6 +1195,7 @@ void QmDbGridA::ArmarOrderBy() {
 // ---- Page read.
 
 void QmDbGridA::CargarGrid() {
+    if (ui::TrabajoLargo::Atendiendo() || accionCancelada_) return;
     Ocupacion ocupado(*this);
     coloresFila_.clear();  // the colours kept belong to rows no longer shown
     QString lista;
@@ -988,11 +1229,9 @@ void QmDbGridA::CargarGrid() {
         l = m_.LeerPagina(lista, cboPagSelect.Text());
         Pbar.SetValue(60);
     } catch (const vb::Error& e) {
-        // A read the operator cancelled leaves the grid as it was, without a message.
+        // A read the operator cancelled leaves the list as it was, without a message.
         if (e.number == grid::kLecturaCancelada) {
-            gCargaCancelada = false;
-            Pbar.SetValue(0);
-            CmdCancel.SetVisible(false);
+            accionCancelada_ = true;
             return;
         }
         l.conErrores = gDB().gCnn.Errors().Count() > 0;

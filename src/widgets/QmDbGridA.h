@@ -20,8 +20,14 @@
 #include "widgets/ModeloPaginado.h"
 #include "widgets/clsMW.h"
 
+#include "platform/ui/TrabajoLargo.h"
+
+#include <QPointer>
 #include <cstdint>
 #include <memory>
+
+class QDialog;
+class VentanaCarga;
 
 class QmDbGridA : public vb::UserControl {
     Q_OBJECT
@@ -104,6 +110,12 @@ public:
     // The final total row under the page totals (read from the public variables above).
     void TotalizadorFinal();
     void LoadQmDBGrid();
+    // Whether an action of the list (a load, a page, a sort, a search) is running; whether the last one was
+    // cancelled (the list then shows what it showed before it).
+    bool Cargando() const { return ocupado_ > 0; }
+    bool UltimaCargaCancelada() const { return ultimaCancelada_; }
+    // The progress window of a long read while it is up (its "Cancelar carga..." button), else null.
+    QDialog* VentanaDeCarga() const;
     QString EquiCampo(const QString& Campo, bool Equivalencia) const;
     void inicializa();
     int queCol(const QString& Nombre) const;
@@ -259,8 +271,22 @@ private:
 
     // The empty layout of a read without rows: the field names in row 0, one empty data row.
     void LayoutVacio(const QStringList& campos, bool conColumnas);
-    // An operator's command arriving while a load yields to the window messages is dropped: loads never nest.
-    bool Ocupado() const { return ocupado_ > 0; }
+    // A command arriving while a load yields to the window messages, or while any long work serves them, is
+    // dropped: loads never nest.
+    bool Ocupado() const;
+    // The action's start and end (the outermost Ocupacion): long work begins; at the end the progress window
+    // goes, and the list shown is kept, or put back when the action was cancelled; a close asked meanwhile
+    // follows.
+    void IniciaAccion();
+    void TerminaAccion();
+    void CancelaAccion();
+    void MuestraVentanaCarga();
+    // A host's window closed during an action: the read is cancelled, and the close follows it.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // What the list shows: kept at the end of every action that ran to its end.
+    struct EstadoLista;
+    EstadoLista Estado();
+    void Restaura(const EstadoLista& e);
 
     grid::ModeloPaginado m_;
     std::unique_ptr<clsMW> gRuedaMouse;
@@ -301,6 +327,14 @@ private:
     // CamposSel holds the operator's choice for the list shown (not the host's): a new list reads its own.
     bool eleccionDelOperador_ = false;
     bool listaNueva_ = false;  // the page read belongs to a list just loaded
+    std::unique_ptr<ui::TrabajoLargo> trabajo_;
+    std::unique_ptr<EstadoLista> mostrado_;
+    QPointer<VentanaCarga> ventanaCarga_;
+    QPointer<QWidget> ventanaAnfitrion_;
+    bool accionCancelada_ = false;
+    bool ultimaCancelada_ = false;
+    bool cierrePendiente_ = false;
+    bool restaurando_ = false;
     friend class Ocupacion;
     friend class LecturaLarga;
 };

@@ -5,6 +5,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -287,20 +288,15 @@ QList<TerminoOrden> TerminosOrden(const QString& orderBy) {
 QString OrdenConClave(const QString& orderBy, const QString& clave) {
     if (Trim(orderBy).isEmpty()) return QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" ");
     const QList<TerminoOrden> terminos = TerminosOrden(orderBy);
+    // The key named with its table's name or alias is the key all the same: written twice, the server refuses it.
     for (const TerminoOrden& t : terminos)
-        if (SinCorchetes(t.expresion).compare(SinCorchetes(clave), Qt::CaseInsensitive) == 0) return orderBy;
+        if (NombreSinTabla(t.expresion).compare(NombreSinTabla(clave), Qt::CaseInsensitive) == 0) return orderBy;
     QString r = orderBy;
     while (r.endsWith(QLatin1Char(' '))) r.chop(1);
     // The key runs the way the last term does: an index on that column (which ends with the key) then serves the
     // whole order, and a page stops reading once it is full.
     const bool desc = !terminos.isEmpty() && terminos.last().desc;
     return r + QStringLiteral(", ") + clave + (desc ? QStringLiteral(" DESC ") : QStringLiteral(" "));
-}
-
-QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro) {
-    if (filtro.trimmed().isEmpty() || palabra(sql, "EXEC") > 0) return sql;
-    return QStringLiteral("SELECT * FROM (") + SinOrdenFinal(sql) + QStringLiteral(") AS Busqueda WHERE ") +
-           CondicionAgrupada(filtro) + QStringLiteral(" ");
 }
 
 QString SentenciaPagina(const EstadoPaginado& e, const QString& campos) {
@@ -371,6 +367,57 @@ QString SinOrdenFinal(const QString& sentencia) {
 
 QString SentenciaCuentaEmbebida(const QString& sentencia) {
     return QStringLiteral("SELECT COUNT(*) FROM (") + SinOrdenFinal(sentencia) + QStringLiteral(") AS Cuenta");
+}
+
+QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro) {
+    if (filtro.trimmed().isEmpty() || palabra(sql, "EXEC") > 0) return sql;
+    // A TOP chooses its rows by the list's order: the SELECT stays whole inside, its order with it. Without one a
+    // derived table keeps no order (the server refuses it there): the list's order goes outside, by the names the
+    // derived table shows.
+    static const QRegularExpression top(QStringLiteral(R"(^\s*SELECT\s+(DISTINCT\s+)?TOP\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QString dentro = top.match(sql).hasMatch() ? sql : SinOrdenFinal(sql);
+    const QString orden = OrdenDeLaLista(sql);
+    return QStringLiteral("SELECT * FROM (") + dentro + QStringLiteral(") AS Busqueda WHERE ") +
+           CondicionAgrupada(filtro) + QStringLiteral(" ") +
+           (orden.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + orden + QStringLiteral(" "));
+}
+
+QString OrdenFinal(const QString& sql) {
+    const qsizetype o = ultimoOrdenExterior(sql);
+    return o < 0 ? QString() : sql.mid(o).trimmed();
+}
+
+QString NombreSinTabla(const QString& expresion) {
+    const QStringList partes = SinCorchetes(expresion).split(QLatin1Char('.'));
+    return SinCorchetes(partes.last());
+}
+
+QString OrdenDeLaLista(const QString& sql) {
+    const QString orden = OrdenFinal(sql);
+    if (orden.isEmpty() || SinOrdenFinal(sql) == sql) return QString();
+    // A column, bracketed or not, with its table's name or alias before it or not.
+    static const QRegularExpression nombre(
+        QStringLiteral(R"(^(\[[^\]]+\]|[A-Za-z_@#][\w@#$]*)(\.(\[[^\]]+\]|[A-Za-z_@#][\w@#$]*))*$)"));
+    static const QRegularExpression posicion(QStringLiteral(R"(^\d+$)"));
+    const QList<ParEquivalencia> alias = CargarEquivalencias(sql);
+    QStringList terminos;
+    for (const TerminoOrden& t : TerminosOrden(orden)) {
+        const QString e = t.expresion.trimmed();
+        QString columna;
+        const QString conAlias =
+            EquiCampo(alias, e.contains(QLatin1Char('[')) ? e : QStringLiteral("[") + e + QStringLiteral("]"), true);
+        if (SinCorchetes(conAlias).compare(SinCorchetes(e), Qt::CaseInsensitive) != 0)
+            columna = QStringLiteral("[") + SinCorchetes(conAlias) + QStringLiteral("]");
+        else if (posicion.match(e).hasMatch())
+            columna = e;  // the same place in SELECT *
+        else if (nombre.match(e).hasMatch())
+            columna = QStringLiteral("[") + NombreSinTabla(e) + QStringLiteral("]");
+        else
+            return QString();  // an expression the derived table does not show: no order is better than a wrong one
+        terminos << columna + (t.desc ? QStringLiteral(" DESC") : QString());
+    }
+    return terminos.join(QStringLiteral(", "));
 }
 
 // ---- Alias table.

@@ -69,9 +69,16 @@ struct TerminoOrden {
 QList<TerminoOrden> TerminosOrden(const QString& orderBy);
 
 // The host's SELECT read whole (it cannot be paged) under a search: its rows as a derived table, the search's
-// condition naming the columns as the SELECT shows them. The SELECT itself without a search, or when it is a
-// stored procedure.
+// condition naming the columns as the SELECT shows them, in the SELECT's own order (a TOP keeps its rows). The
+// SELECT itself without a search, or when it is a stored procedure.
 QString SentenciaBusquedaEntera(const QString& sql, const QString& filtro);
+// The closing ORDER BY of a statement as written ("" when it has none).
+QString OrdenFinal(const QString& sql);
+// A column's name without the table's name or alias before it, and without brackets ("[T].[ID]" gives ID).
+QString NombreSinTabla(const QString& expresion);
+// The closing ORDER BY's terms over the names the SELECT shows (an alias, or the column without its table), for
+// the order outside a derived table of it; "" when it has none or a term is an expression it does not show.
+QString OrdenDeLaLista(const QString& sql);
 
 // The statement of one page read: the paged statement, or the host's SELECT for one read unpaged.
 // `campos` is the field list after the alias table was applied.

@@ -37,6 +37,16 @@ QWidget* FormDriver::mouseTarget(vb::CtlBase& control) {
     return w;
 }
 
+void FormDriver::clickThroughWindow(QWidget* widget) {
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(top, widget->rect().center()));
+}
+
+void FormDriver::keyThroughWindow(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(widget->window()->windowHandle(), key, modifiers);
+}
+
 FormDriver::FormDriver(vb::Form& form) : form_(form) {
     if (!form.isVisible()) form.Show(vb::vbModeless);
     if (!form.isVisible()) return;  // unloaded by its own Load

@@ -129,6 +129,11 @@ public:
     void activate();
     // The widget mouse events for a control go to (a scroll area's viewport, an inner editor, the control).
     static QWidget* mouseTarget(vb::CtlBase& control);
+    // Input as the window system delivers it: to the top-level window holding the widget (its QWindow), so that
+    // modality, the application's filters and the window's own routing all take part, as they do in use. A click
+    // at the widget's centre; a key to whatever has the focus in that window.
+    static void clickThroughWindow(QWidget* widget);
+    static void keyThroughWindow(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 private:
     QWidget* target(vb::CtlBase& control) const;

@@ -129,6 +129,10 @@ TEST(QmDbGridASentencias, TheKeyEndsEveryPagedOrder) {
         {" Order by [B] Desc , [A] Asc ", " Order by [B] Desc , [A] Asc, ID "},
         {" Order by [ID] Desc ", " Order by [ID] Desc "},
         {" ORDER BY CONVERT(NVARCHAR,[F],103), id ", " ORDER BY CONVERT(NVARCHAR,[F],103), id "},
+        // The key with its table's name or alias is the key: the server refuses it written twice.
+        {" ORDER BY T.ID DESC ", " ORDER BY T.ID DESC "},
+        {" ORDER BY [T].[Id] ", " ORDER BY [T].[Id] "},
+        {" ORDER BY T.IDX ", " ORDER BY T.IDX, ID "},
     };
     for (const auto& c : casos)
         EXPECT_EQ(OrdenConClave(QString::fromUtf8(c.orderBy), QStringLiteral("ID")), QString::fromUtf8(c.conClave));

@@ -12,7 +12,9 @@
 #include "widgets/QmDbGridA.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -521,7 +523,8 @@ TEST_F(QmDbGridAUsoTest, ThePreviewButtonShowsThePageEscapedAndLeavesNoFile) {
 }  // namespace
 
 // A count that runs long gives way to "Cancelar carga": the window handles its messages while the statement runs,
-// the button shows, its click interrupts the statement, and the list stays as it was, without a message.
+// the progress window shows, a click on its button interrupts the statement, and the list stays as it was,
+// without a message.
 TEST_F(QmDbGridAUsoTest, CancelarCargaInterruptsALongCount) {
     carga(false);
     const QStringList antes = columna(4);
@@ -532,8 +535,9 @@ TEST_F(QmDbGridAUsoTest, CancelarCargaInterruptsALongCount) {
                            "FROM LENTA_BASE a, LENTA_BASE b, LENTA_BASE c, LENTA_BASE d"));
     bool botonVisto = false, pulsado = false;
     QTimer::singleShot(300, host.get(), [&] {
-        botonVisto = g().CmdCancel.Visible();
-        QTest::mouseClick(FormDriver::mouseTarget(g().CmdCancel), Qt::LeftButton);
+        QDialog* ventana = g().VentanaDeCarga();
+        botonVisto = ventana && !g().CmdCancel.Visible();
+        if (ventana) FormDriver::clickThroughWindow(ventana->findChild<QPushButton*>(QStringLiteral("CmdCancelarCarga")));
         pulsado = true;
     });
     const qsizetype avisos = op.prompts().size();

@@ -36,11 +36,6 @@ namespace ado::detail {
 
 namespace {
 
-// The embedded connections' progress handler: nothing to do unless a long read set its function.
-int enProgreso(void*) {
-    const std::function<bool()>& paso = progresoLectura();
-    return paso && paso() ? 1 : 0;
-}
 constexpr int kCannotOpenDatabase = 4060;   // SQL Server's "cannot open database requested by the login"
 constexpr int kLockTimeout = 1222;
 constexpr int kFileGone = 5120;   // SQL Server's "unable to open the physical file"
@@ -226,7 +221,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& name, int comman
     // The busy time-out first: switching to WAL already needs the file's lock.
     sqlite3_busy_handler(e->db_, &SqliteEngine::waitForBusyFile, e.get());
     // Every few thousand virtual-machine steps: a long read answers its window within a fraction of a second.
-    sqlite3_progress_handler(e->db_, 20000, &enProgreso, nullptr);
+    sqlite3_progress_handler(e->db_, 20000, &SqliteEngine::onProgress, e.get());
     e->setCommandTimeout(commandTimeout);
     e->startCall();
     const int rc = sqlite3_exec(e->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -459,6 +454,36 @@ Outcome SqliteEngine::run(tsql::Statement statement) {
     return out;
 }
 
+int SqliteEngine::onProgress(void* engine) {
+    auto* e = static_cast<SqliteEngine*>(engine);
+    const std::function<bool()>& paso = progresoLectura();
+    if (!paso || e->inProgress_) return 0;
+    e->inProgress_ = true;
+    bool stop = false;
+    try {
+        stop = paso();
+    } catch (...) {
+        e->kept_ = std::current_exception();
+        stop = true;
+    }
+    e->inProgress_ = false;
+    return stop ? 1 : 0;
+}
+
+bool SqliteEngine::refusedInProgress(Outcome& out) const {
+    if (!inProgress_) return false;
+    out = Outcome::failure(0, QStringLiteral("HY010"),
+                           QStringLiteral("La conexión está ocupada con otra lectura: la sentencia no se ejecutó."));
+    return true;
+}
+
+void SqliteEngine::throwKept() {
+    if (!kept_) return;
+    std::exception_ptr e;
+    std::swap(e, kept_);
+    std::rethrow_exception(e);
+}
+
 void SqliteEngine::startCall() {
     if (sharedDeadline_) return;
     deadline_ = timeoutMs_ > 0 ? QDeadlineTimer::current().deadline() + timeoutMs_ : LLONG_MAX;
@@ -481,15 +506,18 @@ int SqliteEngine::waitForBusyFile(void* engine, int attempt) {
 }
 
 tsql::QueryKind SqliteEngine::inspect(const QString& text) {
+    Outcome refused;
+    if (refusedInProgress(refused)) return {};
     if (!db_) return tsql::QueryKind::Unreadable;   // running it tells why
     startCall();
     return session_->inspect(text);
 }
 
 Outcome SqliteEngine::execute(const QString& text) {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return movedFileFailure();
     startCall();
-    Outcome refused;
     if (viewsStale_ && session_->inspect(text) != tsql::QueryKind::ReadOnly && !viewsReadyForWrite(refused))
         return refused;
     // Statement by statement, so that a failure of the first one is told from failures later in the batch.
@@ -520,10 +548,13 @@ Outcome SqliteEngine::execute(const QString& text) {
     }
     // A batch that ended a transaction may have rolled it back (see rollbackTrans).
     if (db_ && wasInTransaction && !inTransaction()) forgetSchema();
+    throwKept();
     return out;
 }
 
 Outcome SqliteEngine::beginTrans() {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return movedFileFailure();
     startCall();
     if (fileMoved()) {
@@ -534,12 +565,16 @@ Outcome SqliteEngine::beginTrans() {
 }
 
 Outcome SqliteEngine::commitTrans() {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return movedFileFailure();
     startCall();
     return run(tsql::Statement{QStringLiteral("COMMIT TRANSACTION"), {}});
 }
 
 Outcome SqliteEngine::rollbackTrans() {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return {};   // a transaction of a connection left was rolled back as it left
     startCall();
     // Undone schema changes take the file's schema version back: a version reached again later is another schema.
@@ -568,6 +603,7 @@ Outcome SqliteEngine::setDatabase(const QString& name) {
 }
 
 QList<TableEntry> SqliteEngine::tables(Outcome& out) {
+    if (refusedInProgress(out)) return {};
     if (!db_) {
         out = movedFileFailure();
         return {};
@@ -581,6 +617,7 @@ QList<TableEntry> SqliteEngine::tables(Outcome& out) {
 }
 
 QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome& out) {
+    if (refusedInProgress(out)) return {};
     if (!db_) {
         out = movedFileFailure();
         return {};
@@ -591,6 +628,8 @@ QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome& out) 
 
 // A view's key is the key of the table it shows, under the view's names, when the view shows all of it.
 QStringList SqliteEngine::primaryKey(const QString& table) {
+    Outcome refused;
+    if (refusedInProgress(refused)) return {};
     if (!db_) return {};
     schemaChecked();
     return keyOf(table);
@@ -615,6 +654,8 @@ QStringList SqliteEngine::keyOf(const QString& table) {
 }
 
 Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Variant>& params) {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return movedFileFailure();
     startCall();
     Outcome out;
@@ -622,10 +663,13 @@ Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Var
     out.add(session_->executeNative(text, params));
     out.firstFailed = !out.errors.isEmpty();
     tellMovedFile(out);
+    throwKept();
     return out;
 }
 
 Outcome SqliteEngine::write(const RowWrite& w) {
+    Outcome refused;
+    if (refusedInProgress(refused)) return refused;
     if (!db_) return movedFileFailure();
     startCall();
     Outcome out;
@@ -666,6 +710,7 @@ Outcome SqliteEngine::write(const RowWrite& w) {
         }
         if (back.errors.isEmpty()) out.resultSets = std::move(back.resultSets);
     }
+    throwKept();
     return out;
 }
 

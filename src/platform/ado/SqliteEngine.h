@@ -3,6 +3,7 @@
 #include "platform/ado/Engine.h"
 #include "platform/ado/FileId.h"
 
+#include <exception>
 #include <memory>
 
 struct sqlite3;
@@ -42,6 +43,12 @@ private:
     // Starts one call's deadline: every wait for a busy file within the call shares the command time-out.
     void startCall();
     static int waitForBusyFile(void* engine, int attempt);
+    // SQLite's progress handler: the long read's function, if one is set. Inside it this connection takes no
+    // statement (SQLite must not be entered again from its own callback), and what the function throws is kept
+    // until the statement has returned, then thrown by the call that ran it.
+    static int onProgress(void* engine);
+    bool refusedInProgress(Outcome& out) const;
+    void throwKept();
     // The file at the database's name is no longer the one open (deleted, moved away, replaced): no write goes into
     // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook). A folder
     // renamed or reached through another link, whose name still leads to the open file, is the same file.
@@ -90,6 +97,8 @@ private:
     // The database file, and the log and shared-memory files this connection opened, to tell them from another's.
     FileId database_;
     FileId logs_[2];
+    bool inProgress_ = false;
+    std::exception_ptr kept_;
 };
 
 }  // namespace ado::detail

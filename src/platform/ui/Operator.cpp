@@ -1,7 +1,10 @@
 #include "platform/ui/Operator.h"
 
 #include "platform/ui/QtOperator.h"
+#include "platform/ui/TrabajoLargo.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +16,24 @@ std::function<void()>& atProgramEnd() {
     static std::function<void()> work;
     return work;
 }
+int trabajos = 0;     // long work running
+int atendiendo = 0;   // of which, serving the window's messages
+
+// Marks the messages served in the middle of long work.
+class Atencion {
+public:
+    Atencion() : activa_(trabajos > 0) {
+        if (activa_) ++atendiendo;
+    }
+    ~Atencion() {
+        if (activa_) --atendiendo;
+    }
+    Atencion(const Atencion&) = delete;
+    Atencion& operator=(const Atencion&) = delete;
+
+private:
+    bool activa_;
+};
 }  // namespace
 
 void SetAtProgramEnd(std::function<void()> work) { atProgramEnd() = std::move(work); }
@@ -23,6 +44,11 @@ void RunAtProgramEnd() {
     if (work) work();
 }
 
+TrabajoLargo::TrabajoLargo() { ++trabajos; }
+TrabajoLargo::~TrabajoLargo() { --trabajos; }
+bool TrabajoLargo::EnCurso() { return trabajos > 0; }
+bool TrabajoLargo::Atendiendo() { return atendiendo > 0; }
+
 Operator& currentOperator() {
     static QtOperator qtOperator;
     return installed ? *installed : qtOperator;
@@ -31,14 +57,17 @@ Operator& currentOperator() {
 void setOperator(Operator* op) { installed = op; }
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    Atencion atencion;
     return currentOperator().msgBox(prompt, buttons, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    Atencion atencion;
     return currentOperator().inputBox(prompt, title, defaultText);
 }
 
 QString PasswordBox(const QString& prompt, const QString& title) {
+    Atencion atencion;
     return currentOperator().passwordBox(prompt, title);
 }
 
@@ -47,16 +76,28 @@ void PrintPreview(QTextDocument& document, const QString& title) {
 }
 
 QString OpenFileDialog(const QString& title, const QString& filter, const QString& initialDir) {
+    Atencion atencion;
     return currentOperator().openFile(title, filter, initialDir);
 }
 
 QString SaveFileDialog(const QString& title, const QString& filter, const QString& initialPath) {
+    Atencion atencion;
     return currentOperator().saveFile(title, filter, initialPath);
 }
 
-int ShowModal(QWidget& form) { return currentOperator().showModal(form); }
+int ShowModal(QWidget& form) {
+    Atencion atencion;
+    return currentOperator().showModal(form);
+}
 
-void DoEvents() { currentOperator().doEvents(); }
+void DoEvents() {
+    Atencion atencion;
+    // In long work the operator's input goes only to a modal window; without one it waits.
+    if (trabajos > 0 && !QGuiApplication::modalWindow())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    else
+        currentOperator().doEvents();
+}
 
 void EndProgram(int code) {
     currentOperator().endProgram(code);

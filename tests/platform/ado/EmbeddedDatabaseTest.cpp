@@ -8,6 +8,7 @@
 
 #include "platform/ado/Command.h"
 #include "platform/ado/Connection.h"
+#include "platform/ado/ProgresoLectura.h"
 #include "platform/ado/SqliteEngine.h"
 #include "platform/ado/Transaction.h"
 #include "platform/tsql/Schema.h"
@@ -23,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -85,6 +87,38 @@ TEST_F(EmbeddedDatabaseTest, MadeOnFirstOpenFromItsOwnScriptsOrTheCompanySchema)
     Recordset company_name = company.Execute("SELECT VALOR FROM TA_PARAMETROS WHERE CLAVE = 'EMPRESA'");
     EXPECT_EQ(company_name.Fields(0).Value().stringValue(), "Transportes del Sur");
     EXPECT_EQ(databaseFiles(), QStringList({"Flota.db", "Sucursal2.db"}));
+}
+
+// A long read's function runs inside the statement, from SQLite's progress handler. A statement on the same
+// connection is refused there (SQLite is not entered again from its own callback) while one on another connection
+// runs; what the function throws comes out of Execute once SQLite has returned, and the connection goes on.
+TEST_F(EmbeddedDatabaseTest, ALongReadsFunctionRunsNoStatementOnItsOwnConnection) {
+    Connection cn = open();
+    Connection otra = open();
+    cn.Execute("CREATE TABLE N (V INT)");
+    for (int i = 0; i < 100; ++i) cn.Execute(QStringLiteral("INSERT INTO N VALUES (%1)").arg(i));
+    const QString lenta = "SELECT COUNT(*) FROM N a, N b, N c";
+    QString propia, ajena;
+    int llamadas = 0;
+    SetProgresoLectura([&] {
+        if (llamadas++ == 0) {
+            try {
+                cn.Execute("SELECT COUNT(*) FROM N");
+                propia = "ejecutada";
+            } catch (const vb::Error& e) {
+                propia = e.description;
+            }
+            ajena = QString::number(scalar(otra, "SELECT COUNT(*) FROM N"));
+        }
+        return false;
+    });
+    EXPECT_EQ(scalar(cn, lenta), 1000000);
+    EXPECT_TRUE(propia.contains("ocupada")) << propia.toStdString();
+    EXPECT_EQ(ajena, "100");
+    SetProgresoLectura([]() -> bool { throw std::runtime_error("lanzada en la lectura"); });
+    EXPECT_THROW(cn.Execute(lenta), std::runtime_error);
+    SetProgresoLectura({});
+    EXPECT_EQ(scalar(cn, "SELECT COUNT(*) FROM N"), 100);
 }
 
 TEST_F(EmbeddedDatabaseTest, BadNamesAndBrokenScriptsOpenNothing) {
