@@ -308,13 +308,19 @@ void EsperaConsultasSoloDeLaPagina(const QList<SentenciaPlan>& sentencias) {
                 if (!orden.detalle.contains(QLatin1String("TEMP B-TREE FOR")) ||
                     !orden.detalle.contains(QLatin1String("ORDER BY")))
                     continue;
-                bool porFila = false, grandes = false, claves = false;
+                // The rows sorted are a list's when the level's first loop searches one key equal to the list's
+                // values (a NOT IN list filters a loop over the whole table instead).
+                static const QRegularExpression porClave(QStringLiteral("^SEARCH .*\\(\\w+=\\?\\)$"));
+                bool porFila = false, grandes = false, lista = false;
+                const LineaPlan* primera = nullptr;
                 for (const LineaPlan& l : lineas) {
                     if (l.padre != orden.padre) continue;
                     porFila |= l.detalle.startsWith(QLatin1String("CORRELATED SCALAR SUBQUERY"));
                     grandes |= grande(l, tablas);
-                    claves |= l.detalle.startsWith(QLatin1String("LIST SUBQUERY"));
+                    lista |= l.detalle.startsWith(QLatin1String("LIST SUBQUERY"));
+                    if (!primera && lectura().match(l.detalle).hasMatch()) primera = &l;
                 }
+                const bool claves = lista && primera && porClave.match(primera->detalle).hasMatch();
                 EXPECT_FALSE(porFila && grandes && !claves)
                     << s.caso.toStdString() << ": a subquery run for every row it sorts\n  " << e.toStdString()
                     << "\n" << texto(lineas).toStdString();
