@@ -122,21 +122,20 @@ TEST_F(EsquemaSentenciasFlota, TheMainWindowsListsOfALargeCompanyAreServedByInde
     EsperaPlanesConIndices(sentencias);
 }
 
-// Sorted by any column, a page of the expenses computes each line's voucher, type, account and detail (look-ups in
-// the journal) for the page's lines only, not for every line the sort reads: near the first page and far from it
-// (page 26 skips 50,000 lines), and in key order. (A month's later pages in key order seek past the skipped keys
-// and read the month's lines by date: they are left out.)
-TEST_F(EsquemaSentenciasFlota, TheExpensesSortedLookUpOnlyThePagesLines) {
+// Far from the first lines (page 27 skips 52,000), a page of the expenses, sorted by any column or in key order,
+// computes each line's voucher, type, account and detail (look-ups in the journal) for the page's lines only, not
+// for every line a sort keeps. (Near the first lines the sort keeps a page or two and reads them as written; a
+// month's pages in key order read the month's lines by date: both are left out.)
+TEST_F(EsquemaSentenciasFlota, TheExpensesFarPagesLookUpOnlyThePagesLines) {
     using namespace flota;
     GeneraEmpresaGrande();
     const std::optional<QDate> desde = QDate(2026, 3, 1), hasta = QDate(2026, 3, 31), sinFecha;
     const std::optional<QString> todas;
-    QList<SentenciaPlan> sentencias = lecturasDeLista("Gastos", SentenciaGastos(sinFecha, sinFecha, todas), "CODIGO",
-                                                      "importe", {"1", "2", "10", "26"});
+    QList<SentenciaPlan> sentencias =
+        lecturasDeLista("Gastos", SentenciaGastos(sinFecha, sinFecha, todas), "CODIGO", "importe", {"27"});
     for (const SentenciaPlan& s :
-         lecturasDeLista("Gastos de un mes", SentenciaGastos(desde, hasta, todas), "CODIGO", "fecha", {"1", "2"}))
-        if (s.caso.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive) || s.caso.endsWith(QLatin1String(" 1")))
-            sentencias << s;
+         lecturasDeLista("Gastos de un mes", SentenciaGastos(desde, hasta, todas), "CODIGO", "fecha", {"27"}))
+        if (s.caso.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)) sentencias << s;
     sentencias.removeIf([](const SentenciaPlan& s) { return s.caso.endsWith(QLatin1String(" cuenta")); });
     EsperaConsultasSoloDeLaPagina(sentencias);
 }

@@ -28,12 +28,12 @@ namespace {
 // choose apart (a row on two pages, another on none): the page is read as ORDER BY o, k LIMIT n OFFSET m, one of
 // the answers the statement allows, and every page a slice of one order. Repeated or Null keys keep the statement.
 //
-// A view is read keys first: k IN (the page's keys in that order) [AND c] ORDER BY o. SQLite computes every column
-// of every row it sorts, and a view's columns may be look-ups (a subquery per row); sorted this way it computes
-// only k and o for the whole view, and the rest for the page's rows. Far from the first rows the keys are numbered
-// by a full sort (row_number) rather than kept m + n at a time by LIMIT, whose cost grows with the page.
+// Far from a view's first rows its page is read keys first: k IN (the page's keys) [AND c] ORDER BY o, the keys
+// numbered by one sort (row_number). A LIMIT m + n keeps every row it has not passed yet with all its columns, and a
+// view's columns may be look-ups (a subquery per row): near the end of a large view that is most of its rows. Near
+// the first rows the LIMIT is cheaper than a full sort, and the page is read by OFFSET as a table's.
 
-// Past this many rows (skipped and read) a page's keys are numbered rather than kept in a LIMIT.
+// Past this many rows (skipped and read) a view's page keys are numbered rather than kept in a LIMIT.
 constexpr qint64 kKeptSortRows = 50000;
 
 bool sameNode(Context& cx, const Node& a, const Node& b);
@@ -175,7 +175,8 @@ Seq totalOrder(const Seq& s, int orderAt, const Node& k, bool total) {
     return o;
 }
 
-// The page read at the top of seq (its NOT IN condition at w + 1, proved to stand for an offset) read keys first.
+// The page read at the top of seq (its NOT IN condition at w + 1, proved to stand for an offset) read keys first,
+// numbered.
 void keysFirst(Seq& seq, int w, int orderAt, bool total) {
     const Seq& s = seq;
     const Node key = s[w + 1];
@@ -188,13 +189,7 @@ void keysFirst(Seq& seq, int w, int orderAt, bool total) {
     const Seq rows = in.mid(0, kTopCount - 1) + in.mid(kTopCount + 1, inner.order - kTopCount - 1);
     const Seq order = totalOrder(in, inner.order, key, total);
     const qint64 skipped = m.t.text.toLongLong(), read = n.t.text.toLongLong();
-    Seq keys;
-    if (skipped + read <= kKeptSortRows) {
-        keys = rows + order;
-        keys += Seq{rawNode(QStringLiteral("LIMIT")), n, rawNode(QStringLiteral("OFFSET")), m};
-    } else {
-        keys = numberedKeys(rows, order, m, rawNode(QString::number(skipped + read)), false);
-    }
+    const Seq keys = numberedKeys(rows, order, m, rawNode(QString::number(skipped + read)), false);
     // SELECT <list> FROM V WHERE k IN (keys) [AND c] ORDER BY o [, k]
     const Seq outerOrder = totalOrder(s, orderAt, key, total);
     seq.resize(orderAt);
@@ -244,14 +239,16 @@ bool pageAsOffset(Context& cx, Seq& seq) {
     const Node n = s[kTopCount];
     const Node m = in[kTopCount];
     if (view) {
-        // How the keys are sorted depends on the counts: a shape's statements are planned with their own.
+        // Which form reads it depends on the counts: a shape's statements are planned with their own.
         if (n.t.param > 0 || m.t.param > 0) {
             cx.pageNeedsValues = true;
             return false;
         }
-        keysFirst(seq, w, outer.order, total);
-        cx.pageRewritten = true;
-        return true;
+        if (m.t.text.toLongLong() + n.t.text.toLongLong() > kKeptSortRows) {
+            keysFirst(seq, w, outer.order, total);
+            cx.pageRewritten = true;
+            return true;
+        }
     }
     if (!total) {
         // Ties by the key, in the direction of the last column (an index on o that ends with k reads it straight).
