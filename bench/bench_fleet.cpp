@@ -316,6 +316,8 @@ void GastosPorImporte(benchmark::State& state) {
         t.restart();
         clickCelda(*g.MsFlexGrid, 0, columna(*g.MsFlexGrid, QStringLiteral("importe")));
         orden += ms(t);
+        // What the click sorted by, as the grid took it (its order may name another column than the header's).
+        std::fprintf(stderr, "GastosPorImporte orden: %s\n", qPrintable(g.OrderBy()));
         t.restart();
         g.cmdUltimo.click();
         QCoreApplication::processEvents();

@@ -373,7 +373,7 @@ void BM_RewriteGridPageUncached(benchmark::State& state) {
 void BM_RewriteGridPageByPositionUncached(benchmark::State& state) {
     static long n = 0;
     const tsql::detail::SchemaLookup noColumns = [](const QString&) { return tsql::detail::ColumnTypes{}; };
-    const tsql::detail::KeyLookup unique = [](const QString&, const QString& column) {
+    const tsql::detail::KeyLookup unique = [](const QString&, const QString& column, bool*) {
         return column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
     };
     for (auto _ : state) {

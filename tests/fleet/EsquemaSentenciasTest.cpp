@@ -83,7 +83,8 @@ namespace {
 // What the grid sends for a list of the main window: its count, then its first, second and last page in the list's
 // own order and sorted by a column both ways.
 QList<SentenciaPlan> lecturasDeLista(const QString& vista, const QString& sql, const QString& clave,
-                                     const QString& columna) {
+                                     const QString& columna,
+                                     std::initializer_list<const char*> paginas = {"1", "2", "10"}) {
     grid::ModeloPaginado m;
     m.sql = sql + QStringLiteral(" ");   // the grid keeps its statement with a blank after it
     m.PrimaryKey = clave;
@@ -91,7 +92,7 @@ QList<SentenciaPlan> lecturasDeLista(const QString& vista, const QString& sql, c
     QList<SentenciaPlan> lecturas = {{vista + " cuenta", grid::SentenciaCuentaEmbebida(m.sql)}};
     for (const int sentido : {0, 1, 2}) {
         m.OrderBy = sentido == 0 ? QString() : grid::ArmarOrderBy(QString(), int16_t(sentido), 1, m.sql, columna);
-        for (const char* pagina : {"1", "2", "10"})
+        for (const char* pagina : paginas)
             lecturas.append({vista + " página " + pagina + m.OrderBy, m.SentenciaLectura(QStringLiteral("*"), pagina)});
     }
     return lecturas;
@@ -119,4 +120,22 @@ TEST_F(EsquemaSentenciasFlota, TheMainWindowsListsOfALargeCompanyAreServedByInde
                << lecturasDeLista("Vencimiento", SentenciaVencimiento(todas), "PATENTE", "VTO_SEGURO")
                << SentenciaPlan{"combo de unidarios", SentenciaComboUnidarios()};
     EsperaPlanesConIndices(sentencias);
+}
+
+// Far from the first lines (page 27 skips 52,000), a page of the expenses, sorted by any column or in key order,
+// computes each line's voucher, type, account and detail (look-ups in the journal) for the page's lines only, not
+// for every line a sort keeps. (Near the first lines the sort keeps a page or two and reads them as written; a
+// month's pages in key order read the month's lines by date: both are left out.)
+TEST_F(EsquemaSentenciasFlota, TheExpensesFarPagesLookUpOnlyThePagesLines) {
+    using namespace flota;
+    GeneraEmpresaGrande();
+    const std::optional<QDate> desde = QDate(2026, 3, 1), hasta = QDate(2026, 3, 31), sinFecha;
+    const std::optional<QString> todas;
+    QList<SentenciaPlan> sentencias =
+        lecturasDeLista("Gastos", SentenciaGastos(sinFecha, sinFecha, todas), "CODIGO", "importe", {"27"});
+    for (const SentenciaPlan& s :
+         lecturasDeLista("Gastos de un mes", SentenciaGastos(desde, hasta, todas), "CODIGO", "fecha", {"27"}))
+        if (s.caso.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)) sentencias << s;
+    sentencias.removeIf([](const SentenciaPlan& s) { return s.caso.endsWith(QLatin1String(" cuenta")); });
+    EsperaConsultasSoloDeLaPagina(sentencias);
 }

@@ -293,3 +293,38 @@ void EsperaPlanesConIndices(const QList<SentenciaPlan>& sentencias) {
         }
     }
 }
+
+void EsperaConsultasSoloDeLaPagina(const QList<SentenciaPlan>& sentencias) {
+    Conexion cn;
+    for (const SentenciaPlan& s : sentencias) {
+        SCOPED_TRACE(s.caso.toStdString());
+        const QStringList enSqlite = sentenciasDe(cn, s.sql);
+        EXPECT_FALSE(enSqlite.isEmpty()) << "the engine ran nothing that reads the company's tables:\n  "
+                                         << s.sql.toStdString();
+        for (const QString& e : enSqlite) {
+            const QList<LineaPlan> lineas = plan(cn.db, e);
+            const QHash<QString, QSet<QString>> tablas = tablasDeNombres(cn.db, e);
+            for (const LineaPlan& orden : lineas) {
+                if (!orden.detalle.contains(QLatin1String("TEMP B-TREE FOR")) ||
+                    !orden.detalle.contains(QLatin1String("ORDER BY")))
+                    continue;
+                // The rows sorted are a list's when the level's first loop searches one key equal to the list's
+                // values (a NOT IN list filters a loop over the whole table instead).
+                static const QRegularExpression porClave(QStringLiteral("^SEARCH .*\\(\\w+=\\?\\)$"));
+                bool porFila = false, grandes = false, lista = false;
+                const LineaPlan* primera = nullptr;
+                for (const LineaPlan& l : lineas) {
+                    if (l.padre != orden.padre) continue;
+                    porFila |= l.detalle.startsWith(QLatin1String("CORRELATED SCALAR SUBQUERY"));
+                    grandes |= grande(l, tablas);
+                    lista |= l.detalle.startsWith(QLatin1String("LIST SUBQUERY"));
+                    if (!primera && lectura().match(l.detalle).hasMatch()) primera = &l;
+                }
+                const bool claves = lista && primera && porClave.match(primera->detalle).hasMatch();
+                EXPECT_FALSE(porFila && grandes && !claves)
+                    << s.caso.toStdString() << ": a subquery run for every row it sorts\n  " << e.toStdString()
+                    << "\n" << texto(lineas).toStdString();
+            }
+        }
+    }
+}

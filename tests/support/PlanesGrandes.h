@@ -27,3 +27,8 @@ QString PlanesDe(const QString& sql);
 // table of a join, or in a subquery run for each row; an index SQLite makes for the statement counts as reading it
 // whole), or, for a selective statement, reads it whole at all.
 void EsperaPlanesConIndices(const QList<SentenciaPlan>& sentencias);
+
+// A failure for each statement whose plan sorts rows of a large table while it runs a subquery for each of them
+// (a view's look-ups computed for every row before the sort picks the page's), unless the rows sorted are those of
+// a list of keys the statement made first.
+void EsperaConsultasSoloDeLaPagina(const QList<SentenciaPlan>& sentencias);

@@ -71,7 +71,72 @@ bool tableKey(sqlite3* db, const QString& table, const QString& column) {
     return false;
 }
 
-// The table and column a view's column reads straight, when the view reads that one table alone by its name.
+bool nameToken(const Token& t) { return t.is(Tok::QIdent) || (t.is(Tok::Ident) && !t.keyword); }
+
+// The FROM clause of a view from toks[from] (its FROM) on: `table` named first, once, and every other table joined
+// (INNER or LEFT) on its own key, a condition `alias.key = <expression of the tables before>` among the ON's
+// conditions joined by AND: each row of `table` then stays one row at most. The position after the clause in end;
+// false for anything else.
+bool joinsKeepRows(sqlite3* db, const QList<Token>& toks, int from, const QString& table, int& end) {
+    int i = from + 1;
+    const int n = int(toks.size());
+    auto name = [&](QString& out, QString& alias) {
+        if (i >= n || !(toks[i].is(Tok::Ident) || toks[i].is(Tok::QIdent))) return false;
+        if (i + 1 < n && toks[i + 1].is(Tok::Dot)) return false;   // another schema or database
+        out = toks[i++].text;
+        alias = out;
+        if (i < n && toks[i].isWord("AS")) ++i;
+        if (i < n && nameToken(toks[i])) alias = toks[i++].text;
+        return true;
+    };
+    QString first, firstAlias;
+    if (!name(first, firstAlias) || !same(first, table)) return false;
+    while (i < n && !toks[i].isWord("WHERE") && !toks[i].is(Tok::RParen) && !toks[i].is(Tok::Semi)) {
+        if (toks[i].isWord("INNER")) ++i;
+        else if (toks[i].isWord("LEFT")) {
+            ++i;
+            if (i < n && toks[i].isWord("OUTER")) ++i;
+        }
+        if (i >= n || !toks[i].isWord("JOIN")) return false;   // a comma, RIGHT, FULL, CROSS, APPLY
+        ++i;
+        QString joined, alias;
+        if (!name(joined, alias) || same(joined, table) || i >= n || !toks[i].isWord("ON")) return false;
+        // The ON's conditions up to the next join or the end of the clause.
+        int depth = 0, start = ++i;
+        bool byKey = false;
+        auto conjunct = [&](int a, int b) {
+            // alias.key = expression, the key first so that its collation, the one of its unique index, compares.
+            if (b - a < 5 || !same(toks[a].text, alias) || !toks[a + 1].is(Tok::Dot) || !toks[a + 3].isOp("=")) return;
+            for (int k = a + 4; k < b; ++k)
+                if (toks[k].isWord("COLLATE") || (same(toks[k].text, alias) && k + 1 < b && toks[k + 1].is(Tok::Dot)))
+                    return;
+            if (tableKey(db, joined, toks[a + 2].text)) byKey = true;
+        };
+        for (; i <= n; ++i) {
+            const bool atEnd = i == n;
+            const Token* t = atEnd ? nullptr : &toks[i];
+            if (t && t->is(Tok::LParen)) ++depth;
+            if (t && t->is(Tok::RParen) && depth-- == 0) break;
+            if (depth > 0) continue;
+            const bool clauseEnd = atEnd || t->isWord("WHERE") || t->isWord("INNER") || t->isWord("LEFT") ||
+                                   t->isWord("JOIN") || t->isWord("RIGHT") || t->isWord("FULL") ||
+                                   t->isWord("CROSS") || t->isWord("GROUP") || t->isWord("ORDER") ||
+                                   t->is(Tok::Comma) || t->is(Tok::Semi);
+            if (!clauseEnd && t->isWord("OR")) return false;
+            if (clauseEnd || t->isWord("AND")) {
+                conjunct(start, i);
+                start = i + 1;
+            }
+            if (clauseEnd) break;
+        }
+        if (!byKey) return false;
+    }
+    end = i;
+    return true;
+}
+
+// The table and column a view's column reads straight, when the view reads that one table by its name, alone or
+// with other tables joined on their keys (joinsKeepRows).
 bool viewSource(sqlite3* db, const QString& view, const QString& column, QString& table, QString& base) {
     const QString body = viewText(db, view);
     if (body.isEmpty()) return false;
@@ -106,28 +171,26 @@ bool viewSource(sqlite3* db, const QString& view, const QString& column, QString
         if (depth > 0) continue;
         if (t.isWord("SELECT")) ++selects;
         if (t.isWord("FROM")) {
-            const Token* name = i + 1 < toks.size() ? &toks[i + 1] : nullptr;
-            if (!name || !(name->is(Tok::Ident) || name->is(Tok::QIdent)) || !same(name->text, table)) return false;
-            if (i + 2 < toks.size() && toks[i + 2].is(Tok::Dot)) return false;
+            int end = 0;
+            if (!joinsKeepRows(db, toks, i, table, end)) return false;
+            i = end - 1;
+            continue;
         }
+        // A comma in FROM (tables joined) ends joinsKeepRows' clause with false; the select list's are fine.
         if (mergesRows(t)) return false;
-        if (t.is(Tok::Comma)) {
-            // Commas of the select list are fine; one in FROM joins tables.
-            for (int k = i - 1; k >= 0; --k) {
-                if (toks[k].isWord("FROM")) return false;
-                if (toks[k].isWord("SELECT")) break;
-            }
-        }
     }
     return selects == 1;
 }
 
 }  // namespace
 
-bool uniqueNotNull(sqlite3* db, const QString& table, const QString& column) {
+bool uniqueNotNull(sqlite3* db, const QString& table, const QString& column, bool* view) {
+    if (view) *view = false;
     if (tableKey(db, table, column)) return true;
     QString base, baseColumn;
-    return viewSource(db, table, column, base, baseColumn) && tableKey(db, base, baseColumn);
+    if (!viewSource(db, table, column, base, baseColumn) || !tableKey(db, base, baseColumn)) return false;
+    if (view) *view = true;
+    return true;
 }
 
 }  // namespace tsql::detail

@@ -10,7 +10,8 @@ namespace tsql::detail {
 // table's INTEGER PRIMARY KEY, or a column with a unique index of its own (not partial, in the column's own
 // collation, so that values it tells apart are those its comparisons tell apart) that is NOT NULL or the table's
 // IDENTITY column (numbered when left out, never set to Null). A view proves it for a column read straight from a
-// key of the one table it reads (no join, grouping, DISTINCT or compound). False for anything else or unknown.
-bool uniqueNotNull(sqlite3* db, const QString& table, const QString& column);
+// key of the one table it reads (no grouping, DISTINCT or compound), other tables joined to it only on their own
+// keys (each row of it kept once at most); *view then says so. False for anything else or unknown.
+bool uniqueNotNull(sqlite3* db, const QString& table, const QString& column, bool* view = nullptr);
 
 }  // namespace tsql::detail

@@ -27,6 +27,14 @@ namespace {
 // When o may tie rows (a date), T-SQL leaves open which of the tied rows each TOP takes, and the two halves may
 // choose apart (a row on two pages, another on none): the page is read as ORDER BY o, k LIMIT n OFFSET m, one of
 // the answers the statement allows, and every page a slice of one order. Repeated or Null keys keep the statement.
+//
+// Far from a view's first rows its page is read keys first: k IN (the page's keys) [AND c] ORDER BY o, the keys
+// numbered by one sort (row_number). A LIMIT m + n keeps every row it has not passed yet with all its columns, and a
+// view's columns may be look-ups (a subquery per row): near the end of a large view that is most of its rows. Near
+// the first rows the LIMIT is cheaper than a full sort, and the page is read by OFFSET as a table's.
+
+// Past this many rows (skipped and read) a view's page keys are numbered rather than kept in a LIMIT.
+constexpr qint64 kKeptSortRows = 50000;
 
 bool sameNode(Context& cx, const Node& a, const Node& b);
 
@@ -152,6 +160,45 @@ bool plainList(const Seq& s, int from, int to) {
     return true;
 }
 
+Seq numberedKeys(const Seq& rows, const Seq& order, const Node& from, const Node& to, bool equal);
+
+// The order of s (ORDER BY o to its end) with the key k after it when o may tie rows, in the direction of o's last
+// column.
+Seq totalOrder(const Seq& s, int orderAt, const Node& k, bool total) {
+    Seq o = s.mid(orderAt);
+    if (!total) {
+        const bool descending = o.last().isWord("DESC");
+        o.append(commaNode());
+        o.append(k);
+        if (descending) o.append(rawNode(QStringLiteral("DESC")));
+    }
+    return o;
+}
+
+// The page read at the top of seq (its NOT IN condition at w + 1, proved to stand for an offset) read keys first,
+// numbered.
+void keysFirst(Seq& seq, int w, int orderAt, bool total) {
+    const Seq& s = seq;
+    const Node key = s[w + 1];
+    const Seq& in = s[w + 4].kids;
+    const Node& n = s[kTopCount];
+    const Node& m = in[kTopCount];
+    TopSelect inner;
+    topSelect(in, inner);
+    // The rows of the view by the page's order: SELECT k FROM V [WHERE c], without TOP.
+    const Seq rows = in.mid(0, kTopCount - 1) + in.mid(kTopCount + 1, inner.order - kTopCount - 1);
+    const Seq order = totalOrder(in, inner.order, key, total);
+    const qint64 skipped = m.t.text.toLongLong(), read = n.t.text.toLongLong();
+    const Seq keys = numberedKeys(rows, order, m, rawNode(QString::number(skipped + read)), false);
+    // SELECT <list> FROM V WHERE k IN (keys) [AND c] ORDER BY o [, k]
+    const Seq outerOrder = totalOrder(s, orderAt, key, total);
+    seq.resize(orderAt);
+    seq += outerOrder;
+    seq[w + 4].kids = keys;
+    seq.remove(w + 2);   // NOT
+    seq.remove(kTopCount - 1, 2);   // TOP n
+}
+
 // The page read at the top of s rewritten in place; false when s is not one or the rewrite cannot be proved.
 // The cheap tests of its form come first: most statements fail at the first.
 bool pageAsOffset(Context& cx, Seq& seq) {
@@ -180,9 +227,10 @@ bool pageAsOffset(Context& cx, Seq& seq) {
     if (!plainList(s, kTopCount + 1, outer.from) || !cx.keys) return false;
     // Proved from the schema last (the only step that asks the database).
     const QString& table = s[outer.from + 1].t.text;
-    if (!(*cx.keys)(table, key.t.text)) return false;
+    bool view = false;
+    if (!(*cx.keys)(table, key.t.text, &view)) return false;
     const bool total =
-        std::any_of(order.cbegin(), order.cend(), [&](int c) { return (*cx.keys)(table, s[c].t.text); });
+        std::any_of(order.cbegin(), order.cend(), [&](int c) { return (*cx.keys)(table, s[c].t.text, nullptr); });
     if (cx.pageReadValues) {
         cx.pageNeedsValues = true;
         return false;
@@ -190,6 +238,18 @@ bool pageAsOffset(Context& cx, Seq& seq) {
 
     const Node n = s[kTopCount];
     const Node m = in[kTopCount];
+    if (view) {
+        // Which form reads it depends on the counts: a shape's statements are planned with their own.
+        if (n.t.param > 0 || m.t.param > 0) {
+            cx.pageNeedsValues = true;
+            return false;
+        }
+        if (m.t.text.toLongLong() + n.t.text.toLongLong() > kKeptSortRows) {
+            keysFirst(seq, w, outer.order, total);
+            cx.pageRewritten = true;
+            return true;
+        }
+    }
     if (!total) {
         // Ties by the key, in the direction of the last column (an index on o that ends with k reads it straight).
         const bool descending = s.last().isWord("DESC");
@@ -210,13 +270,73 @@ bool pageAsOffset(Context& cx, Seq& seq) {
     return true;
 }
 
+// The rows from m + n on numbered rather than kept.
+Seq numberedKeys(const Seq& rows, const Seq& order, const Node& from, const Node& to, bool equal) {
+    const Node row = rawNode(QStringLiteral("__fila"));
+    Seq numbered = rows.mid(0, 2);   // SELECT k
+    numbered += Seq{commaNode(), rawNode(QStringLiteral("row_number")), groupNode({}), rawNode(QStringLiteral("OVER")),
+                    groupNode(order), rawNode(QStringLiteral("AS")), row};
+    numbered += rows.mid(2);         // FROM V [WHERE c]
+    Seq keys = rows.mid(0, 2);
+    keys += Seq{rawNode(QStringLiteral("FROM")), groupNode(numbered), rawNode(QStringLiteral("WHERE")), row};
+    if (equal) {
+        keys += Seq{opNode(QStringLiteral("=")), to};
+    } else {
+        keys += Seq{opNode(QStringLiteral(">")), from, rawNode(QStringLiteral("AND")), row, opNode(QStringLiteral("<=")),
+                    to};
+    }
+    return keys;
+}
+
+// The grid's page in key order skips the first m keys as
+//   k > (SELECT MAX(k) FROM (SELECT TOP m k FROM V [WHERE c] ORDER BY k) AS Salto)   (MIN and DESC the other way)
+// the m-th key in that order, or past every key when there are fewer. Over a view far from its first rows that
+// key is taken numbered (the same Null when there are fewer rows, so no row is past it), as for keysFirst.
+bool skipAsNumbered(Context& cx, Seq& seq) {
+    const Seq& s = seq;
+    const bool max = nodeAt(s, 1).isWord("MAX");
+    if (s.size() < 6 || !(max || s[1].isWord("MIN")) || !s[2].group || s[2].kids.size() != 1 || !s[3].isWord("FROM") ||
+        !s[4].group)
+        return false;
+    const int end = s.size() > 5 && s[5].isWord("AS") ? 7 : 6;
+    if (int(s.size()) != end || !s[end - 1].isName()) return false;
+    const Seq& in = s[4].kids;
+    TopSelect inner;
+    if (!topSelect(in, inner) || inner.from != 4 || !in[3].isName() || !sameNode(cx, in[3], s[2].kids[0])) return false;
+    // ORDER BY k, ascending for MAX, descending for MIN.
+    const int o = inner.order;
+    const bool descending = int(in.size()) == o + 4 && in[o + 3].isWord("DESC");
+    if (!(int(in.size()) == o + 3 || (int(in.size()) == o + 4 && (descending || in[o + 3].isWord("ASC")))) ||
+        !sameNode(cx, in[o + 2], in[3]) || descending == max)
+        return false;
+    if (!cx.keys) return false;
+    bool view = false;
+    if (!(*cx.keys)(in[inner.from + 1].t.text, in[3].t.text, &view) || !view) return false;
+    if (cx.pageReadValues || in[kTopCount].t.param > 0) {
+        cx.pageNeedsValues = true;
+        return false;
+    }
+    if (in[kTopCount].t.text.toLongLong() <= kKeptSortRows) return false;
+    const Seq rows = in.mid(0, kTopCount - 1) + in.mid(kTopCount + 1, o - kTopCount - 1);
+    const Seq keys = numberedKeys(rows, in.mid(o), in[kTopCount], in[kTopCount], true);
+    const Node alias = s[end - 1];
+    seq = keys;
+    seq.insert(4, rawNode(QStringLiteral("AS")));   // after FROM (numbered)
+    seq.insert(5, alias);
+    cx.pageRewritten = true;
+    return true;
+}
+
 }  // namespace
 
 void pagesAsOffset(Context& cx, Seq& seq) {
     const Seq& cs = seq;
     for (int i = 0; i < cs.size(); ++i)
         if (cs[i].group && !cs[i].kids.isEmpty()) pagesAsOffset(cx, seq[i].kids);
-    if (!cs.isEmpty() && cs[0].isWord("SELECT")) pageAsOffset(cx, seq);
+    if (!cs.isEmpty() && cs[0].isWord("SELECT")) {
+        cx.pageReadValues = false;
+        if (!skipAsNumbered(cx, seq)) pageAsOffset(cx, seq);
+    }
 }
 
 }  // namespace tsql::detail

@@ -60,8 +60,9 @@ struct Plan {
 // The declared columns of a table or view (none when there is no such object), for typing expressions.
 using ColumnTypes = QList<QPair<QString, TypeSpec>>;
 using SchemaLookup = std::function<ColumnTypes(const QString& table)>;
-// Whether a column of a table or view holds a different value, never Null, in every row (see Keys.h).
-using KeyLookup = std::function<bool(const QString& table, const QString& column)>;
+// Whether a column of a table or view holds a different value, never Null, in every row (see Keys.h); *view: the
+// proof went through a view (may be null).
+using KeyLookup = std::function<bool(const QString& table, const QString& column, bool* view)>;
 
 // The plan of one statement (as splitBatch cut it); throws SqlError for what it cannot run.
 std::shared_ptr<const Plan> planFor(const QString& statement);

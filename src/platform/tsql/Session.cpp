@@ -153,7 +153,7 @@ struct Session::Impl {
         QHash<QString, QString> identities;         // identity column by table, as far as asked
         QHash<QString, qint64> increments;          // identity increments by table, as far as asked
         QHash<QString, QList<TypeSpec>> shapeTypes; // by shape key: the type of each value's column
-        QHash<QString, bool> uniqueKeys;            // "table\ncolumn": unique and never Null, as far as asked
+        QHash<QString, int> uniqueKeys;             // "table\ncolumn": 0 no, 1 unique and never Null, 2 so in a view
         int schemaVersion = -1;                     // the schema version all of the above was read at
 
         QHash<QString, std::shared_ptr<const Shape>> shapes;   // by statement text; null: the statement has no values
@@ -175,7 +175,9 @@ struct Session::Impl {
     SessionState state;
     bool noCount = false;                       // SET NOCOUNT ON: no counts of rows affected
     Caches caches;
-    const KeyLookup keyLookup = [this](const QString& table, const QString& column) { return uniqueKey(table, column); };
+    const KeyLookup keyLookup = [this](const QString& table, const QString& column, bool* view) {
+        return uniqueKey(table, column, view);
+    };
 
     // The one point where what rests on the schema is forgotten: after this session's DDL, when the schema changed
     // on another connection, and when the prepared statements outgrow their bound. A statement or plan running
@@ -411,15 +413,18 @@ struct Session::Impl {
         return false;
     }
 
-    bool uniqueKey(const QString& table, const QString& column) {
+    bool uniqueKey(const QString& table, const QString& column, bool* view) {
         if (caches.uniqueKeys.isEmpty()) schemaCurrent();
         auto& uniqueKeys = caches.uniqueKeys;
         const QString k = table.toLower() + QLatin1Char('\n') + column.toLower();
         auto it = uniqueKeys.constFind(k);
-        if (it != uniqueKeys.constEnd()) return it.value();
-        const bool unique = uniqueNotNull(db, table, column);
-        uniqueKeys.insert(k, unique);
-        return unique;
+        if (it == uniqueKeys.constEnd()) {
+            bool throughView = false;
+            const bool unique = uniqueNotNull(db, table, column, &throughView);
+            it = uniqueKeys.insert(k, unique ? (throughView ? 2 : 1) : 0);
+        }
+        if (view) *view = it.value() == 2;
+        return it.value() != 0;
     }
 
     QString identityOf(const QString& table) {

@@ -6,6 +6,7 @@
 #include "CaseName.h"
 #include "TsqlFixture.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -43,6 +44,12 @@ const PageCase pageCases[] = {
     {"an OR that binds the NOT IN too", "AUX_PAGINA", "ID", "WHERE GRUPO = 1 OR GRUPO = 2",
      "and GRUPO = 1 OR GRUPO = 2", "FECHA, ID", false},
     {"a view over a join repeats keys", "V_AUX_PAGINA_CC", "ID", "", "", "FECHA, ID", false},
+    // A view is read keys first (its look-ups for the page's rows only), still by OFFSET.
+    {"a view with a look-up, another table joined on its key", "V_AUX_PAGINA_GRUPO", "ID", "", "", "FECHA DESC, ID",
+     true},
+    {"ties in a view joined on a key", "V_AUX_PAGINA_CON_GRUPO", "ID", "WHERE GRUPO = 1", "and GRUPO = 1", "FECHA",
+     true, "FECHA, ID"},
+    {"a join on a key OR another row repeats keys", "V_AUX_PAGINA_GRUPO_O", "ID", "", "", "FECHA, ID", false},
 };
 
 const int skips[] = {0, 3, 7, 14, 21, 28, 35};
@@ -64,6 +71,18 @@ protected:
         run(
             QStringLiteral("CREATE VIEW V_AUX_PAGINA_CC AS SELECT p.ID, p.FECHA, a.NUMERO FROM AUX_PAGINA p "
                            "INNER JOIN MV_ASIENTOSCCOSTO a ON a.CCOSTO = 'V001'"));
+        run(QStringLiteral(
+            "CREATE TABLE AUX_GRUPO (ID int NOT NULL CONSTRAINT PK_AUX_GRUPO PRIMARY KEY, NOMBRE varchar(10) NULL)\n"
+            "INSERT INTO AUX_GRUPO (ID, NOMBRE) VALUES (0, 'cero')\n"
+            "INSERT INTO AUX_GRUPO (ID, NOMBRE) VALUES (1, 'uno')\n"
+            "INSERT INTO AUX_GRUPO (ID, NOMBRE) VALUES (2, NULL)"));
+        run(QStringLiteral("CREATE VIEW V_AUX_PAGINA_GRUPO AS SELECT p.ID, p.FECHA, "
+                           "(SELECT COUNT(*) FROM AUX_PAGINA q WHERE q.GRUPO = p.GRUPO) AS EN_GRUPO, p.CODIGO, "
+                           "g.NOMBRE FROM AUX_PAGINA p LEFT OUTER JOIN AUX_GRUPO g ON g.ID = p.GRUPO"));
+        run(QStringLiteral("CREATE VIEW V_AUX_PAGINA_CON_GRUPO AS SELECT p.ID, p.FECHA, p.GRUPO, g.NOMBRE "
+                           "FROM AUX_PAGINA AS p INNER JOIN AUX_GRUPO g ON g.ID < 2 AND g.ID = p.GRUPO"));
+        run(QStringLiteral("CREATE VIEW V_AUX_PAGINA_GRUPO_O AS SELECT p.ID, p.FECHA, g.NOMBRE FROM AUX_PAGINA p "
+                           "INNER JOIN AUX_GRUPO g ON g.ID = p.GRUPO OR g.ID = 0"));
         // Four dates for 30 rows, codes in the reverse order of the keys, repeated values, Nulls among unique ones.
         for (int i = 0; i < 30; ++i)
             run(QStringLiteral("INSERT INTO AUX_PAGINA (CODIGO, FECHA, GRUPO, REPETIDO, SUELTO) VALUES ('c%1', "
@@ -99,12 +118,11 @@ protected:
         return out;
     }
 
-    // Whether the statement SQLite was given for the text holding marker reads its page by OFFSET.
-    bool ranByOffset(const QString& marker) {
+    // Whether the statement SQLite was given for the text holding marker reads its page by OFFSET (or holds what).
+    bool ranByOffset(const QString& marker, const QString& what = QStringLiteral(" OFFSET ")) {
         for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) {
             const QString sql = QString::fromUtf8(sqlite3_sql(st));
-            if (sql.contains(marker + u' ') || sql.contains(marker + u'"'))
-                return sql.contains(QStringLiteral(" OFFSET "));
+            if (sql.contains(marker + u' ') || sql.contains(marker + u'"')) return sql.contains(what);
         }
         ADD_FAILURE() << "no statement for " << marker.toStdString();
         return false;
@@ -170,6 +188,49 @@ TEST_F(PageReadsTest, AnIndexDroppedElsewhereEndsTheRewrite) {
         SCOPED_TRACE(wrappers[w].toStdString());
         EXPECT_EQ(rows(statement(w)), want);
         EXPECT_FALSE(ranByOffset(QStringLiteral("PagCodigo%1").arg(w)));
+    }
+}
+
+// Far from the first rows a view's page and the key its key order skips to are taken from the rows numbered by a
+// sort, and give the rows of the statement as written: sorted with ties, in key order both ways, on the last page
+// and past it.
+TEST_F(PageReadsTest, FarPagesOfAViewAreTheStatementsRows) {
+    ASSERT_EQ(sqlite3_exec(db,
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                           "INSERT INTO AUX_PAGINA (CODIGO, FECHA, GRUPO, REPETIDO) SELECT printf('d%05d', i), "
+                           "'2024-01-0' || (1 + i % 4) || ' 00:00:00.000', i % 4, i FROM n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    const PageCase sorted = {"", "V_AUX_PAGINA_GRUPO", "ID", "", "", "FECHA DESC", true, "FECHA DESC, ID DESC"};
+    // The grid's page in key order: past the greatest (or least) of the keys skipped.
+    auto byKey = [](int skip, const char* marker, bool asWritten, bool descending) {
+        return QStringLiteral("SELECT * FROM (SELECT TOP 7 * FROM V_AUX_PAGINA_GRUPO WHERE ID %1 (SELECT %2(ID)%3 FROM "
+                              "(SELECT TOP %4 ID FROM V_AUX_PAGINA_GRUPO ORDER BY ID%5) AS Salto) ORDER BY ID%5) AS %6 "
+                              "ORDER BY ID%5")
+            .arg(descending ? QStringLiteral("<") : QStringLiteral(">"))
+            .arg(descending ? QStringLiteral("MIN") : QStringLiteral("MAX"))
+            .arg(asWritten ? QStringLiteral(" + 0") : QString())
+            .arg(skip)
+            .arg(descending ? QStringLiteral(" DESC") : QString())
+            .arg(QLatin1String(marker));
+    };
+    for (const int skip : {50001, 50025, 50030, 60000}) {
+        SCOPED_TRACE(skip);
+        const QString marker = QStringLiteral("Lejos%1").arg(skip);
+        QStringList got = rows(page(sorted, skip, marker, false)), want = rows(page(sorted, skip, QStringLiteral("Ref"), true));
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(got.size(), std::clamp(50030 - skip, 0, 7));
+        EXPECT_TRUE(ranByOffset(marker, QStringLiteral("row_number")));
+        for (const bool descending : {false, true}) {
+            const QString m = marker + (descending ? QStringLiteral("Desc") : QStringLiteral("Asc"));
+            const QStringList k = rows(byKey(skip, m.toLatin1().constData(), false, descending));
+            EXPECT_EQ(k, rows(byKey(skip, "Ref", true, descending)));
+            EXPECT_EQ(k.size(), std::clamp(50030 - skip, 0, 7));
+            EXPECT_TRUE(ranByOffset(m, QStringLiteral("row_number")));
+        }
     }
 }
 
