@@ -204,6 +204,8 @@ private:
 
 // A mouse click on a cell of the grid (row 0: the header), as the operator's mouse sends it.
 void clickCelda(vb::FlexGrid& g, int fila, int col) {
+    // As the operator does: the column brought into view first, else the click lands on whatever lies there.
+    g.scrollTo(g.model()->index(fila, col));
     const QPoint en = g.cellRect(fila, col).center();
     for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent e(tipo, en, g.viewport()->mapToGlobal(en), Qt::LeftButton,
