@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -274,57 +275,59 @@ QString PlanesDe(const QString& sql) {
     return t;
 }
 
-void EsperaPlanesConIndices(const QList<SentenciaPlan>& sentencias) {
+namespace {
+
+// Each SQLite statement the engine runs for each of the statements, with its plan and the tables its names stand for.
+void CadaPlan(const QList<SentenciaPlan>& sentencias,
+              const std::function<void(const SentenciaPlan&, const QString&, const QList<LineaPlan>&,
+                                       const QHash<QString, QSet<QString>>&)>& mira) {
     Conexion cn;
     for (const SentenciaPlan& s : sentencias) {
         SCOPED_TRACE(s.caso.toStdString());
         const QStringList enSqlite = sentenciasDe(cn, s.sql);
         EXPECT_FALSE(enSqlite.isEmpty()) << "the engine ran nothing that reads the company's tables:\n  "
                                          << s.sql.toStdString();
-        for (const QString& e : enSqlite) {
-            const QList<LineaPlan> lineas = plan(cn.db, e);
-            const QHash<QString, QSet<QString>> tablas = tablasDeNombres(cn.db, e);
-            for (int i = 0; i < lineas.size(); ++i) {
-                const QString porque = falla(lineas, i, tablas, s.selectiva);
-                EXPECT_TRUE(porque.isEmpty()) << s.caso.toStdString() << ": " << lineas[i].detalle.toStdString()
-                                              << ": " << porque.toStdString() << "\n  " << e.toStdString() << "\n"
-                                              << texto(lineas).toStdString();
-            }
-        }
+        for (const QString& e : enSqlite) mira(s, e, plan(cn.db, e), tablasDeNombres(cn.db, e));
     }
 }
 
-void EsperaConsultasSoloDeLaPagina(const QList<SentenciaPlan>& sentencias) {
-    Conexion cn;
-    for (const SentenciaPlan& s : sentencias) {
-        SCOPED_TRACE(s.caso.toStdString());
-        const QStringList enSqlite = sentenciasDe(cn, s.sql);
-        EXPECT_FALSE(enSqlite.isEmpty()) << "the engine ran nothing that reads the company's tables:\n  "
-                                         << s.sql.toStdString();
-        for (const QString& e : enSqlite) {
-            const QList<LineaPlan> lineas = plan(cn.db, e);
-            const QHash<QString, QSet<QString>> tablas = tablasDeNombres(cn.db, e);
-            for (const LineaPlan& orden : lineas) {
-                if (!orden.detalle.contains(QLatin1String("TEMP B-TREE FOR")) ||
-                    !orden.detalle.contains(QLatin1String("ORDER BY")))
-                    continue;
-                // The rows sorted are a list's when the level's first loop searches one key equal to the list's
-                // values (a NOT IN list filters a loop over the whole table instead).
-                static const QRegularExpression porClave(QStringLiteral("^SEARCH .*\\(\\w+=\\?\\)$"));
-                bool porFila = false, grandes = false, lista = false;
-                const LineaPlan* primera = nullptr;
-                for (const LineaPlan& l : lineas) {
-                    if (l.padre != orden.padre) continue;
-                    porFila |= l.detalle.startsWith(QLatin1String("CORRELATED SCALAR SUBQUERY"));
-                    grandes |= grande(l, tablas);
-                    lista |= l.detalle.startsWith(QLatin1String("LIST SUBQUERY"));
-                    if (!primera && lectura().match(l.detalle).hasMatch()) primera = &l;
-                }
-                const bool claves = lista && primera && porClave.match(primera->detalle).hasMatch();
-                EXPECT_FALSE(porFila && grandes && !claves)
-                    << s.caso.toStdString() << ": a subquery run for every row it sorts\n  " << e.toStdString()
-                    << "\n" << texto(lineas).toStdString();
-            }
+}  // namespace
+
+void EsperaPlanesConIndices(const QList<SentenciaPlan>& sentencias) {
+    CadaPlan(sentencias, [](const SentenciaPlan& s, const QString& e, const QList<LineaPlan>& lineas,
+                            const QHash<QString, QSet<QString>>& tablas) {
+        for (int i = 0; i < lineas.size(); ++i) {
+            const QString porque = falla(lineas, i, tablas, s.selectiva);
+            EXPECT_TRUE(porque.isEmpty()) << s.caso.toStdString() << ": " << lineas[i].detalle.toStdString() << ": "
+                                          << porque.toStdString() << "\n  " << e.toStdString() << "\n"
+                                          << texto(lineas).toStdString();
         }
-    }
+    });
+}
+
+void EsperaConsultasSoloDeLaPagina(const QList<SentenciaPlan>& sentencias) {
+    CadaPlan(sentencias, [](const SentenciaPlan& s, const QString& e, const QList<LineaPlan>& lineas,
+                            const QHash<QString, QSet<QString>>& tablas) {
+        for (const LineaPlan& orden : lineas) {
+            if (!orden.detalle.contains(QLatin1String("TEMP B-TREE FOR")) ||
+                !orden.detalle.contains(QLatin1String("ORDER BY")))
+                continue;
+            // The rows sorted are a list's when the level's first loop searches one key equal to the list's
+            // values (a NOT IN list filters a loop over the whole table instead).
+            static const QRegularExpression porClave(QStringLiteral("^SEARCH .*\\(\\w+=\\?\\)$"));
+            bool porFila = false, grandes = false, lista = false;
+            const LineaPlan* primera = nullptr;
+            for (const LineaPlan& l : lineas) {
+                if (l.padre != orden.padre) continue;
+                porFila |= l.detalle.startsWith(QLatin1String("CORRELATED SCALAR SUBQUERY"));
+                grandes |= grande(l, tablas);
+                lista |= l.detalle.startsWith(QLatin1String("LIST SUBQUERY"));
+                if (!primera && lectura().match(l.detalle).hasMatch()) primera = &l;
+            }
+            const bool claves = lista && primera && porClave.match(primera->detalle).hasMatch();
+            EXPECT_FALSE(porFila && grandes && !claves)
+                << s.caso.toStdString() << ": a subquery run for every row it sorts\n  " << e.toStdString() << "\n"
+                << texto(lineas).toStdString();
+        }
+    });
 }
