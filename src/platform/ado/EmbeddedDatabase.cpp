@@ -11,7 +11,6 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QHash>
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -123,7 +122,7 @@ bool heldHere(const FileId& shm) {
 FileId idAt(int dir, const QByteArray& name) {
     struct stat st {};
     if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return detail::fileIdOf(st);
 }
 
 // SQLite's unix file system: the shared memory's locks take bytes 120 to 127; each connection holds a read lock
@@ -180,8 +179,7 @@ LogLeft removeUnusedLog(const QString& file, const FileId& wal, const FileId& sh
     const Descriptor fd(::openat(dir.get(), shmName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) return LogLeft::InUse;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || FileId{static_cast<unsigned long long>(st.st_dev),
-                                              static_cast<unsigned long long>(st.st_ino)} != shmFound)
+    if (::fstat(fd.get(), &st) != 0 || detail::fileIdOf(st) != shmFound)
         return LogLeft::InUse;
     // An open file description's lock meets the read locks SQLite's connections hold, this process's included.
     struct flock lock {};
@@ -330,7 +328,7 @@ namespace ado::detail {
 FileId fileId(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return fileIdOf(st);
 }
 
 }  // namespace ado::detail

@@ -477,6 +477,13 @@ bool SqliteEngine::refusedInProgress(Outcome& out) const {
     return true;
 }
 
+bool SqliteEngine::unavailable(Outcome& out) const {
+    if (refusedInProgress(out)) return true;
+    if (db_) return false;
+    out = movedFileFailure();
+    return true;
+}
+
 void SqliteEngine::throwKept() {
     if (!kept_) return;
     std::exception_ptr e;
@@ -515,8 +522,7 @@ tsql::QueryKind SqliteEngine::inspect(const QString& text) {
 
 Outcome SqliteEngine::execute(const QString& text) {
     Outcome refused;
-    if (refusedInProgress(refused)) return refused;
-    if (!db_) return movedFileFailure();
+    if (unavailable(refused)) return refused;
     startCall();
     if (viewsStale_ && session_->inspect(text) != tsql::QueryKind::ReadOnly && !viewsReadyForWrite(refused))
         return refused;
@@ -554,8 +560,7 @@ Outcome SqliteEngine::execute(const QString& text) {
 
 Outcome SqliteEngine::beginTrans() {
     Outcome refused;
-    if (refusedInProgress(refused)) return refused;
-    if (!db_) return movedFileFailure();
+    if (unavailable(refused)) return refused;
     startCall();
     if (fileMoved()) {
         leaveMovedFile();
@@ -566,8 +571,7 @@ Outcome SqliteEngine::beginTrans() {
 
 Outcome SqliteEngine::commitTrans() {
     Outcome refused;
-    if (refusedInProgress(refused)) return refused;
-    if (!db_) return movedFileFailure();
+    if (unavailable(refused)) return refused;
     startCall();
     return run(tsql::Statement{QStringLiteral("COMMIT TRANSACTION"), {}});
 }
@@ -603,11 +607,7 @@ Outcome SqliteEngine::setDatabase(const QString& name) {
 }
 
 QList<TableEntry> SqliteEngine::tables(Outcome& out) {
-    if (refusedInProgress(out)) return {};
-    if (!db_) {
-        out = movedFileFailure();
-        return {};
-    }
+    if (unavailable(out)) return {};
     startCall();
     const QStringList all = session_->tables(true);
     const QStringList base = session_->tables(false);
@@ -617,11 +617,7 @@ QList<TableEntry> SqliteEngine::tables(Outcome& out) {
 }
 
 QList<tsql::Column> SqliteEngine::columnsOf(const QString& table, Outcome& out) {
-    if (refusedInProgress(out)) return {};
-    if (!db_) {
-        out = movedFileFailure();
-        return {};
-    }
+    if (unavailable(out)) return {};
     startCall();
     return session_->columnsOf(table);
 }
@@ -655,8 +651,7 @@ QStringList SqliteEngine::keyOf(const QString& table) {
 
 Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Variant>& params) {
     Outcome refused;
-    if (refusedInProgress(refused)) return refused;
-    if (!db_) return movedFileFailure();
+    if (unavailable(refused)) return refused;
     startCall();
     Outcome out;
     if (viewsStale_ && session_->inspect(text) != tsql::QueryKind::ReadOnly && !viewsReadyForWrite(out)) return out;
@@ -669,8 +664,7 @@ Outcome SqliteEngine::executeParameters(const QString& text, const QList<vb::Var
 
 Outcome SqliteEngine::write(const RowWrite& w) {
     Outcome refused;
-    if (refusedInProgress(refused)) return refused;
-    if (!db_) return movedFileFailure();
+    if (unavailable(refused)) return refused;
     startCall();
     Outcome out;
     if (!viewsReadyForWrite(out)) return out;

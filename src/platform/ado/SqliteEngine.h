@@ -48,6 +48,8 @@ private:
     // until the statement has returned, then thrown by the call that ran it.
     static int onProgress(void* engine);
     bool refusedInProgress(Outcome& out) const;
+    // Refused inside the progress callback, or the connection left (its file gone) or closed: `out` tells why.
+    bool unavailable(Outcome& out) const;
     void throwKept();
     // The file at the database's name is no longer the one open (deleted, moved away, replaced): no write goes into
     // the one open any more. Asked where a transaction begins and at every commit (SQLite's commit hook). A folder

@@ -162,16 +162,19 @@ bool plainList(const Seq& s, int from, int to) {
 
 Seq numberedKeys(const Seq& rows, const Seq& order, const Node& from, const Node& to, bool equal);
 
-// The order of s (ORDER BY o to its end) with the key k after it when o may tie rows, in the direction of o's last
-// column.
+// Ties of the order that ends o broken by the key k, in the direction of o's last column (an index on the order
+// that ends with k reads it straight).
+void appendTieKey(Seq& o, Node k) {   // k by value: the append may move what a reference points to
+    const bool descending = o.last().isWord("DESC");
+    o.append(commaNode());
+    o.append(std::move(k));
+    if (descending) o.append(rawNode(QStringLiteral("DESC")));
+}
+
+// The order of s (ORDER BY o to its end), with the key after it when o may tie rows.
 Seq totalOrder(const Seq& s, int orderAt, const Node& k, bool total) {
     Seq o = s.mid(orderAt);
-    if (!total) {
-        const bool descending = o.last().isWord("DESC");
-        o.append(commaNode());
-        o.append(k);
-        if (descending) o.append(rawNode(QStringLiteral("DESC")));
-    }
+    if (!total) appendTieKey(o, k);
     return o;
 }
 
@@ -250,14 +253,7 @@ bool pageAsOffset(Context& cx, Seq& seq) {
             return true;
         }
     }
-    if (!total) {
-        // Ties by the key, in the direction of the last column (an index on o that ends with k reads it straight).
-        const bool descending = s.last().isWord("DESC");
-        const Node k = key;   // a copy: the append may move what key refers to
-        seq.append(commaNode());
-        seq.append(k);
-        if (descending) seq.append(rawNode(QStringLiteral("DESC")));
-    }
+    if (!total) appendTieKey(seq, key);
     // Without the NOT IN condition (and its AND, or the WHERE when it was the only one) and TOP, then the limits.
     if (outerConds.size() == 1) seq.remove(w, 5);
     else seq.remove(w + 1, 5);
